@@ -1,0 +1,67 @@
+#pragma once
+// The part of the project file reader that places elements into the model, shared by the
+// streamed read of a file and the walk of the small element trees kept from it (extension
+// settings) or handed over whole (LoadProjectNode). An element's object is made from its start
+// tag; the reader says what it wants of the element's content.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/chart.hpp"
+#include "platform/automation/ref.hpp"
+#include "platform/xml/attributes.hpp"
+
+namespace vantorel {
+
+class AGP;
+class AGPTable;
+class AGProperties;
+class LoadNotes;
+
+// One element's name and attributes, from the stream or from a node.
+struct ElementTag {
+  const char* name;
+  std::span<const xml::AttributeView> attributes;
+};
+
+// Copies the tag's attributes into the bag as LoadNodeAttribs does; what it cannot take as
+// written is said to notes.
+void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes);
+
+class ProjectElementReader {
+ public:
+  // notes may be null (nothing is said).
+  ProjectElementReader(AGP& project, LoadNotes* notes) : project_(project), notes_(notes) {}
+
+  enum class Kind { Model, CustomScript, Extension, Other };
+  static Kind kindOf(const char* name);
+
+  // What a model element's start did, for its end.
+  struct Opened {
+    bool readChildren = false;  // a database, table or chart: its elements are read in turn
+    AGPTable* table = nullptr;
+    Ref<AGPChart> chart;
+  };
+  // A model element's start tag (Kind::Model) below an element read at `depth`.
+  Opened open(const ElementTag& tag, int depth);
+  void close(const Opened& opened);
+
+  // An element whose content the reader needs whole.
+  void readCustomScript(const xml::Node& element);
+  void readExtensionElement(const xml::Node& element, int depth);
+  // The children of an element: model elements first, then extension elements.
+  void read(const xml::Node& node, int depth);
+
+ private:
+  void readField(const ElementTag& tag);
+  void readPhrase(const ElementTag& tag);
+  AGPTable* currentTable() const;
+  AGPTable* modelTable(const std::u16string& name) const;
+  void dropped(const ElementTag& tag, std::u16string_view why);
+
+  AGP& project_;
+  LoadNotes* notes_;
+};
+
+}  // namespace vantorel
