@@ -1,0 +1,224 @@
+// The site of the database of column kinds at scale and in use, on SQLite, PostgreSQL and
+// MariaDB: a lookup table too large for a list is a box with the key's label beside it and is
+// never read whole, reports come a page of groups at a time, a list of all rows stops at the
+// configured most, dates show as the project says, each change leaves a notice, and an edit of
+// a row another visitor changed meanwhile is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "platform/text/unicode.hpp"
+#include "site/host/asp_site.hpp"
+#include "site/html_forms.hpp"
+#include "site/kinds_site.hpp"
+#include "site/shop_site.hpp"
+#include "support/site_pages.hpp"
+
+namespace vantorel::test::site {
+namespace {
+
+using asp::AspSite;
+using asp::PageRun;
+using Rows = std::vector<std::vector<std::string>>;
+
+class KindsUsability : public DatabaseTest {};
+
+const char kRecordForm[] = "<form class=\"record\" method=\"post\"";
+
+void logInAsAdmin(AspSite& site) {
+  const std::string token = tokenOf(site, "login.asp");
+  const PageRun run =
+      site.post("login.asp", {{"vs_token", token}, {"login", "admin"}, {"password", "secret"}});
+  ASSERT_EQ(run.response.statusCode(), 302) << run.text();
+}
+
+// The SQL statements of a page run that name the table.
+std::vector<std::string> statementsOn(const PageRun& run, const std::string& table) {
+  std::vector<std::string> found;
+  for (const std::u16string& sql : run.statements) {
+    const std::string text = toUtf8(sql);
+    if (contains(text, table)) found.push_back(text);
+  }
+  return found;
+}
+
+// The posted fields with one of them changed.
+asp::FormFields with(asp::FormFields fields, const std::string& name, const std::string& value) {
+  for (auto& [field, sent] : fields) {
+    if (field == name) sent = value;
+  }
+  return fields;
+}
+
+TEST_F(KindsUsability, ALargeLookupIsABoxWithItsLabelAndIsNeverReadWhole) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    logInAsAdmin(site);
+    const std::string where = " FROM visits WHERE id = 3";
+    const Rows before = query(db, "SELECT *" + where);
+    const PageRun form = site.get("visitsedit.asp?k_id=3");
+    ASSERT_EQ(form.error, "");
+    const std::string html = form.text();
+    // Place 2 of 150: a box holding the key, its label beside it; the two users stay a list.
+    EXPECT_TRUE(std::regex_search(
+        html, std::regex("<input type=\"number\"[^>]* name=\"x_place_id\" value=\"2\"[^>]*> "
+                         "<span class=\"lookuplabel\">Place 002</span>")))
+        << html;
+    EXPECT_FALSE(contains(html, "<select name=\"x_place_id\""));
+    EXPECT_TRUE(contains(html, "<option value=\"2\" selected>bob</option>")) << html;
+    for (const std::string& sql : statementsOn(form, "places")) {
+      EXPECT_TRUE(contains(sql, "WHERE") || contains(sql, "LIMIT 101")) << sql;
+    }
+    // Posted as drawn, the row stays as it was.
+    const PageRun saved = site.post("visitsedit.asp?k_id=3", formAsSent(html, kRecordForm));
+    EXPECT_EQ(saved.response.statusCode(), 302) << saved.text();
+    EXPECT_EQ(query(db, "SELECT *" + where), before);
+    // A list reads the labels of the rows it shows, each alone, and nothing more of the table.
+    const PageRun list = site.get("visitslist.asp?size=5");
+    ASSERT_EQ(list.error, "");
+    EXPECT_TRUE(contains(list.text(), "<td>Place 001</td>"));
+    EXPECT_TRUE(contains(list.text(), "<td>Place 003</td>"));
+    EXPECT_FALSE(contains(list.text(), "Place 004"));
+    const std::vector<std::string> reads = statementsOn(list, "places");
+    EXPECT_EQ(reads.size(), 3u);
+    for (const std::string& sql : reads) EXPECT_TRUE(contains(sql, "WHERE")) << sql;
+    // The view shows the label, and the report labels its groups.
+    EXPECT_TRUE(contains(site.get("visitsview.asp?k_id=3").text(), "Place 002"));
+  }
+}
+
+TEST_F(KindsUsability, AReportComesAPageOfGroupsAtATime) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    logInAsAdmin(site);
+    // Twelve places of two visits each, five places a page; the grand total (1 + ... + 24)
+    // closes the last page only.
+    struct Page {
+      const char* url;
+      int firstPlace, lastPlace;
+      bool total;
+    };
+    for (const Page& page : {Page{"visits_reportreport.asp", 1, 5, false},
+                             Page{"visits_reportreport.asp?start=6", 6, 10, false},
+                             Page{"visits_reportreport.asp?start=11", 11, 12, true}}) {
+      const PageRun run = site.get(page.url);
+      ASSERT_EQ(run.error, "") << page.url;
+      const std::string text = run.text();
+      for (int place = 1; place <= kPlaces / 10; ++place) {
+        const bool shown = place >= page.firstPlace && place <= page.lastPlace;
+        EXPECT_EQ(contains(text, ">" + placeLabel(place) + "</td>"), shown)
+            << page.url << " " << place;
+      }
+      EXPECT_EQ(contains(text, "Total 300"), page.total) << page.url;
+      EXPECT_TRUE(contains(text, "class=\"pager\"")) << page.url;
+    }
+    // A group's rows and sum: place 6 holds visits 11 and 12.
+    const std::string second = site.get("visits_reportreport.asp?start=6").text();
+    EXPECT_TRUE(contains(second, "Group total 23")) << second;
+  }
+}
+
+TEST_F(KindsUsability, AListOfAllRowsStopsAtTheConfiguredMost) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    {
+      AspSite site(root);
+      logInAsAdmin(site);
+      const std::string all = site.get("visitslist.asp?size=0").text();
+      EXPECT_TRUE(contains(all, "2024-01-24"));
+      EXPECT_FALSE(contains(all, "Only the first"));
+    }
+    // The most a list of all rows shows is config.asp's to set.
+    const std::filesystem::path config = root / "config.asp";
+    std::string text = readFile(config);
+    text = std::regex_replace(text, std::regex("vsAllRowsMax = 1000"), "vsAllRowsMax = 20");
+    std::ofstream(config, std::ios::binary) << text;
+    AspSite site(root);
+    logInAsAdmin(site);
+    const PageRun capped = site.get("visitslist.asp?size=0");
+    ASSERT_EQ(capped.error, "");
+    EXPECT_TRUE(contains(capped.text(), "2024-01-20"));
+    EXPECT_FALSE(contains(capped.text(), "2024-01-21"));
+    EXPECT_TRUE(contains(capped.text(), "Only the first 20 of 24 records are shown."));
+    // A page size below the most is not touched.
+    EXPECT_FALSE(contains(site.get("visitslist.asp?size=10").text(), "Only the first"));
+  }
+}
+
+TEST_F(KindsUsability, DatesShowAsTheFormsTakeThemWhenTheProjectSaysNothing) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    const std::string view = site.get("kindsview.asp?k_id=1").text();
+    for (const char* shown : {"<td>2024-02-29</td>", "2024-03-01 10:30:00", "08:15:00"}) {
+      EXPECT_TRUE(contains(view, shown)) << shown << view;
+    }
+    EXPECT_FALSE(contains(view, "2/29/2024"));
+  }
+}
+
+TEST_F(KindsUsability, EachChangeLeavesANoticeOnTheList) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    logInAsAdmin(site);
+    const std::string token = tokenOf(site, "visitsadd.asp");
+    struct Change {
+      std::string url;
+      asp::FormFields fields;
+      const char* notice;
+    };
+    const asp::FormFields visit = {{"vs_token", token},  {"x_place_id", "140"},
+                                   {"x_user_id", "1"},   {"x_day", "2024-02-01"},
+                                   {"x_amount", "7"},    {"x_note", "new"}};
+    for (const Change& change :
+         {Change{"visitsadd.asp", visit, "Record added."},
+          Change{"visitsedit.asp?k_id=1", with(visit, "x_note", "changed"), "Record saved."},
+          Change{"visitsdelete.asp?k_id=2", {{"vs_token", token}}, "Record deleted."}}) {
+      const PageRun run = site.post(change.url, change.fields);
+      ASSERT_EQ(run.response.statusCode(), 302) << change.url << run.text();
+      EXPECT_EQ(run.location(), "visitslist.asp");
+      const std::string list = site.get("visitslist.asp").text();
+      EXPECT_TRUE(contains(list, std::string("<p class=\"notice\">") + change.notice + "</p>"))
+          << change.url;
+      // Once.
+      EXPECT_FALSE(contains(site.get("visitslist.asp").text(), change.notice)) << change.url;
+    }
+    EXPECT_EQ(scalar(db, "SELECT note FROM visits WHERE id = 1"), "changed");
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM visits WHERE id = 2"), "0");
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM visits WHERE place_id = 140"), "2");
+  }
+}
+
+TEST_F(KindsUsability, AnEditOfARowChangedMeanwhileIsRefused) {
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite first(root);
+    AspSite second(root);
+    logInAsAdmin(first);
+    logInAsAdmin(second);
+    const asp::FormFields drawn = formAsSent(first.get("visitsedit.asp?k_id=5").text(), kRecordForm);
+    // The other visitor saves first.
+    const asp::FormFields other =
+        formAsSent(second.get("visitsedit.asp?k_id=5").text(), kRecordForm);
+    ASSERT_EQ(
+        second.post("visitsedit.asp?k_id=5", with(other, "x_amount", "50")).response.statusCode(),
+        302);
+    const PageRun refused = first.post("visitsedit.asp?k_id=5", with(drawn, "x_note", "mine"));
+    ASSERT_EQ(refused.error, "");
+    EXPECT_EQ(refused.response.statusCode(), 409);
+    EXPECT_TRUE(contains(refused.text(), "Another visitor changed this record")) << refused.text();
+    EXPECT_EQ(query(db, "SELECT amount, note FROM visits WHERE id = 5"), (Rows{{"50", ""}}));
+    // The form now shows the row as it is, and saving it again goes through.
+    const asp::FormFields again = formAsSent(refused.text(), kRecordForm);
+    const PageRun saved = first.post("visitsedit.asp?k_id=5", with(again, "x_note", "mine"));
+    EXPECT_EQ(saved.response.statusCode(), 302) << saved.text();
+    EXPECT_EQ(query(db, "SELECT amount, note FROM visits WHERE id = 5"), (Rows{{"50", "mine"}}));
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::test::site
