@@ -69,13 +69,31 @@ bool parse(int argc, char** argv, SyncArguments& out) {
   return !out.project.empty();
 }
 
+// What was (or would be) changed, one line each, so a count printed before the lines is theirs;
+// then, under a heading of their own, the objects that could not be synchronised.
 void printChanges(const std::vector<SyncLogEntry>& records,
                   const std::vector<SyncLogEntry>& unrecorded) {
-  for (const std::vector<SyncLogEntry>* list : {&records, &unrecorded}) {
-    for (const SyncLogEntry& e : *list) {
-      std::printf("  %s\n", toUtf8(formatSyncLogLine(e)).c_str());
-    }
+  const auto print = [](const SyncLogEntry& e) {
+    std::printf("  %s\n", toUtf8(formatSyncLogLine(e)).c_str());
+  };
+  for (const SyncLogEntry& e : records) {
+    if (!e.failure) print(e);
   }
+  for (const SyncLogEntry& e : unrecorded) print(e);
+  if (std::none_of(records.begin(), records.end(), [](const auto& e) { return e.failure; })) {
+    return;
+  }
+  std::printf("Not synchronized (kept as they are):\n");
+  for (const SyncLogEntry& e : records) {
+    if (e.failure) print(e);
+  }
+}
+
+std::size_t changeCount(const std::vector<SyncLogEntry>& records,
+                        const std::vector<SyncLogEntry>& unrecorded) {
+  return unrecorded.size() +
+         static_cast<std::size_t>(std::count_if(records.begin(), records.end(),
+                                                [](const auto& e) { return !e.failure; }));
 }
 
 // Whether a run without removals left something the database no longer has: a stored table or
@@ -177,17 +195,19 @@ int syncProject(int argc, char** argv) {
   }
   // Read before the passes copy them over.
   const std::vector<SyncLogEntry> unrecorded = unrecordedFieldChanges(*db, *snapshot);
-  std::printf("%s differs from its database (%d difference(s) found)%s\n", args.project.c_str(),
-              static_cast<int>(differences), args.dryRun ? ":" : ".");
   if (args.dryRun) {
     // Nothing is saved: the model is changed in memory only, to find what a run would record.
     // A changed key is listed as a difference, not kept without a word.
     const SyncOutcome preview = RunSyncPasses(
         project, snapshot,
         SyncOptions{.ask = false, .removals = true, .writeLog = false, .takeKeys = true});
+    std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
+                changeCount(preview.changes, unrecorded));
     printChanges(preview.changes, unrecorded);
     return 0;
   }
+  // The lines are known only once the passes ran; their count is given with them.
+  std::printf("%s differs from its database.\n", args.project.c_str());
 
   const bool removals = args.yes || ui::detectEnvironment().interactive;
   if (!args.yes) {
@@ -217,10 +237,8 @@ int syncProject(int argc, char** argv) {
   if (!done.logFailure.empty()) session.fail(toUtf8(done.logFailure));
   // A custom view or report whose query failed, or a table that could not be read, is recorded,
   // but nothing of it was changed.
-  const auto applied =
-      static_cast<std::size_t>(std::count_if(done.changes.begin(), done.changes.end(),
-                                             [](const auto& change) { return !change.failure; }));
-  if (applied + unrecorded.size() == 0) {
+  const std::size_t applied = changeCount(done.changes, unrecorded);
+  if (applied == 0) {
     std::printf("Nothing could be synchronized: %s is unchanged\n", args.project.c_str());
     printChanges(done.changes, unrecorded);
     const std::u16string log = project.SyncLog();
@@ -232,7 +250,7 @@ int syncProject(int argc, char** argv) {
   if (!session.call(u"Save", {Variant(projectFile)}) || session.reportProjErr()) {
     return 1;
   }
-  std::printf("Synchronized %zu change(s); saved %s\n", applied + unrecorded.size(),
+  std::printf("Synchronized %zu change(s); saved %s\n", applied,
               args.project.c_str());
   printChanges(done.changes, unrecorded);
   if (!removals && keptRemovals(*db)) {

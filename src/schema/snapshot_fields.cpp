@@ -80,6 +80,7 @@ void readAdoColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t 
   fld.FldAutoIncrement = c.column.autoIncrement;
   if (withExtras) {
     if (c.mysql) applyMySqlColumn(fld, *c.mysql);
+    if (!c.pgEnumValues.empty()) fld.FldTagValues = tagValuesOf(c.pgEnumValues);
     if (c.rowGuid) fld.FldAutoIncrement = true;
     applyPgDefault(fld, c.pgDefault);
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "agp/extension_hooks.hpp"
+#include "database/mysql_fields.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/field_types.hpp"
 #include "fields/fields.hpp"
@@ -34,8 +35,16 @@ void copyColumn(const SyncRun& run, AGPField& field, const AGSchemaField& sf, bo
   CopyFieldFromSchema(field, sf, bNew);
   if (!run.options.asFreshLoad) return;
   if (bNew) {
-    // A load gives a new field the column's default where the database reports one.
+    // A load gives a new field the column's default where the database reports one, and an
+    // enum's values as the choices of a select (a set's as check boxes).
     if (!sf.FldDefault.isEmpty()) bag.setting(kFldDefault) = sf.FldDefault;
+    if (sf.FldTagValues.empty()) return;
+    if (startsWithNoCase(sf.FldTypeName, u"set")) {
+      bag.setting(kFldTagValues) = Variant(sf.FldTagValues);
+      bag.setting(kFldHtmlTag) = Variant(u"CHECKBOX");
+    } else {
+      applyEnumTagValues(field, sf.FldTagValues);
+    }
     return;
   }
   // A setting still as a load left it follows the column; one the user set apart stays.

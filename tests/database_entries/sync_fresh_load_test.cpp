@@ -106,12 +106,16 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
         u"ALTER TABLE genre ALTER COLUMN name SET NOT NULL",
         u"ALTER TABLE genre ALTER COLUMN note TYPE VARCHAR(200)",
-        u"ALTER TABLE track ALTER COLUMN title DROP NOT NULL"}},
+        u"ALTER TABLE track ALTER COLUMN title DROP NOT NULL",
+        u"CREATE TYPE mood AS ENUM ('sad', 'ok', 'glad')",
+        u"ALTER TABLE track ADD COLUMN feel mood"}},
       {Dbms::MariaDb,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
         u"ALTER TABLE genre MODIFY name VARCHAR(40) NOT NULL",
         u"ALTER TABLE genre MODIFY note VARCHAR(200)",
-        u"ALTER TABLE track MODIFY title VARCHAR(50)"}},
+        u"ALTER TABLE track MODIFY title VARCHAR(50)",
+        u"ALTER TABLE track ADD COLUMN feel ENUM('sad', 'ok', 'glad')",
+        u"ALTER TABLE track ADD COLUMN tags SET('live', 'demo')"}},
   };
   for (const FreshCase& c : cases) {
     SCOPED_TRACE(dbmsName(c.kind));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/data/connection.hpp"
 #include "platform/data/query.hpp"
@@ -26,6 +27,22 @@ using vantorel::test::readFile;
 
 const fs::path kSource = fs::path(VANTOREL_TEST_DATA).parent_path().parent_path();
 const std::string kCli = VANTOREL_CLI_PATH;
+
+// The count a run prints ("N difference(s) found", "Synchronized N change(s)") and the number of
+// record lines that follow it, up to the list of what could not be synchronised.
+std::pair<int, int> countAndLines(const std::string& output, const std::string& countEnd) {
+  const std::size_t end = output.find(countEnd);
+  if (end == std::string::npos) return {-1, -1};
+  const std::size_t start = output.find_last_of(" (", end - 1) + 1;
+  const int count = std::stoi(output.substr(start, end - start));
+  int lines = 0;
+  for (std::size_t at = output.find('\n', end); at != std::string::npos && at + 1 < output.size();
+       at = output.find('\n', at + 1)) {
+    if (output.compare(at + 1, 2, "  ") != 0) break;
+    ++lines;
+  }
+  return {count, lines};
+}
 
 class SyncCommand : public ::testing::Test {
  protected:
@@ -74,6 +91,7 @@ TEST_F(SyncCommand, ListsKeepsAndSynchronisesAsAsked) {
                            "DELETED : (VIEW) OrderTotals"}) {
     EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
   }
+  EXPECT_EQ(countAndLines(output, " difference(s) found"), std::make_pair(9, 9)) << output;
   EXPECT_EQ(readFile(project_), before);
 
   // No terminal and no answers: the question takes its default, Keep.
@@ -115,9 +133,9 @@ TEST_F(SyncCommand, AppliesWhatTheCheckCountsThatLeavesNoRecord) {
   EXPECT_EQ(vantorel::test::checkDatabase(kCli, project_, dir_.path()), "CheckDB 3\n");
 
   ASSERT_EQ(sync("--dry-run", output), 0) << output;
-  EXPECT_NE(output.find("differs from its database (3 difference(s) found):"), std::string::npos)
-      << output;
+  EXPECT_EQ(countAndLines(output, " difference(s) found"), std::make_pair(2, 2)) << output;
   ASSERT_EQ(sync("--yes", output), 0) << output;
+  EXPECT_EQ(countAndLines(output, " change(s); saved"), std::make_pair(2, 2)) << output;
   for (const char* line :
        {"Synchronized 2 change(s)",
         "CHANGED : (Field) Notes->Body - Changed definition: size from 40 to 80, no longer "
