@@ -47,7 +47,7 @@ int checkProject(int argc, char** argv) {
   std::vector<SiteOutput> outputs;
   std::int16_t existing = 0;
   const bool checked = session.runStep(
-      [&] { existing = checkSiteListing(static_cast<AGP&>(session.project()), outputs); });
+      [&] { existing = checkSiteListing(session.project(), outputs); });
   if (!checked || session.reportProjErr()) return session.failureCode();
 
   // A file two steps write is one file of the site.

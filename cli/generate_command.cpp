@@ -83,16 +83,16 @@ int generateProject(int argc, char** argv) {
   if (args.updateTemplates) session.updateChangedTemplates();
   // The check pass first: it brings the list of outputs up to date and decides whether the
   // compiled templates of the last run can be reused.
-  if (!session.call(u"GenCheck") || session.reportProjErr()) return session.failureCode();
+  AGP& project = session.project();
+  if (!session.runStep([&] { checkSite(project); }) || session.reportProjErr()) {
+    return session.failureCode();
+  }
   std::vector<SiteOutput> outputs;
-  const bool generated = session.runStep([&] {
-    generateSiteNoting(static_cast<AGP&>(session.project()), outputs);
-  }) && !session.reportProjErr();
+  const bool generated =
+      session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();
   if (reportIncomplete(session) || !generated) return session.failureCode();
 
-  const Variant destination = session.get(u"Destination");
-  std::printf("Generated %s\n",
-              destination.isString() ? toUtf8(destination.stringValue()).c_str() : "");
+  std::printf("Generated %s\n", toUtf8(project.Destination()).c_str());
   const std::vector<std::filesystem::path> left = leftBehind(outputs);
   if (!left.empty()) {
     std::printf("Not made by this generation, left from an earlier one (not removed):\n");

@@ -10,8 +10,13 @@
 #include <string>
 #include <system_error>
 
+#include "agp/agp.hpp"
+#include "database/load_entries.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/automation/variant_convert.hpp"
+#include "foundation/setting_values.hpp"
+#include "model/database.hpp"
+#include "model/table.hpp"
+#include "model/tables.hpp"
 #include "platform/data/connection_string.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -22,6 +27,7 @@
 #include "project_session.hpp"
 #include "projectfile/database_file_path.hpp"
 #include "projectfile/project_backups.hpp"
+#include "projectfile/project_file_operations.hpp"
 
 namespace vantorel::cli {
 
@@ -146,48 +152,44 @@ std::u16string absolutePath(const std::string& path) {
   return fs::fromNative((ec ? std::filesystem::path(path) : absolute).lexically_normal());
 }
 
-// LoadDB's nine arguments for the connection.
-std::vector<Variant> loadArguments(const NewArguments& args, const std::u16string& user,
-                                   const std::u16string& password) {
+// LoadDB's arguments for the connection.
+DatabaseLoadArguments loadArguments(const NewArguments& args, const std::u16string& user,
+                                    const std::u16string& password) {
   const std::u16string connection = fromUtf8(args.connection);
-  std::u16string name, type, sitePath, phyPath, connectionString;
+  DatabaseLoadArguments load;
+  load.sUID = user;
+  load.sPwd = password;
   switch (args.kind) {
     case Kind::Access:
       // The site keeps its copy of the file in App_Data below its root, a folder IIS does not
       // serve, so that the file cannot be downloaded.
-      type = u"ACCESS";
-      sitePath = u"App_Data";
-      phyPath = absolutePath(args.connection);
+      load.sDbType = u"ACCESS";
+      load.sPath = u"App_Data";
+      load.sPhyPath = absolutePath(args.connection);
       break;
     case Kind::Odbc:
-      type = u"ODBC";
-      name = connection;
+      load.sDbType = u"ODBC";
+      load.sDbName = connection;
       break;
     default:
       // The loader opens a connection string as it stands; the user and password join it.
-      type = u"ADO";
-      connectionString = connection;
-      if (!user.empty()) connectionString += u";UID=" + data::quoteConnectionValue(user);
-      if (!password.empty()) connectionString += u";PWD=" + data::quoteConnectionValue(password);
+      load.sDbType = u"ADO";
+      load.sConnStr = connection;
+      if (!user.empty()) load.sConnStr += u";UID=" + data::quoteConnectionValue(user);
+      if (!password.empty()) load.sConnStr += u";PWD=" + data::quoteConnectionValue(password);
       break;
   }
-  return {Variant(name),  Variant(type), Variant(sitePath), Variant(phyPath),
-          Variant(false), Variant(user), Variant(password), Variant(connectionString),
-          Variant(u"")};
+  return load;
 }
 
 // A project made without anyone to choose generates every table and view it loaded; the engine
 // leaves that choice to its host. Returns how many tables and views the database holds.
-std::int32_t generateLoadedTables(Object& db) {
-  const Variant tables = db.get(u"Tables");
-  if (!tables.isObject() || !tables.objectValue()) return 0;
-  Object& list = *tables.objectValue();
-  const std::int32_t count = toLong(list.call(u"Count"));
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const Variant table = list.call(u"Seq", {Variant(static_cast<std::int16_t>(i))});
-    if (!table.isObject() || !table.objectValue()) continue;
-    Object& t = *table.objectValue();
-    if (toBool(t.get(u"TblLoaded"))) t.let(u"TblGen", Variant(true));
+std::int32_t generateLoadedTables(AGPDatabase& db) {
+  AGPTables& tables = db.tables();
+  const std::int32_t count = tables.count();
+  for (std::int32_t i = 0; i < count; ++i) {
+    AGPTable& table = tables.at(static_cast<std::size_t>(i));
+    if (settingAsBool(table.properties().setting(kTblLoaded))) table.setTblGen(true);
   }
   return count;
 }
@@ -216,12 +218,10 @@ bool holdsPassword(std::u16string_view connection) {
 
 // The project file keeps the connection's password as it was given, in clear text: the user
 // must know that the file is as secret as the password, and in which settings it is.
-void tellWherePasswordWent(Object& db, const std::u16string& file) {
-  const Variant password = db.get(u"DBPwd");
-  const Variant connection = db.get(u"DBConnstr");
+void tellWherePasswordWent(AGPDatabase& db, const std::u16string& file) {
   std::string settings;
-  if (password.isString() && !password.stringValue().empty()) settings = "DBPwd";
-  if (connection.isString() && holdsPassword(connection.stringValue())) {
+  if (!settingAsText(db.properties().setting(kDBPwd)).empty()) settings = "DBPwd";
+  if (holdsPassword(settingAsText(db.properties().setting(kDBConnstr)))) {
     settings += settings.empty() ? "DBConnstr" : " and DBConnstr";
   }
   if (settings.empty()) {
@@ -299,22 +299,27 @@ int newProject(int argc, char** argv) {
   if (!session.create()) return 1;
   if (!languageFileFound(args, session)) return 2;
 
-  session.let(u"ProjErr", Variant(u""));
-  if (!session.call(u"AddProj", {Variant(projectName(args.project))})) return 1;
-  if (args.dynamic && !session.call(u"SetV", {Variant(u"DynamicLoadDB"), Variant(true)})) return 1;
+  AGP& project = session.project();
+  project.setProjErr(u"");
+  if (!session.runStep([&] {
+        project.AddProj(projectName(args.project));
+        if (args.dynamic) project.SetV(u"DynamicLoadDB", Variant(true));
+      })) {
+    return 1;
+  }
   if (!session.applyDestination(args.destination)) return 1;
   // The copy of an Access file goes below the application root, so the root must outlive this
   // run for a script that generates the project later.
   if (args.kind == Kind::Access) session.rootAtDestination();
   // A site is generated in one language; the user's defaults may name none.
-  const Variant language = session.get(u"DefaultLanguageFile");
+  const Variant language = project.GetV(u"DefaultLanguageFile");
   if (!args.language.empty() || !language.isString() || language.stringValue().empty()) {
     const std::u16string file = args.language.empty() ? u"lang.xml" : fromUtf8(args.language);
-    if (!session.call(u"SetV", {Variant(u"DefaultLanguageFile"), Variant(file)})) return 1;
+    if (!session.runStep([&] { project.SetV(u"DefaultLanguageFile", Variant(file)); })) return 1;
   }
 
   const std::u16string user = fromUtf8(args.user);
-  if (!session.call(u"LoadDB", loadArguments(args, user, fromUtf8(password)))) {
+  if (!session.runStep([&] { LoadDB(project, loadArguments(args, user, fromUtf8(password))); })) {
     return session.failureCode();
   }
   if (ui::interruptRequested()) {
@@ -322,15 +327,17 @@ int newProject(int argc, char** argv) {
     return session.failureCode();
   }
   if (session.reportProjErr()) return 1;
-  const Variant db = session.get(u"DB");
-  if (!db.isObject() || !db.objectValue()) {
+  const Ref<AGPDatabase> db = project.DB();
+  if (!db) {
     session.fail("the database was not loaded");
     return 1;
   }
-  const std::int32_t count = generateLoadedTables(*db.objectValue());
+  const std::int32_t count = generateLoadedTables(*db);
   const std::u16string file = absolutePath(args.project);
   const bool replacing = fs::fileExists(file);
-  if (!session.call(u"Save", {Variant(file)}) || session.reportProjErr()) return 1;
+  if (!session.runStep([&] { saveProjectFile(project, file); }) || session.reportProjErr()) {
+    return 1;
+  }
 
   std::printf("Created %s with %d tables and views\n", toUtf8(file).c_str(),
               static_cast<int>(count));
@@ -339,7 +346,7 @@ int newProject(int argc, char** argv) {
         backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1);
     std::printf("The file it replaced is kept as %s\n", toUtf8(backup).c_str());
   }
-  tellWherePasswordWent(*db.objectValue(), file);
+  tellWherePasswordWent(*db, file);
   return 0;
 }
 

@@ -42,14 +42,14 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
     return false;
   }
   if (!create()) return false;
-  project_->let(u"ProjErr", Variant(u""));
+  project_->setProjErr(u"");
   const std::u16string file = fs::fromNative(path.lexically_normal());
   try {
     // AGP.Load as a script calls it, with the warning kept for the commands to act on.
     const ProjectLoadWarnings warnings =
         check == LoadSchemaCheck::Skip
-            ? loadProject(static_cast<AGP&>(*project_), file, {}, LoadSchemaCheck::Skip)
-            : loadProject(static_cast<AGP&>(*project_), file, &AskKeepOldDefinition, check);
+            ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
+            : loadProject(*project_, file, &AskKeepOldDefinition, check);
     if (warnings.any()) {
       unreadableDatabase_ = warnings.unreadableDatabase;
       ui::messageBox(warnings.unreadableDatabase, projectContext().productTitle, ui::Buttons::OK,
@@ -78,7 +78,7 @@ bool ProjectSession::databaseUsable() {
     fail("the project's database could not be read; nothing was done");
     return false;
   }
-  const Ref<AGPDatabase> db = static_cast<AGP&>(*project_).DB();
+  const Ref<AGPDatabase> db = project_->DB();
   if (!db) return true;  // the engine's own check names this
   AGPTables& tables = db->tables();
   bool anyLoaded = tables.count() == 0;
@@ -94,9 +94,9 @@ bool ProjectSession::databaseUsable() {
 }
 
 std::string ProjectSession::sitePath(const std::u16string& path) {
-  const Variant destination = get(u"Destination");
-  if (destination.isString() && !destination.stringValue().empty()) {
-    const std::filesystem::path root = fs::toNative(destination.stringValue()).lexically_normal();
+  const std::u16string destination = project_->Destination();
+  if (!destination.empty()) {
+    const std::filesystem::path root = fs::toNative(destination).lexically_normal();
     const std::filesystem::path file = fs::toNative(path).lexically_normal();
     const std::filesystem::path relative = file.lexically_relative(root);
     if (!relative.empty() && *relative.begin() != "..") return relative.string();
@@ -106,7 +106,8 @@ std::string ProjectSession::sitePath(const std::u16string& path) {
 
 bool ProjectSession::create() {
   try {
-    project_ = ClassFactory::instance().create(u"vantorel4.AGP");
+    // Made by the class factory, as CreateObject makes it: the same set-up as for a script.
+    project_ = Ref<AGP>(&static_cast<AGP&>(*ClassFactory::instance().create(u"vantorel4.AGP")));
   } catch (const AutomationError& e) {
     fail(toUtf8(e.description()));
     return false;
@@ -114,41 +115,12 @@ bool ProjectSession::create() {
   return true;
 }
 
-std::optional<Variant> ProjectSession::call(std::u16string_view member,
-                                            std::vector<Variant> arguments) {
-  // The commands call only members the project object always has; a name it lacks is a fault of
-  // this program, not of the project.
-  if (project_->memberId(member) == kDispIdUnknown) {
-    fail("internal error: the project object has no member " + toUtf8(member));
-    return std::nullopt;
-  }
-  try {
-    std::vector<Variant*> pointers;
-    pointers.reserve(arguments.size());
-    for (Variant& argument : arguments) pointers.push_back(&argument);
-    return invokeByName(*project_, member, kInvokeMethod | kInvokeGet, CallArgs(pointers));
-  } catch (const AutomationError& e) {
-    // A fatal failure or the user's cancel: the description is the engine's message.
-    fail(toUtf8(e.description().empty() ? projErr() : e.description()));
-    return std::nullopt;
-  }
-}
-
 void ProjectSession::updateChangedTemplates() {
   projectContext().updateChangedTemplates = true;
 }
 
-Variant ProjectSession::get(std::u16string_view member) {
-  return project_->get(member);
-}
-
-void ProjectSession::let(std::u16string_view member, const Variant& value) {
-  project_->let(member, value);
-}
-
 std::u16string ProjectSession::projErr() {
-  const Variant text = project_->get(u"ProjErr");
-  return text.isString() ? text.stringValue() : std::u16string();
+  return project_->ProjErr();
 }
 
 bool ProjectSession::reportProjErr() {
@@ -186,17 +158,17 @@ bool ProjectSession::applyDestination(const std::string& folder) {
     fail("cannot use the destination " + folder);
     return false;
   }
-  let(u"Destination", Variant(fs::fromNative(absolute.lexically_normal())));
-  return true;
+  return runStep([&] { project_->setDestination(fs::fromNative(absolute.lexically_normal())); });
 }
 
 void ProjectSession::rootAtDestination() {
-  const std::optional<Variant> root = call(u"GetV", {Variant(u"AppRootFolder")});
-  if (!root || (root->isString() && !trimBlanks(root->stringValue()).empty())) return;
-  const Variant destination = get(u"Destination");
-  if (destination.isString() && !trimBlanks(destination.stringValue()).empty()) {
-    call(u"SetV", {Variant(u"AppRootFolder"), destination});
-  }
+  AGP& project = *project_;
+  runStep([&] {
+    const Variant root = project.GetV(u"AppRootFolder");
+    if (root.isString() && !trimBlanks(root.stringValue()).empty()) return;
+    const std::u16string destination = project.Destination();
+    if (!trimBlanks(destination).empty()) project.SetV(u"AppRootFolder", Variant(destination));
+  });
 }
 
 }  // namespace vantorel::cli

@@ -1,13 +1,13 @@
 #pragma once
-// What `vantorel check` and `vantorel generate` share: a project object with the project file
-// loaded, reached late-bound, by member name, as a script reaches it.
+// What the commands that work on a project share: a project object, made as a script makes it,
+// with the project file loaded, driven through the engine's own functions.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/automation/object.hpp"
+#include "agp/agp.hpp"
 #include "projectfile/project_reader.hpp"
 
 namespace vantorel::cli {
@@ -32,11 +32,6 @@ class ProjectSession {
   // Creates the project object and loads the file; false (with a message printed) on failure.
   // A load that skips the schema check reads the file without asking or synchronising.
   bool open(const std::string& projectFile, LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);
-  // Calls a method; returns nothing when it raised (the message is printed). Ctrl-C while it
-  // runs is reported as a cancel.
-  std::optional<Variant> call(std::u16string_view member, std::vector<Variant> arguments = {});
-  Variant get(std::u16string_view member);
-  void let(std::u16string_view member, const Variant& value);
   // Sets the project's Destination to the folder made absolute; nothing for "". False (with a
   // message printed) when the folder cannot be used.
   bool applyDestination(const std::string& folder);
@@ -52,7 +47,8 @@ class ProjectSession {
   std::u16string projErr();
   // Prints ProjErr when it is not empty; returns whether it was.
   bool reportProjErr();
-  // Runs a step of the engine called directly; false (with the message printed) when it raised.
+  // Runs a step of the engine; false (with the message printed) when it raised. Ctrl-C while it
+  // runs is reported as a cancel.
   bool runStep(const std::function<void()>& step);
 
   // False, with the reason printed, when the project's database could not be read when the
@@ -68,11 +64,11 @@ class ProjectSession {
   int failureCode() const;
   void fail(std::string_view message) const;
 
-  Object& project() { return *project_; }
+  AGP& project() { return *project_; }
 
  private:
   std::string command_;
-  Ref<Object> project_;
+  Ref<AGP> project_;
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
 };

@@ -11,14 +11,8 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
-#include "fields/field.hpp"
-#include "fields/field_settings.hpp"
-#include "fields/fields.hpp"
 #include "foundation/project_context.hpp"
-#include "foundation/setting_values.hpp"
 #include "model/database.hpp"
-#include "model/table.hpp"
-#include "model/tables.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/backend.hpp"
@@ -26,11 +20,8 @@
 #include "platform/ui/ui.hpp"
 #include "project_session.hpp"
 #include "projectfile/project_file_lock.hpp"
-#include "schema/difference_check.hpp"
-#include "schema/live_schema.hpp"
-#include "schema/model_values.hpp"
-#include "sync/sync_driver.hpp"
-#include "unrecorded_changes.hpp"
+#include "projectfile/project_file_operations.hpp"
+#include "sync/project_sync.hpp"
 
 namespace vantorel::cli {
 
@@ -96,53 +87,6 @@ std::size_t changeCount(const std::vector<SyncLogEntry>& records,
                                                 [](const auto& e) { return !e.failure; }));
 }
 
-// Whether a run without removals left something the database no longer has: a stored table or
-// view the snapshot did not match (gone, or of another type now), or a field of a matched,
-// loaded one that no column matched. The passes leave these marks for the host to read.
-bool keptRemovals(AGPDatabase& db) {
-  AGPTables& tables = db.tables();
-  for (std::size_t t = 0, n = static_cast<std::size_t>(tables.count()); t < n; ++t) {
-    AGPTable& table = tables.at(t);
-    if (!isTableOrView(table.tblType())) continue;
-    if (!settingAsBool(table.properties().setting(kTblSync))) return true;
-    if (!settingAsBool(table.properties().setting(kTblLoaded))) continue;
-    AGPFields& fields = table.fields();
-    for (std::size_t f = 0, m = static_cast<std::size_t>(fields.count()); f < m; ++f) {
-      if (!settingAsBool(fields.at(f).properties().setting(kFldSync))) return true;
-    }
-  }
-  return false;
-}
-
-// The live schema read into a new snapshot; nothing, with the reason printed, when it could not
-// be read whole: a partial reading would have the project lose what the database still holds.
-Ref<AGPSchema> readLiveSchema(ProjectSession& session, AGPDatabase& db) {
-  Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
-  Expected<> read = loadLiveSchema(*snapshot, db, u"");
-  if (!read) {
-    session.fail(toUtf8(u"cannot read the database: " + read.failure().text));
-    return nullptr;
-  }
-  if (Expected<> whole = snapshotIsWhole(*snapshot, db); !whole) {
-    session.fail(toUtf8(whole.failure().text));
-    return nullptr;
-  }
-  return snapshot;
-}
-
-// The difference check's count (tables and views, custom views, reports), in a wider type: a
-// database far from its project must not wrap round to "no difference".
-std::int32_t countDifferences(AGP& project, const AGPSchema& snapshot) {
-  // What the passes note about single objects is not a failure of this run.
-  CheckNotes notes;
-  const Expected<std::int16_t> tables = CheckTablesViews(project, snapshot, notes);
-  // The snapshot was found whole when it was read.
-  std::int32_t count = tables ? *tables : 0;
-  count += CheckCustomViews(project, notes);
-  count += CheckReports(project, notes);
-  return count;
-}
-
 std::u16string absolutePath(const std::string& file) {
   std::error_code ec;
   return fs::fromNative(std::filesystem::absolute(file, ec).lexically_normal());
@@ -174,33 +118,30 @@ int syncProject(int argc, char** argv) {
     ProjectSession(kCommand).fail(toUtf8(projectFileInUse(projectFile)) + " Nothing was changed.");
     return 1;
   }
-  // The project is loaded and the database read once: the check counts, and the same snapshot
-  // and model are then brought in line. The load's own check would ask and synchronise by
-  // itself; this command does both in the open.
+  // The project is loaded without its own check, which would ask and synchronise by itself.
   ProjectSession session(kCommand);
   if (!session.open(args.project, LoadSchemaCheck::Skip)) return session.failureCode();
-  AGP& project = static_cast<AGP&>(session.project());
+  AGP& project = session.project();
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
     session.fail("the project has no database");
     return 1;
   }
-  Ref<AGPSchema> snapshot = readLiveSchema(session, *db);
+  ProjectSync sync(project, *db);
+  const Expected<> read = sync.readDatabase();
   if (ui::interruptRequested()) return cancelled(session);
-  if (!snapshot) return session.failureCode();
-  const std::int32_t differences = countDifferences(project, *snapshot);
-  if (differences == 0) {
+  if (!read) {
+    session.fail(toUtf8(read.failure().text));
+    return session.failureCode();
+  }
+  if (sync.differenceCount() == 0) {
     std::printf("%s: the project matches its database\n", args.project.c_str());
     return 0;
   }
-  // Read before the passes copy them over.
-  const std::vector<SyncLogEntry> unrecorded = unrecordedFieldChanges(*db, *snapshot);
+  const std::vector<SyncLogEntry>& unrecorded = sync.unrecorded();
   if (args.dryRun) {
-    // Nothing is saved: the model is changed in memory only, to find what a run would record.
-    // A changed key is listed as a difference, not kept without a word.
-    const SyncOutcome preview = RunSyncPasses(
-        project, snapshot,
-        SyncOptions{.ask = false, .removals = true, .writeLog = false, .takeKeys = true});
+    // Nothing is saved. A changed key is listed as a difference, not kept without a word.
+    const SyncOutcome preview = sync.preview();
     std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
                 changeCount(preview.changes, unrecorded));
     printChanges(preview.changes, unrecorded);
@@ -225,15 +166,8 @@ int syncProject(int argc, char** argv) {
   }
   // The project is to equal what `vantorel new` makes of the database now, but for what the
   // user chose.
-  const SyncOutcome done = RunSyncPasses(project, snapshot,
-                                         SyncOptions{.ask = true,
-                                                     .removals = removals,
-                                                     .writeLog = true,
-                                                     .cancellable = true,
-                                                     .asFreshLoad = true});
+  const SyncOutcome done = sync.apply(removals);
   if (done.cancelled || ui::interruptRequested()) return cancelled(session);
-  // The save builds the whole document: the snapshot's memory is better given to it.
-  snapshot = nullptr;
   if (!done.logFailure.empty()) session.fail(toUtf8(done.logFailure));
   // A custom view or report whose query failed, or a table that could not be read, is recorded,
   // but nothing of it was changed.
@@ -246,14 +180,15 @@ int syncProject(int argc, char** argv) {
     return done.logFailure.empty() ? 0 : 1;
   }
   if (ui::interruptRequested()) return cancelled(session);
-  session.let(u"ProjErr", Variant(u""));
-  if (!session.call(u"Save", {Variant(projectFile)}) || session.reportProjErr()) {
+  project.setProjErr(u"");
+  if (!session.runStep([&] { saveProjectFile(project, projectFile); }) ||
+      session.reportProjErr()) {
     return 1;
   }
   std::printf("Synchronized %zu change(s); saved %s\n", applied,
               args.project.c_str());
   printChanges(done.changes, unrecorded);
-  if (!removals && keptRemovals(*db)) {
+  if (!removals && sync.keptRemovals()) {
     std::printf(
         "Tables and fields the database no longer has were kept: run with --yes to remove "
         "them.\n");

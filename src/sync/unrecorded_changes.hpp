@@ -8,14 +8,12 @@
 #include "sync/sync_log.hpp"
 
 namespace vantorel {
+
 class AGPDatabase;
 class AGPSchema;
-}  // namespace vantorel
-
-namespace vantorel::cli {
 
 // One "C" (Field) entry per such field of a loaded table or view, read from the model as it is
 // before the synchronisation; the model is not changed.
 std::vector<SyncLogEntry> unrecordedFieldChanges(AGPDatabase& db, const AGPSchema& snapshot);
 
-}  // namespace vantorel::cli
+}  // namespace vantorel

@@ -1,4 +1,4 @@
-#include "unrecorded_changes.hpp"
+#include "sync/unrecorded_changes.hpp"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@
 #include "schema/schema_snapshot.hpp"
 #include "sync/sync_run.hpp"
 
-namespace vantorel::cli {
+namespace vantorel {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::vector<SyncLogEntry> unrecordedFieldChanges(AGPDatabase& db, const AGPSchem
   return out;
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel
