@@ -43,11 +43,13 @@ int checkProject(int argc, char** argv) {
   if (!session.applyDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
-  if (args.updateTemplates) session.updateChangedTemplates();
   std::vector<SiteOutput> outputs;
   std::int16_t existing = 0;
   const bool checked = session.runStep(
-      [&] { existing = checkSiteListing(session.project(), outputs); });
+      [&] {
+        existing = checkSiteForHost(
+            session.project(), {.unpackChangedTemplates = args.updateTemplates}, &outputs);
+      });
   if (!checked || session.reportProjErr()) return session.failureCode();
 
   // A file two steps write is one file of the site.

@@ -80,11 +80,11 @@ int generateProject(int argc, char** argv) {
   if (!session.applyDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
-  if (args.updateTemplates) session.updateChangedTemplates();
   // The check pass first: it brings the list of outputs up to date and decides whether the
   // compiled templates of the last run can be reused.
   AGP& project = session.project();
-  if (!session.runStep([&] { checkSite(project); }) || session.reportProjErr()) {
+  const HostRunChoices choices{.unpackChangedTemplates = args.updateTemplates};
+  if (!session.runStep([&] { checkSiteForHost(project, choices); }) || session.reportProjErr()) {
     return session.failureCode();
   }
   std::vector<SiteOutput> outputs;

@@ -115,10 +115,6 @@ bool ProjectSession::create() {
   return true;
 }
 
-void ProjectSession::updateChangedTemplates() {
-  projectContext().updateChangedTemplates = true;
-}
-
 std::u16string ProjectSession::projErr() {
   return project_->ProjErr();
 }

@@ -40,9 +40,6 @@ class ProjectSession {
   // the site.
   void rootAtDestination();
 
-  // Answers the question about a changed template archive with "unpack it" for this run.
-  void updateChangedTemplates();
-
   // The project's ProjErr: the reason of the last failure, or empty.
   std::u16string projErr();
   // Prints ProjErr when it is not empty; returns whether it was.

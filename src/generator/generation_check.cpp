@@ -101,7 +101,7 @@ std::int16_t runCheck(GenerationRun& run) {
   projectContext().syncKeepAnswer = r == 0;
   if (r == 1) {
     projectContext().syncKeepAnswer =
-        !projectContext().updateChangedTemplates &&
+        !run.unpackChangedTemplates &&
         ui::askKeepOrOverwrite(
             u"Template version in zip file is different with that in the "
             u"template folder. Do you want to keep the existing files in the "
@@ -179,9 +179,11 @@ std::int16_t checkSite(AGP& proj) {
   return runWithOutcome(run, [&run] { return runCheck(run); });
 }
 
-std::int16_t checkSiteListing(AGP& proj, std::vector<SiteOutput>& outputs) {
+std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                              std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
-  run.siteOutputs = &outputs;
+  run.unpackChangedTemplates = choices.unpackChangedTemplates;
+  run.siteOutputs = outputs;
   return runWithOutcome(run, [&run] { return runCheck(run); });
 }
 

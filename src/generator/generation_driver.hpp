@@ -20,11 +20,19 @@ void generateSite(AGP& proj);
 // AGP.GenCheck: how many outputs exist already (0 when it ends early, the reason in ProjErr).
 std::int16_t checkSite(AGP& proj);
 
-// The same runs for a host that lists the site's files: the generation notes every file it
-// writes (or reaches and leaves as it is), the check every file the generation would write
-// with the choices of the output lists applied.
+// What a host decides for its runs before they start.
+struct HostRunChoices {
+  // The answer, given beforehand, to the check's question about a changed template archive:
+  // unpack it. An unattended run has no one to ask and would keep the old files every time.
+  bool unpackChangedTemplates = false;
+};
+
+// The same runs for a host: the generation notes every file it writes (or reaches and leaves as
+// it is); the check, given a list, notes every file the generation would write with the choices
+// of the output lists applied, and walks every table to do so.
 void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs);
-std::int16_t checkSiteListing(AGP& proj, std::vector<SiteOutput>& outputs);
+std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                              std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is
 // released with the progress display closed. A failure becomes the run's.

@@ -113,6 +113,8 @@ class GenerationRun {
   // is noted without one. The check pass then walks every table, also past the first whose
   // pages exist, where its count stops.
   std::vector<SiteOutput>* siteOutputs = nullptr;
+  // The host's answer to the question about a changed template archive: unpack it, unasked.
+  bool unpackChangedTemplates = false;
   // Notes path as an output of the current table (of the project when there is none).
   void noteOutput(const std::u16string& path, const std::u16string& itemId, bool fieldPage = false);
   // Notes a project-level output.

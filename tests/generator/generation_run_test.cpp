@@ -159,10 +159,8 @@ TEST_F(GenerationRunTest, AChangedArchiveIsSaidUnattendedAndTheHostMayUpdate) {
                                        u": Template version in zip file is different"));
   EXPECT_TRUE(said[0].text.ends_with(u"[answered Keep]"));
 
-  projectContext().updateChangedTemplates = true;
   ui_->clearEvents();
-  checkSite(*proj_);
-  projectContext().updateChangedTemplates = false;
+  checkSiteForHost(*proj_, {.unpackChangedTemplates = true});
   ui_->setUnattended(false);
   EXPECT_FALSE(projectContext().syncKeepAnswer);
   EXPECT_TRUE(ui_->events(ui::RecordingBackend::Event::Kind::Asked).empty());

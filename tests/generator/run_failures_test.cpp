@@ -172,14 +172,12 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
   };
   for (const Case& c : cases) {
     SetUp();
-    // The check unpacks the template each case arranged.
-    projectContext().updateChangedTemplates = true;
     c.arrange();
     bool raised = false;
     try {
       if (c.check != kScript) {
-        // The check walks on after the failure.
-        EXPECT_EQ(checkSite(*proj_), c.check) << c.name;
+        // The check walks on after the failure; it unpacks the template each case arranged.
+        EXPECT_EQ(checkSiteForHost(*proj_, {.unpackChangedTemplates = true}), c.check) << c.name;
       } else {
         generateSite(*proj_);
       }
@@ -197,7 +195,6 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
       EXPECT_FALSE(fsys::exists(site_ / f)) << c.name << ": " << f;
     TearDown();
   }
-  projectContext().updateChangedTemplates = false;
   SetUp();
 }
 
