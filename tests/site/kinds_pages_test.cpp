@@ -23,13 +23,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 const char kRecordForm[] = "<form class=\"record\" method=\"post\"";
 
-void logIn(AspSite& site, const std::string& login) {
-  const std::string token = tokenOf(site, "login.asp");
-  const PageRun run =
-      site.post("login.asp", {{"vs_token", token}, {"login", login}, {"password", "secret"}});
-  ASSERT_EQ(run.response.statusCode(), 302) << login << run.text();
-}
-
 // A SELECT of the columns of "kinds" as SQLite stores them, which keeps a date as the text it was
 // written as; of nothing else for the other tables and databases.
 std::string storedText(const ShopDatabase& db, const std::string& table) {
@@ -45,7 +38,7 @@ TEST_F(KindsPages, AnEditFormPostedAsDrawnLeavesItsRowAsItWas) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logIn(site, "admin");
+    logInToKindsSite(site, "admin");
     struct Table {
       const char* name;
       const char* key;
@@ -86,7 +79,7 @@ TEST_F(KindsPages, AUserSeesAndChangesOnlyHisOwnRows) {
     EXPECT_EQ(ann.get("noteslist.asp").response.statusCode(), 200);
     EXPECT_FALSE(contains(ann.get("noteslist.asp").text(), "ann first"));
     EXPECT_EQ(ann.get("notesview.asp?k_id=1").response.statusCode(), 302);
-    logIn(ann, "ann");
+    logInToKindsSite(ann, "ann");
     const Rows before = bodies();
     for (const char* page : {"noteslist.asp", "noteslist.asp?export=csv", "notes_reportreport.asp",
                              "notesview.asp?k_id=1", "notesedit.asp?k_id=2"}) {
@@ -123,7 +116,7 @@ TEST_F(KindsPages, AUserSeesAndChangesOnlyHisOwnRows) {
               (Rows{{"1", "ann edited"}}));
     // The project's administrator sees every row.
     AspSite admin(root);
-    logIn(admin, "admin");
+    logInToKindsSite(admin, "admin");
     EXPECT_TRUE(contains(admin.get("noteslist.asp").text(), "bob private"));
     EXPECT_EQ(admin.get("notesview.asp?k_id=3").response.statusCode(), 200);
   }
@@ -138,7 +131,7 @@ TEST_F(KindsPages, APlantedSessionLendsNothingOfTheUserWhoLoggedInThrough) {
     site.get("noteslist.asp");
     const std::string planted = site.cookie(asp::kSessionCookie);
     ASSERT_FALSE(planted.empty());
-    logIn(site, "ann");
+    logInToKindsSite(site, "ann");
     ASSERT_EQ(site.cookie(asp::kSessionCookie), planted);
     ASSERT_TRUE(contains(site.get("noteslist.asp").text(), "ann first"));
 
@@ -168,7 +161,7 @@ TEST_F(KindsPages, AViewOfTheUsersTableShowsNoPassword) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logIn(site, "admin");
+    logInToKindsSite(site, "admin");
     for (const char* page : {"user_listlist.asp", "user_listlist.asp?export=csv"}) {
       const PageRun run = site.get(page);
       ASSERT_EQ(run.error, "") << page;

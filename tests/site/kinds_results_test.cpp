@@ -25,12 +25,6 @@ const char kRecordForm[] = "<form class=\"record\" method=\"post\"";
 const char kInUse[] = "The record is used by other records, or refers to one that does not exist.";
 const char kDuplicate[] = "Another record already has this key or value.";
 
-void logInAsAdmin(AspSite& site) {
-  const std::string token = tokenOf(site, "login.asp");
-  const PageRun run =
-      site.post("login.asp", {{"vs_token", token}, {"login", "admin"}, {"password", "secret"}});
-  ASSERT_EQ(run.response.statusCode(), 302) << run.text();
-}
 
 // The visits a list page shows, in their order.
 std::vector<std::string> visitsShown(AspSite& site, const std::string& url) {
@@ -63,7 +57,7 @@ TEST_F(KindsResults, ARangeHoldsItsFirstAndLastDayAndNothingBeyond) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     for (const Search& search : searches) {
       EXPECT_EQ(visitsShown(site, std::string("visitlist.asp?") + search.query), search.shown)
           << search.query;
@@ -84,7 +78,7 @@ TEST_F(KindsResults, ASearchFindsTextOutsideAsciiTypedInAnotherCase) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     for (const Search& search : searches) {
       const PageRun run = site.get("tracklist.asp?q=" + asp::urlEncodeUtf8(fromUtf8(search.typed)));
       EXPECT_EQ(run.response.statusCode(), 200) << search.typed << run.text();
@@ -99,7 +93,7 @@ TEST_F(KindsResults, AReferencedRecordStaysAndATakenKeyIsRefused) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     const std::string token = tokenOf(site, "genreadd.asp");
     // Tracks refer to genre 1.
     const PageRun used = site.post("genredelete.asp?k_genre_id=1", {{"vs_token", token}});
@@ -128,7 +122,7 @@ TEST_F(KindsResults, AFieldTheDatabaseFillsIsNeitherFilledInNorAskedFor) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     const PageRun add = site.get("visitadd.asp");
     ASSERT_EQ(add.error, "");
     const std::string html = add.text();

@@ -1,5 +1,7 @@
 #include "site/kinds_site.hpp"
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 #include "platform/text/unicode.hpp"
@@ -49,6 +51,11 @@ std::vector<std::pair<ShopDatabase, fs::path>> freshKindsSites(TestDatabases& da
     all.emplace_back(db, site);
   }
   return all;
+}
+
+void logInToKindsSite(asp::AspSite& site, const std::string& login) {
+  const asp::PageRun run = postLogin(site, login, "secret");
+  ASSERT_EQ(run.response.statusCode(), 302) << login << run.text();
 }
 
 }  // namespace vantorel::test::site

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "site/host/asp_site.hpp"
 #include "site/kinds_database.hpp"
 
 namespace vantorel::test::site {
@@ -16,6 +17,10 @@ namespace vantorel::test::site {
 // into folder/KIND; the site's folder.
 std::filesystem::path generateKindsSite(const ShopDatabase& db, const std::filesystem::path& folder,
                                         const std::vector<std::string>& moreScripts);
+
+// Logs a user of the kinds database in (every one's password is "secret"); a log-in that does not
+// redirect fails the test.
+void logInToKindsSite(asp::AspSite& site, const std::string& login = "admin");
 
 // One deployed site per database, its rows made afresh.
 std::vector<std::pair<ShopDatabase, std::filesystem::path>> freshKindsSites(

@@ -60,12 +60,6 @@ std::vector<std::string> rowsAsStored(const ShopDatabase& db, const std::string&
   return column(query(db, "SELECT " + values + " FROM " + table + " ORDER BY " + key));
 }
 
-void logInAsAdmin(AspSite& site) {
-  const std::string token = tokenOf(site, "login.asp");
-  const PageRun run =
-      site.post("login.asp", {{"vs_token", token}, {"login", "admin"}, {"password", "secret"}});
-  ASSERT_EQ(run.response.statusCode(), 302) << run.text();
-}
 
 TEST_F(KindsUnchangedEdit, EveryRowSavedUnchangedStaysByteForByte) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
@@ -78,7 +72,7 @@ TEST_F(KindsUnchangedEdit, EveryRowSavedUnchangedStaysByteForByte) {
       }
     }
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     for (const auto& [table, key] : kEditedTables) {
       SCOPED_TRACE(table);
       const std::vector<std::string> before = rowsAsStored(db, table, key);
@@ -156,7 +150,7 @@ TEST_F(KindsUnchangedEdit, TheFormShowsTheValueStoredInAnInputThatKeepsIt) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     for (const Shown& shown : cases) {
       if (shown.dbms != db.dbms) continue;
       const std::string html = site.get("edgesedit.asp?k_id=" + std::to_string(shown.id)).text();
@@ -212,7 +206,7 @@ TEST_F(KindsUnchangedEdit, AChangedValueIsStoredExactly) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     for (const Change& change : changes) {
       const PageRun saved = saveWith(site, 2, change.field, change.typed);
       EXPECT_EQ(saved.response.statusCode(), 302) << change.field << saved.text();

@@ -33,12 +33,6 @@ std::regex sumRow(const std::string& label, int sum) {
 
 const char kRecordForm[] = "<form class=\"record\" method=\"post\"";
 
-void logInAsAdmin(AspSite& site) {
-  const std::string token = tokenOf(site, "login.asp");
-  const PageRun run =
-      site.post("login.asp", {{"vs_token", token}, {"login", "admin"}, {"password", "secret"}});
-  ASSERT_EQ(run.response.statusCode(), 302) << run.text();
-}
 
 // The SQL statements of a page run that name the table.
 std::vector<std::string> statementsOn(const PageRun& run, const std::string& table) {
@@ -62,7 +56,7 @@ TEST_F(KindsUsability, ALargeLookupIsABoxWithItsLabelAndIsNeverReadWhole) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     const std::string where = " FROM visits WHERE id = 3";
     const Rows before = query(db, "SELECT *" + where);
     const PageRun form = site.get("visitsedit.asp?k_id=3");
@@ -100,7 +94,7 @@ TEST_F(KindsUsability, AReportComesAPageOfGroupsAtATime) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     // Twelve places of two visits each, five places a page; the grand total (1 + ... + 24)
     // closes the last page only.
     struct Page {
@@ -150,7 +144,7 @@ TEST_F(KindsUsability, AReportByTimeShowsEveryGroupWhateverFormItsTimeIsKeptIn) 
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     EXPECT_EQ(shownOn(site, "visit_reportreport.asp", "v-[a-z]+"),
               (std::vector<std::string>{"v-before", "v-first"}));
     EXPECT_EQ(shownOn(site, "visit_reportreport.asp?start=3", "v-[a-z]+"),
@@ -162,7 +156,7 @@ TEST_F(KindsUsability, ReportPagesOfRowsAlikeNeitherRepeatNorSkipAny) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     std::vector<std::string> shown;
     for (int start = 1; start <= kTies; start += 5) {
       const std::vector<std::string> page =
@@ -189,7 +183,7 @@ TEST_F(KindsUsability, AListOfAllRowsStopsAtTheConfiguredMost) {
       std::ofstream(config, std::ios::binary)
           << std::regex_replace(generated, std::regex("vsAllRowsMax = 1000"), setting);
       AspSite site(root);
-      logInAsAdmin(site);
+      logInToKindsSite(site);
       const PageRun all = site.get("visitslist.asp?size=0");
       ASSERT_EQ(all.error, "") << setting;
       const bool capped = contains(setting, "20");
@@ -270,7 +264,7 @@ TEST_F(KindsUsability, EachChangeLeavesANoticeOnTheList) {
   for (const auto& [db, root] : freshKindsSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    logInAsAdmin(site);
+    logInToKindsSite(site);
     const std::string token = tokenOf(site, "visitsadd.asp");
     struct Change {
       std::string url;
@@ -304,8 +298,8 @@ TEST_F(KindsUsability, AnEditOfARowChangedMeanwhileIsRefused) {
     SCOPED_TRACE(db.label);
     AspSite first(root);
     AspSite second(root);
-    logInAsAdmin(first);
-    logInAsAdmin(second);
+    logInToKindsSite(first);
+    logInToKindsSite(second);
     const asp::FormFields drawn =
         formAsSent(first.get("visitsedit.asp?k_id=5").text(), kRecordForm);
     // The other visitor saves first.
