@@ -33,6 +33,15 @@ std::vector<std::u16string> tableSchemas(const std::vector<CatalogueEntry>& entr
   return schemas;
 }
 
+// The catalogue's views, by exact name.
+std::vector<std::u16string> viewNames(const std::vector<CatalogueEntry>& entries) {
+  std::vector<std::u16string> views;
+  for (const CatalogueEntry& entry : entries) {
+    if (entry.row.type != u"TABLE") views.push_back(entry.row.name);
+  }
+  return views;
+}
+
 }  // namespace
 
 BulkCatalogue BulkCatalogue::read(data::Connection& cnn, const std::vector<CatalogueEntry>& entries,
@@ -45,7 +54,7 @@ BulkCatalogue BulkCatalogue::read(data::Connection& cnn, const std::vector<Catal
     if (kind == kDbmsPostgreSql) {
       readPostgreSqlCatalogue(cnn, schemas, catalogue.reading_);
     } else {
-      readMySqlCatalogue(cnn, catalogue.reading_);
+      readMySqlCatalogue(cnn, viewNames(entries), catalogue.reading_);
     }
   });
   // A server whose catalogue does not answer these queries is read table by table.
@@ -93,7 +102,7 @@ void BulkCatalogue::probeRepresentatives(data::Connection& cnn,
     if (!entry.row.schema.empty()) scope.schema = entry.row.schema;
     if (!attemptStep([&] {
           probed = probeTableColumns(cnn, entry.row.schema, entry.row.name);
-          listed = data::listColumns(cnn, scope, entry.row.name);
+          listed = listTableColumns(cnn, scope, entry.row.name);
         })) {
       table->onItsOwn = true;
       continue;

@@ -84,7 +84,9 @@ void readPostgreSqlCatalogue(data::Connection& cnn, const std::vector<std::u16st
                              BulkReading& reading);
 
 // The passes over the information schema of MariaDB or MySQL for the base tables of the
-// connection's database, each table under the empty schema. Raises the provider's error.
-void readMySqlCatalogue(data::Connection& cnn, BulkReading& reading);
+// connection's database, each table under the empty schema; the views named are left out.
+// Raises the provider's error.
+void readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
+                        BulkReading& reading);
 
 }  // namespace vantorel

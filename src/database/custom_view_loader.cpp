@@ -11,9 +11,12 @@
 #include "database/table_description.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/query_metadata.hpp"
+#include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
 
 namespace vantorel {
@@ -120,6 +123,25 @@ void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const Sql
     bag.setting(kFldSourceTable) = Variant(column.sourceTable);
     bag.setting(kFldSourceField) = Variant(column.sourceField);
   }
+}
+
+void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
+  CustomViewSources sources{db, storedConnectionDatabase(db), {}};
+  AGProperties& bag = db.properties();
+  if (equalsNoCase(settingAsText(bag.setting(kDBType)), u"ACCESS")) {
+    try {
+      data::access::AccessFile file =
+          data::access::AccessFile::open(fs::toNative(settingAsText(bag.setting(kDBPhyPath))));
+      const AccessQueryDescription d =
+          describeAccessQuery(file, settingAsText(table.properties().setting(kTblCustomSQL)));
+      for (const data::access::AccessColumn& column : d.columns) {
+        sources.described.push_back({column.name, column.sourceTable, column.sourceField});
+      }
+    } catch (const AutomationError&) {
+      // A file that cannot be read now leaves the sources to the query's text.
+    }
+  }
+  ParseCustomSql(table, sources);
 }
 
 LoadOutcome Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,

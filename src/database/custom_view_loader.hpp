@@ -42,6 +42,10 @@ struct CustomViewSources {
 // Names are quoted in `quote`; without, in the quote characters the database was loaded with.
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote);
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources);
+// The same on a custom view of `db` outside a load (a script's call): what the load knew beside
+// the query's text comes from the database's stored settings, the database its MariaDB
+// connection works in and an Access file's own description of the query.
+void ParseCustomSql(AGPTable& table, AGPDatabase& db);
 
 // The analysis of the output column `name` as ParseCustomSql takes it: under the name, else under
 // the name in the quote characters.

@@ -2,6 +2,8 @@
 
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
+#include "platform/data/connection_string.hpp"
+#include "platform/data/data_sources.hpp"
 #include "platform/text/case_fold.hpp"
 
 namespace vantorel {
@@ -20,6 +22,19 @@ bool ModelQualifiers::namesModelTable(const std::u16string& qualifier,
   }
   // A table loaded without a schema on other databases has nothing to compare with.
   return schema.empty() || equalsNoCase(qualifier, schema);
+}
+
+std::u16string storedConnectionDatabase(AGPDatabase& db) {
+  AGProperties& bag = db.properties();
+  // As the loaders connect: through the connection string when there is one, else through the
+  // data source the database is named after.
+  const std::u16string connectionString = settingAsText(bag.setting(kDBConnstr));
+  std::u16string dsn = connectionString.empty() ? settingAsText(bag.setting(kDBName)) : u"";
+  for (const data::ConnectionPair& pair : data::connectionStringPairs(connectionString)) {
+    if (pair.key == u"database" || pair.key == u"db") return pair.value;
+    if (pair.key == u"dsn") dsn = pair.value;
+  }
+  return data::dataSourceValue(dsn, u"Database");
 }
 
 }  // namespace vantorel

@@ -27,4 +27,9 @@ class ModelQualifiers {
   std::u16string connectionDatabase_;
 };
 
+// The database a MariaDB or MySQL connection of `db` works in, as its stored settings name it:
+// the connection string's "Database" (or "DB"), else the "Database" of the data source it names
+// or, without a connection string, of the data source DBName. Empty when none is named.
+std::u16string storedConnectionDatabase(AGPDatabase& db);
+
 }  // namespace vantorel

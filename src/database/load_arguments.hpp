@@ -3,7 +3,17 @@
 // names.
 #include <string>
 
+#include "platform/automation/variant.hpp"
+#include "platform/automation/variant_convert.hpp"
+
 namespace vantorel {
+
+// A loader's Boolean argument as a script passes it, the same conversion for AGP.LoadDB and
+// AGPDatabase.LoadDAODB: CBool's, so that Null (94) or text that is no truth value (13) stops
+// the call before anything is loaded.
+inline bool loadFlagArgument(const Variant& value) {
+  return toBool(value);
+}
 
 // The arguments of AGP.LoadDB.
 struct DatabaseLoadArguments {

@@ -9,19 +9,21 @@
 #include "database/bulk_tables.hpp"
 #include "database/load_steps.hpp"
 #include "platform/data/query.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel {
 
 namespace {
 
-// Every table and view of the database: only the catalogue's base tables are ever looked up
-// (asking the server for the tables' types as well costs it a look at every table). Invisible
-// columns are left out of SELECT *; a table with one is read on its own.
+// Every table of the database but the catalogue's views, which are read one by one: left out
+// by name, a test of the name alone that the server makes before it opens a view (asking it
+// for the tables' types instead costs it a look at every table). Invisible columns are left
+// out of SELECT *; a table with one is read on its own.
 constexpr std::u16string_view kColumnsQuery =
     u"SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_TYPE, c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA,"
     u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL"
-    u" FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE()"
-    u" ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
+    u" FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE()";
+constexpr std::u16string_view kColumnsOrder = u" ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
 
 constexpr std::u16string_view kIndexesQuery =
     u"SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME"
@@ -31,9 +33,36 @@ constexpr std::u16string_view kIndexesQuery =
 // Tables asked about in one statement whether the user may read them.
 constexpr std::size_t kTablesPerReadCheck = 100;
 
-void readColumns(data::Connection& cnn, BulkReading& reading) {
+// The name as a literal of its bytes, compared exactly (the information schema ignores case)
+// and in no need of escapes.
+std::u16string exactNameLiteral(const std::u16string& name) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string literal = u"X'";
+  for (const char byte : toUtf8(name)) {
+    const auto b = static_cast<unsigned char>(byte);
+    literal += kDigits[b >> 4];
+    literal += kDigits[b & 0xF];
+  }
+  return literal += u'\'';
+}
+
+std::u16string columnsQuery(const std::vector<std::u16string>& views) {
+  std::u16string sql(kColumnsQuery);
+  if (!views.empty()) {
+    sql += u" AND BINARY c.TABLE_NAME NOT IN (";
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      if (i > 0) sql += u", ";
+      sql += exactNameLiteral(views[i]);
+    }
+    sql += u')';
+  }
+  return sql += kColumnsOrder;
+}
+
+void readColumns(data::Connection& cnn, const std::vector<std::u16string>& views,
+                 BulkReading& reading) {
   data::Statement statement(cnn);
-  statement.execDirect(kColumnsQuery);
+  statement.execDirect(columnsQuery(views));
   // The rows come a table at a time: each table's columns are gathered apart and handed over
   // whole, one allocation of the right size a table instead of a vector grown column by column.
   std::u16string tableName;
@@ -92,31 +121,48 @@ void readIndexes(data::Connection& cnn, BulkReading& reading) {
       table = reading.find(u"", tableName);
       unique = text[2] == u"0";
     }
+    // MySQL names no column for an index part over an expression: read as the driver reads it.
+    if (table && text[3].empty()) table->onItsOwn = true;
     columns.push_back(std::move(text[3]));
   });
   finish();
 }
 
-// A probe needs the right to read every column: each group of tables is asked in one statement
-// that reads nothing; a refused group is left to be read table by table.
+// Asks in one statement that reads nothing whether the user may read every column of each
+// table, as a probe needs to. A refused group is halved until the tables refused are found:
+// those alone are left to be read on their own.
+void checkReadable(data::Connection& cnn, const std::vector<BulkTable*>& tables, std::size_t first,
+                   std::size_t end) {
+  std::u16string sql;
+  for (std::size_t i = first; i < end; ++i) {
+    if (i > first) sql += u" UNION ALL ";
+    sql += u"SELECT 1 FROM (SELECT * FROM " + cnn.quoteName(tables[i]->name) + u" WHERE 0=1) q";
+  }
+  if (attemptStep([&] { data::execute(cnn, sql); })) return;
+  if (end - first == 1) {
+    tables[first]->readable = false;
+    return;
+  }
+  const std::size_t middle = first + (end - first) / 2;
+  checkReadable(cnn, tables, first, middle);
+  checkReadable(cnn, tables, middle, end);
+}
+
 void checkReadable(data::Connection& cnn, BulkReading& reading) {
-  std::vector<BulkTable>& tables = reading.tables();
+  std::vector<BulkTable*> tables;
+  for (BulkTable& table : reading.tables()) {
+    if (!table.onItsOwn) tables.push_back(&table);
+  }
   for (std::size_t first = 0; first < tables.size(); first += kTablesPerReadCheck) {
-    const std::size_t end = std::min(tables.size(), first + kTablesPerReadCheck);
-    std::u16string sql;
-    for (std::size_t i = first; i < end; ++i) {
-      if (i > first) sql += u" UNION ALL ";
-      sql += u"SELECT 1 FROM (SELECT * FROM " + cnn.quoteName(tables[i].name) + u" WHERE 0=1) q";
-    }
-    if (attemptStep([&] { data::execute(cnn, sql); })) continue;
-    for (std::size_t i = first; i < end; ++i) tables[i].readable = false;
+    checkReadable(cnn, tables, first, std::min(tables.size(), first + kTablesPerReadCheck));
   }
 }
 
 }  // namespace
 
-void readMySqlCatalogue(data::Connection& cnn, BulkReading& reading) {
-  readColumns(cnn, reading);
+void readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
+                        BulkReading& reading) {
+  readColumns(cnn, views, reading);
   readIndexes(cnn, reading);
   checkReadable(cnn, reading);
 }

@@ -75,7 +75,7 @@ void readKeys(data::Connection& cnn, TableDescription& table, std::int16_t kind,
       }
     });
     attemptStep([&] {
-      for (const data::ColumnRow& row : data::listColumns(cnn, scope, table.name)) {
+      for (const data::ColumnRow& row : listTableColumns(cnn, scope, table.name)) {
         if (row.required()) keys.required.push_back(row.name);
       }
     });
@@ -106,6 +106,16 @@ std::u16string probeText(const data::Connection& cnn, const std::u16string& sche
 }
 
 }  // namespace
+
+std::vector<data::ColumnRow> listTableColumns(data::Connection& cnn, const data::SchemaScope& scope,
+                                              const std::u16string& table) {
+  std::vector<data::ColumnRow> rows = data::listColumns(cnn, scope, table);
+  const auto exact = [&](const data::ColumnRow& row) { return row.table == table; };
+  if (std::any_of(rows.begin(), rows.end(), exact)) {
+    std::erase_if(rows, [&](const data::ColumnRow& row) { return !exact(row); });
+  }
+  return rows;
+}
 
 std::vector<ColumnDescription> describedColumns(std::vector<data::FieldDescription> columns) {
   std::vector<ColumnDescription> described;

@@ -57,6 +57,12 @@ struct TableKeys {
   std::vector<std::u16string> unique;    // alone in a unique index
 };
 
+// The driver's catalogue rows of a table's columns. MariaDB's driver matches the name ignoring
+// case and lists the columns of "mix" with those of "Mix": only the rows that spell the name
+// exactly are kept, or all when none does (a server that ignores case, asked in another case).
+std::vector<data::ColumnRow> listTableColumns(data::Connection& cnn, const data::SchemaScope& scope,
+                                              const std::u16string& table);
+
 // The columns with names, each marked when an earlier one took its name in any letter case.
 std::vector<ColumnDescription> describedColumns(std::vector<data::FieldDescription> columns);
 

@@ -75,7 +75,10 @@ Variant AGPDatabase::SetV(const std::u16string& name, const std::u16string& valu
 }
 
 AGPTables& AGPDatabase::tables() {
-  if (!tables_) tables_ = makeRef<AGPTables>();
+  if (!tables_) {
+    tables_ = makeRef<AGPTables>();
+    tables_->setDatabase(this);
+  }
   return *tables_;
 }
 
@@ -124,6 +127,8 @@ void AGPDatabase::terminate() noexcept {
     });
     ignoringErrors([] { Status().CloseStatus(); });
   }
+  // Tables a failed deletion left, and the list itself, may outlive the database in a script.
+  if (tables_) tables_->setDatabase(nullptr);
   projectContext().currentSecDefault.clear();
 }
 

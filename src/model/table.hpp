@@ -15,6 +15,8 @@
 
 namespace vantorel {
 
+class AGPDatabase;
+
 enum TableSetting : SettingSlot {
   kTblSync,
   kTblSyncMessage,
@@ -120,6 +122,11 @@ class AGPTable final : public Object {
   // (by every schema loader, synchronisation and the project-file reader); see table_defaults.cpp.
   void LoadTableDefault();
 
+  // The database whose table list holds the table; nullptr for a table made on its own or
+  // deleted from its list. The list sets and clears it: a script may hold the table longer.
+  AGPDatabase* database() const noexcept { return database_; }
+  void setDatabase(AGPDatabase* database) noexcept { database_ = database; }
+
  protected:
   void terminate() noexcept override;
 
@@ -128,6 +135,7 @@ class AGPTable final : public Object {
   Ref<AGPCharts> charts_;
   Ref<AGPFields> fields_;
   Ref<AGControlItems> controlList_;
+  AGPDatabase* database_ = nullptr;
 };
 
 }  // namespace vantorel

@@ -22,7 +22,11 @@ bool AGPTables::add(const std::u16string& name) {
   return addNamed(
       name, kTblName, HeldName::Refused,
       [&](const std::u16string& stored) { return change(stored, name); },
-      [&](AGPTable& table) { table.setTblName(name); }, &AGPTable::setTblSeq, &AGPTable::tblSeq);
+      [&](AGPTable& table) {
+        table.setTblName(name);
+        table.setDatabase(database_);
+      },
+      &AGPTable::setTblSeq, &AGPTable::tblSeq);
 }
 
 bool AGPTables::change(const std::u16string& oldName, const std::u16string& newName) {
@@ -49,6 +53,7 @@ bool AGPTables::change(const std::u16string& oldName, const std::u16string& newN
 
 void AGPTables::deleteTable(AGPTable& doomed) {
   Ref<AGPTable> table(&doomed);
+  table->setDatabase(nullptr);
   // Every name-keyed cascade uses the name the table carries, so that a caller's other spelling
   // of it leaves nothing behind.
   const std::u16string name = table->tblName();
@@ -93,6 +98,13 @@ Ref<AGPTable> AGPTables::item(const Variant& index) {
 
 Ref<AGPTable> AGPTables::seq(std::int16_t index) const {
   return Ref<AGPTable>(firstWithSeq(index, &AGPTable::tblSeq));
+}
+
+void AGPTables::setDatabase(AGPDatabase* database) noexcept {
+  database_ = database;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(count()); i < n; ++i) {
+    at(i).setDatabase(database);
+  }
 }
 
 void AGPTables::setItem(const Variant& index) {

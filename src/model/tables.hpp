@@ -32,6 +32,10 @@ class AGPTables final : public NamedCollection<AGPTable> {
   void setItem(const Variant& index);
   void setSeq(std::int16_t index);
 
+  // The database the list belongs to, which each table it holds and adds knows too (see
+  // AGPTable::database); nullptr when the database is gone or for a list made on its own.
+  void setDatabase(AGPDatabase* database) noexcept;
+
   // Deletes every table with its cascade, highest TblSeq first, whatever numbers they carry;
   // before(table) and after() run around each deletion (the database's progress display).
   void removeAll(const std::function<void(AGPTable&)>& before, const std::function<void()>& after);
@@ -40,6 +44,8 @@ class AGPTables final : public NamedCollection<AGPTable> {
   // The deletion with its cascade; every step runs even when one before failed.
   void deleteTable(AGPTable& table);
   void makeCurrent(AGPTable& table);
+
+  AGPDatabase* database_ = nullptr;
 };
 
 }  // namespace vantorel

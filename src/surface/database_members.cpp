@@ -1,6 +1,7 @@
 // The database object's members.
 #include "database/ado_database_loader.hpp"
 #include "database/dao_database_loader.hpp"
+#include "database/load_arguments.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/database.hpp"
 #include "platform/automation/bind.hpp"
@@ -21,8 +22,9 @@ std::int16_t loadADODB(AGPDatabase& db, Variant& DBType, Variant& DBName, Varian
 std::int16_t loadDAODB(AGPDatabase& db, Variant& DBPath, Variant& DBPhyPath,
                        Variant& DBUseServerMapPath, Variant& uid, Variant& pwd,
                        Variant& sTableName) {
-  return loadDaoDatabase(db, {toString(DBPath), toString(DBPhyPath), toBool(DBUseServerMapPath),
-                              toString(uid), toString(pwd), toString(sTableName)});
+  return loadDaoDatabase(
+      db, {toString(DBPath), toString(DBPhyPath), loadFlagArgument(DBUseServerMapPath),
+           toString(uid), toString(pwd), toString(sTableName)});
 }
 
 std::int16_t loadADOCustomView(AGPDatabase& db, Variant& sConnStr, Variant& sTableName,

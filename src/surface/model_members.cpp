@@ -1,4 +1,6 @@
 // The script members of tables, charts and trendlines, their lists, and the list of databases.
+#include "database/custom_view_loader.hpp"
+#include "database/mysql_fields.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"
@@ -14,6 +16,22 @@
 
 namespace vantorel::surface {
 
+namespace {
+
+std::u16string mySQLTagValues(AGPTable& /*table*/, const std::u16string& str) {
+  return MySQLTagValues(str);
+}
+
+// A table outside any database has no model or connection to read its query against.
+void parseCustomSql(AGPTable& table) {
+  if (AGPDatabase* db = table.database()) {
+    const Ref<AGPDatabase> hold(db);
+    ParseCustomSql(table, *db);
+  }
+}
+
+}  // namespace
+
 void installModelTables() noexcept {
   installTable<AGPTable>(u"AGPTable", [](ClassInfo& c) {
     using T = AGPTable;
@@ -27,6 +45,10 @@ void installModelTables() noexcept {
         .prop<&T::tblName, &T::setTblName>(u"Key")
         .settings<&T::properties>(tableCatalog())
         .prop<&T::tblGen, &T::setTblGen>(u"TblGen")
+        // Of the loaders, those that take plain values: the others take DAO and ADO objects,
+        // which scripts cannot make here.
+        .method<&mySQLTagValues>(u"MySQLTagValues")
+        .method<&parseCustomSql>(u"ParseCustomSql")
         .method<&T::LoadTableDefault>(u"LoadTableDefault");
   });
   installTable<AGPTables>(u"AGPTables", [](ClassInfo& c) {

@@ -1,6 +1,5 @@
 #include "surface/project_extension_members.hpp"
 
-#include "extensions/declarations.hpp"
 #include "extensions/extension_operations.hpp"
 
 namespace vantorel::surface {
@@ -18,32 +17,15 @@ bool deleteExtensionMember(AGP& /*project*/, const std::u16string& name) {
   return DeleteExtension(name);
 }
 
-namespace {
-
-using AddExtended = bool (*)(AGP&, const std::u16string&, const std::u16string&,
-                             const std::u16string&, const xml::Node&);
-
-bool addFromDeclarationFile(AGP& project, const std::u16string& ext, const std::u16string& tbl,
-                            const std::u16string& name, DeclarationLevel level, AddExtended add) {
-  AGPExtension* extension = SharedExtensions().find(ext);
-  ExtensionDeclarations declarations;
-  if (!extension || extension->xmlFile().empty() || !declarations.load(extension->xmlFile())) {
-    return false;
-  }
-  return add(project, ext, tbl, name, declarations.node(level));
-}
-
-}  // namespace
-
+// A script holds no XML node of the engine's declaration documents: whatever it passes is no
+// declaration node, which the operations answer with False and no entry, as for an absent one.
 bool addExtendedChartMember(AGP& project, const std::u16string& ext, const std::u16string& tbl,
                             const std::u16string& chart, const Variant& /*node*/) {
-  return addFromDeclarationFile(project, ext, tbl, chart, DeclarationLevel::Chart,
-                                &AddExtendedChart);
+  return AddExtendedChart(project, ext, tbl, chart, xml::Node{});
 }
 bool addExtendedFieldMember(AGP& project, const std::u16string& ext, const std::u16string& tbl,
                             const std::u16string& field, const Variant& /*node*/) {
-  return addFromDeclarationFile(project, ext, tbl, field, DeclarationLevel::Field,
-                                &AddExtendedField);
+  return AddExtendedField(project, ext, tbl, field, xml::Node{});
 }
 
 }  // namespace vantorel::surface

@@ -21,8 +21,7 @@ Ref<AGPCodeBase> codeBaseMember(AGP& project);
 Ref<AGPCustomScripts> customScriptsMember(AGP& project);
 bool deleteExtensionMember(AGP& project, const std::u16string& name);
 
-// Scripts cannot hand over a declaration node; the extension's own file gives it. The node
-// argument is accepted and not used.
+// Scripts have no declaration node to hand over: these answer False and make no entry.
 bool addExtendedChartMember(AGP& project, const std::u16string& ext, const std::u16string& tbl,
                             const std::u16string& chart, const Variant& node);
 bool addExtendedFieldMember(AGP& project, const std::u16string& ext, const std::u16string& tbl,

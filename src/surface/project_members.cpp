@@ -10,7 +10,6 @@
 #include "extensions/script_functions.hpp"
 #include "extensions/setting_access.hpp"
 #include "foundation/setting_members.hpp"
-#include "foundation/setting_values.hpp"
 #include "generator/generation_driver.hpp"
 #include "model/database.hpp"
 #include "platform/automation/bind.hpp"
@@ -18,12 +17,8 @@
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
-#include "projectfile/file_writing.hpp"
 #include "projectfile/project_defaults.hpp"
 #include "projectfile/project_file_operations.hpp"
-#include "projectfile/project_reader.hpp"
-#include "projectfile/project_writer.hpp"
-#include "projectfile/working_folders.hpp"
 #include "schema/custom_views.hpp"
 #include "schema/difference_check.hpp"
 #include "surface/project_extension_members.hpp"
@@ -44,30 +39,13 @@ void load(AGP& project, Variant& projFile) {
   loadProjectFile(project, toString(projFile));
 }
 
-std::int16_t compareVersion(AGP& /*project*/, const std::u16string& a, const std::u16string& b) {
-  return CompareVersion(a, b);
-}
-std::int16_t boolToNum(AGP& /*project*/, const Variant& value) {
-  return BoolToNum(value);
-}
-// The writers show their failures themselves; scripts get no result.
-void writeOutputFile(AGP& /*project*/, const std::u16string& path, const std::u16string& text,
-                     bool plainOnly) {
-  WriteOutputFile(path, text, plainOnly);
-}
-void writeUtf8File(AGP& /*project*/, const std::u16string& path, const std::u16string& text) {
-  WriteUtf8File(path, text);
-}
-void deleteFolderIfExists(AGP& /*project*/, const std::u16string& folder) {
-  DeleteFolderIfExists(folder);
-}
-
-// Scripts pass every argument by reference; the entries only read them.
+// Scripts pass every argument by reference; the entries only read them. The flag is converted
+// before the entry runs, so that a value that is no Boolean changes nothing.
 void loadDB(AGP& project, Variant& sDbName, Variant& sDbType, Variant& sPath, Variant& sPhyPath,
             Variant& bDBUseServerMapPath, Variant& sUID, Variant& sPwd, Variant& sConnStr,
             Variant& sSchema) {
   LoadDB(project, {toString(sDbName), toString(sDbType), toString(sPath), toString(sPhyPath),
-                   settingAsBool(bDBUseServerMapPath), toString(sUID), toString(sPwd),
+                   loadFlagArgument(bDBUseServerMapPath), toString(sUID), toString(sPwd),
                    toString(sConnStr), toString(sSchema)});
 }
 void loadTable(AGP& project, Variant& sTableName) {
@@ -187,14 +165,10 @@ void installProjectTables() noexcept {
         .method<&T::scriptCopyChart>(u"CopyChart")
         .method<&T::CopyTableSettings>(u"CopyTableSettings")
         .method<&T::CopyFieldSettings>(u"CopyFieldSettings")
-        .method<&T::UnLoadDB>(u"UnLoadDB")
-        .method<&compareVersion>(u"CompareVersion")
-        .method<&boolToNum>(u"BoolToNum")
-        .method<&writeOutputFile>(u"WriteOutputFile")
-        .method<&writeUtf8File>(u"WriteUtf8File")
-        .method<&T::CopyDefaultSettings>(u"CopyDefaultSettings")
-        .method<&T::CopyRegistryKey>(u"CopyRegistryKey")
-        .method<&deleteFolderIfExists>(u"DeleteFolderIfExists");
+        .method<&T::UnLoadDB>(u"UnLoadDB");
+    // The project object's own helpers (the copy of the machine defaults, the file writers, the
+    // version compare) have no row: only the engine may call them, and
+    // a script's call of the defaults copy overwrote the user's own settings.
     describeSchemaSyncAndExtensionMembers(b);
   });
   MemberTable<T>::install(project);

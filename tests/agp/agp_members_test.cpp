@@ -23,6 +23,10 @@
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
+#include "projectfile/file_writing.hpp"
+#include "projectfile/project_reader.hpp"
+#include "projectfile/project_writer.hpp"
+#include "projectfile/working_folders.hpp"
 #include "support/raised_error.hpp"
 #include "support/test_files.hpp"
 
@@ -142,10 +146,7 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
        {u"AddProj", u"DeleteProj", u"Save", u"Load", u"LoadDefault", u"SaveDefault", u"FldSrchOprs",
         u"GenScript", u"GenCheck", u"BuildExParseFunction", u"LoadDB", u"LoadTable", u"UnLoadTable",
         u"LoadReport", u"LoadChart", u"CopyChart", u"CopyTableSettings", u"CopyFieldSettings",
-        u"UnLoadDB",
-        // The project file's helpers that take plain values.
-        u"CompareVersion", u"BoolToNum", u"WriteOutputFile", u"WriteUtf8File",
-        u"CopyDefaultSettings", u"CopyRegistryKey", u"DeleteFolderIfExists"}) {
+        u"UnLoadDB"}) {
     expected.emplace_back(m);
   }
   for (const char16_t* m :
@@ -202,41 +203,40 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
   }
 }
 
-// These members answered 438 to scripts: they existed only for the engine's own C++ callers.
-TEST_F(AgpMembersTest, ProjectFileHelpersAreReachableByName) {
-  struct Case {
-    const char16_t* member;
-    Variant a;
-    std::optional<Variant> b;
-    std::u16string result;
-  } cases[] = {
-      {u"CompareVersion", Variant(u"5.0"), Variant(u"4.2"), u"2"},
-      {u"CompareVersion", Variant(u"4.3"), Variant(u"4.2"), u"1"},
-      {u"CompareVersion", Variant(u"4.2.0.9"), Variant(u"4.2.0.1"), u"0"},
-      {u"CompareVersion", Variant(u"4.1"), Variant(u"4.2"), u"-1"},
-      {u"BoolToNum", Variant(u"True"), std::nullopt, u"1"},
-      {u"BoolToNum", Variant(u""), std::nullopt, u"0"},
-      {u"BoolToNum", Variant(false), std::nullopt, u"0"},
-  };
-  for (const Case& c : cases) {
-    const Variant result = c.b ? agp_->call(c.member, {c.a, *c.b}) : agp_->call(c.member, {c.a});
-    EXPECT_EQ(toString(result), c.result) << toUtf8(c.member);
+// The project object's own helpers serve the engine and are no members for scripts.
+TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
+  for (const char16_t* member :
+       {u"CopyDefaultSettings", u"CopyRegistryKey", u"WriteOutputFile", u"WriteUtf8File",
+        u"DeleteFolderIfExists", u"CompareVersion", u"BoolToNum"}) {
+    EXPECT_EQ(agp_->memberId(member), kDispIdUnknown) << toUtf8(member);
+    EXPECT_EQ(test::errorOf([&] { agp_->call(member, {Variant(u"x")}); }), vberr::kNotSupported)
+        << toUtf8(member);
   }
+  struct Case {
+    std::int16_t result;
+    std::int16_t expected;
+  } cases[] = {
+      {CompareVersion(u"5.0", u"4.2"), 2},
+      {CompareVersion(u"4.3", u"4.2"), 1},
+      {CompareVersion(u"4.2.0.9", u"4.2.0.1"), 0},
+      {CompareVersion(u"4.1", u"4.2"), -1},
+      {BoolToNum(Variant(u"True")), 1},
+      {BoolToNum(Variant(u"")), 0},
+      {BoolToNum(Variant(false)), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
   const std::u16string file = fromUtf8((dir_.path() / "out.txt").string());
-  agp_->call(u"WriteOutputFile", {Variant(file), Variant(u"plain"), Variant(true)});
+  WriteOutputFile(file, u"plain", true);
   EXPECT_EQ(test::readFile(dir_.path() / "out.txt"), "plain");
-  agp_->call(u"WriteUtf8File", {Variant(file), Variant(u"x")});
+  WriteUtf8File(file, u"x");
   EXPECT_EQ(test::readFile(dir_.path() / "out.txt"), "\xEF\xBB\xBFx");
   // A folder goes with what it holds; one that is not there is no error.
   const std::filesystem::path folder = dir_.path() / "gone";
   std::filesystem::create_directories(folder / "below");
   std::ofstream(folder / "below" / "f.txt") << "x";
-  agp_->call(u"DeleteFolderIfExists", {Variant(fromUtf8(folder.string()))});
+  DeleteFolderIfExists(fromUtf8(folder.string()));
   EXPECT_FALSE(std::filesystem::exists(folder));
-  agp_->call(u"DeleteFolderIfExists", {Variant(fromUtf8(folder.string()))});
-  for (const char16_t* member : {u"CopyDefaultSettings", u"CopyRegistryKey"}) {
-    EXPECT_NE(agp_->memberId(member), kDispIdUnknown) << toUtf8(member);
-  }
+  DeleteFolderIfExists(fromUtf8(folder.string()));
 }
 
 TEST_F(AgpMembersTest, AddProjAndDeleteProj) {

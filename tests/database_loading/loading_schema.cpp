@@ -98,6 +98,12 @@ std::vector<std::string> modelSettings(AGPDatabase& db) {
 namespace {
 
 std::vector<std::string> loadSettings(const std::u16string& connectionString, bool inBulk) {
+  return modelSettings(*loadWholeDatabase(connectionString, inBulk));
+}
+
+}  // namespace
+
+Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool inBulk) {
   ProjectContext& context = projectContext();
   context.lastErrorText.clear();
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
@@ -107,10 +113,8 @@ std::vector<std::string> loadSettings(const std::u16string& connectionString, bo
                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
             0);
   EXPECT_EQ(toUtf8(context.lastErrorText), "");
-  return modelSettings(*db);
+  return db;
 }
-
-}  // namespace
 
 void expectBulkLoadAsPerTable(const std::u16string& connectionString) {
   const std::vector<std::string> perTable = loadSettings(connectionString, false);

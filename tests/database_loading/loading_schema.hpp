@@ -28,6 +28,10 @@ struct TableToLoad {
 // "table.field.setting=Type:value" for every setting of every table and field, in load order.
 std::vector<std::string> modelSettings(AGPDatabase& db);
 
+// The database loaded whole, its catalogue read in bulk or table by table; the load must report
+// no error.
+Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool inBulk);
+
 // Loads the database whole twice, reading the catalogue table by table and then in bulk, and
 // expects the same settings, one by one.
 void expectBulkLoadAsPerTable(const std::u16string& connectionString);

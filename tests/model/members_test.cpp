@@ -78,7 +78,7 @@ TEST_F(MembersTest, EveryMemberByNameInInterfaceOrder) {
       {u"AGPTable",
        plus(plus({u"Properties", u"GetV", u"SetV", u"Charts", u"Fields", u"ControlList", u"Key"},
                  catalogNames(tableCatalog(), 0)),
-            {u"LoadTableDefault"}),
+            {u"MySQLTagValues", u"ParseCustomSql", u"LoadTableDefault"}),
        &tableCatalog()},
       {u"AGPTables",
        {u"curName", u"curSeq", u"Add", u"Change", u"Count", u"Delete", u"TableExist", u"Item",

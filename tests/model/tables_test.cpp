@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/database.hpp"
 #include "model/model_test_support.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -201,6 +202,27 @@ TEST_F(TablesTest, ReleaseDeletesChartsThenFieldsHighestFirstUnderTheCurrentName
             "deleteChart:Clients|c3,deleteChart:Clients|c2,deleteChart:Clients|c1,"
             "deleteField:Clients.f5,deleteField:Clients.f4,deleteField:Clients.f3,"
             "deleteField:Clients.f2,deleteField:Clients.f1");
+}
+
+// A table knows its database only while the database's list holds it: a script may hold the
+// table, or the list, after a deletion or after the database went.
+TEST_F(TablesTest, ATableKnowsItsDatabaseWhileItsListHoldsIt) {
+  auto db = makeRef<AGPDatabase>();
+  for (const char16_t* name : {u"Orders", u"Items"}) ASSERT_TRUE(db->tables().add(name));
+  const Ref<AGPTable> orders(db->tables().find(u"Orders"));
+  const Ref<AGPTable> items(db->tables().find(u"Items"));
+  const Ref<AGPTables> list(&db->tables());
+  EXPECT_EQ(orders->database(), db.get());
+  ASSERT_TRUE(list->change(u"Orders", u"Sales"));
+  EXPECT_EQ(orders->database(), db.get());
+  ASSERT_TRUE(list->remove(u"Sales"));
+  EXPECT_EQ(orders->database(), nullptr);
+  EXPECT_EQ(items->database(), db.get());
+  db = nullptr;
+  EXPECT_EQ(items->database(), nullptr);
+  ASSERT_TRUE(list->add(u"Later"));
+  EXPECT_EQ(list->find(u"Later")->database(), nullptr);
+  EXPECT_EQ(makeRef<AGPTable>()->database(), nullptr);
 }
 
 TEST_F(TablesTest, GapsAndRepeatsInSequenceNumbersSkipNothing) {

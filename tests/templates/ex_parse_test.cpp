@@ -5,7 +5,6 @@
 
 #include "agp/agp.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "templates/script_host.hpp"
 #include "templates/script_host_support.hpp"
@@ -52,9 +51,7 @@ TEST_F(ScriptHostTest, BuildExParseFunctionRunsTemplateTextOnAnEngineOfItsOwn) {
   projectContext().lastErrorText.clear();
   project_->exParseEngine() = initializedHost();
   Ref<Object> held = project_->exParseEngine();
-  EXPECT_EQ(
-      toUtf8(toString(project_->call(u"BuildExParseFunction", {Variant(u"<!--##=2*3##-->")}))),
-      "6");
+  EXPECT_EQ(toUtf8(buildExParseFunction(*project_, u"<!--##=2*3##-->")), "6");
   EXPECT_EQ(project_->exParseEngine(), held);
   EXPECT_EQ(toUtf8(buildExParseFunction(*project_, u"<!--##=7##-->")), "7");
   project_->exParseEngine() = nullptr;
