@@ -8,7 +8,10 @@
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
+#include "platform/text/unicode.hpp"
 #include "platform/xml/attributes.hpp"
+#include "platform/xml/text_position.hpp"
+#include "platform/xml/xml_text.hpp"
 
 namespace vantorel {
 
@@ -68,6 +71,58 @@ bool isAttributeElement(const xml::Node& node) {
   return node.type() == xml::kElementNode && toLower(xml::nameOf(node)) == u"attribute";
 }
 
+// The elements a declaration element of each depth holds besides its attribute elements, as
+// the fixed paths name them.
+constexpr std::array<std::array<const char*, 2>, 4> kNextLevel = {{
+    {"Database", nullptr},
+    {"Table", nullptr},
+    {"Chart", "Field"},
+    {nullptr, nullptr},
+}};
+
+std::u16string elementList(std::size_t depth) {
+  std::u16string list = u"<attribute>";
+  const auto& next = kNextLevel[depth];
+  for (std::size_t i = 0; i < next.size() && next[i]; ++i) {
+    list += (i + 1 < next.size() && next[i + 1] ? u", <" : u" and <") + fromUtf8(next[i]) + u">";
+  }
+  return list;
+}
+
+// Says each child of a declaration element at that depth (0 for <Project>) that declares
+// nothing, and walks the next levels.
+template <class Say>
+void checkDeclarationElement(const xml::Node& element, std::size_t depth, const Say& say) {
+  for (xml::Node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != xml::kElementNode) continue;
+    if (isAttributeElement(child)) {
+      const AttributeRecord r = readRecord(child, u"String");
+      const std::u16string element = u"the <" + xml::nameOf(child) + u"> element";
+      if (r.name.empty()) {
+        say(child, element + u" has no name, so it declares nothing");
+      } else if (r.type.empty()) {
+        say(child, element + u" \"" + r.name + u"\" has an empty type, so it declares nothing");
+      }
+      continue;
+    }
+    const std::string_view name = child.name();
+    bool next = false;
+    bool otherCase = false;
+    for (const char* level : kNextLevel[depth]) {
+      if (!level) continue;
+      next = next || name == level;
+      otherCase = otherCase || equalsNoCase(fromUtf8(name), fromUtf8(level));
+    }
+    if (next) {
+      checkDeclarationElement(child, depth + 1, say);
+      continue;
+    }
+    say(child, u"the element <" + xml::nameOf(child) + u"> in <" + xml::nameOf(element) +
+                   u"> declares nothing: only " + elementList(depth) + u" elements are read there" +
+                   (otherCase ? u" (their names are case-sensitive)" : u""));
+  }
+}
+
 }  // namespace
 
 DeclarationLevel declarationLevelNamed(std::u16string_view nodeType) {
@@ -86,23 +141,54 @@ std::optional<std::u16string> declarationFilePath(std::u16string_view xmlFile) {
 
 Expected<> ExtensionDeclarations::load(std::u16string_view xmlFile) {
   doc_.reset();
+  text_.clear();
   const std::optional<std::u16string> path = declarationFilePath(xmlFile);
   if (!path) {
     return Failure{u"The declaration file name \"" + std::u16string(xmlFile) +
                    u"\" leads outside the extensions folder."};
   }
-  if (std::optional<xml::ParseError> error = xml::parseFile(doc_, *path, xml::ReadMode::Exact)) {
+  const std::optional<std::string> bytes = fs::readFile(*path);
+  if (!bytes) return Failure{*path + u": the file cannot be read"};
+  std::u16string why;
+  if (!xml::textAsUtf8(*bytes, text_, why)) return Failure{*path + u": " + why};
+  return parse(*path);
+}
+
+Expected<> ExtensionDeclarations::loadText(std::string_view bytes) {
+  doc_.reset();
+  std::u16string why;
+  if (!xml::textAsUtf8(bytes, text_, why)) return Failure{why};
+  return parse({});
+}
+
+Expected<> ExtensionDeclarations::parse(std::u16string path) {
+  path_ = std::move(path);
+  if (std::optional<xml::ParseError> error =
+          xml::parseBuffer(doc_, text_, xml::ReadMode::Exact, xml::Encoding::Utf8)) {
+    error->file = path_;
+    text_.clear();
     return Failure{error->text()};
   }
   return {};
 }
 
-Expected<> ExtensionDeclarations::loadText(std::string_view bytes) {
-  doc_.reset();
-  if (std::optional<xml::ParseError> error = xml::parseBuffer(doc_, bytes, xml::ReadMode::Exact)) {
-    return Failure{error->text()};
+std::vector<std::u16string> ExtensionDeclarations::faults() const {
+  std::vector<std::u16string> found;
+  const xml::Node root = doc_.document_element();
+  if (!root) return found;
+  const auto say = [&](const xml::Node& element, std::u16string_view what) {
+    std::u16string where = path_;
+    if (!where.empty()) where += u": ";
+    found.push_back(where + xml::elementPosition(text_, element) + u": " + std::u16string(what));
+  };
+  const std::vector<xml::Node> projects = xml::descendantsNamed(doc_, "Project");
+  if (projects.empty()) {
+    say(root, u"the file holds no <Project> element (its root is <" + xml::nameOf(root) +
+                  u">), so it declares nothing");
+    return found;
   }
-  return {};
+  for (const xml::Node& project : projects) checkDeclarationElement(project, 0, say);
+  return found;
 }
 
 xml::Node ExtensionDeclarations::node(DeclarationLevel level) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/expected.hpp"
 #include "platform/automation/variant.hpp"
@@ -31,9 +32,19 @@ class ExtensionDeclarations {
   Expected<> loadText(std::string_view bytes);
   // The first element at the level's path, in document order; an empty node when none.
   xml::Node node(DeclarationLevel level) const;
+  // What the file holds that declares nothing, though its author meant it to: no <Project>
+  // element at all, an element inside a declaration element that is neither an attribute
+  // element nor the next level's element (those names are case-sensitive), an attribute element
+  // without a name or with an empty type. Each names the file, the line and column, and the
+  // element; empty for a file read well or not read.
+  std::vector<std::u16string> faults() const;
 
  private:
+  Expected<> parse(std::u16string path);
+
   xml::Document doc_;
+  std::string text_;  // the file's text as UTF-8, which the document's offsets count in
+  std::u16string path_;
 };
 
 // The path of a declaration file below the extensions folder; nothing when the name is empty

@@ -10,6 +10,7 @@
 #include "agp/extension_hooks.hpp"
 #include "extensions/code_base.hpp"
 #include "extensions/custom_scripts.hpp"
+#include "extensions/declarations.hpp"
 #include "extensions/extension_operations.hpp"
 #include "extensions/extension_setup.hpp"
 #include "extensions/extensions.hpp"
@@ -131,8 +132,8 @@ class ExtensionStore final : public ProjectExtensionStore {
   std::unique_ptr<StoredExtension> readExtension(AGP& project, const std::u16string& name,
                                                  const std::u16string& templateFile,
                                                  const std::u16string& xmlFile,
-                                                 std::u16string& problem) override {
-    return ReadStoredExtension(project, name, templateFile, xmlFile, problem);
+                                                 std::vector<std::u16string>& notes) override {
+    return ReadStoredExtension(project, name, templateFile, xmlFile, notes);
   }
 
   void loadInstalled(AGP& project) override { LoadExtensions(project); }
@@ -172,6 +173,20 @@ class GenerationView final : public GenerationExtensions {
   }
   void setEnabled(const std::u16string& name, bool enabled) override {
     if (AGPExtension* e = SharedExtensions().find(name)) e->setEnabled(enabled);
+  }
+  std::u16string declarationFault(const std::u16string& name) const override {
+    const AGPExtension* e = SharedExtensions().find(name);
+    if (!e) return {};
+    if (!e->untypedBecause().empty()) return e->untypedBecause();
+    if (e->xmlFile().empty()) return {};
+    ExtensionDeclarations declarations;
+    if (Expected<> read = declarations.load(e->xmlFile()); !read) return read.failure().text;
+    std::u16string faults;
+    for (const std::u16string& fault : declarations.faults()) {
+      if (!faults.empty()) faults += u"; ";
+      faults += fault;
+    }
+    return faults;
   }
   void loadCodeBase(const std::u16string& file) override { SharedCodeBase().Load(file); }
 };

@@ -89,10 +89,15 @@ class AGPExtension final : public Object {
   void setXmlFile(const std::u16string& file);
   bool enabled() const;
   void setEnabled(bool enabled);
+  // Why the stored settings were read without the declaration file that types them; empty when
+  // they were not. Not saved: a project loaded again with the file in place is read with it.
+  const std::u16string& untypedBecause() const noexcept { return untypedBecause_; }
+  void setUntypedBecause(std::u16string why) { untypedBecause_ = std::move(why); }
 
  private:
   Ref<AGProperties> properties_;
   Ref<AGPExtProj> proj_;
+  std::u16string untypedBecause_;
 };
 
 class AGPExtensions final : public ModelCollection<AGPExtension> {

@@ -90,15 +90,22 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
 
 std::unique_ptr<ProjectExtensionStore::StoredExtension> ReadStoredExtension(
     AGP& proj, const std::u16string& name, const std::u16string& templateFile,
-    const std::u16string& xmlFile, std::u16string& problem) {
+    const std::u16string& xmlFile, std::vector<std::u16string>& notes) {
   Ref<AGPExtension> extension = RegisterExtension(name, templateFile, xmlFile);
   if (!extension) return nullptr;
   std::unique_ptr<ExtensionDeclarations> declarations;
   if (!xmlFile.empty()) {
     declarations = std::make_unique<ExtensionDeclarations>();
     if (Expected<> read = declarations->load(xmlFile); !read) {
-      problem = std::move(read.failure().text);
+      notes.push_back(
+          u"its declaration file could not be read, so its stored settings are kept "
+          u"as they are written: " +
+          read.failure().text);
+      extension->setUntypedBecause(u"its stored settings were read without them: " +
+                                   read.failure().text);
       declarations.reset();
+    } else {
+      for (std::u16string& fault : declarations->faults()) notes.push_back(std::move(fault));
     }
   }
   if (declarations) DeclareExtensionLevels(proj, *extension, *declarations);

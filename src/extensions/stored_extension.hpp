@@ -6,6 +6,7 @@
 // AddExtension gives them; only those take over chart settings.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "projectfile/project_file_seams.hpp"
 
@@ -14,9 +15,11 @@ namespace vantorel {
 class AGP;
 
 // Registers the extension and declares its project and database levels; nullptr for an empty
-// name. A declaration file that cannot be read leaves its reason in problem.
+// name. A declaration file that cannot be read, and each part of one that declares nothing, is
+// added to notes. An extension read without its declaration file is marked so (its settings
+// lack their types), which a generation tells of.
 std::unique_ptr<ProjectExtensionStore::StoredExtension> ReadStoredExtension(
     AGP& proj, const std::u16string& name, const std::u16string& templateFile,
-    const std::u16string& xmlFile, std::u16string& problem);
+    const std::u16string& xmlFile, std::vector<std::u16string>& notes);
 
 }  // namespace vantorel

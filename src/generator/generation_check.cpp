@@ -136,7 +136,7 @@ std::int16_t runCheck(GenerationRun& run) {
       const std::u16string file = extensionArchivePath(*e);
       if (!fs::fileExists(file)) continue;
       const std::int16_t changed =
-          IsFileChanged(run.templateCache.get(), u"extension", e->name, file);
+          IsArchiveChanged(run.templateCache.get(), u"extension", e->name, file);
       // An extension that does not unpack or merge is left out here; the generation tells of it.
       if (PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked) {
         static_cast<void>(MergeExtControls(run, e->name));

@@ -194,7 +194,8 @@ class Driver {
         const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
         if (!e || !e->enabled) continue;
         const std::u16string file = extensionArchivePath(*e);
-        const std::int16_t r = IsFileChanged(run_.templateCache.get(), u"extension", e->name, file);
+        const std::int16_t r =
+            IsArchiveChanged(run_.templateCache.get(), u"extension", e->name, file);
         if (r == -1) {
           if (!askYesNo(u"The '" + e->name +
                         u"' extension is not found! Do you want to ignore the extension and "
@@ -223,7 +224,13 @@ class Driver {
                          {}, ui::Buttons::OK, ui::Icon::Exclamation);
           continue;
         }
-        if (r != -1 && !ExtFilesUnchanged(run_, e->name)) extensionsChanged_ = true;
+        // An archive unpacked afresh holds files stamped, to the second, perhaps as the compiled
+        // templates were: only a rebuild is sure to use them.
+        if (r > 0 || (r != -1 && !ExtFilesUnchanged(run_, e->name))) extensionsChanged_ = true;
+        // Its pages test its settings by the types its declarations give them.
+        const std::u16string fault = r == -1 ? u"" : extensions->declarationFault(e->name);
+        if (!fault.empty())
+          ui::reportLeftOut(u"the declarations of " + extensionNamed(e->name), fault);
       }
       for (std::int32_t i = 1; i <= extensions->count(); ++i) {
         const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
@@ -335,7 +342,7 @@ class Driver {
     run_.templateCache->DeleteCacheGroup(Variant(u"tpl"));
     if (extensionsChanged_) {
       for (const GenerationExtensions::Entry& e : presentExtensions()) {
-        CacheFileStamp(run_.templateCache.get(), u"extension", e.name, extensionArchivePath(e));
+        CacheArchiveStamp(run_.templateCache.get(), u"extension", e.name, extensionArchivePath(e));
         CacheExtFiles(run_, e.name);
       }
     }

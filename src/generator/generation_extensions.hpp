@@ -26,6 +26,10 @@ class GenerationExtensions {
   virtual std::optional<Entry> seq(std::int32_t index) const = 0;
   virtual bool exists(const std::u16string& name) const = 0;
   virtual void setEnabled(const std::u16string& name, bool enabled) = 0;
+  // Why the extension's settings are not what its declaration file makes them: the file cannot
+  // be read (now, or when the project was loaded) or parts of it declare nothing. Empty when
+  // they are, or when it names no such file. Its pages would test values of the wrong type.
+  virtual std::u16string declarationFault(const std::u16string& /*name*/) const { return {}; }
   // Loads the code base file into the thread's code base; a bad file keeps the last good one.
   virtual void loadCodeBase(const std::u16string& file) = 0;
 };

@@ -1,5 +1,7 @@
 #include "generator/template_freshness.hpp"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/project_context.hpp"
@@ -15,6 +17,7 @@
 #include "platform/fs/path.hpp"
 #include "platform/sys/clock.hpp"
 #include "platform/text/strings.hpp"
+#include "platform/text/unicode.hpp"
 #include "projectfile/working_folders.hpp"
 #include "templates/control.hpp"
 #include "templates/control_session.hpp"
@@ -104,6 +107,54 @@ void CacheFileStamp(AGPCache* cache, const std::u16string& group, const std::u16
   if (const std::optional<FileStamp> stamp = fileStamp(file)) {
     cache->AddCache(Variant(group), Variant(key), stamp->date, stamp->size);
   }
+}
+
+namespace {
+
+// The archive's content fingerprints are kept beside its stamps, in a group of their own.
+std::u16string contentGroup(const std::u16string& group) {
+  return group + u"content";
+}
+
+// The file's size and the 64-bit FNV-1a hash of its bytes, as text; nothing for a file that
+// cannot be read.
+std::optional<std::u16string> contentFingerprint(const std::u16string& path) {
+  const std::optional<std::string> bytes = fs::readFile(path);
+  if (!bytes) return std::nullopt;
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : *bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  std::u16string text = fromUtf8(std::to_string(bytes->size())) + u":";
+  for (int shift = 60; shift >= 0; shift -= 4) text += kHex[(hash >> shift) & 0xF];
+  return text;
+}
+
+}  // namespace
+
+std::int16_t IsArchiveChanged(AGPCache* cache, const std::u16string& group,
+                              const std::u16string& key, const std::u16string& file) {
+  const std::int16_t stamped = IsFileChanged(cache, group, key, file);
+  if (stamped != 0) return stamped;
+  const std::optional<FileStamp> stamp = fileStamp(file);
+  const std::optional<std::u16string> content = contentFingerprint(file);
+  if (!stamp || !content) return 1;
+  return cache->CheckCache(Variant(contentGroup(group)), Variant(key), stamp->date,
+                           Variant(*content)) == 0
+             ? 0
+             : 1;
+}
+
+void CacheArchiveStamp(AGPCache* cache, const std::u16string& group, const std::u16string& key,
+                       const std::u16string& file) {
+  if (!cache) return;
+  const std::optional<FileStamp> stamp = fileStamp(file);
+  const std::optional<std::u16string> content = contentFingerprint(file);
+  if (!stamp || !content) return;
+  cache->AddCache(Variant(group), Variant(key), stamp->date, stamp->size);
+  cache->AddCache(Variant(contentGroup(group)), Variant(key), stamp->date, Variant(*content));
 }
 
 bool IsTplOutdated(AGPCache* cache, AGPControl& control) {

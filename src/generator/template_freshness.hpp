@@ -28,6 +28,15 @@ std::int16_t IsFileChanged(AGPCache* cache, const std::u16string& group, const s
 void CacheFileStamp(AGPCache* cache, const std::u16string& group, const std::u16string& key,
                     const std::u16string& file);
 
+// As IsFileChanged for an archive, which may be replaced within the second its stamp counts in
+// by one of the same size: a same stamp is 1 as well when the archive's content differs from
+// the one recorded with it, or none was.
+std::int16_t IsArchiveChanged(AGPCache* cache, const std::u16string& group,
+                              const std::u16string& key, const std::u16string& file);
+// Records the archive's stamp and its content's fingerprint.
+void CacheArchiveStamp(AGPCache* cache, const std::u16string& group, const std::u16string& key,
+                       const std::u16string& file);
+
 // Sets and returns the control's CtrlGen: True when its compiled template is missing, has no
 // recorded stamp, or is older (to the second) than one of its input files, the files they
 // include, or its "key" sessions' input files. A missing input folder or file (or one named

@@ -28,9 +28,15 @@ struct ElementTag {
   std::span<const xml::AttributeView> attributes;
 };
 
+// What becomes of a text that does not convert to its setting's type: the setting is left
+// empty, or, in the extensions' bags, whose setters store values as given and whose writer
+// saves such a value as its text, the text is kept, so that it survives every round trip.
+enum class UnconvertedValue { Emptied, KeptAsText };
+
 // Copies the tag's attributes into the bag as LoadNodeAttribs does; what it cannot take as
 // written is said to notes.
-void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes);
+void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes,
+                       UnconvertedValue unconverted = UnconvertedValue::Emptied);
 
 // The attributes of a tag read from `text` that a later save can write again: one whose name is
 // no XML name or whose value holds a character XML cannot hold is left out and said to notes

@@ -57,12 +57,13 @@ class ProjectExtensionStore {
   virtual bool noneWanted() = 0;
   virtual void setNoneWanted(bool none) = 0;
   // Registers a stored extension and declares its project and database settings (under their
-  // conditions); nullptr when it cannot be registered. A declaration file that cannot be read
-  // leaves its reason in problem.
+  // conditions); nullptr when it cannot be registered. What its declaration file lacks (it
+  // cannot be read, or parts of it declare nothing) is added to notes, each a sentence about
+  // the extension.
   virtual std::unique_ptr<StoredExtension> readExtension(AGP& project, const std::u16string& name,
                                                          const std::u16string& templateFile,
                                                          const std::u16string& xmlFile,
-                                                         std::u16string& problem) = 0;
+                                                         std::vector<std::u16string>& notes) = 0;
   // Adds the installed extensions listed in the user's registry.
   virtual void loadInstalled(AGP& project) = 0;
 };

@@ -307,6 +307,11 @@ struct NodeTag {
   ElementTag tag;
 };
 
+// An extension settings element's attributes into its entry's bag.
+void loadExtensionAttribs(const xml::Node& node, AGProperties& props) {
+  loadTagAttributes(NodeTag(node).tag, props, nullptr, UnconvertedValue::KeptAsText);
+}
+
 }  // namespace
 
 ProjectElementReader::Kind ProjectElementReader::kindOf(const char* name) {
@@ -536,10 +541,10 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
   } else if (!stored_) {
     dropped(NodeTag(element).tag, u"no extension before it");
   } else if (xml::nameEqualsAscii(name, "extproject")) {
-    LoadNodeAttribs(element, stored_->project());
+    loadExtensionAttribs(element, stored_->project());
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extdatabase")) {
-    LoadNodeAttribs(element, stored_->database());
+    loadExtensionAttribs(element, stored_->database());
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "exttable")) {
     AGProperties* props = stored_->table(xml::attributeTextNoCase(element, "TblName"));
@@ -547,7 +552,7 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
       dropped(NodeTag(element).tag, u"the table entry has no name");
       return;
     }
-    LoadNodeAttribs(element, *props);
+    loadExtensionAttribs(element, *props);
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extchart") || xml::nameEqualsAscii(name, "extfield")) {
     const bool chart = xml::nameEqualsAscii(name, "extchart");
@@ -560,7 +565,7 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
               entry.empty() ? u"the entry has no name" : u"no table entry before it");
       return;
     }
-    LoadNodeAttribs(element, *props);
+    loadExtensionAttribs(element, *props);
   }
 }
 
@@ -573,12 +578,13 @@ void ProjectElementReader::readExtension(ProjectExtensionStore& store, const xml
     dropped(NodeTag(element).tag, u"the extension has no name");
     return;
   }
-  std::u16string problem;
+  std::vector<std::u16string> problems;
   stored_ = store.readExtension(project_, extName, xml::attributeTextNoCase(element, "Template"),
-                                xml::attributeTextNoCase(element, "XmlFile"), problem);
-  if (!problem.empty() && notes_) {
-    notes_->say(u"extension \"" + extName + u"\": its declaration file could not be read, so its " +
-                u"stored settings are kept as they are written: " + problem);
+                                xml::attributeTextNoCase(element, "XmlFile"), problems);
+  if (notes_) {
+    for (const std::u16string& problem : problems) {
+      notes_->say(u"extension \"" + extName + u"\": " + problem);
+    }
   }
   if (!stored_) return;
   LoadNodeAttribs(element, stored_->properties());
@@ -633,7 +639,8 @@ void LoadNodeAttribs(const xml::Node& node, AGProperties& props) {
   loadTagAttributes(NodeTag(node).tag, props, nullptr);
 }
 
-void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes) {
+void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes,
+                       UnconvertedValue unconverted) {
   const bool projectElement = xml::nameEqualsAscii(tag.name, "project");
   // While every row of the bag's catalog is in place (in every new model object), a name
   // written as the catalog declares it is found by that spelling; any other name, and every
@@ -691,7 +698,11 @@ void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* no
         }
         props.setValue(*slot, std::move(converted));
       } else {
-        props.setValue(*slot, convertAttribute(std::move(value), record.type));
+        Variant converted = convertAttribute(value, record.type);
+        if (converted.isEmpty() && unconverted == UnconvertedValue::KeptAsText) {
+          converted = Variant(std::move(value));
+        }
+        props.setValue(*slot, std::move(converted));
       }
       continue;
     }

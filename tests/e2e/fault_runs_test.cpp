@@ -153,7 +153,9 @@ class FaultRuns : public ::testing::Test {
     return zip;
   }
 
-  static void writeZip(const fsys::path& zip, const std::map<std::string, std::string>& files) {
+  // stored: the entries are not compressed, so that texts of one length make archives of one.
+  static void writeZip(const fsys::path& zip, const std::map<std::string, std::string>& files,
+                       bool stored = false) {
     if (files.empty()) {
       // libzip writes no file for an archive without entries: the end record alone is one.
       writeFile(zip, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
@@ -165,7 +167,11 @@ class FaultRuns : public ::testing::Test {
     if (!archive) return;
     for (const auto& [name, content] : files) {
       zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-      EXPECT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+      const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      EXPECT_GE(index, 0) << name;
+      if (stored && index >= 0) {
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+      }
     }
     EXPECT_EQ(zip_close(archive), 0);
   }
@@ -410,6 +416,85 @@ TEST_F(FaultRuns, AChangedExtensionArchiveIsUnpackedAfresh) {
       << e.output;
   EXPECT_TRUE(fsys::exists(dir_.path() / "site3" / "default.asp")) << e.output;
   EXPECT_EQ(pagesHolding(dir_.path() / "site3", "SECOND-ARCHIVE"), 0);
+}
+
+// An archive replaced by another of the same size within the second its stamp counts in (here:
+// given the same time) is unpacked afresh, and its page compiled from the new one.
+TEST_F(FaultRuns, AnArchiveReplacedWithinItsStampIsUnpackedAfresh) {
+  const OwnExtensions data(dir_.path() / "data");
+  const fsys::path vtp = project(dir_.path());
+  std::map<std::string, std::string> files = aboutPageFiles();
+  const std::string about = files["about.asp"];
+  files["about.asp"] = about + "FIRST-ARCHIVE";
+  writeZip(data.archive(), files, true);
+  const auto size = fsys::file_size(data.archive());
+  const auto time = fsys::last_write_time(data.archive());
+  ASSERT_EQ(generate(vtp, dir_.path() / "site1").code, 0);
+  ASSERT_NE(readFile(dir_.path() / "site1" / "about.asp").find("FIRST-ARCHIVE"), std::string::npos);
+
+  files["about.asp"] = about + "LATER-ARCHIVE";
+  writeZip(data.archive(), files, true);
+  ASSERT_EQ(fsys::file_size(data.archive()), size);
+  fsys::last_write_time(data.archive(), time);
+  const Exit e = generate(vtp, dir_.path() / "site2");
+  ASSERT_EQ(e.code, 0) << e.output;
+  const std::string page = readFile(dir_.path() / "site2" / "about.asp");
+  EXPECT_NE(page.find("LATER-ARCHIVE"), std::string::npos) << page;
+  EXPECT_EQ(page.find("FIRST-ARCHIVE"), std::string::npos) << page;
+}
+
+// The shop example without its extension's declaration file, or with one that does not declare
+// what its pages test, fails with exit code 1 naming the extension; with it, its about page
+// lists the three tables the project marks.
+TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
+  const OwnExtensions data(dir_.path() / "data");
+  writeZip(data.archive(), aboutPageFiles());
+  const fsys::path declarations = data.folder() / "extensions" / "AboutPage.xml";
+  const std::string bundled = readFile(declarations);
+  const std::string file = declarations.string();
+  const struct {
+    const char* name;
+    const char* text;  // nullptr: no file
+    std::string cause;
+  } cases[] = {
+      {"missing", nullptr,
+       "its stored settings were read without them: " + file + ": the file cannot be read"},
+      {"damaged", "<Project>\n<Database>\n</Project>",
+       "its stored settings were read without them: " + file + ": line 3, column "},
+      {"an ampersand", "<Project a=\"x & y\"/>",
+       "its stored settings were read without them: " + file +
+           ": line 1, column 15: a '&' in an attribute value that begins no reference"},
+      {"another root", "<Projekt><Database><Table/></Database></Projekt>",
+       file + ": line 1, column 1: the file holds no <Project> element (its root is <Projekt>)"},
+      {"a lower-case table",
+       "<Project><Database>\n<table><attribute name=\"AboutShow\" type=\"Boolean\"/></table>"
+       "</Database></Project>",
+       file + ": line 2, column 1: the element <table> in <Database> declares nothing"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fsys::remove(declarations);
+    if (c.text) writeFile(declarations, c.text);
+    const fsys::path site = dir_.path() / ("site" + std::to_string(i++));
+    const Exit e = generate(project(site), site);
+    EXPECT_EQ(e.code, 1) << e.output;
+    EXPECT_NE(e.output.find("vantorel generate: generated without the declarations of the "
+                            "extension 'AboutPage': " +
+                            c.cause),
+              std::string::npos)
+        << e.output;
+    EXPECT_TRUE(fsys::exists(site / "about.asp")) << e.output;
+  }
+  writeFile(declarations, bundled);
+  const fsys::path site = dir_.path() / "bundled";
+  const Exit e = generate(project(site), site);
+  ASSERT_EQ(e.code, 0) << e.output;
+  const std::string about = readFile(site / "about.asp");
+  for (const char* table : {"Categories", "Products", "Orders"}) {
+    EXPECT_NE(about.find(std::string("<b>") + table + "</b>"), std::string::npos) << about;
+  }
+  EXPECT_EQ(about.find("<b>Suppliers</b>"), std::string::npos) << about;
 }
 
 // A project whose template set is gone keeps its name and does not generate with another set.

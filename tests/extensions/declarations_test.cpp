@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "extensions/declarations.hpp"
 #include "foundation/properties.hpp"
@@ -64,6 +65,47 @@ TEST(Declarations, AttributeElementsInAnyCase) {
   EXPECT_TRUE(bag->record(*bag->slotOf(u"B")).fileSave);
   EXPECT_TRUE(bag->record(*bag->slotOf(u"B")).sync);
   EXPECT_FALSE(bag->record(*bag->slotOf(u"B")).regSave);
+}
+
+// A file that parses but declares less than it was written to is told of, element by element,
+// with its place; a file as the format has it, comments, text and XML attributes aside, is not.
+TEST(Declarations, ElementsThatDeclareNothingAreNamedWithTheirPlace) {
+  struct Case {
+    const char* text;
+    std::vector<std::u16string> faults;
+  } cases[] = {
+      {"<Projekt>\n  <attribute name=\"A\"/>\n</Projekt>",
+       {u"line 1, column 1: the file holds no <Project> element (its root is <Projekt>), so it "
+        u"declares nothing"}},
+      {"<Project><Database>\n  <table><attribute name=\"S\" type=\"Boolean\"/></table>"
+       "</Database></Project>",
+       {u"line 2, column 3: the element <table> in <Database> declares nothing: only <attribute> "
+        u"and <Table> elements are read there (their names are case-sensitive)"}},
+      {"<Project><Database><Table>\n<attrib name=\"S\"/><ATTRIBUTE type=\"Boolean\"/>"
+       "<attribute name=\"E\" type=\"\"/><Field><Chart/></Field></Table></Database>"
+       "<Table/></Project>",
+       {u"line 2, column 1: the element <attrib> in <Table> declares nothing: only <attribute>, "
+        u"<Chart> and <Field> elements are read there",
+        u"line 2, column 19: the <ATTRIBUTE> element has no name, so it declares nothing",
+        u"line 2, column 46: the <attribute> element \"E\" has an empty type, so it declares "
+        u"nothing",
+        u"line 2, column 82: the element <Chart> in <Field> declares nothing: only <attribute> "
+        u"elements are read there",
+        u"line 2, column 117: the element <Table> in <Project> declares nothing: only <attribute> "
+        u"and <Database> elements are read there"}},
+      {"<!-- about --><Extension><Project cond=\"x\" note=\"n\">text<ATTRIBUTE NAME=\"A\"/>"
+       "<Database><Table><Chart><attribute name=\"C\"/></Chart><Field/></Table></Database>"
+       "</Project></Extension>",
+       {}},
+  };
+  for (const Case& c : cases) {
+    ExtensionDeclarations d;
+    ASSERT_TRUE(d.loadText(c.text).ok()) << c.text;
+    EXPECT_EQ(d.faults(), c.faults) << c.text;
+  }
+  ExtensionDeclarations unread;
+  EXPECT_FALSE(unread.loadText("<Project><Database></Project>").ok());
+  EXPECT_TRUE(unread.faults().empty());
 }
 
 // Random damage to a declaration file never raises, and whatever reads is declared sanely.

@@ -241,5 +241,53 @@ TEST_F(StoredSettingsTest, ASettingThatIsNoBooleanIsSavedAsText) {
       << text;
 }
 
+// A value of another type than its setting's, which a setter stores as given, is saved as its
+// text and read back as that text however often; a value of the setting's type keeps its type.
+TEST_F(StoredSettingsTest, AValueOfAnotherTypeSurvivesEveryRoundTrip) {
+  Ref<AGP> proj = model();
+  ASSERT_TRUE(AddExtension(*proj, u"Cal", u"cal.zip", u"cal.xml"));
+  ASSERT_TRUE(SetExtTblAtt(*proj, u"Cal", u"Orders", u"Show", Variant(u"sometimes")));
+  ASSERT_TRUE(SetExtFldAtt(*proj, u"Cal", u"Orders", u"ID", u"Width", Variant(u"wide")));
+  ASSERT_TRUE(SetExtFldAtt(*proj, u"Cal", u"Orders", u"Name", u"Width", Variant(std::int16_t{7})));
+  std::string first;
+  for (int trip = 1; trip <= 3; ++trip) {
+    SCOPED_TRACE(trip);
+    const std::string part = extensionsPart(roundTrip(proj));
+    if (trip == 1) first = part;
+    EXPECT_EQ(part, first);
+    const Variant show = GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show");
+    const Variant wide = GetExtFldAtt(*proj, u"Cal", u"Orders", u"ID", u"Width");
+    const Variant seven = GetExtFldAtt(*proj, u"Cal", u"Orders", u"Name", u"Width");
+    ASSERT_TRUE(show.isString() && wide.isString());
+    EXPECT_EQ(show.stringValue(), u"sometimes");
+    EXPECT_EQ(wide.stringValue(), u"wide");
+    EXPECT_EQ(seven.type(), VarType::Integer);
+    EXPECT_EQ(toInteger(seven), 7);
+  }
+  EXPECT_NE(first.find("Show=\"sometimes\""), std::string::npos) << first;
+}
+
+// A declaration file that parses but whose elements declare nothing is named with the element
+// and its place when a project is read with it; the stored values are kept.
+TEST_F(StoredSettingsTest, ADeclarationFileOfWrongElementsIsNamed) {
+  Ref<AGP> proj = model();
+  ASSERT_TRUE(AddExtension(*proj, u"Cal", u"cal.zip", u"cal.xml"));
+  ASSERT_TRUE(SetExtTblAtt(*proj, u"Cal", u"Orders", u"Show", Variant(true)));
+  const fsys::path file = work() / "exts" / "cal.xml";
+  test::writeFile(file,
+                  "<Project>\n<Database><table><attribute name=\"Show\" type=\"Boolean\"/>"
+                  "</table></Database></Project>");
+  ui_->clearEvents();
+  roundTrip(proj);
+  const std::vector<std::u16string> notes = said();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find(u"extension \"Cal\": " + fromUtf8(file.string()) +
+                          u": line 2, column 11: the element <table> in <Database> declares "
+                          u"nothing"),
+            std::u16string::npos)
+      << toUtf8(notes[0]);
+  EXPECT_EQ(toString(GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show")), u"1");
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -121,7 +121,8 @@ class ExtensionStore final : public ProjectExtensionStore {
     Ext& ext_;
   };
   std::unique_ptr<StoredExtension> readExtension(AGP&, const std::u16string&, const std::u16string&,
-                                                 const std::u16string&, std::u16string&) override {
+                                                 const std::u16string&,
+                                                 std::vector<std::u16string>&) override {
     return std::make_unique<Stored>(exts.emplace_back());
   }
   void loadInstalled(AGP&) override { ++installedLoads; }

@@ -10,6 +10,7 @@
 
 #include "platform/text/byte_scan.hpp"
 #include "platform/text/unicode.hpp"
+#include "platform/xml/references.hpp"
 
 namespace vantorel::xml {
 
@@ -342,6 +343,12 @@ PullParser::Event PullParser::startTag() {
     if (close >= n) return fail(pos_, "an unclosed attribute value");
     const std::size_t rawStart = pos_ + 1;
     const std::string_view raw = text_.substr(rawStart, close - rawStart);
+    if (!plain) {
+      for (std::size_t amp = raw.find('&', stop - rawStart); amp != std::string_view::npos;
+           amp = raw.find('&', amp + 1)) {
+        if (referenceLength(raw.substr(amp)) == 0) return fail(rawStart + amp, kBareAmpersand);
+      }
+    }
     std::size_t unholdable = plain ? std::string_view::npos : rawNonCharacter(raw);
     if (plain || raw.find('&', stop - rawStart) == std::string_view::npos) {
       attributes_.push_back({name, raw, attrStop - name.size(), kNoOffset, !unusual});

@@ -4,7 +4,8 @@
 // it has passed, so a reader can build its own objects without a document beside them.
 //
 // It reads what the documents of ReadMode::Exact read: references to the five predefined
-// entities and to characters are expanded, anything else after '&' stays as written; line ends
+// entities and to characters are expanded, other references stay as written, and a '&' that
+// begins no reference in an attribute value is an error, as in those documents; line ends
 // and blanks are never normalised; whitespace-only text, comments, processing instructions and
 // the document type (with its internal subset) are skipped. Elements beside the root are parsed
 // and passed on like the root itself.

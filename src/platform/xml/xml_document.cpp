@@ -6,6 +6,7 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
+#include "platform/xml/references.hpp"
 #include "platform/xml/text_position.hpp"
 #include "platform/xml/xml_text.hpp"
 
@@ -58,6 +59,30 @@ class StringWriter final : public pugi::xml_writer {
   std::string& out_;
 };
 
+// A '&' that begins no reference in an attribute value, which pugixml keeps as written; where
+// the bytes are no UTF-8, it is looked for in their UTF-8 form (when their mark or declaration
+// names their encoding) and placed by line and column only.
+std::optional<ParseError> bareAmpersand(std::string_view bytes, pugi::xml_encoding used) {
+  std::string converted;
+  std::string_view utf8 = bytes;
+  if (used != pugi::encoding_utf8) {
+    std::u16string why;
+    if (!textAsUtf8(bytes, converted, why)) return std::nullopt;
+    utf8 = converted;
+  } else if (utf8.starts_with("\xEF\xBB\xBF")) {
+    utf8.remove_prefix(3);  // the byte-order mark stands in no column
+  }
+  const std::size_t at = firstBareAmpersandInAttribute(utf8);
+  if (at == std::string_view::npos) return std::nullopt;
+  const TextPosition position = positionOf(utf8, static_cast<std::ptrdiff_t>(at));
+  ParseError error{
+      .line = position.line, .column = position.column, .description = fromUtf8(kBareAmpersand)};
+  if (used == pugi::encoding_utf8) {
+    error.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(at);
+  }
+  return error;
+}
+
 }  // namespace
 
 std::u16string ParseError::text() const {
@@ -81,7 +106,11 @@ std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes, Rea
   }
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), parseOptions(mode), pugiEncoding(encoding));
-  if (result) return std::nullopt;
+  if (result) {
+    std::optional<ParseError> bare = bareAmpersand(bytes, result.encoding);
+    if (bare) doc.reset();
+    return bare;
+  }
   doc.reset();
   ParseError error;
   error.description = fromUtf8(result.description());

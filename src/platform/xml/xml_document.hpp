@@ -59,7 +59,8 @@ struct ParseError {
   std::u16string text() const;
 };
 
-// Nothing on success; the document is then what was read. On failure it is empty.
+// Nothing on success; the document is then what was read. On failure it is empty. In every
+// mode a '&' that begins no reference in an attribute value fails (references.hpp).
 [[nodiscard]] std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes,
                                                     ReadMode mode,
                                                     Encoding encoding = Encoding::Auto);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/text/unicode.hpp"
+#include "platform/xml/pull_parser.hpp"
+#include "platform/xml/text_position.hpp"
 #include "platform/xml/xml_document.hpp"
 #include "support/temp_home.hpp"
 
@@ -46,6 +48,65 @@ TEST(XmlParseErrors, AnUnreadableFileIsNamedWithoutAPosition) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 0);
   EXPECT_EQ(error->text(), path + u": the file cannot be read");
+}
+
+// A '&' that begins no reference is refused in an attribute value in every read mode, and by
+// the streamed reader, at its place; references of every form, and a '&' in text, a CDATA
+// section, a comment or a processing instruction, are read as before.
+TEST(XmlParseErrors, AnAmpersandThatBeginsNoReferenceIsRefusedInAValue) {
+  struct Case {
+    const char* text;
+    std::int64_t line, column;
+  } refused[] = {
+      {"<a b=\"x & y\"/>", 1, 9},      {"<a>\n  <b c='&'/></a>", 2, 9},
+      {"<a b=\"&amp;&\"/>", 1, 12},    {"<a b=\"&#;\"/>", 1, 7},
+      {"<a b=\"&#x;\"/>", 1, 7},       {"<a b=\"&#12a;\"/>", 1, 7},
+      {"<a b=\"&1a;\"/>", 1, 7},       {"<a b=\"&amp\"/>", 1, 7},
+      {"<a b=\"\xC3\xA9 &\"/>", 1, 9}, {"<!-- & --><a><?p & ?><b c='' d=\"&\"/></a>", 1, 33},
+  };
+  const ReadMode modes[] = {ReadMode::Exact, ReadMode::ExactWithProlog, ReadMode::Verbatim,
+                            ReadMode::Normalised, ReadMode::NormalisedFragment};
+  for (const Case& c : refused) {
+    for (const ReadMode mode : modes) {
+      Document doc;
+      const std::optional<ParseError> error = parseBuffer(doc, c.text, mode);
+      ASSERT_TRUE(error) << c.text;
+      EXPECT_EQ(error->line, c.line) << c.text;
+      EXPECT_EQ(error->column, c.column) << c.text;
+      EXPECT_NE(error->text().find(u"a '&' in an attribute value that begins no reference"),
+                std::u16string::npos);
+      EXPECT_FALSE(doc.first_child()) << c.text;
+    }
+    PullParser parser(c.text);
+    PullParser::Event event = parser.next();
+    while (event != PullParser::Event::Error && event != PullParser::Event::End) {
+      event = parser.next();
+    }
+    ASSERT_EQ(event, PullParser::Event::Error) << c.text;
+    const TextPosition at = positionOf(c.text, static_cast<std::ptrdiff_t>(parser.offset()));
+    EXPECT_EQ(at.line, c.line) << c.text;
+    EXPECT_EQ(at.column, c.column) << c.text;
+  }
+  // The same fault in a UTF-16 file is placed in its characters.
+  std::string utf16 = "\xFF\xFE";
+  for (const char ch : std::string("<a>\n<b c=\"&\"/></a>")) utf16 += std::string{ch, '\0'};
+  Document doc;
+  const std::optional<ParseError> error = parseBuffer(doc, utf16, ReadMode::Exact);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 2);
+  EXPECT_EQ(error->column, 7);
+
+  const std::string accepted =
+      "<!DOCTYPE a [<!ENTITY e \"&#38;\">]><a b=\"&lt;&#65;&#x42;&e;&x.y-z;\" c='&apos;'>"
+      "t & u<![CDATA[ & ]]><!-- & --><?p & ?></a>";
+  for (const ReadMode mode : modes) {
+    EXPECT_FALSE(parseBuffer(doc, accepted, mode)) << static_cast<int>(mode);
+  }
+  PullParser parser(accepted);
+  PullParser::Event event = parser.next();
+  while (event != PullParser::Event::Error && event != PullParser::Event::End)
+    event = parser.next();
+  EXPECT_EQ(event, PullParser::Event::End) << parser.error();
 }
 
 // Truncated and corrupted documents, in every read mode: an error with a position inside the
