@@ -1311,6 +1311,20 @@ Function OwnerTerm(ByVal q, ByVal sField, ByVal sKind)
   OwnerTerm = EqualTerm(q, sField, VisitorUserId(), sKind)
 End Function
 
+' The condition "the row is one the visitor may see" for a table whose rows are users' (aOwner:
+' its user id field and that field's kind), or users' through their master rows (aOwner: the
+' field holding the master's key, the master's FROM, its key field and the master's aOwner);
+' none for Array().
+Function RowOwnerTerm(ByVal q, ByVal aOwner)
+  RowOwnerTerm = ""
+  Select Case UBound(aOwner)
+    Case 1
+      RowOwnerTerm = OwnerTerm(q, aOwner(0), aOwner(1))
+    Case 3
+      RowOwnerTerm = MasterOwnerTerm(aOwner(0), aOwner(1), aOwner(2), RowOwnerTerm(q, aOwner(3)))
+  End Select
+End Function
+
 ' The condition "the row's master row is one the visitor may see", for a table whose rows are
 ' users' only through their master's (the lines of an invoice): its master key among the keys of
 ' the master rows that sMasterTerm keeps; none when that condition is none.

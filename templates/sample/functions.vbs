@@ -688,7 +688,7 @@ End Function
 ' An ASP expression giving the choices of a field's input control.
 Function ChoicesExpr(ByVal fld)
   If HasLookup(fld) Then
-    ChoicesExpr = "LookupChoices(" & LookupSource(fld) & ", " & Lit(ParamKind(fld)) & ")"
+    ChoicesExpr = "LookupChoices(" & LookupSource(fld) & ", " & Lit(ParamKind(fld)) & ", " & LookupOwnerSpec(fld) & ")"
   Else
     ChoicesExpr = "Array(" & ChoiceItems(fld) & ")"
   End If
@@ -701,6 +701,17 @@ Function LookupSource(ByVal fld)
   disp = fld.GetV("FldTagLnkDisplay") & ""
   If disp = "" Then disp = fld.GetV("FldTagLnkFld")
   LookupSource = Lit(fld.GetV("FldTagLnkFld")) & ", " & Lit(disp) & ", " & Lit(fld.GetV("FldTagLnkTbl"))
+End Function
+
+' Whose rows of a field's lookup table a visitor may choose from, as OwnerSpecWalk gives it:
+' a list offers another user's rows no more than a list page shows them.
+Function LookupOwnerSpec(ByVal fld)
+  Dim tbl
+  LookupOwnerSpec = "Array()"
+  Set tbl = FindTable(fld.GetV("FldTagLnkTbl") & "")
+  If tbl Is Nothing Then Exit Function
+  LookupOwnerSpec = OwnerSpecWalk(tbl, 0)
+  If LookupOwnerSpec = "" Then LookupOwnerSpec = "Array()"
 End Function
 
 ' An ASP expression of the label a choice field shows for the value sValue (an ASP expression):
@@ -1471,23 +1482,26 @@ End Function
 ' query q; "" (no condition) for a table without a user id field. A table without one whose
 ' master's rows are users' (the lines of an invoice) keeps him to the rows of his master rows.
 Function OwnerTermExpr(ByVal tbl, ByVal sQuery)
-  OwnerTermExpr = OwnerTermWalk(tbl, sQuery, 0)
-  If OwnerTermExpr = "" Then OwnerTermExpr = """"""
+  OwnerTermExpr = OwnerSpecWalk(tbl, 0)
+  If OwnerTermExpr = "" Then OwnerTermExpr = """""" Else OwnerTermExpr = "RowOwnerTerm(" & sQuery & ", " & OwnerTermExpr & ")"
 End Function
 
 ' Whether a user sees only some rows of a table: his own, or those of his master rows.
 Function LimitsRowsByUser(ByVal tbl)
-  LimitsRowsByUser = (OwnerTermWalk(tbl, "q", 0) <> "")
+  LimitsRowsByUser = (OwnerSpecWalk(tbl, 0) <> "")
 End Function
 
-' OwnerTermExpr, or "" for none; nDepth counts the masters followed, so that masters that name
-' each other in a ring end the walk.
-Function OwnerTermWalk(ByVal tbl, ByVal sQuery, ByVal nDepth)
+' An ASP expression of whose rows of a table a user may see, as RowOwnerTerm reads it: an
+' Array of the user id field and its kind, or of the field holding the master's key, the
+' master's FROM, its key and the master's own Array; "" for a table every visitor sees whole.
+' nDepth counts the masters followed, so that masters that name each other in a ring end the
+' walk.
+Function OwnerSpecWalk(ByVal tbl, ByVal nDepth)
   Dim f, src, master, detailFld, sInner
-  OwnerTermWalk = ""
+  OwnerSpecWalk = ""
   Set f = UserIdFieldOf(tbl)
   If Not f Is Nothing Then
-    OwnerTermWalk = "OwnerTerm(" & sQuery & ", " & NameExpr(f) & ", " & Lit(ParamKind(f)) & ")"
+    OwnerSpecWalk = "Array(" & NameExpr(f) & ", " & Lit(ParamKind(f)) & ")"
     Exit Function
   End If
   If nDepth >= 8 Then Exit Function
@@ -1499,9 +1513,9 @@ Function OwnerTermWalk(ByVal tbl, ByVal sQuery, ByVal nDepth)
   If master Is Nothing Then Exit Function
   Set detailFld = FindField(src, src.GetV("TblDetailFld") & "")
   If detailFld Is Nothing Then Exit Function
-  sInner = OwnerTermWalk(master, sQuery, nDepth + 1)
+  sInner = OwnerSpecWalk(master, nDepth + 1)
   If sInner = "" Then Exit Function
-  OwnerTermWalk = "MasterOwnerTerm(" & NameExpr(detailFld) & ", " & FromExpr(master) & ", " & Lit(src.GetV("TblMasterFld") & "") & ", " & sInner & ")"
+  OwnerSpecWalk = "Array(" & NameExpr(detailFld) & ", " & FromExpr(master) & ", " & Lit(src.GetV("TblMasterFld") & "") & ", " & sInner & ")"
 End Function
 
 ' The master table of a detail table (TblMasterTbl), or Nothing.
@@ -1517,12 +1531,12 @@ Function DetailFieldOf(ByVal tbl)
 End Function
 
 ' Whether the current table's forms must check that a master key names a row the visitor may
-' see: its rows are users' only through their master's (OwnerTermWalk).
+' see: its rows are users' only through their master's (OwnerSpecWalk).
 Function MasterKeyChecked()
   MasterKeyChecked = False
   If Not UserIdFieldOf(TABLE) Is Nothing Then Exit Function
   If MasterTableOf(TABLE) Is Nothing Or DetailFieldOf(TABLE) Is Nothing Then Exit Function
-  MasterKeyChecked = (OwnerTermWalk(MasterTableOf(TABLE), "q", 1) <> "")
+  MasterKeyChecked = (OwnerSpecWalk(MasterTableOf(TABLE), 1) <> "")
 End Function
 
 Function HasUserIdField()

@@ -18,9 +18,10 @@ Class cLargeLookup
 End Class
 
 ' Choices from a lookup table: value, label, value, label, ... or, for a table of more than
-' vsLookupListMax rows, a cLargeLookup. Values are of the kind sKind. Read once a request.
-Function LookupChoices(ByVal sValueField, ByVal sLabelField, ByVal sTable, ByVal sKind)
-  Dim rs, list, n, sKey, q, large
+' vsLookupListMax rows, a cLargeLookup. Values are of the kind sKind; of a table of users' rows
+' only those the visitor may see (aOwner, as RowOwnerTerm reads it). Read once a request.
+Function LookupChoices(ByVal sValueField, ByVal sLabelField, ByVal sTable, ByVal sKind, ByVal aOwner)
+  Dim rs, list, n, sKey, q, large, sFrom
   sKey = sValueField & vbTab & sLabelField & vbTab & sTable
   If Not IsObject(vsChoiceCache) Then Set vsChoiceCache = Server.CreateObject("Scripting.Dictionary")
   If vsChoiceCache.Exists(sKey) Then
@@ -30,8 +31,10 @@ Function LookupChoices(ByVal sValueField, ByVal sLabelField, ByVal sTable, ByVal
   n = 0
   list = Array()
   Set q = NewQuery()
+  sFrom = RowOwnerTerm(q, aOwner)
+  If sFrom = "" Then sFrom = QName(sTable) Else sFrom = QName(sTable) & " WHERE " & sFrom
   ' One row more than a list holds tells that the table is too large for one.
-  Set rs = q.Open(PagedSql(QName(sValueField) & ", " & QName(sLabelField), QName(sTable), QName(sLabelField) & ", " & QName(sValueField), 1, vsLookupListMax + 1))
+  Set rs = q.Open(PagedSql(QName(sValueField) & ", " & QName(sLabelField), sFrom, QName(sLabelField) & ", " & QName(sValueField), 1, vsLookupListMax + 1))
   Do While Not rs.EOF And n \ 2 <= vsLookupListMax
     ReDim Preserve list(n + 1)
     list(n) = rs(0).Value & ""

@@ -2,8 +2,9 @@
 '   vantorel run configure_rights.vbs PROJECT.vtp TEMPLATE.zip
 ' turns on the login (users of "users" by MD5-hashed passwords, and the project's own
 ' administrator), makes each invoice its user's, makes the lines details of the invoices and the
-' notes details of the lines (neither has a user id field of its own), lets visitors who are not
-' logged in list lines, and adds a report of the lines.
+' notes details of the lines (neither has a user id field of its own), has a line's invoice
+' chosen from a list, lets visitors who are not logged in list lines, and adds a report of the
+' lines.
 Option Explicit
 
 Dim proj, t
@@ -34,6 +35,13 @@ Sub MakeDetail(ByVal sDetail, ByVal sDetailField, ByVal sMaster)
   t.SetV "TblDetailFld", sDetailField
 End Sub
 MakeDetail "invoice_line", "invoice_id", "invoice"
+' A line's invoice is chosen from a list of invoices, which must hold only the visitor's own.
+With proj.DB.Tables.Item("invoice_line").Fields.Item("invoice_id")
+  .FldHtmlTag = "SELECT"
+  .SetV "FldTagLnkTbl", "invoice"
+  .SetV "FldTagLnkFld", "id"
+  .SetV "FldTagLnkDisplay", "title"
+End With
 MakeDetail "line_note", "line_id", "invoice_line"
 proj.DB.Tables.Item("invoice_line").TblAnonymous = 1
 

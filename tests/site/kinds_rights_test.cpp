@@ -145,6 +145,35 @@ TEST_F(KindsRights, AUserReachesOnlyTheDetailRowsOfHisOwnMasterRows) {
   }
 }
 
+// A line's invoice is chosen from a list: a user's list offers his own invoices, as his list of
+// invoices shows them, and no other user's.
+TEST_F(KindsRights, ALookupListOffersOnlyTheRowsTheVisitorMaySee) {
+  const struct {
+    const char* visitor;
+    const char* url;
+    std::vector<std::string> offered;  // of "ann-invoice", "bob-invoice"
+  } visits[] = {{"ann", "invoice_lineadd.asp", {"ann-invoice"}},
+                {"ann", "invoice_lineedit.asp?k_id=1", {"ann-invoice"}},
+                {"bob", "invoice_lineadd.asp", {"bob-invoice"}},
+                {"admin", "invoice_lineadd.asp", {"ann-invoice", "bob-invoice"}},
+                {"admin", "invoice_lineedit.asp?k_id=1", {"ann-invoice", "bob-invoice"}}};
+  for (const auto& [db, root] : freshRightsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    for (const auto& visit : visits) {
+      AspSite site(root);
+      ASSERT_EQ(postLogin(site, visit.visitor, "secret").response.statusCode(), 302);
+      const PageRun run = site.get(visit.url);
+      const std::string at = std::string(visit.visitor) + " " + visit.url;
+      ASSERT_EQ(run.response.statusCode(), 200) << at << run.text();
+      for (const char* title : {"ann-invoice", "bob-invoice"}) {
+        const bool offered =
+            std::find(visit.offered.begin(), visit.offered.end(), title) != visit.offered.end();
+        EXPECT_EQ(contains(run.text(), title), offered) << at << " " << title;
+      }
+    }
+  }
+}
+
 TEST_F(KindsRights, AUserChangesOnlyTheDetailRowsOfHisOwnMasterRows) {
   struct Change {
     const char* url;
