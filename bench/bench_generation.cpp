@@ -35,13 +35,13 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
+#include "output/working_folders.hpp"
 #include "platform/sys/folders.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "projectfile/project_file_operations.hpp"
-#include "projectfile/working_folders.hpp"
 #include "ratio.hpp"
 
 namespace vantorel {

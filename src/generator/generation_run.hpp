@@ -13,6 +13,7 @@
 
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
+#include "output/folder_names.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
@@ -140,6 +141,9 @@ class GenerationRun {
   // Puts the waiting outputs in place and stops deferring; each that could not be is reported
   // as unwritten and becomes the run's failure when it has none.
   void commitOutputs();
+  // The names in the folder the run wrote into last, which every file write of the run consults
+  // and keeps in step: an old output spelled otherwise takes the requested name.
+  OutputFolderNames outputFolderNames;
 
  private:
   AGP& proj_;

@@ -20,6 +20,7 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
+#include "output/xml_file.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/sys/clock.hpp"
 #include "platform/text/case_fold.hpp"
@@ -29,7 +30,6 @@
 #include "project/language.hpp"
 #include "project/menu.hpp"
 #include "project/menus.hpp"
-#include "projectfile/file_writing.hpp"
 
 namespace vantorel {
 

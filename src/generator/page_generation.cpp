@@ -19,9 +19,11 @@
 #include "generator/output_paths.hpp"
 #include "generator/overwrite.hpp"
 #include "generator/run_end.hpp"
+#include "generator/shown_output_write.hpp"
 #include "generator/template_compiler.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
+#include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/connection_string.hpp"
@@ -30,7 +32,6 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "projectfile/file_writing.hpp"
 #include "projectfile/project_reader.hpp"
 #include "templates/control.hpp"
 #include "templates/controls.hpp"
@@ -130,8 +131,10 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
   const std::u16string root = OutputRootOf(proj, outputPath);
   fs::DeferredWrites* outputs = run.outputWrites();
   const bool written =
-      outputs ? WriteOutputFile(outputPath, std::move(layOut), sizeHint, *outputs, root, mode)
-              : WriteOutputFile(outputPath, layOut(), false, nullptr, root, mode);
+      showOutputWrite(outputs ? WriteOutputFile(outputPath, std::move(layOut), sizeHint,
+                                                run.outputFolderNames, *outputs, root, mode)
+                              : WriteOutputFile(outputPath, layOut(), false, run.outputFolderNames,
+                                                nullptr, root, mode));
   if (!written) return {};
   if (kind != PageKind::Field) StepProgress();
   return {true, {}};

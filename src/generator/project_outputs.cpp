@@ -19,6 +19,8 @@
 #include "generator/output_paths.hpp"
 #include "generator/page_generation.hpp"
 #include "generator/run_end.hpp"
+#include "generator/shown_output_write.hpp"
+#include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
@@ -26,7 +28,6 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "projectfile/file_writing.hpp"
 #include "templates/controls.hpp"
 #include "templates/script_host.hpp"
 #include "templates/template_operations.hpp"
@@ -147,8 +148,9 @@ class ProjectFiles {
       ScriptResult<std::u16string> expanded = std::move(runExParseFunction(proj_, css).run);
       // The sheet is still written; the failure ends the walk after this step.
       if (!expanded.outcome) run_.failure = std::move(expanded.outcome.failure().text);
-      WriteOutputFile(path, expanded.value + text(u"CssStyles"), false, run_.outputWrites(),
-                      OutputRootOf(proj_, path));
+      showOutputWrite(WriteOutputFile(path, expanded.value + text(u"CssStyles"), false,
+                                      run_.outputFolderNames, run_.outputWrites(),
+                                      OutputRootOf(proj_, path)));
     }
     StepProgress();
   }

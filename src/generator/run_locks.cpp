@@ -4,12 +4,12 @@
 #include "foundation/template_lookup.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/output_naming.hpp"
+#include "output/working_folders.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/ui.hpp"
-#include "projectfile/working_folders.hpp"
 
 namespace vantorel {
 

@@ -16,14 +16,15 @@
 #include "generator/control_conditions.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
+#include "generator/shown_output_write.hpp"
+#include "output/output_files.hpp"
+#include "output/working_folders.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/sys/clock.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
-#include "projectfile/file_writing.hpp"
-#include "projectfile/working_folders.hpp"
 #include "templates/control.hpp"
 #include "templates/controls.hpp"
 #include "templates/file_cache.hpp"
@@ -103,21 +104,27 @@ void translatePieces(TemplateCompileState& state, const std::vector<std::u16stri
   }
 }
 
-void writeCompiled(const std::u16string& compiledPath, const std::u16string& text) {
+void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
+                   const std::u16string& text) {
   const std::u16string folder = fs::parentFolder(compiledPath);
   if (!folder.empty()) fs::createFolders(folder);
-  if (compiledPath.empty() || !WriteOutputFile(compiledPath, text, false)) {
+  if (compiledPath.empty() ||
+      !showOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr))) {
     RaiseGenError(projectContext().productTitle + u": Cannot write the compiled template " +
                   compiledPath + u". Generation aborted.");
   }
 }
 
-[[noreturn]] void failTranslation(const std::u16string& compiledPath, const std::u16string& written,
-                                  const std::u16string& inputPath, const std::u16string& message) {
+[[noreturn]] void failTranslation(OutputFolderNames& names, const std::u16string& compiledPath,
+                                  const std::u16string& written, const std::u16string& inputPath,
+                                  const std::u16string& message) {
   // The author reads what was translated up to the fault next to the message.
   const std::u16string folder = fs::parentFolder(compiledPath);
   if (!folder.empty()) fs::createFolders(folder);
-  if (!compiledPath.empty()) WriteOutputFile(compiledPath, written + message + u"\r\n", false);
+  if (!compiledPath.empty()) {
+    showOutputWrite(
+        WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr));
+  }
   RaiseGenError(inputPath + u": " + message);
 }
 
@@ -152,7 +159,11 @@ std::u16string GetTplFileName(const AGPControl& control) {
   return fs::joinInside(projectContext().templateCacheFolder, name).value_or(std::u16string());
 }
 
-std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension) {
+namespace {
+
+// WriteTempTemplate, with the listing of the folders the run writes into.
+std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_view extension,
+                               OutputFolderNames& names) {
   projectContext().currentSourceFolder = ControlSourceFolder(extension);
   const std::u16string& folder = projectContext().currentSourceFolder;
   if (folder.empty()) return {};
@@ -168,8 +179,15 @@ std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_
   if (projectContext().templateCacheFolder.empty()) return {};
   const std::u16string merged = fs::joinPath(projectContext().templateCacheFolder, u"~tmp.tpl");
   fs::createFolders(projectContext().templateCacheFolder);
-  if (!WriteOutputFile(merged, text, false)) return {};
+  if (!showOutputWrite(WriteOutputFile(merged, text, false, names, nullptr))) return {};
   return merged;
+}
+
+}  // namespace
+
+std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension) {
+  OutputFolderNames names;
+  return mergeInputFiles(inputFiles, extension, names);
 }
 
 Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text) {
@@ -188,7 +206,8 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   // Session conditions on "ctrl" read the control being compiled.
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
 
-  const std::u16string inputPath = WriteTempTemplate(control.CtrlIFiles(), control.CtrlExt());
+  const std::u16string inputPath =
+      mergeInputFiles(control.CtrlIFiles(), control.CtrlExt(), run.outputFolderNames);
   if (inputPath.empty() || !fs::fileExists(inputPath))
     RaiseGenError(u"Error in merging " + control.CtrlIFiles() + u". Generation aborted.");
   const std::u16string inputText = toString(ReadTextFile(Variant(inputPath)));
@@ -220,7 +239,10 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
           appendLine(body, u"ztSB.Append(\"*** " + s.SessValue +
                                u": \" & (ztStopTime-ztStartTime) & \" ms\")");
         }
-        if (failure) failTranslation(compiledPath, state.bodyText(), inputPath, *failure);
+        if (failure) {
+          failTranslation(run.outputFolderNames, compiledPath, state.bodyText(), inputPath,
+                          *failure);
+        }
         ++run.compileProgressCount;
         Status().SetStatus(Variant(GetPercent(run.compileProgressCount, run.compileProgressTotal)));
       }
@@ -230,7 +252,8 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
     Status().Refresh();
     if (Expected<> parsed = ParseToScript(state, inputText); !parsed)
       failure = std::move(parsed.failure().text);
-    if (failure) failTranslation(compiledPath, inputText, inputPath, *failure);
+    if (failure)
+      failTranslation(run.outputFolderNames, compiledPath, inputText, inputPath, *failure);
   }
 
   const std::u16string name = GetCtrlFuncName(control);
@@ -253,7 +276,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   appendLine(fn, name + u" = ztSB.ToString()");
   appendLine(fn, u"Set SYSTEMFUNCTIONS = Nothing");
   appendLine(fn, u"End Function");
-  writeCompiled(compiledPath, fn);
+  writeCompiled(run.outputFolderNames, compiledPath, fn);
 }
 
 Expected<> CheckCompiledNames(const AGPControls& controls) {

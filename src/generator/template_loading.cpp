@@ -8,11 +8,11 @@
 #include "foundation/template_lookup.hpp"
 #include "foundation/text_files.hpp"
 #include "generator/generation_extensions.hpp"
+#include "output/working_folders.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/strings.hpp"
-#include "projectfile/working_folders.hpp"
 #include "templates/control.hpp"
 #include "templates/file_cache.hpp"
 

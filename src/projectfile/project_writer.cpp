@@ -19,6 +19,7 @@
 #include "model/tables.hpp"
 #include "model/trend.hpp"
 #include "model/trends.hpp"
+#include "output/working_folders.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
@@ -33,10 +34,9 @@
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
 #include "projectfile/database_file_path.hpp"
-#include "projectfile/file_writing.hpp"
 #include "projectfile/project_backups.hpp"
 #include "projectfile/project_file_seams.hpp"
-#include "projectfile/working_folders.hpp"
+#include "projectfile/streamed_save.hpp"
 
 namespace vantorel {
 

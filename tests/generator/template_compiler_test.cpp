@@ -152,6 +152,32 @@ TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {
   EXPECT_EQ(test::readFile(dir_.path() / "cache" / "page.tpl").rfind("x<!--##= y", 0), 0u);
 }
 
+// The compiled files go through the run's listing of the cache folder: an old file spelled
+// otherwise takes the requested name. One that cannot be written is shown and named to the host
+// as it happens, before the run ends.
+TEST_F(TemplateCompilerTest, CompiledFileWritesAreShownAsTheyHappen) {
+  const std::filesystem::path cache = dir_.path() / "cache";
+  test::writeFile(tplPath("page.htm"), "x");
+  test::writeFile(cache / "PAGE.tpl", "old");
+  const Ref<AGPControl> control = makeControl(u"page", u"table", u"page", u"*", u"page.htm");
+  EXPECT_NE(compile(control).find("ztAr(1) = \"x\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(cache / "PAGE.tpl"));
+
+  std::filesystem::remove(cache / "page.tpl");
+  std::filesystem::create_directories(cache / "page.tpl");
+  ui::takeNotices();
+  const std::u16string target = u16(cache / "page.tpl");
+  EXPECT_EQ(u8(stopMessage([&] { compile(control); })),
+            u8(projectContext().productTitle + u": Cannot write the compiled template " + target +
+               u". Generation aborted."));
+  const auto shown = ui_->events(ui::RecordingBackend::Event::Kind::Asked);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].question.text.starts_with(u"Error in writing text data to file '" + target +
+                                                 u"', error description: "))
+      << u8(shown[0].question.text);
+  EXPECT_EQ(ui::takeNotices().unwritten, (std::vector<ui::Unwritten>{{target, u"Is a directory"}}));
+}
+
 TEST(CompiledNamesTest, NamesFunctionsAndFiles) {
   Ref<AGPControl> control = makeControl(u"a.b", u"table", u"x");
   EXPECT_EQ(u8(GetCtrlFuncName(*control)), "ztExa_b");

@@ -9,8 +9,8 @@
 #include "generator/copy_controls.hpp"
 #include "generator/generator_classes.hpp"
 #include "generator_test_support.hpp"
+#include "output/working_folders.hpp"
 #include "platform/automation/class_factory.hpp"
-#include "projectfile/working_folders.hpp"
 #include "support/test_files.hpp"
 
 namespace vantorel::test {

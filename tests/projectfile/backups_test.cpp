@@ -9,13 +9,13 @@
 
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
+#include "output/working_folders.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "projectfile/project_backups.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
-#include "projectfile/working_folders.hpp"
 #include "support/test_files.hpp"
 
 namespace vantorel {

@@ -1,4 +1,4 @@
-#include "projectfile/working_folders.hpp"
+#include "output/working_folders.hpp"
 
 #include <filesystem>
 #include <new>
@@ -7,6 +7,7 @@
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/user_folders.hpp"
+#include "output/write_target.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -14,7 +15,6 @@
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/xml/attributes.hpp"
-#include "projectfile/file_writing.hpp"
 
 namespace vantorel {
 

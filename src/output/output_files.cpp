@@ -1,0 +1,102 @@
+#include "output/output_files.hpp"
+
+#include <utility>
+#include <variant>
+
+#include "output/output_encoding.hpp"
+#include "output/requested_spelling.hpp"
+#include "output/write_target.hpp"
+#include "platform/fs/files.hpp"
+#include "platform/text/unicode.hpp"
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::u16string_view kUtf8Failure = u"Error in writing utf8 data to file";
+constexpr std::u16string_view kTextFailure = u"Error in writing text data to file";
+
+// The bytes of a file: given, or made when they are written (on the deferred writes' thread).
+using OutputBytes = std::variant<std::string, std::pair<std::function<std::string()>, std::size_t>>;
+
+// Writes a file a run produces. A failure becomes a notice as `what` says, naming the file
+// unwritten with the system's reason, so that an unattended run cannot end as a success.
+void writeOutput(OutputWrite& result, std::u16string_view what, const std::u16string& path,
+                 OutputBytes bytes, fs::DeferredWrites* outputs = nullptr,
+                 std::optional<bool> readOnly = std::nullopt, std::u16string_view linkFreeRoot = {},
+                 std::optional<unsigned> newFileMode = std::nullopt) {
+  std::u16string description;
+  std::u16string reason;
+  if (readOnly ? *readOnly : isReadOnlyFile(path)) {
+    description = readOnlyDescription(path);
+    reason = u"Permission denied (the file is read-only)";
+  } else {
+    try {
+      auto* made = std::get_if<1>(&bytes);
+      if (outputs && made) {
+        outputs->write(path, std::move(made->first), made->second, linkFreeRoot, newFileMode);
+      } else if (outputs) {
+        outputs->write(path, std::get<0>(std::move(bytes)), linkFreeRoot, newFileMode);
+      } else {
+        fs::writeFileAtomic(path, made ? made->first() : std::get<0>(bytes), linkFreeRoot,
+                            newFileMode);
+      }
+      result.written = true;
+      return;
+    } catch (const fs::FileError& e) {
+      description = fromUtf8(e.what());
+      reason = fromUtf8(e.reason());
+    }
+  }
+  std::u16string message(what);
+  message += u" '";
+  message += path;
+  message += u"', error description: ";
+  message += description;
+  result.notices.push_back({std::move(message), path, std::move(reason)});
+}
+
+}  // namespace
+
+OutputWrite WriteUtf8File(const std::u16string& path, std::u16string_view text) {
+  OutputWrite result;
+  writeOutput(result, kUtf8Failure, path, utf8WithMark(text));
+  return result;
+}
+
+OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& text,
+                            bool plainOnly) {
+  OutputFolderNames names;
+  return WriteOutputFile(path, text, plainOnly, names, nullptr);
+}
+
+OutputWrite WriteOutputFile(const std::u16string& path, std::function<std::u16string()> makeText,
+                            std::size_t sizeHint, OutputFolderNames& names,
+                            fs::DeferredWrites& outputs, std::u16string_view linkFreeRoot,
+                            std::optional<unsigned> newFileMode) {
+  OutputWrite result;
+  const std::optional<bool> readOnly =
+      renameOtherSpellingToTarget(path, names, &outputs, !linkFreeRoot.empty(), result.notices);
+  const bool utf8 = utf8OutputChosen();
+  auto make = [makeText = std::move(makeText), utf8] { return outputBytes(makeText(), utf8); };
+  writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path,
+              std::pair{std::function<std::string()>(std::move(make)), sizeHint}, &outputs,
+              readOnly, linkFreeRoot, newFileMode);
+  if (result.written) names.noteWritten(path, &outputs);
+  return result;
+}
+
+OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& text, bool plainOnly,
+                            OutputFolderNames& names, fs::DeferredWrites* outputs,
+                            std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
+  OutputWrite result;
+  const std::optional<bool> readOnly =
+      renameOtherSpellingToTarget(path, names, outputs, !linkFreeRoot.empty(), result.notices);
+  const bool utf8 = utf8OutputChosen() && !plainOnly;
+  writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path, outputBytes(text, utf8), outputs,
+              readOnly, linkFreeRoot, newFileMode);
+  if (result.written) names.noteWritten(path, outputs);
+  return result;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,30 @@
+#include "output/requested_spelling.hpp"
+
+#include "output/write_target.hpp"
+#include "platform/fs/files.hpp"
+#include "platform/text/unicode.hpp"
+
+namespace vantorel {
+
+std::optional<bool> renameOtherSpellingToTarget(const std::u16string& path,
+                                                OutputFolderNames& names,
+                                                const fs::DeferredWrites* outputs, bool noFollow,
+                                                std::vector<OutputNotice>& notices) {
+  const TargetFile target = lookAtTarget(path, noFollow);
+  if (target.exists) return target.readOnly;
+  const std::u16string actual = names.sameNameOtherCase(path, outputs);
+  if (actual.empty()) return target.readOnly;
+  try {
+    fs::renamePath(actual, path);
+    names.noteWritten(path, outputs);
+    return std::nullopt;
+  } catch (const fs::FileError& e) {
+    notices.push_back({u"Error in moving file '" + actual + u"' to '" + path +
+                           u"', error description: " + fromUtf8(e.what()),
+                       {},
+                       {}});
+  }
+  return target.readOnly;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,41 @@
+#include "output/xml_file.hpp"
+
+#include "output/output_encoding.hpp"
+#include "output/write_target.hpp"
+#include "platform/automation/variant_convert.hpp"
+#include "platform/fs/files.hpp"
+#include "platform/fs/link_free_paths.hpp"
+
+namespace vantorel {
+
+namespace {
+
+// Replaces path with the bytes; raises the file system's reason, keeping the old file. A link
+// in the way is named rather than the read-only file it may lead to.
+void replaceFile(const std::u16string& path, std::string_view bytes,
+                 std::u16string_view linkFreeRoot) {
+  try {
+    if (!linkFreeRoot.empty()) fs::refuseLinksBelow(linkFreeRoot, path);
+    refuseReadOnly(path);
+    fs::writeFileAtomic(path, bytes, linkFreeRoot);
+  } catch (const fs::FileError& e) {
+    raiseFileError(path, e);
+  }
+}
+
+}  // namespace
+
+std::string xmlDocumentText(const xml::Document& doc) {
+  return xml::documentBytes(doc);
+}
+
+void SaveXmlFile(const std::u16string& path, const xml::Document& doc, const Variant& utf8,
+                 std::u16string_view linkFreeRoot) {
+  if (toBool(utf8)) {
+    replaceFile(path, std::string(kUtf8Mark) + xml::documentBytes(doc), linkFreeRoot);
+    return;
+  }
+  replaceFile(path, xml::documentBytes(doc, xml::declaredEncoding(doc)), linkFreeRoot);
+}
+
+}  // namespace vantorel
