@@ -15,6 +15,7 @@
 #include "platform/data/access_file.hpp"
 #include "platform/text/unicode.hpp"
 #include "ratio.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel {
 namespace {

@@ -20,6 +20,8 @@
 #include "sample_servers.hpp"
 #include "schema/difference_check.hpp"
 #include "support/sample_databases.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel {
 namespace {

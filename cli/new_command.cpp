@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -28,6 +27,7 @@
 #include "projectfile/database_file_path.hpp"
 #include "projectfile/project_backups.hpp"
 #include "projectfile/project_file_operations.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::cli {
 

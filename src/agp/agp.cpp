@@ -1,6 +1,5 @@
 #include "agp/agp.hpp"
 
-#include "fields/search_operators.hpp"
 #include "foundation/captions.hpp"
 #include "foundation/custom_settings.hpp"
 #include "foundation/product.hpp"
@@ -118,14 +117,8 @@ void AGP::ClearProperties() {
 AGPMenus& AGP::MenuList() const {
   return SharedMenus();
 }
-Ref<AGPMenus> AGP::scriptMenuList() const {
-  return Ref<AGPMenus>(&SharedMenus());
-}
 AGPLanguage& AGP::Language() const {
   return SharedLanguage();
-}
-Ref<AGPLanguage> AGP::scriptLanguage() const {
-  return Ref<AGPLanguage>(&SharedLanguage());
 }
 
 const std::u16string& AGP::ProjErr() const {
@@ -231,10 +224,6 @@ void AGP::MakeFolderPath(const std::u16string& path) {
 
 std::u16string AGP::ResolveExt(const std::u16string& value) const {
   return value == u"*" ? scriptExt_ : value;
-}
-
-std::u16string AGP::scriptFldSrchOprs(Variant& ftype) {
-  return FldSrchOprs(toInteger(ftype));
 }
 
 AGControlItems& AGP::controlList() {

@@ -33,7 +33,6 @@ class AGP final : public Object {
   bool ProjInit() const noexcept { return projInit_; }
   // The project-level output files, created empty on first use.
   AGControlItems& controlList();
-  Ref<AGControlItems> scriptControlList() { return Ref<AGControlItems>(&controlList()); }
   // The current database, or nullptr.
   Ref<AGPDatabase> DB() const;
   AGPMenus& MenuList() const;
@@ -116,16 +115,6 @@ class AGP final : public Object {
   // missingOnly it repairs a copy an older start-up left half done: only absent values are added.
   void CopyDefaultSettings(bool missingOnly = false);
   void CopyRegistryKey(const std::u16string& key, bool missingOnly);
-
-  // The members as scripts reach them: every argument by reference, objects as references.
-  Ref<AGProperties> scriptProperties() { return Ref<AGProperties>(&properties()); }
-  Ref<AGPMenus> scriptMenuList() const;
-  Ref<AGPLanguage> scriptLanguage() const;
-  std::u16string scriptFldSrchOprs(Variant& ftype);
-  void scriptUnLoadTable(Variant& sTableName);
-  bool scriptLoadReport(Variant& sTableName, Variant& sFromTableName);
-  bool scriptLoadChart(Variant& sChartName, Variant& sTableName);
-  bool scriptCopyChart(Variant& sOldChartName, Variant& sNewChartName, Variant& sTableName);
 
   // Objects of later layers the project holds for them. The expression engine (an AGScript)
   // is set while a generation runs, so that BuildExParseFunction uses the run's engine; the

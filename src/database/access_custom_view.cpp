@@ -6,8 +6,6 @@
 #include "database/custom_sql_analyzer.hpp"
 #include "database/custom_sql_statement.hpp"
 #include "foundation/sql_quoting.hpp"
-#include "platform/automation/automation_error.hpp"
-#include "platform/automation/vb_errors.hpp"
 #include "platform/data/access_query_columns.hpp"
 #include "platform/data/connection_string.hpp"
 #include "platform/text/case_fold.hpp"
@@ -30,17 +28,21 @@ class AccessQueryDescriber {
   AccessQueryDescriber(access::AccessFile& file, std::u16string_view sql)
       : file_(file), sql_(sql) {}
 
-  std::vector<access::AccessColumn> describe(const CustomSqlAnalyzer& analyzer) {
+  Expected<AccessQueryColumns> describe(const CustomSqlAnalyzer& analyzer) {
     for (const TableSource& source : analyzer.tables()) {
-      if (source.base) objectOf(source);
+      if (!source.base) continue;
+      if (Expected<const FileObject*> object = objectOf(source); !object) {
+        return std::move(object).failure();
+      }
     }
     std::vector<access::ReachedColumn> out;
     int unnamed = 0;
     for (const CustomSqlColumn& item : analyzer.columns()) {
+      Expected<> added;
       if (item.star) {
-        addStar(analyzer, item, out);
+        added = addStar(analyzer, item, out);
       } else if (!item.expression) {
-        addColumn(analyzer, item, out);
+        added = addColumn(analyzer, item, out);
       } else {
         access::AccessColumn c;
         c.daoType = access::kDaoMemo;
@@ -49,22 +51,27 @@ class AccessQueryDescriber {
         c.name = item.alias ? item.name : u"Expr" + toU16(1000 + unnamed++);
         out.push_back({u"", std::move(c)});
       }
+      if (!added) return std::move(added).failure();
     }
-    if (out.empty()) refuse(u"has no column to describe", 0);
+    if (out.empty()) return refusal(u"has no column to describe", 0);
     return access::namedOutputs(std::move(out));
   }
 
  private:
-  [[noreturn]] void refuse(std::u16string_view what, std::size_t position) const {
-    throw AutomationError(vberr::kInvalidProcedureCall, customQueryProblem(what, sql_, position));
+  Failure refusal(std::u16string_view what, std::size_t position) const {
+    return Failure{customQueryProblem(what, sql_, position)};
   }
 
-  const FileObject& objectOf(const TableSource& source) {
+  // The file's table or stored select query the source names; what the file cannot read raises.
+  Expected<const FileObject*> objectOf(const TableSource& source) {
     const std::u16string& name = source.parts.back();
     if (source.parts.size() > 1) {
-      refuse(u"names " + source.text + u", which is not a table of the file", source.position);
+      return refusal(u"names " + source.text + u", which is not a table of the file",
+                     source.position);
     }
-    if (const auto known = objects_.find(name); known != objects_.end()) return *known->second;
+    if (const auto known = objects_.find(name); known != objects_.end()) {
+      return known->second.get();
+    }
     auto object = std::make_unique<FileObject>();
     for (const std::u16string& table : file_.tableNames()) {
       if (!equalsNoCase(table, name)) continue;
@@ -79,10 +86,10 @@ class AccessQueryDescriber {
       }
     }
     if (object->name.empty()) {
-      refuse(u"names " + source.text + u", which is no table or select query of the file",
-             source.position);
+      return refusal(u"names " + source.text + u", which is no table or select query of the file",
+                     source.position);
     }
-    return *objects_.emplace(name, std::move(object)).first->second;
+    return objects_.emplace(name, std::move(object)).first->second.get();
   }
 
   // The FROM item a qualifier names: by its alias, else by its table's name.
@@ -97,13 +104,15 @@ class AccessQueryDescriber {
     return nullptr;
   }
 
-  const FileObject& baseOf(const TableSource* source, const CustomSqlColumn& item) {
+  Expected<const FileObject*> baseOf(const TableSource* source, const CustomSqlColumn& item) {
     if (!source) {
-      refuse(u"names " + item.qualifier + u", which its FROM clause does not hold", item.position);
+      return refusal(u"names " + item.qualifier + u", which its FROM clause does not hold",
+                     item.position);
     }
     if (!source->base) {
-      refuse(u"takes a column from a subquery, which cannot be described without running it",
-             item.position);
+      return refusal(
+          u"takes a column from a subquery, which cannot be described without running it",
+          item.position);
     }
     return objectOf(*source);
   }
@@ -121,19 +130,22 @@ class AccessQueryDescriber {
     }
   }
 
-  void addStar(const CustomSqlAnalyzer& analyzer, const CustomSqlColumn& item,
-               std::vector<access::ReachedColumn>& out) {
+  Expected<> addStar(const CustomSqlAnalyzer& analyzer, const CustomSqlColumn& item,
+                     std::vector<access::ReachedColumn>& out) {
     if (!item.qualifier.empty()) {
       const TableSource* source = sourceNamed(analyzer, item.qualifier);
-      const FileObject& object = baseOf(source, item);
-      addAll(object, throughName(*source), out);
-      return;
+      const Expected<const FileObject*> object = baseOf(source, item);
+      if (!object) return object.failure();
+      addAll(**object, throughName(*source), out);
+      return {};
     }
-    if (analyzer.tables().empty()) refuse(u"has a * without a FROM clause", item.position);
+    if (analyzer.tables().empty()) return refusal(u"has a * without a FROM clause", item.position);
     for (const TableSource& source : analyzer.tables()) {
-      const FileObject& object = baseOf(&source, item);
-      addAll(object, throughName(source), out);
+      const Expected<const FileObject*> object = baseOf(&source, item);
+      if (!object) return object.failure();
+      addAll(**object, throughName(source), out);
     }
+    return {};
   }
 
   static const access::AccessColumn* columnOf(const FileObject& object,
@@ -145,10 +157,10 @@ class AccessQueryDescriber {
   }
 
   // The one FROM item whose table has the column written without a table.
-  const TableSource& ownerOf(const CustomSqlAnalyzer& analyzer, const CustomSqlColumn& item,
-                             const std::u16string& field) {
+  Expected<const TableSource*> ownerOf(const CustomSqlAnalyzer& analyzer,
+                                       const CustomSqlColumn& item, const std::u16string& field) {
     // Over one table the column is that table's, or a column it lacks.
-    if (analyzer.tables().size() == 1) return analyzer.tables().front();
+    if (analyzer.tables().size() == 1) return &analyzer.tables().front();
     const TableSource* owner = nullptr;
     std::u16string owners;
     bool derived = false;
@@ -157,39 +169,51 @@ class AccessQueryDescriber {
         derived = true;
         continue;
       }
-      if (!columnOf(objectOf(source), field)) continue;
+      const Expected<const FileObject*> object = objectOf(source);
+      if (!object) return object.failure();
+      if (!columnOf(**object, field)) continue;
       owners += (owners.empty() ? u"" : u", ") + throughName(source);
       if (owner) {
-        refuse(u"names the column " + field + u", which more than one of its tables has (" +
-                   owners + u")",
-               item.position);
+        return refusal(u"names the column " + field + u", which more than one of its tables has (" +
+                           owners + u")",
+                       item.position);
       }
       owner = &source;
     }
-    if (owner) return *owner;
+    if (owner) return owner;
     if (derived) {
-      refuse(u"takes a column from a subquery, which cannot be described without running it",
-             item.position);
+      return refusal(
+          u"takes a column from a subquery, which cannot be described without running it",
+          item.position);
     }
-    refuse(u"names the column " + field + u", which none of its tables has", item.position);
+    return refusal(u"names the column " + field + u", which none of its tables has", item.position);
   }
 
-  void addColumn(const CustomSqlAnalyzer& analyzer, const CustomSqlColumn& item,
-                 std::vector<access::ReachedColumn>& out) {
+  Expected<> addColumn(const CustomSqlAnalyzer& analyzer, const CustomSqlColumn& item,
+                       std::vector<access::ReachedColumn>& out) {
     const std::u16string& field = item.referenced;
-    const TableSource* source = item.qualifier.empty() ? &ownerOf(analyzer, item, field)
-                                                       : sourceNamed(analyzer, item.qualifier);
-    const FileObject& object = baseOf(source, item);
-    const access::AccessColumn* column = columnOf(object, field);
+    const TableSource* source = nullptr;
+    if (item.qualifier.empty()) {
+      const Expected<const TableSource*> owner = ownerOf(analyzer, item, field);
+      if (!owner) return owner.failure();
+      source = *owner;
+    } else {
+      source = sourceNamed(analyzer, item.qualifier);
+    }
+    const Expected<const FileObject*> object = baseOf(source, item);
+    if (!object) return object.failure();
+    const access::AccessColumn* column = columnOf(**object, field);
     if (!column) {
-      refuse(u"names the column " + field + u", which " + object.name + u" does not have",
-             item.position);
+      return refusal(
+          u"names the column " + field + u", which " + (*object)->name + u" does not have",
+          item.position);
     }
     access::AccessColumn c = *column;
     c.name = item.alias ? item.name : field;
-    c.sourceTable = object.name;
+    c.sourceTable = (*object)->name;
     c.sourceField = column->name;
     out.push_back({item.alias ? u"" : throughName(*source), std::move(c)});
+    return {};
   }
 
   access::AccessFile& file_;
@@ -215,25 +239,15 @@ std::optional<std::u16string> accessFileOfConnection(std::u16string_view connect
   return file.value_or(u"");
 }
 
-AccessQueryDescription describeAccessQuery(access::AccessFile& file, std::u16string_view sql) {
-  AccessQueryDescription result;
-  const CustomQueryText text = checkCustomQuery(sql, kDbmsAccess);
-  if (text.problem) {
-    result.problem = text.problem;
-    return result;
-  }
+Expected<AccessQueryColumns> describeAccessQuery(access::AccessFile& file,
+                                                 std::u16string_view sql) {
+  Expected<std::u16string> statement = checkCustomQuery(sql, kDbmsAccess);
+  if (!statement) return std::move(statement).failure();
   CustomSqlAnalyzer analyzer;
-  if (!analyzer.analyse(text.statement, kDbmsAccess)) {
-    result.problem = u"The query of a custom view cannot be read: " + analyzer.problem();
-    return result;
+  if (!analyzer.analyse(*statement, kDbmsAccess)) {
+    return Failure{u"The query of a custom view cannot be read: " + analyzer.problem()};
   }
-  try {
-    result.columns = AccessQueryDescriber(file, text.statement).describe(analyzer);
-  } catch (const AutomationError& e) {
-    // A refused item, or a table of the file that could not be read.
-    result.problem = e.description();
-  }
-  return result;
+  return AccessQueryDescriber(file, *statement).describe(analyzer);
 }
 
 }  // namespace vantorel

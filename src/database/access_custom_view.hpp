@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/expected.hpp"
 #include "platform/data/access_file.hpp"
 
 namespace vantorel {
@@ -16,20 +17,19 @@ namespace vantorel {
 // nothing for any other connection string.
 std::optional<std::u16string> accessFileOfConnection(std::u16string_view connectionString);
 
-struct AccessQueryDescription {
-  // The result columns in order, named as DAO names them (an unnamed expression Expr1000, a
-  // name several columns bear qualified by its table), each a copy of the column it shows with
-  // sourceTable and sourceField set to the file's spelling.
-  std::vector<data::access::AccessColumn> columns;
-  // Why the query cannot be described, with its line and column where one item is at fault.
-  std::optional<std::u16string> problem;
-};
+// A query's result columns in order, named as DAO names them (an unnamed expression Expr1000, a
+// name several columns bear qualified by its table), each a copy of the column it shows with
+// sourceTable and sourceField set to the file's spelling.
+using AccessQueryColumns = std::vector<data::access::AccessColumn>;
 
 // A column taken from a table or stored select query of the file keeps that column's
 // definition. Any other item (arithmetic, a function, an aggregate, a literal) is a Memo: its
 // type is not known without running the query, and long text holds whatever it gives. A query
 // the analysis cannot read, a table or query the file does not hold, a column its table lacks,
-// a name more than one table has, or a column of a subquery gives a problem instead.
-AccessQueryDescription describeAccessQuery(data::access::AccessFile& file, std::u16string_view sql);
+// a name more than one table has, or a column of a subquery is the failure, with its line and
+// column where one item is at fault. A table or query of the file that cannot be read is no
+// fault of the query: the file's error is raised.
+Expected<AccessQueryColumns> describeAccessQuery(data::access::AccessFile& file,
+                                                 std::u16string_view sql);
 
 }  // namespace vantorel

@@ -26,8 +26,14 @@ namespace vantorel {
 
 namespace {
 
-// What the model holds for one field, about: its settings' values and its own strings.
-constexpr std::size_t kFieldBytes = 3 * 1024;
+// What the model takes for one field, about: its settings' values and its own strings (2.6 KB),
+// less what the catalogue's reading gives back as the fields are made. Pages faulted in beyond
+// what the fields take cost as much as those they take.
+constexpr std::size_t kFieldBytes = 2304;
+// What a table takes before its fields, about: in the catalogue read in bulk, its columns' names
+// and facts (a few hundred bytes a column, for a table of a few dozen columns), then in the
+// model its own settings.
+constexpr std::size_t kTableBytes = 8 * 1024;
 
 // One whole-database load or single-table re-read, with the database it fills.
 class AdoDatabaseLoad {
@@ -41,14 +47,14 @@ class AdoDatabaseLoad {
         bLoadAll_(arguments.sTableName.empty()),
         chooseSchema_(std::move(chooseSchema)) {}
 
-  LoadOutcome run() {
+  Expected<> run() {
     if (std::u16string missing = missingSource(); !missing.empty()) {
       // The driver manager would open its default data source for nothing named.
-      return LoadOutcome::failed(3, std::move(missing));
+      return Failure{std::move(missing), 3};
     }
     if (bLoadAll_) Status().DispStatus(Variant(u"Connecting to Data Source..."));
     data::Connection cnn(connectionString());
-    if (!cnn.isOpen()) return LoadOutcome::failed(1);
+    if (!cnn.isOpen()) return Failure{u"", 1};
     if (bLoadAll_) writeConnectionSettings(cnn);
     ProjectContext& context = projectContext();
     context.currentDbmsName = toString(bag_.setting(kDBDBMSName));
@@ -131,6 +137,9 @@ class AdoDatabaseLoad {
     const std::vector<CatalogueEntry> entries = selectCatalogueRows(
         rows,
         catalogueFilterFor(cnn, projectContext().currentDbmsName, toString(db_.schemaFilter())));
+    // The heap the catalogue's reading and the tables take comes faulted in, as the fields' does
+    // below.
+    if (bLoadAll_ && !load_.dynamicLoad) sys::prefaultHeap(entries.size() * kTableBytes);
     // A dynamic load only registers the tables: nothing to read.
     BulkCatalogue catalogue = bLoadAll_ && !load_.dynamicLoad
                                   ? BulkCatalogue::read(cnn, entries, kind_, load_.catalogueInBulk)
@@ -201,65 +210,80 @@ std::u16string adoFailureText(const AutomationError& error, bool numbered) {
   return title + u": " + text;
 }
 
-LoadOutcome loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
-                            const SchemaChooser& chooseSchema) {
+Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
+                           const SchemaChooser& chooseSchema) {
   try {
     return AdoDatabaseLoad(load, db, arguments, chooseSchema).run();
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(3, adoFailureText(e));
+    return Failure{adoFailureText(e), 3};
   }
 }
 
 namespace {
 
-// Adds the custom view sTableName and fills it through `load`; a custom view that fails is taken
-// out again.
-template <typename Load>
-LoadOutcome addCustomView(AGPDatabase& db, const std::u16string& sTableName, const Load& load) {
+// Adds the custom view sTableName and fills it through `load`; what the load raises is the
+// failure `raised` makes of it. A custom view that fails is taken out again.
+template <typename Load, typename Raised>
+Expected<> addCustomView(AGPDatabase& db, const std::u16string& sTableName, const Load& load,
+                         const Raised& raised) {
   AGPTables& tables = db.tables();
   if (!tables.add(sTableName)) {
-    if (!tables.tableExist(Variant(sTableName))) return LoadOutcome::failed(1);
-    return LoadOutcome::failed(
-        1, projectContext().productTitle + u": Table/View " + sTableName + u" already exists!");
+    if (!tables.tableExist(Variant(sTableName))) return Failure{u"", 1};
+    return Failure{
+        projectContext().productTitle + u": Table/View " + sTableName + u" already exists!", 1};
   }
   Ref<AGPTable> table = tables.item(Variant(sTableName));
   table->properties().setting(kTblLoaded) = Variant(false);
-  LoadOutcome outcome;
+  Expected<> outcome;
   try {
     outcome = load(*table);
   } catch (const AutomationError& e) {
-    outcome = LoadOutcome::failed(1, e.description());
+    outcome = raised(e);
   }
-  if (!outcome.loaded()) tables.remove(sTableName);
+  if (!outcome) tables.remove(sTableName);
   return outcome;
 }
 
+// The Access file could not be opened, or a table or query of it read: the file's failure,
+// whatever the query asked of it.
+Failure accessFileFailure(const AutomationError& e) {
+  return Failure{projectContext().productTitle + u": " + e.description(), 1};
+}
+
 // No Jet or ACE provider exists here: the file the connection names is read directly.
-LoadOutcome loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& path,
-                                 const std::u16string& sTableName, const std::u16string& sSQL) {
+Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& path,
+                                const std::u16string& sTableName, const std::u16string& sSQL) {
   ProjectContext& context = projectContext();
   context.currentDbmsName = toString(db.properties().setting(kDBDBMSName));
   load.quote = SetSqlQuote(load.sqlQuoteSetting, context.currentDbmsName);
   try {
     data::access::AccessFile file = data::access::AccessFile::open(fs::toNative(path));
-    return addCustomView(db, sTableName, [&](AGPTable& table) {
-      return Load_AccessCustomView(load, table, db, file, sTableName, sSQL);
-    });
+    return addCustomView(
+        db, sTableName,
+        [&](AGPTable& table) {
+          return Load_AccessCustomView(load, table, db, file, sTableName, sSQL);
+        },
+        &accessFileFailure);
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(1, context.productTitle + u": " + e.description());
+    return accessFileFailure(e);
   }
+}
+
+// What a custom view's load over ODBC raised (a lost connection, say): its description.
+Failure customViewRaised(const AutomationError& e) {
+  return Failure{e.description(), 1};
 }
 
 }  // namespace
 
-LoadOutcome loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
-                              const std::u16string& sTableName, const std::u16string& sSQL) {
+Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
+                             const std::u16string& sTableName, const std::u16string& sSQL) {
   if (const std::optional<std::u16string> file = accessFileOfConnection(sConnStr)) {
     return loadAccessCustomView(load, db, *file, sTableName, sSQL);
   }
   try {
     data::Connection cnn(sConnStr);
-    if (!cnn.isOpen()) return LoadOutcome::failed(1);
+    if (!cnn.isOpen()) return Failure{u"", 1};
     AGProperties& bag = db.properties();
     ProjectContext& context = projectContext();
     context.currentDbmsName = toString(bag.setting(kDBDBMSName));
@@ -271,11 +295,12 @@ LoadOutcome loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u1
         ParsePgConnStr(stored, load.pg);
       }
     }
-    return addCustomView(db, sTableName, [&](AGPTable& table) {
-      return Load_ADOCustomView(load, table, db, cnn, sTableName, sSQL);
-    });
+    return addCustomView(
+        db, sTableName,
+        [&](AGPTable& table) { return Load_ADOCustomView(load, table, db, cnn, sTableName, sSQL); },
+        &customViewRaised);
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(1, adoFailureText(e));
+    return Failure{adoFailureText(e), 1};
   }
 }
 

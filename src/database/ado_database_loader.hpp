@@ -3,8 +3,7 @@
 // stored settings, the provider's particulars written to the database, the tables catalogue
 // walked into AGPTable entries (each read by Load_ADO), and one custom view read into a new
 // table. Neither shows anything: the chooser answers the one question a load may have (which
-// Oracle schema), and failures come back as the load's outcome.
-#include <cstdint>
+// Oracle schema), and failures come back as the load's outcome (see database_load.hpp).
 #include <string>
 
 #include "database/catalogue_selection.hpp"
@@ -13,24 +12,19 @@
 #include "database/schema_question.hpp"
 #include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"
+#include "platform/automation/expected.hpp"
 
 namespace vantorel {
 
-// Code 1 the connection did not open (no reason), 3 failed with its reason.
-LoadOutcome loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
-                            const SchemaChooser& chooseSchema = &askForOracleSchema);
+// Fails with 1 when the connection did not open (no reason), 3 with its reason.
+Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
+                           const SchemaChooser& chooseSchema = &askForOracleSchema);
 
-// Code 1: refused (no name, a name taken in any case) or failed, with the reason (none for an
-// empty name or a connection that did not open).
-LoadOutcome loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
-                              const std::u16string& sTableName, const std::u16string& sSQL);
-
-// The loads as the database object's LoadADODB and LoadADOCustomView run them: the outcome's
-// code, with its reason in LastErrorText (LoadADOCustomView empties it first).
-std::int16_t LoadADODB(AGPDatabase& db, const AdoLoadArguments& arguments,
-                       const SchemaChooser& chooseSchema = &askForOracleSchema);
-std::int16_t LoadADOCustomView(AGPDatabase& db, const std::u16string& sConnStr,
-                               const std::u16string& sTableName, const std::u16string& sSQL);
+// Fails with 1: refused (no name, a name taken in any case) or failed, with the reason (none for
+// an empty name or a connection that did not open). Over an Access file, a file that cannot be
+// opened or read fails as the file's failure, the query it could not describe as the query's.
+Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
+                             const std::u16string& sTableName, const std::u16string& sSQL);
 
 // The reason a load failed, as LastErrorText gets it: the login refusal, else every provider
 // line numbered with its number, description and source, else the error's own description.

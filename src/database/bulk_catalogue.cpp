@@ -125,8 +125,8 @@ void BulkCatalogue::probeRepresentatives(data::Connection& cnn,
   }
 }
 
-TableDescription BulkCatalogue::describe(data::Connection& cnn, const data::TableRow& row,
-                                         std::int16_t kind, const SqlQuote& quote) {
+Expected<TableDescription> BulkCatalogue::describe(data::Connection& cnn, const data::TableRow& row,
+                                                   std::int16_t kind, const SqlQuote& quote) {
   BulkTable* table = tableOf(row, kind);
   if (!table || !fullyDescribed(*table)) return describeAdoTable(cnn, row, kind, quote);
   TableDescription d = build(row, *table, kind);

@@ -29,8 +29,8 @@ class BulkCatalogue {
 
   // The row's description, as describeAdoTable gives it: made from the bulk reading when it
   // holds the table (once; the reading of it is let go), else read on its own.
-  TableDescription describe(data::Connection& cnn, const data::TableRow& row, std::int16_t kind,
-                            const SqlQuote& quote);
+  Expected<TableDescription> describe(data::Connection& cnn, const data::TableRow& row,
+                                      std::int16_t kind, const SqlQuote& quote);
 
   // True when describe makes the row's description from the bulk reading.
   bool holds(const data::TableRow& row, std::int16_t kind) const;

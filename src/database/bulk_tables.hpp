@@ -72,7 +72,7 @@ void forEachTextRow(data::Statement& statement, Visit&& visit) {
   std::array<std::u16string, Columns> text;
   while (statement.fetch()) {
     for (std::size_t i = 0; i < Columns; ++i) {
-      text[i] = data::textOf(statement.value(static_cast<SQLUSMALLINT>(i + 1)));
+      text[i] = statement.text(static_cast<SQLUSMALLINT>(i + 1));
     }
     visit(text);
   }

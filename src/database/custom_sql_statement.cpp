@@ -52,12 +52,10 @@ std::u16string customQueryProblem(std::u16string_view what, std::u16string_view 
          u".";
 }
 
-CustomQueryText checkCustomQuery(std::u16string_view sql, std::int16_t dbmsKind) {
-  CustomQueryText result;
+Expected<std::u16string> checkCustomQuery(std::u16string_view sql, std::int16_t dbmsKind) {
   const std::size_t nul = sql.find(u'\0');
   if (nul != std::u16string_view::npos) {
-    result.problem = customQueryProblem(u"holds a NUL character", sql, nul);
-    return result;
+    return Failure{customQueryProblem(u"holds a NUL character", sql, nul)};
   }
   const SqlTokens own = lexCustomSql(sql, dbmsKind);
   const SqlTokens reversed = lexCustomSql(sql, dbmsKind, BackslashRule::Reversed);
@@ -66,26 +64,22 @@ CustomQueryText checkCustomQuery(std::u16string_view sql, std::int16_t dbmsKind)
   while (first < own.tokens.size() && isSymbol(own.tokens[first], u'(')) ++first;
   if (first == own.tokens.size() || !isWordIn(own.tokens[first], {u"SELECT", u"WITH"})) {
     const std::size_t at = first < own.tokens.size() ? own.tokens[first].start : 0;
-    result.problem = customQueryProblem(u"must begin with SELECT or WITH; it does not", sql, at);
-    return result;
+    return Failure{customQueryProblem(u"must begin with SELECT or WITH; it does not", sql, at)};
   }
   for (const SqlTokens* reading : {&own, &reversed}) {
     if (const auto at = innerSemicolon(*reading)) {
-      result.problem = customQueryProblem(u"must be one statement: a \";\" ends it", sql, *at);
-      return result;
+      return Failure{customQueryProblem(u"must be one statement: a \";\" ends it", sql, *at)};
     }
     if (dbmsKind == kDbmsMySql) {
       if (const auto at = executableComment(sql, *reading)) {
-        result.problem =
-            customQueryProblem(u"may not hold an executable comment: one begins", sql, *at);
-        return result;
+        return Failure{
+            customQueryProblem(u"may not hold an executable comment: one begins", sql, *at)};
       }
     }
   }
   const bool closingSemicolon = !own.tokens.empty() && isSymbol(own.tokens.back(), u';');
-  result.statement = closingSemicolon ? std::u16string(sql.substr(0, own.tokens.back().start))
-                                      : std::u16string(sql);
-  return result;
+  return closingSemicolon ? std::u16string(sql.substr(0, own.tokens.back().start))
+                          : std::u16string(sql);
 }
 
 }  // namespace vantorel

@@ -59,12 +59,12 @@ bool beginCustomView(AGPTable& table, const std::u16string& sTableName,
   return true;
 }
 
-LoadOutcome failCustomView(AGPTable& table, const std::u16string& reason) {
+Failure failCustomView(AGPTable& table, const std::u16string& reason) {
   AGProperties& bag = table.properties();
   bag.setting(kTblGen) = Variant(false);
   bag.setting(kTblCustomError) = Variant(reason);
   table.LoadTableDefault();
-  return LoadOutcome::failed(1, reason);
+  return Failure{reason, 1};
 }
 
 // Adds the field `name` through `load`, unless a field of that name in any letter case is
@@ -132,21 +132,24 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
     try {
       data::access::AccessFile file =
           data::access::AccessFile::open(fs::toNative(settingAsText(bag.setting(kDBPhyPath))));
-      const AccessQueryDescription d =
+      const Expected<AccessQueryColumns> d =
           describeAccessQuery(file, settingAsText(table.properties().setting(kTblCustomSQL)));
-      for (const data::access::AccessColumn& column : d.columns) {
-        sources.described.push_back({column.name, column.sourceTable, column.sourceField});
+      if (d) {
+        for (const data::access::AccessColumn& column : *d) {
+          sources.described.push_back({column.name, column.sourceTable, column.sourceField});
+        }
       }
     } catch (const AutomationError&) {
-      // A file that cannot be read now leaves the sources to the query's text.
+      // A file that cannot be read now leaves the sources to the query's text, as a query the
+      // file cannot describe does.
     }
   }
   ParseCustomSql(table, sources);
 }
 
-LoadOutcome Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
-                               data::Connection& cnn, const std::u16string& sTableName,
-                               const std::u16string& sSQL) {
+Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+                              data::Connection& cnn, const std::u16string& sTableName,
+                              const std::u16string& sSQL) {
   if (!beginCustomView(table, sTableName, sSQL)) return {};
   const std::int16_t kind = GetDbmsType(projectContext().currentDbmsName);
   const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
@@ -165,15 +168,15 @@ LoadOutcome Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDat
   return {};
 }
 
-LoadOutcome Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
-                                  data::access::AccessFile& file, const std::u16string& sTableName,
-                                  const std::u16string& sSQL) {
+Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+                                 data::access::AccessFile& file, const std::u16string& sTableName,
+                                 const std::u16string& sSQL) {
   if (!beginCustomView(table, sTableName, sSQL)) return {};
-  const AccessQueryDescription d = describeAccessQuery(file, sSQL);
-  if (d.problem) return failCustomView(table, *d.problem);
+  const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
+  if (!d) return failCustomView(table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   CustomViewSources sources{db, u"", {}};
-  for (const data::access::AccessColumn& column : d.columns) {
+  for (const data::access::AccessColumn& column : *d) {
     addCustomViewField(table, column.name, false,
                        [&](AGPField& field) { field.LoadFld_DAO(daoFieldDefinition(column)); });
     sources.described.push_back({column.name, column.sourceTable, column.sourceField});

@@ -2,8 +2,8 @@
 // AGPTable.Load_ADOCustomView: makes a table a custom view of the query sSQL, one field per
 // result column, with its load-time defaults. The query is described, never read; a query the
 // provider refuses leaves its text in TblCustomError and the custom view without fields, and
-// comes back as the load's failure. Where each column comes from is read from the query's text
-// (ParseCustomSql).
+// comes back as the load's failure (1, its text the reason). Where each column comes from is read
+// from the query's text (ParseCustomSql).
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "database/database_load.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/data/access_file.hpp"
 #include "platform/data/connection.hpp"
 
@@ -52,16 +53,16 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db);
 CustomSqlColumn describeCustomViewColumn(const CustomSqlAnalyzer& analyzer, const SqlQuote& quote,
                                          const std::u16string& name);
 
-LoadOutcome Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
-                               data::Connection& cnn, const std::u16string& sTableName,
-                               const std::u16string& sSQL);
+Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+                              data::Connection& cnn, const std::u16string& sTableName,
+                              const std::u16string& sSQL);
 
 // The custom view over an Access file, described from the file (see access_custom_view.hpp):
 // fields as the Access loader types the columns they show. A query that cannot be described
 // leaves its reason, with its line and column where known, in TblCustomError and the custom view
-// without fields, and comes back as the load's failure.
-LoadOutcome Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
-                                  data::access::AccessFile& file, const std::u16string& sTableName,
-                                  const std::u16string& sSQL);
+// without fields, and comes back as the load's failure. A file that cannot be read raises.
+Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+                                 data::access::AccessFile& file, const std::u16string& sTableName,
+                                 const std::u16string& sSQL);
 
 }  // namespace vantorel

@@ -166,12 +166,11 @@ std::u16string daoFailureText(const AutomationError& e) {
          u"\r\nDescription  " + e.description() + u"\r\n";
 }
 
-LoadOutcome loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
-                               const DaoLoadArguments& arguments) {
+Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
+                              const DaoLoadArguments& arguments) {
   // Loading nothing and reporting success would leave the project without tables unexplained.
   if (arguments.DBPhyPath.empty()) {
-    return LoadOutcome::failed(
-        1, u"Open MS Access database failed. Error: No database file was named.");
+    return Failure{u"Open MS Access database failed. Error: No database file was named.", 1};
   }
   try {
     // uid and pwd are kept for the generated site; the reader needs neither.
@@ -183,7 +182,7 @@ LoadOutcome loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
     run.loadViews();
     return {};
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(1, daoFailureText(e));
+    return Failure{daoFailureText(e), 1};
   }
 }
 

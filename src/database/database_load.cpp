@@ -1,9 +1,7 @@
 #include "database/database_load.hpp"
 
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
@@ -22,14 +20,11 @@ std::u16string recordedSqlQuoteSetting(AGPDatabase& db) {
   return u"None";
 }
 
-void showLoadNotices(const DatabaseLoad& load) {
-  for (const std::u16string& notice : load.notices) ui::messageBox(notice);
-}
-
-std::int16_t reportLoad(const DatabaseLoad& load, const LoadOutcome& outcome) {
-  showLoadNotices(load);
-  if (!outcome.reason.empty()) projectContext().lastErrorText = outcome.reason;
-  return outcome.code;
+DatabaseLoad recordedLoad(AGPDatabase& db) {
+  DatabaseLoad load;
+  load.quote = recordedSqlQuote(db);
+  load.sqlQuoteSetting = recordedSqlQuoteSetting(db);
+  return load;
 }
 
 }  // namespace vantorel

@@ -3,13 +3,16 @@
 // it runs: the project's settings the load reads, the quote characters chosen for the database,
 // the PostgreSQL connection details, and what the user is to be told once the load is over. It
 // lives for one load; nothing of it outlives the load or reaches the next one.
-#include <cstdint>
+//
+// A loader returns an Expected<>: success is the database objects' result 0; a failure's number
+// is the loader's code (1, or 3 where a provider error ended it) and its text the reason the
+// project's LastErrorText is to say, empty when the loader has none to give.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "database/connection_details.hpp"
 #include "foundation/sql_quoting.hpp"
+#include "platform/automation/expected.hpp"
 
 namespace vantorel {
 
@@ -28,20 +31,9 @@ struct DatabaseLoad {
   // database was loaded with for anything read later.
   SqlQuote quote;
   PgConnectionDetails pg;
-  // Messages the load went on past, for the entry that started it to show.
+  // Messages the load went on past, in the order they came: the loaders show nothing, the
+  // entry that started the load shows them once it is over.
   std::vector<std::u16string> notices;
-};
-
-// How a loader ended: code 0 loaded, else the loader's failure code and the reason the project's
-// LastErrorText is to say (empty when the loader has none to give).
-struct LoadOutcome {
-  std::int16_t code = 0;
-  std::u16string reason;
-
-  bool loaded() const noexcept { return code == 0; }
-  static LoadOutcome failed(std::int16_t code, std::u16string reason = {}) {
-    return {code, std::move(reason)};
-  }
 };
 
 // The quote characters the database's last whole load chose (its QuoteS and QuoteE).
@@ -49,12 +41,15 @@ SqlQuote recordedSqlQuote(AGPDatabase& db);
 // The SQLQuote setting that chose them, so that a load started without the project quotes as
 // the last one did; empty (quote by kind) before any load.
 std::u16string recordedSqlQuoteSetting(AGPDatabase& db);
+// A load started without the project (the database object's own loaders): it quotes as the
+// database's last whole load did.
+DatabaseLoad recordedLoad(AGPDatabase& db);
 
-// Shows the notices the load went on past, once it is over.
-void showLoadNotices(const DatabaseLoad& load);
-// The end of a load whose entry is the load alone (the database object's own loaders): shows
-// the load's notices, puts the outcome's reason (when it has one) into the project's
-// LastErrorText, and gives the outcome's code.
-std::int16_t reportLoad(const DatabaseLoad& load, const LoadOutcome& outcome);
+// What one of the project's loads gives its entry: the outcome, and the notices the load went on
+// past, in the order they came.
+struct LoadResult {
+  Expected<> outcome;
+  std::vector<std::u16string> notices;
+};
 
 }  // namespace vantorel

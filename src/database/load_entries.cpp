@@ -1,11 +1,9 @@
-// The project object's entries that read the live database: LoadDB gives the project its one
-// database, LoadTable reads one table or view of it.
+// The project object's loads from the live database: LoadDB's gives the project its one database,
+// LoadTable's reads one table or view of it.
 #include "database/load_entries.hpp"
 
-#include <cstdint>
 #include <exception>
 #include <utility>
-#include <vector>
 
 #include "agp/agp.hpp"
 #include "agp/entry_steps.hpp"
@@ -15,7 +13,6 @@
 #include "database/dao_database_loader.hpp"
 #include "database/database_load.hpp"
 #include "database/schema_question.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_values.hpp"
@@ -75,28 +72,20 @@ DatabaseLoad copyLoadSettings(AGP& project) {
   return load;
 }
 
-// The number of a failed load whose loader gave no reason of its own: its text is what the
-// entry says only where LastErrorText holds nothing yet.
-constexpr std::int32_t kNoReasonOfItsOwn = 1;
-
-// Runs a loader and tells the user what it had to say. A failure, returned or raised, comes
-// back with the loader's reason, else what it raised, else the entry's own words.
+// Runs a loader. A failure, returned or raised, comes back with the loader's reason, else what it
+// raised, else the entry's own words.
 template <typename Loader>
-Expected<> runLoader(const DatabaseLoad& load, Loader&& loader) {
-  LoadOutcome outcome;
+Expected<> runLoader(Loader&& loader) {
   Failure unexplained{kLoadFailed, kNoReasonOfItsOwn};
   try {
-    outcome = loader();
+    Expected<> outcome = loader();
+    if (outcome) return {};
+    if (!outcome.failure().text.empty()) return Failure{std::move(outcome).failure().text};
   } catch (const AutomationError& e) {
-    outcome = LoadOutcome::failed(1);
     if (!e.description().empty()) unexplained.text = e.description();
   } catch (const std::exception&) {
     // Out of memory and the like: the load is over, the caller discards what it made.
-    outcome = LoadOutcome::failed(1);
   }
-  showLoadNotices(load);
-  if (outcome.loaded()) return {};
-  if (!outcome.reason.empty()) return Failure{outcome.reason};
   return unexplained;
 }
 
@@ -139,8 +128,9 @@ class KeptTableSettings {
 };
 
 // The database read into the project, up to its extensions and menus; a load that fails leaves
-// no database behind.
-Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a) {
+// no database behind. The notices go to `notices`.
+Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
+                        std::vector<std::u16string>& notices) {
   ProjectContext& context = projectContext();
   context.statusText = context.productTitle + u" - Loading Database...";
   if (project.DB()) return Failure{u"database already loaded!"};
@@ -161,7 +151,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a) {
   DatabaseLoad load = copyLoadSettings(project);
   // The thousands of tables and fields a large database makes take their defaults from one
   // snapshot of the user's settings.
-  Expected<> loaded = runLoader(load, [&] {
+  Expected<> loaded = runLoader([&] {
     const RegistryDefaultsScope pinned;
     if (isAccess(a.sDbType)) {
       return loadAccessDatabase(load, *db,
@@ -171,6 +161,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a) {
         load, *db, {loaderType(a.sDbType), a.sDbName, a.sUID, a.sPwd, a.sConnStr, u"", a.sSchema},
         &askForOracleSchema);
   });
+  notices = std::move(load.notices);
   status.close();
   if (!loaded) {
     project.setDB(nullptr);
@@ -180,8 +171,9 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a) {
   return loaded;
 }
 
-// The table read into the model, up to its extensions and menus.
-Expected<> loadTable(AGP& project, const std::u16string& sTableName) {
+// The table read into the model, up to its extensions and menus. The notices go to `notices`.
+Expected<> loadTable(AGP& project, const std::u16string& sTableName,
+                     std::vector<std::u16string>& notices) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return Failure{databaseNotLoaded()};
   AGPTables& tables = db->tables();
@@ -209,7 +201,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName) {
 
   AGProperties& d = db->properties();
   const std::u16string type = settingAsText(d.setting(kDBType));
-  Expected<> read = runLoader(load, [&] {
+  Expected<> read = runLoader([&] {
     const RegistryDefaultsScope pinned;
     if (isAccess(type)) {
       return loadAccessDatabase(
@@ -225,6 +217,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName) {
          settingAsText(d.setting(kDBSchema))},
         &askForOracleSchema);
   });
+  notices = std::move(load.notices);
   const bool loaded = settingAsBool(table->properties().setting(kTblLoaded));
   // The loader's reason for a table it found but could not read (a privilege, a lock): the
   // table is there, and "not found" would send the user looking for the wrong fault.
@@ -238,30 +231,31 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName) {
   }
   if (!loaded) return Failure{titledMessage(u"Table " + sTableName + u" not found!")};
   kept.restore(*table);
-  hooks::ApplyExtensionsToTable(project, sTableName);
-  SyncMenus(project);
   return {};
 }
 
 }  // namespace
 
-void LoadDB(AGP& project, const DatabaseLoadArguments& a) {
-  // A failure replaces whatever text an earlier call left, explained or not.
-  const Expected<> loaded = loadDatabase(project, a);
-  reportEntry(loaded);
-  if (!loaded) return;
+LoadResult loadProjectDatabase(AGP& project, const DatabaseLoadArguments& a) {
+  LoadResult result;
+  result.outcome = loadDatabase(project, a, result.notices);
+  return result;
+}
+
+void finishDatabaseLoad(AGP& project) {
   hooks::LoadExtensions(project);
   SyncMenus(project);
 }
 
-void LoadTable(AGP& project, const std::u16string& sTableName) {
-  const Expected<> loaded = loadTable(project, sTableName);
-  // A read that failed without a reason of its own leaves a text already there.
-  if (!loaded && loaded.failure().number == kNoReasonOfItsOwn &&
-      !projectContext().lastErrorText.empty()) {
-    return;
-  }
-  reportEntry(loaded);
+LoadResult loadProjectTable(AGP& project, const std::u16string& sTableName) {
+  LoadResult result;
+  result.outcome = loadTable(project, sTableName, result.notices);
+  return result;
+}
+
+void finishTableLoad(AGP& project, const std::u16string& sTableName) {
+  hooks::ApplyExtensionsToTable(project, sTableName);
+  SyncMenus(project);
 }
 
 }  // namespace vantorel

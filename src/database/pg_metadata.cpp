@@ -8,7 +8,6 @@
 #include "database/postgresql_fields.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/sql_quoting.hpp"
-#include "platform/data/data_error.hpp"
 #include "platform/data/query.hpp"
 #include "platform/data/query_metadata.hpp"
 #include "platform/data/statement.hpp"
@@ -130,6 +129,11 @@ std::optional<std::vector<PgMetadataField>> readFieldTypeNames(data::Connection&
                                                                std::u16string_view schema,
                                                                std::u16string_view sSQL) {
   PgMetadataComponent component(connection);
+  // A text that is more than one query is never described: the names stay as the driver gave
+  // them.
+  const Expected<std::u16string> query =
+      sSQL.empty() ? Expected<std::u16string>(u"") : checkCustomQuery(sSQL, kDbmsPostgreSql);
+  if (!query) return std::nullopt;
   // Every type name is read before the first is used, so a failed read leaves them all as the
   // driver gave them.
   std::vector<PgMetadataField> columns;
@@ -143,10 +147,7 @@ std::optional<std::vector<PgMetadataField>> readFieldTypeNames(data::Connection&
       }
     } else {
       // The query is described once and never run as it stands (see describeQuery).
-      const CustomQueryText query = checkCustomQuery(sSQL, kDbmsPostgreSql);
-      if (query.problem) throw data::DataError({}, *query.problem);
-      columns =
-          component.describe(sTableName, data::describeQuery(connection, query.statement)).Fields;
+      columns = component.describe(sTableName, data::describeQuery(connection, *query)).Fields;
     }
   });
   if (!read) return std::nullopt;

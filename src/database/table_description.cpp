@@ -153,8 +153,8 @@ std::vector<data::FieldDescription> probeTableColumns(data::Connection& cnn,
   return columns;
 }
 
-TableDescription describeAdoTable(data::Connection& cnn, const data::TableRow& row,
-                                  std::int16_t kind, const SqlQuote& quote) {
+Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::TableRow& row,
+                                            std::int16_t kind, const SqlQuote& quote) {
   TableDescription table;
   table.schema = row.schema;
   table.name = row.name;
@@ -163,8 +163,7 @@ TableDescription describeAdoTable(data::Connection& cnn, const data::TableRow& r
     table.columns = describedColumns(probeTableColumns(cnn, table.schema, table.name));
   } catch (const AutomationError& e) {
     if (data::isConnectionLost(e)) throw;
-    table.readError = e.description();
-    return table;
+    return Failure{e.description(), e.number()};
   }
   readColumnExtras(cnn, table, kind);
   if (kind == kDbmsPostgreSql) {
@@ -188,22 +187,17 @@ TableDescription describeAdoTable(data::Connection& cnn, const data::TableRow& r
   return table;
 }
 
-std::optional<TableDescription> describeUnlistedTable(data::Connection& cnn,
-                                                      const data::TableRow& row,
-                                                      std::int16_t dbmsKind,
-                                                      const SqlQuote& quote) {
+std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection& cnn,
+                                                                const data::TableRow& row,
+                                                                std::int16_t dbmsKind,
+                                                                const SqlQuote& quote) {
   try {
     data::Statement probe(cnn);
     probe.execDirect(probeText(cnn, row.schema, row.name));
   } catch (const AutomationError& e) {
     if (data::isConnectionLost(e)) throw;
     if (!data::isAccessDenied(e)) return std::nullopt;
-    TableDescription table;
-    table.schema = row.schema;
-    table.name = row.name;
-    table.type = row.type;
-    table.readError = e.description();
-    return table;
+    return Expected<TableDescription>(Failure{e.description(), e.number()});
   }
   return describeAdoTable(cnn, row, dbmsKind, quote);
 }
@@ -211,11 +205,11 @@ std::optional<TableDescription> describeUnlistedTable(data::Connection& cnn,
 Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::u16string& name,
                                               const std::u16string& sql, std::int16_t kind) {
   // The text is read by the rules of the server it goes to, whatever the project says it is.
-  const CustomQueryText query = checkCustomQuery(sql, GetDbmsType(cnn.properties().dbmsName));
-  if (query.problem) return Failure{*query.problem};
+  Expected<std::u16string> query = checkCustomQuery(sql, GetDbmsType(cnn.properties().dbmsName));
+  if (!query) return std::move(query).failure();
   std::vector<data::FieldDescription> described;
   try {
-    described = data::describeQuery(cnn, query.statement);
+    described = data::describeQuery(cnn, *query);
   } catch (const AutomationError& e) {
     if (data::isConnectionLost(e)) throw;
     return Failure{e.description(), e.number()};

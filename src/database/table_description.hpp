@@ -42,8 +42,6 @@ struct TableDescription {
   std::u16string schema;
   std::u16string name;
   std::u16string type;  // "TABLE", "VIEW" or "CUSTOMVIEW"
-  // The columns could not be read (the probe or the query was refused): the provider's text.
-  std::optional<std::u16string> readError;
   // Every result column but those without a name, in result order.
   std::vector<ColumnDescription> columns;
   // PostgreSQL's own type names; nothing when not PostgreSQL or not readable.
@@ -76,17 +74,20 @@ std::vector<data::FieldDescription> probeTableColumns(data::Connection& cnn,
                                                       const std::u16string& name);
 
 // A table or view of the catalogue: probes its columns with a query that returns no row, then
-// reads what its kind of database tells beyond that. A refused probe gives readError; any later
-// step that fails is skipped. The quote characters name the table where a driver wants it quoted.
-TableDescription describeAdoTable(data::Connection& cnn, const data::TableRow& row,
-                                  std::int16_t dbmsKind, const SqlQuote& quote);
+// reads what its kind of database tells beyond that. A refused probe is the failure, its text
+// the provider's (the loaders record it as the table's and go on); any later step that fails is
+// skipped. A lost connection is raised. The quote characters name the table where a driver wants
+// it quoted.
+Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::TableRow& row,
+                                            std::int16_t dbmsKind, const SqlQuote& quote);
 
 // A table or view the catalogue did not list, asked for by name: MariaDB leaves out what the
-// user may not read. Nothing when the server does not know it; a description with readError
-// when it refuses to say for want of a privilege; else the full description.
-std::optional<TableDescription> describeUnlistedTable(data::Connection& cnn,
-                                                      const data::TableRow& row,
-                                                      std::int16_t dbmsKind, const SqlQuote& quote);
+// user may not read. Nothing when the server does not know it; the failure when it refuses to
+// say for want of a privilege; else the full description.
+std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection& cnn,
+                                                                const data::TableRow& row,
+                                                                std::int16_t dbmsKind,
+                                                                const SqlQuote& quote);
 
 // The columns of a custom view's query, described without running it. A refused query is the
 // failure, its text the reason.

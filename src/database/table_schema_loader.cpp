@@ -105,16 +105,17 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
   bag.setting(kTblError) = Variant(u"");
 
   const std::int16_t kind = GetDbmsType(context.currentDbmsName);
-  const TableDescription d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
-                                       : describeAdoTable(cnn, rs, kind, load.quote);
+  const Expected<TableDescription> d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
+                                                 : describeAdoTable(cnn, rs, kind, load.quote);
   ModelTableSink sink(table);
-  if (d.readError) {
-    bag.setting(kTblError) = Variant(*d.readError);
+  if (!d) {
+    // The table is there but its columns could not be read: its own error, and the load goes on.
+    bag.setting(kTblError) = Variant(d.failure().text);
     bag.setting(kTblGen) = Variant(false);
   } else {
-    sink.addFields(d);
+    sink.addFields(*d);
     bag.setting(kTblLoaded) = Variant(true);
-    sink.addKeys(d);
+    sink.addKeys(*d);
   }
   sink.setKey();
   table.LoadTableDefault();

@@ -122,14 +122,6 @@ const ClassInfo& AGPCodeBase::classInfo() const noexcept {
   return MemberTable<AGPCodeBase>::get(u"AGPCodeBase");
 }
 
-std::u16string AGPCodeBase::toText(const Variant& v) {
-  try {
-    return toString(v);
-  } catch (const AutomationError&) {
-    return {};
-  }
-}
-
 const CodeBaseSnippet* AGPCodeBase::match(const std::u16string& scriptType,
                                           const std::u16string& codeType,
                                           const std::u16string& name) const {

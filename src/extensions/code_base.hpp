@@ -44,10 +44,7 @@ class AGPCodeBase final : public Object {
   const std::u16string& loadErrorText() const noexcept { return loadErrorText_; }
   const std::vector<CodeBaseSnippet>& snippets() const noexcept { return snippets_; }
 
-  bool scriptLoad(Variant& file) { return Load(toText(file)); }
-
  private:
-  static std::u16string toText(const Variant& v);
   const CodeBaseSnippet* match(const std::u16string& scriptType, const std::u16string& codeType,
                                const std::u16string& name) const;
 

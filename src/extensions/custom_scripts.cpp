@@ -31,18 +31,6 @@ void appendPart(std::u16string& key, std::u16string_view part) {
   key.append(part);
 }
 
-CustomScriptKeys keysOf(const std::u16string& type, const std::u16string& codeType,
-                        const std::u16string& name, const std::optional<std::u16string>& ctrlId,
-                        const std::optional<std::u16string>& l1Key,
-                        const std::optional<std::u16string>& l2Key) {
-  return {type,
-          codeType,
-          name,
-          ctrlId.value_or(std::u16string()),
-          l1Key.value_or(std::u16string()),
-          l2Key.value_or(std::u16string())};
-}
-
 bool refused(const CustomScriptKeys& keys) {
   return keys.type.empty() || keys.codeType.empty() || keys.name.empty();
 }
@@ -120,7 +108,7 @@ std::u16string AGPCustomScripts::curSeq() const {
 
 bool AGPCustomScripts::add(const CustomScriptKeys& keys) {
   if (refused(keys)) return false;
-  if (scriptItem(keys)) {
+  if (item(keys)) {
     curName_ = CustomScriptKey(keys);
     return true;
   }
@@ -158,7 +146,7 @@ bool AGPCustomScripts::change(const std::u16string& oldName, const std::u16strin
 
 bool AGPCustomScripts::remove(const CustomScriptKeys& keys) {
   if (refused(keys)) return false;
-  AGPCustomScript* script = scriptItem(keys);
+  AGPCustomScript* script = item(keys);
   if (!script) return false;
   Ref<AGPCustomScript> hold(script);
   closeSeqGap(script->seq(), &AGPCustomScript::seq, [](AGPCustomScript& s, std::int16_t n) {
@@ -168,7 +156,7 @@ bool AGPCustomScripts::remove(const CustomScriptKeys& keys) {
   return true;
 }
 
-AGPCustomScript* AGPCustomScripts::scriptItem(const CustomScriptKeys& keys) {
+AGPCustomScript* AGPCustomScripts::item(const CustomScriptKeys& keys) {
   AGPCustomScript* script = find(storageKey(keys));
   if (!script) return nullptr;
   curSeq_ = script->seq();
@@ -178,37 +166,6 @@ AGPCustomScript* AGPCustomScripts::scriptItem(const CustomScriptKeys& keys) {
 
 Ref<AGPCustomScript> AGPCustomScripts::seq(std::int16_t index) const {
   return Ref<AGPCustomScript>(firstWithSeq(index, &AGPCustomScript::seq));
-}
-
-bool AGPCustomScripts::scriptAdd(const std::u16string& type, const std::u16string& codeType,
-                                 const std::u16string& name, std::optional<std::u16string> ctrlId,
-                                 std::optional<std::u16string> l1Key,
-                                 std::optional<std::u16string> l2Key) {
-  return add(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
-}
-
-bool AGPCustomScripts::scriptDelete(const std::u16string& type, const std::u16string& codeType,
-                                    const std::u16string& name,
-                                    std::optional<std::u16string> ctrlId,
-                                    std::optional<std::u16string> l1Key,
-                                    std::optional<std::u16string> l2Key) {
-  return remove(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
-}
-
-bool AGPCustomScripts::scriptExist(const std::u16string& type, const std::u16string& codeType,
-                                   const std::u16string& name, std::optional<std::u16string> ctrlId,
-                                   std::optional<std::u16string> l1Key,
-                                   std::optional<std::u16string> l2Key) {
-  return exists(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
-}
-
-Ref<AGPCustomScript> AGPCustomScripts::scriptScriptItem(const std::u16string& type,
-                                                        const std::u16string& codeType,
-                                                        const std::u16string& name,
-                                                        std::optional<std::u16string> ctrlId,
-                                                        std::optional<std::u16string> l1Key,
-                                                        std::optional<std::u16string> l2Key) {
-  return Ref<AGPCustomScript>(scriptItem(keysOf(type, codeType, name, ctrlId, l1Key, l2Key)));
 }
 
 AGPCustomScripts& SharedCustomScripts() {

@@ -34,7 +34,6 @@ class AGPCustomScript final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties() const { return *properties_; }
-  Ref<AGProperties> scriptProperties() const { return properties_; }
   const std::u16string& key() const noexcept { return key_; }
   void setKey(const std::u16string& key) { key_ = key; }
 
@@ -79,27 +78,11 @@ class AGPCustomScripts final : public ModelCollection<AGPCustomScript> {
   bool remove(const CustomScriptKeys& keys);
   bool exists(const CustomScriptKeys& keys) const { return find(storageKey(keys)) != nullptr; }
   // The matching script, made current; nullptr when none.
-  AGPCustomScript* scriptItem(const CustomScriptKeys& keys);
+  AGPCustomScript* item(const CustomScriptKeys& keys);
   Ref<AGPCustomScript> seq(std::int16_t index) const;
 
   // The internal key of a script.
   static std::u16string storageKey(const CustomScriptKeys& keys);
-
-  // The members as scripts call them.
-  bool scriptAdd(const std::u16string& type, const std::u16string& codeType,
-                 const std::u16string& name, std::optional<std::u16string> ctrlId,
-                 std::optional<std::u16string> l1Key, std::optional<std::u16string> l2Key);
-  bool scriptDelete(const std::u16string& type, const std::u16string& codeType,
-                    const std::u16string& name, std::optional<std::u16string> ctrlId,
-                    std::optional<std::u16string> l1Key, std::optional<std::u16string> l2Key);
-  bool scriptExist(const std::u16string& type, const std::u16string& codeType,
-                   const std::u16string& name, std::optional<std::u16string> ctrlId,
-                   std::optional<std::u16string> l1Key, std::optional<std::u16string> l2Key);
-  Ref<AGPCustomScript> scriptScriptItem(const std::u16string& type, const std::u16string& codeType,
-                                        const std::u16string& name,
-                                        std::optional<std::u16string> ctrlId,
-                                        std::optional<std::u16string> l1Key,
-                                        std::optional<std::u16string> l2Key);
 
  private:
   std::u16string curName_;

@@ -20,7 +20,6 @@ namespace vantorel {
 class ExtEntry : public Object {
  public:
   AGProperties& properties() const { return *properties_; }
-  Ref<AGProperties> scriptProperties() const { return properties_; }
 
   std::int16_t seq() const;
   void setSeq(std::int16_t seq);
@@ -103,8 +102,6 @@ class AGPExtTable final : public ExtEntry {
 
   AGPExtCharts& charts();
   AGPExtFields& fields();
-  Ref<AGPExtCharts> scriptCharts() { return Ref<AGPExtCharts>(&charts()); }
-  Ref<AGPExtFields> scriptFields() { return Ref<AGPExtFields>(&fields()); }
 
  private:
   Ref<AGPExtCharts> charts_;

@@ -152,8 +152,8 @@ class ScriptStore final : public ProjectCustomScriptStore {
     return SharedCustomScripts().add({k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key});
   }
   void setCode(const Keys& k, const std::u16string& code) override {
-    if (AGPCustomScript* script = SharedCustomScripts().scriptItem(
-            {k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key})) {
+    if (AGPCustomScript* script =
+            SharedCustomScripts().item({k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key})) {
       script->setCode(code);
     }
   }

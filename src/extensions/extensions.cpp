@@ -68,10 +68,6 @@ bool AGPExtDbs::add(const std::u16string& name) {
   return true;
 }
 
-void AGPExtDbs::scriptAdd(const std::u16string& name) {
-  if (!add(name)) projectContext().lastErrorText = u"support 1 db only!";
-}
-
 void AGPExtDbs::remove(const Variant& index) {
   items().remove(Variant(indexText(index)));
 }

@@ -19,9 +19,7 @@ class AGPExtDb final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties() const { return *properties_; }
-  Ref<AGProperties> scriptProperties() const { return properties_; }
   AGPExtTables& tables();
-  Ref<AGPExtTables> scriptTables() { return Ref<AGPExtTables>(&tables()); }
   std::u16string dbName() const;
   void setDbName(const std::u16string& name);
 
@@ -38,9 +36,6 @@ class AGPExtDbs final : public ModelCollection<AGPExtDb> {
   const std::u16string& curName() const noexcept { return curName_; }
   // Adds the first entry; a second is refused with False.
   bool add(const std::u16string& name);
-  // Add as scripts call it: a refusal leaves "support 1 db only!" in LastErrorText; the first
-  // entry is added without touching it, as no extension operation leaves a message.
-  void scriptAdd(const std::u16string& name);
   // Both raise "Key not found." for a missing key.
   void remove(const Variant& index);
   Ref<AGPExtDb> item(const Variant& index);
@@ -56,10 +51,8 @@ class AGPExtProj final : public Object {
 
   // The one database entry, made under the name "DB" when there is none.
   AGPExtDb& db();
-  Ref<AGPExtDb> scriptDb() { return Ref<AGPExtDb>(&db()); }
   std::int16_t dbCnt() const noexcept { return static_cast<std::int16_t>(dbs_->count()); }
   AGProperties& properties() const { return *properties_; }
-  Ref<AGProperties> scriptProperties() const { return properties_; }
 
  private:
   Ref<AGProperties> properties_;
@@ -73,11 +66,9 @@ class AGPExtension final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties() const { return *properties_; }
-  Ref<AGProperties> scriptProperties() const { return properties_; }
   // True once PROJ has been reached; asking does not make it.
   bool isExtended() const noexcept { return static_cast<bool>(proj_); }
   AGPExtProj& proj();
-  Ref<AGPExtProj> scriptProj() { return Ref<AGPExtProj>(&proj()); }
 
   std::int16_t seq() const;
   void setSeq(std::int16_t seq);

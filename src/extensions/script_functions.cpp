@@ -26,7 +26,7 @@ bool AddCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
   const CustomScriptKeys keys{scriptType, codeType, name, ctrlId, l1Key, l2Key};
   AGPCustomScripts& scripts = SharedCustomScripts();
   if (!scripts.add(keys)) return false;
-  AGPCustomScript* script = scripts.scriptItem(keys);
+  AGPCustomScript* script = scripts.item(keys);
   if (!script) return false;
   script->setCode(code);
   return true;
@@ -37,7 +37,7 @@ bool UpdateCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
                         const std::u16string& ctrlId, const std::u16string& l1Key,
                         const std::u16string& l2Key, const std::u16string& code) {
   AGPCustomScript* script =
-      SharedCustomScripts().scriptItem({scriptType, codeType, name, ctrlId, l1Key, l2Key});
+      SharedCustomScripts().item({scriptType, codeType, name, ctrlId, l1Key, l2Key});
   if (!script) return false;
   script->setCode(code);
   return true;

@@ -1,4 +1,6 @@
 // AGPField's type-driven defaults: the generation settings a field gets once its type is known.
+#include <unordered_map>
+
 #include "fields/field.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/field_types.hpp"
@@ -15,8 +17,12 @@ namespace {
 Variant integer(std::int16_t v) {
   return Variant(v);
 }
-Variant text(const char16_t* v) {
-  return Variant(v);
+// The words the defaults write are the same for every field: each is made once a thread and then
+// shared (a string is immutable and counted, and the count is its thread's), which spares the
+// model of a large database an allocation a word and field.
+const Variant& text(const char16_t* v) {
+  thread_local std::unordered_map<const char16_t*, Variant> made;
+  return made.try_emplace(v, v).first->second;
 }
 
 bool isDateTime(std::int16_t type) {

@@ -68,9 +68,6 @@ class ModelCollection : public Object {
     return found ? static_cast<T*>(found->objectValue()) : nullptr;
   }
 
-  // The member table's NewEnum_ row, which hands out the same enumerator as For Each.
-  Ref<Enumerator> scriptNewEnum() { return newEnum(); }
-
  protected:
   ModelCollection() : items_(makeRef<CSuperCollection>()) { items_->setCompareMode(1); }
   ~ModelCollection() override = default;

@@ -21,17 +21,6 @@ struct AGProperties::Side {
 
 namespace {
 
-// The name an index stands for; nullopt when the value has no text (Null, an object without a
-// default value, an array).
-std::optional<std::u16string> indexText(const Variant& index) {
-  if (index.isString()) return index.stringValue();
-  try {
-    return toString(index);
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
-}
-
 // Follows the bag's slots, which only ever grow and keep the declaration order, so the walk
 // never yields a setting twice and needs no copy of the order.
 class PropertyEnumerator final : public Enumerator {
@@ -215,14 +204,6 @@ bool AGProperties::add(std::u16string_view name, std::u16string_view dataType, b
   return true;
 }
 
-bool AGProperties::scriptAdd(const std::u16string& name, std::optional<std::u16string> dataType,
-                             std::optional<bool> regSave, std::optional<std::int32_t> regFormat,
-                             std::optional<bool> fileSave, std::optional<bool> sync) {
-  return add(name, dataType ? std::u16string_view(*dataType) : std::u16string_view(u"String"),
-             regSave.value_or(false), regFormat.value_or(0), fileSave.value_or(true),
-             sync.value_or(true));
-}
-
 bool AGProperties::remove(std::u16string_view name) {
   if (name.empty()) return false;
   std::optional<SettingSlot> slot = slotOf(name);
@@ -237,16 +218,6 @@ bool AGProperties::remove(std::u16string_view name) {
   ++s.removedCount;
   // The value stays in its slot: a view handed out earlier keeps reading it.
   return true;
-}
-
-Variant AGProperties::scriptDelete(const Variant& index) {
-  std::optional<std::u16string> name = indexText(index);
-  return Variant(name && remove(*name));
-}
-
-bool AGProperties::scriptPropertyExist(const Variant& index) const {
-  std::optional<std::u16string> name = indexText(index);
-  return name && exists(*name);
 }
 
 std::optional<SettingSlot> AGProperties::declare(std::u16string_view name) {
@@ -289,7 +260,7 @@ Ref<AGProperty> AGProperties::item(std::u16string_view name) {
 }
 
 Ref<AGProperty> AGProperties::item(const Variant& index) {
-  std::optional<std::u16string> name = indexText(index);
+  std::optional<std::u16string> name = settingNameOf(index);
   if (!name) return nullptr;
   return item(std::u16string_view(*name));
 }
@@ -311,6 +282,15 @@ std::optional<SettingSlot> AGProperties::nextSetting(SettingSlot from) const {
 
 Ref<Enumerator> AGProperties::newEnum() {
   return makeRef<PropertyEnumerator>(Ref<AGProperties>(this));
+}
+
+std::optional<std::u16string> settingNameOf(const Variant& index) {
+  if (index.isString()) return index.stringValue();
+  try {
+    return toString(index);
+  } catch (const AutomationError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vantorel

@@ -133,14 +133,6 @@ class AGProperties final : public Object {
   // each setting and declaring the catalog anew does, without growing the bag.
   void reset();
 
-  // The members as scripts call them.
-  bool scriptAdd(const std::u16string& name, std::optional<std::u16string> dataType,
-                 std::optional<bool> regSave, std::optional<std::int32_t> regFormat,
-                 std::optional<bool> fileSave, std::optional<bool> sync);
-  Variant scriptDelete(const Variant& index);
-  bool scriptPropertyExist(const Variant& index) const;
-  Ref<AGProperty> scriptItem(const Variant& index) { return item(index); }
-
  private:
   friend class AGProperty;
   struct Side;
@@ -160,5 +152,9 @@ class AGProperties final : public Object {
   std::vector<Variant> values_;  // one per slot, catalog rows first
   std::unique_ptr<Side> side_;   // only bags that differ from their catalog have one
 };
+
+// The setting name a script's index stands for; nullopt when the value has no text (Null, an
+// object without a default value, an array).
+std::optional<std::u16string> settingNameOf(const Variant& index);
 
 }  // namespace vantorel

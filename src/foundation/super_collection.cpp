@@ -198,14 +198,6 @@ void CSuperCollection::changeKeyForIndex(std::int32_t position, std::u16string_v
   setKeyEntry(slot, newKey);
 }
 
-void CSuperCollection::scriptChangeKeyForIndex(const std::u16string& index,
-                                               const std::u16string& newKey) {
-  // The position arrives as text and is compared as a number before it is rounded.
-  const double d = toDouble(Variant(index));
-  if (order_.empty() || !(d >= base_) || d > static_cast<double>(base_) + count() - 1) return;
-  changeKeyForIndex(static_cast<std::int32_t>(std::nearbyint(d)), newKey);
-}
-
 void CSuperCollection::add(const Variant& item, std::u16string_view key, std::int32_t insertMode,
                            std::int32_t position) {
   const std::int64_t count = static_cast<std::int64_t>(order_.size());
@@ -254,13 +246,6 @@ void CSuperCollection::add(const Variant& item, std::u16string_view key, std::in
     default:
       break;
   }
-}
-
-void CSuperCollection::scriptAdd(Variant& item, std::optional<std::u16string> key,
-                                 std::optional<std::int32_t> insertMode,
-                                 std::optional<std::int32_t> position) {
-  add(item, key ? *key : std::u16string(), insertMode.value_or(kInsertLast),
-      position.value_or(kNoPosition));
 }
 
 CSuperCollection::Resolved CSuperCollection::resolve(const Variant& indexKey) const {
@@ -374,11 +359,6 @@ Ref<Enumerator> CSuperCollection::newEnum() {
 
 void CSuperCollection::clear() {
   resetStorage();
-}
-
-Variant CSuperCollection::scriptClear() {
-  clear();
-  return Variant();
 }
 
 std::int32_t CSuperCollection::moveItem(const Variant& moved, const Variant& target) {

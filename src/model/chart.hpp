@@ -30,13 +30,11 @@ class AGPChart final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties();
-  Ref<AGProperties> scriptProperties() { return Ref<AGProperties>(&properties()); }
   // Any setting by name as text; an undeclared name is declared as a saved "String" row.
   std::u16string GetV(const std::u16string& name);
   // Converted by the row's type; an undeclared name is declared and keeps the text as given.
   Variant SetV(const std::u16string& name, const std::u16string& value);
   AGPTrends& trendlines();
-  Ref<AGPTrends> scriptTrendlines() { return Ref<AGPTrends>(&trendlines()); }
 
   std::int16_t chartSeq();
   void setChartSeq(std::int16_t seq);

@@ -1,6 +1,5 @@
 #include "model/databases.hpp"
 
-#include "foundation/project_context.hpp"
 #include "model/model_items.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
@@ -24,10 +23,6 @@ bool AGPDatabases::add(const std::u16string& name) {
   curName_ = name;
   curSeq_ = static_cast<std::int16_t>(count());
   return true;
-}
-
-void AGPDatabases::scriptAdd(const std::u16string& name) {
-  projectContext().lastErrorText = add(name) ? std::u16string() : u"support 1 db only!";
 }
 
 std::size_t AGPDatabases::resolve(const Variant& index) const {

@@ -30,9 +30,6 @@ class AGPDatabases final : public ModelCollection<AGPDatabase> {
   // By key or position, made current; a missing one raises as remove does.
   Ref<AGPDatabase> item(const Variant& index);
 
-  // Add as scripts call it: empties LastErrorText, or leaves "support 1 db only!" there.
-  void scriptAdd(const std::u16string& name);
-
  private:
   // The 0-based position Index names; raises for a missing key or a position out of range.
   std::size_t resolve(const Variant& index) const;

@@ -94,18 +94,14 @@ class AGPTable final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties();
-  Ref<AGProperties> scriptProperties() { return Ref<AGProperties>(&properties()); }
   // Any setting by name as text; an undeclared name is declared as a saved "String" row.
   std::u16string GetV(const std::u16string& name);
   // Converted by the row's type; an undeclared name is declared and keeps the text as given.
   Variant SetV(const std::u16string& name, const std::u16string& value);
   AGPCharts& charts();
-  Ref<AGPCharts> scriptCharts() { return Ref<AGPCharts>(&charts()); }
   AGPFields& fields();
-  Ref<AGPFields> scriptFields() { return Ref<AGPFields>(&fields()); }
   // The table's output files, created empty on first use.
   AGControlItems& controlList();
-  Ref<AGControlItems> scriptControlList() { return Ref<AGControlItems>(&controlList()); }
 
   // Key and TblName are one setting; the collection key does not follow them.
   std::u16string tblName();

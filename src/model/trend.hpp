@@ -34,7 +34,6 @@ class AGPTrend final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties();
-  Ref<AGProperties> scriptProperties() { return Ref<AGProperties>(&properties()); }
 
   std::int16_t trendSeq();
   void setTrendSeq(std::int16_t seq);

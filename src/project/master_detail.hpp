@@ -41,15 +41,6 @@ class AGPMasterDetail final : public Object {
   std::u16string masterField(std::int16_t i) const;
   std::u16string detailField(std::int16_t i) const;
 
-  // Scripts get the results of these two as Variants holding a Boolean.
-  Variant scriptAddRelation(const std::u16string& masterField, const std::u16string& detailField) {
-    return Variant(addRelation(masterField, detailField));
-  }
-  Variant scriptDeleteRelation(const std::u16string& masterField,
-                               const std::u16string& detailField) {
-    return Variant(deleteRelation(masterField, detailField));
-  }
-
  private:
   struct FieldPair {
     std::u16string master;

@@ -137,13 +137,4 @@ void AGPMenu::Load(const xml::Node& element) {
   }
 }
 
-void AGPMenu::scriptLoad(Variant& xmlControl) {
-  if (!xmlControl.isString()) return;
-  xml::Document doc;
-  if (const xml::Node element =
-          xml::parseElementMarkup(doc, xmlControl.stringValue(), xml::ReadMode::Exact)) {
-    Load(element);
-  }
-}
-
 }  // namespace vantorel

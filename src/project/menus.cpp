@@ -40,10 +40,6 @@ AGMenuFields AGPMenus::addDefaults() {
   return f;
 }
 
-std::u16string AGPMenus::toText(const Variant& v) {
-  return toString(v);
-}
-
 template <class Pred>
 std::optional<std::size_t> AGPMenus::firstWhere(Pred pred) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -201,41 +197,6 @@ Ref<AGPMenu> AGPMenus::GetItemByTableName(const std::u16string& MenuType,
 Ref<AGPMenu> AGPMenus::Item(std::int32_t Id) {
   if (Id < 1 || Id > Count()) return nullptr;
   return makeCurrent(static_cast<std::size_t>(Id - 1));
-}
-
-bool AGPMenus::scriptAddMenu(OptLong MenuId, OptText MenuText, OptLong MenuParentId,
-                             OptText MenuSource, OptText MenuExtUrl, OptInt MenuAnonymous,
-                             OptText MenuSecurity, OptText MenuUrl, OptText MenuType,
-                             OptBool MenuCustomUrl, OptLong MenuLevel, OptBool MenuShow,
-                             OptLong MenuDisplayOrder) {
-  const AGMenuFields d = addDefaults();
-  AGMenuFields f;
-  f.MenuId = MenuId.value_or(d.MenuId);
-  f.MenuText = MenuText.value_or(d.MenuText);
-  f.MenuParentId = MenuParentId.value_or(d.MenuParentId);
-  f.MenuSource = MenuSource.value_or(d.MenuSource);
-  f.MenuExtUrl = MenuExtUrl.value_or(d.MenuExtUrl);
-  f.MenuAnonymous = MenuAnonymous.value_or(d.MenuAnonymous);
-  f.MenuSecurity = MenuSecurity.value_or(d.MenuSecurity);
-  f.MenuUrl = MenuUrl.value_or(d.MenuUrl);
-  f.MenuType = MenuType.value_or(d.MenuType);
-  f.MenuCustomUrl = MenuCustomUrl.value_or(d.MenuCustomUrl);
-  f.MenuLevel = MenuLevel.value_or(d.MenuLevel);
-  f.MenuShow = MenuShow.value_or(d.MenuShow);
-  f.MenuDisplayOrder = MenuDisplayOrder.value_or(d.MenuDisplayOrder);
-  return AddMenu(f);
-}
-
-bool AGPMenus::scriptChangeMenu(std::int32_t MenuId, const std::u16string& MenuText,
-                                std::int32_t MenuParentId, const std::u16string& MenuSource,
-                                const std::u16string& MenuExtUrl, std::int16_t MenuAnonymous,
-                                const std::u16string& MenuSecurity, const std::u16string& MenuUrl,
-                                const std::u16string& MenuType, bool MenuCustomUrl,
-                                std::int32_t MenuLevel, bool MenuShow,
-                                std::int32_t MenuDisplayOrder) {
-  return ChangeMenu(AGMenuFields{MenuId, MenuText, MenuParentId, MenuSource, MenuExtUrl,
-                                 MenuAnonymous, MenuSecurity, MenuUrl, MenuType, MenuCustomUrl,
-                                 MenuLevel, MenuShow, MenuDisplayOrder});
 }
 
 AGPMenus& SharedMenus() {

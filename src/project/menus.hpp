@@ -64,25 +64,7 @@ class AGPMenus final : public Object {
   // The entries in list order, for C++ callers (the project file writer).
   const std::vector<Ref<AGPMenu>>& items() const noexcept { return items_; }
 
-  using OptText = std::optional<std::u16string>;
-  using OptLong = std::optional<std::int32_t>;
-  using OptInt = std::optional<std::int16_t>;
-  using OptBool = std::optional<bool>;
-  bool scriptAddMenu(OptLong MenuId, OptText MenuText, OptLong MenuParentId, OptText MenuSource,
-                     OptText MenuExtUrl, OptInt MenuAnonymous, OptText MenuSecurity,
-                     OptText MenuUrl, OptText MenuType, OptBool MenuCustomUrl, OptLong MenuLevel,
-                     OptBool MenuShow, OptLong MenuDisplayOrder);
-  bool scriptChangeMenu(std::int32_t MenuId, const std::u16string& MenuText,
-                        std::int32_t MenuParentId, const std::u16string& MenuSource,
-                        const std::u16string& MenuExtUrl, std::int16_t MenuAnonymous,
-                        const std::u16string& MenuSecurity, const std::u16string& MenuUrl,
-                        const std::u16string& MenuType, bool MenuCustomUrl, std::int32_t MenuLevel,
-                        bool MenuShow, std::int32_t MenuDisplayOrder);
-  bool scriptLoadMenus(Variant& file) { return LoadMenus(toText(file)); }
-
  private:
-  static std::u16string toText(const Variant& v);
-
   template <class Pred>
   std::optional<std::size_t> firstWhere(Pred pred) const;
   // The entry found, made current; nullptr when none was.

@@ -1,12 +1,13 @@
-// AGP.LoadCustomView and AGP.ChangeCustomViewToView.
+// What AGP.LoadCustomView and AGP.ChangeCustomViewToView do.
+#include <utility>
+#include <vector>
+
 #include "agp/agp.hpp"
 #include "agp/entry_steps.hpp"
 #include "agp/extension_hooks.hpp"
 #include "agp/menu_sync.hpp"
 #include "database/ado_database_loader.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/entry_error_text.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/synced_settings.hpp"
 #include "model/database.hpp"
@@ -68,8 +69,10 @@ void copySourceSettings(AGPDatabase& db, AGPFields& fields) {
   }
 }
 
-Expected<> addCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
-                         bool bCopyFields) {
+// The custom view added, its notices going to `notices`.
+Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
+                              const std::u16string& sSQL, bool bCopyFields,
+                              std::vector<std::u16string>& notices) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return Failure{databaseNotLoaded()};
   AGPTables& tables = db->tables();
@@ -82,11 +85,12 @@ Expected<> addCustomView(AGP& project, const std::u16string& sTableName, const s
   DatabaseLoad load;
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
   copyDateFormatSetting(projectBag);
-  LoadOutcome loaded = loadAdoCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
-  showLoadNotices(load);
-  if (!loaded.loaded()) {
-    return Failure{loaded.reason.empty() ? u"Load Database failed!" : std::move(loaded.reason),
-                   loaded.code};
+  Expected<> loaded = loadAdoCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
+  notices = std::move(load.notices);
+  if (!loaded) {
+    Failure& failure = loaded.failure();
+    if (failure.text.empty()) failure.text = u"Load Database failed!";
+    return std::move(failure);
   }
   const Ref<AGPTable> table = tables.item(Variant(sTableName));
   if (!table || table->fields().count() == 0) {
@@ -103,9 +107,17 @@ Expected<> addCustomView(AGP& project, const std::u16string& sTableName, const s
   return {};
 }
 
-// Refused silently: false; refused with a reason: the failure.
-Expected<bool> changeToView(AGP& project, const std::u16string& SourceName,
-                            const std::u16string& TargetName) {
+}  // namespace
+
+LoadResult addCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
+                         bool bCopyFields) {
+  LoadResult result;
+  result.outcome = addCustomViewSteps(project, sTableName, sSQL, bCopyFields, result.notices);
+  return result;
+}
+
+Expected<bool> changeCustomViewToView(AGP& project, const std::u16string& SourceName,
+                                      const std::u16string& TargetName) {
   if (SourceName.empty() || TargetName.empty()) return false;
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !db->tables().tableExist(Variant(SourceName))) return false;
@@ -165,23 +177,6 @@ Expected<bool> changeToView(AGP& project, const std::u16string& SourceName,
   bag.setting(kTblType) = Variant(rec.TblType);
   bag.setting(kTblCustomSQL) = Variant(u"");
   return true;
-}
-
-}  // namespace
-
-void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
-                    bool bCopyFields) {
-  static_cast<void>(
-      withEntryErrorText([&] { return addCustomView(project, sTableName, sSQL, bCopyFields); }));
-}
-
-bool ChangeCustomViewToView(AGP& project, const std::u16string& SourceName,
-                            const std::u16string& TargetName) {
-  Expected<bool> changed = changeToView(project, SourceName, TargetName);
-  if (changed) return *changed;
-  // Only a refusal with a reason says anything; the text is otherwise left as it was.
-  projectContext().lastErrorText = std::move(changed.failure().text);
-  return false;
 }
 
 }  // namespace vantorel

@@ -1,4 +1,5 @@
-// AGP.CheckDB: a fresh snapshot of the live schema, and the sum of the three passes over it.
+// The check behind AGP.CheckDB: a fresh snapshot of the live schema, and the sum of the three
+// passes over it.
 #include "schema/difference_check.hpp"
 
 #include "agp/agp.hpp"
@@ -58,17 +59,11 @@ std::int16_t checkDifferences(AGP& project, AGPDatabase& db, AGPSchema& snapshot
 
 }  // namespace
 
-std::int16_t CheckDB(AGP& project) {
-  const Ref<AGPDatabase> db = project.DB();
-  if (!db) return 0;
+std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes) {
   ProjectContext& context = projectContext();
   context.statusText = context.productTitle + u" - Database Synchronization check...";
-  context.lastErrorText.clear();
   HeldSnapshot snapshot(project);
-  CheckNotes notes;
-  const std::int16_t count = checkDifferences(project, *db, snapshot.get(), notes);
-  context.lastErrorText = notes.text();
-  return count;
+  return checkDifferences(project, db, snapshot.get(), notes);
 }
 
 bool FieldTypeNamesEmpty(AGP& project) {

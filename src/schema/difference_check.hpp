@@ -19,13 +19,8 @@
 namespace vantorel {
 
 class AGP;
+class AGPDatabase;
 class AGPSchema;
-
-// Takes a fresh snapshot and adds the three passes. 0 without a database; -1, with the reason in
-// LastErrorText and the model untouched, when the live schema could not be read, or read only in
-// part so that its word on removed objects cannot be trusted. Otherwise LastErrorText says what
-// the passes' notes say, "" when they say nothing.
-std::int16_t CheckDB(AGP& project);
 
 // What the passes of one check leave for the project's LastErrorText, which the entry that ran
 // them sets once they are over: the last thing an object's check said. Each custom view's query
@@ -40,6 +35,12 @@ class CheckNotes {
  private:
   std::optional<std::u16string> said_;
 };
+
+// Takes a fresh snapshot of the project's database `db` and adds the three passes. -1, with the
+// reason in the notes and the model untouched, when the live schema could not be read, or read
+// only in part so that its word on removed objects cannot be trusted. AGP.CheckDB (see
+// src/surface) is this check with the notes' text in LastErrorText, 0 without a database.
+std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes);
 
 // Tables and views against the snapshot. Fails, before anything is compared, when the
 // snapshot's lists were not read, or hold nothing while the model holds tables or views.

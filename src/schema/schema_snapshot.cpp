@@ -18,16 +18,6 @@ const ClassInfo& AGPSchema::classInfo() const noexcept {
   return MemberTable<AGPSchema>::get(u"AGPSchema");
 }
 
-void AGPSchema::scriptLoadDB(Variant& sDbName, Variant& sDbType, Variant& sPath, Variant& sPhyPath,
-                             Variant& bDBUseServerMapPath, Variant& sUID, Variant& sPwd,
-                             Variant& sConnStr, Variant& sSchema, Variant& sTableName) {
-  std::u16string name = toString(sDbName);
-  LoadDB(name, toString(sDbType), toString(sPath), toString(sPhyPath), toBool(bDBUseServerMapPath),
-         toString(sUID), toString(sPwd), toString(sConnStr), toString(sSchema),
-         toString(sTableName));
-  sDbName = Variant(name);
-}
-
 Ref<AGSchemaTableRecord> AGPSchema::scriptTbl(std::int16_t i) const {
   return makeRef<AGSchemaTableRecord>(Tbl(i));
 }

@@ -40,25 +40,19 @@ class AGPSchema final : public Object {
   AGSchemaTable Tbl(std::int16_t i) const;
 
   // Fills the snapshot from the database these settings name; the failure says why it could not.
-  // sDbName may be rewritten to "DB", as callers of a connection-string source expect.
+  // sDbName may be rewritten to "DB", as callers of a connection-string source expect. LoadDB,
+  // the member scripts call (see src/surface), is this read with its failure's text in
+  // LastErrorText.
   Expected<> read(std::u16string& sDbName, const std::u16string& sDbType,
                   const std::u16string& sPath, const std::u16string& sPhyPath,
                   bool bDBUseServerMapPath, const std::u16string& sUID, const std::u16string& sPwd,
                   const std::u16string& sConnStr, const std::u16string& sSchema,
                   const std::u16string& sTableName);
-  // The member scripts call: read, its failure's text ("" on success) in LastErrorText.
-  void LoadDB(std::u16string& sDbName, const std::u16string& sDbType, const std::u16string& sPath,
-              const std::u16string& sPhyPath, bool bDBUseServerMapPath, const std::u16string& sUID,
-              const std::u16string& sPwd, const std::u16string& sConnStr,
-              const std::u16string& sSchema, const std::u16string& sTableName);
   // The columns of one custom view's query as record 1 (tblcnt stays 0). The failure's number is
-  // 1, or 3 for a provider error; its text may be empty.
+  // 1, or 3 for a provider error; its text may be empty. LoadADOCustomView, the member scripts
+  // call, gives that number (0 on success) with the text in LastErrorText.
   Expected<> readCustomView(const std::u16string& sConnStr, const std::u16string& sTableName,
                             const std::u16string& sSQL);
-  // The member scripts call: 0 success, else readCustomView's failure number, with its text in
-  // LastErrorText ("" on success).
-  std::int16_t LoadADOCustomView(const std::u16string& sConnStr, const std::u16string& sTableName,
-                                 const std::u16string& sSQL);
 
   // What a MySQL table's SHOW FIELDS rows (rs) tell of a column, and PostgreSQL's defaults rows;
   // the value list text of an enum or set type's rest, "('a','b')".
@@ -81,24 +75,22 @@ class AGPSchema final : public Object {
   const AGSchemaDB& database() const noexcept { return db_; }
   void markLoaded() noexcept { ++loaded_; }
 
-  // The scripts' forms: LoadDB's arguments are Variants by reference; MySQLTagValues.
-  void scriptLoadDB(Variant& sDbName, Variant& sDbType, Variant& sPath, Variant& sPhyPath,
-                    Variant& bDBUseServerMapPath, Variant& sUID, Variant& sPwd, Variant& sConnStr,
-                    Variant& sSchema, Variant& sTableName);
+  // The scripts' form of MySQLTagValues.
   std::u16string scriptMySQLTagValues(const std::u16string& str) const;
   // Tbl's record as an object a script can read.
   Ref<AGSchemaTableRecord> scriptTbl(std::int16_t i) const;
 
  private:
-  // The snapshot's loaders: code 0 loaded; another failed, with the reason where there is one.
-  LoadOutcome LoadADODB(DatabaseLoad& load, const std::u16string& sDbType,
-                        const std::u16string& sDbName, const std::u16string& sUID,
-                        const std::u16string& sPwd, const std::u16string& sConnStr,
-                        const std::u16string& sSchema, const std::u16string& sTableName);
-  LoadOutcome LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
-                        const std::u16string& sPhyPath, bool bDBUseServerMapPath,
-                        const std::u16string& sUID, const std::u16string& sPwd,
-                        const std::u16string& sTableName);
+  // The snapshot's loaders: the failure's number is the loader's code, its text the reason
+  // where there is one.
+  Expected<> LoadADODB(DatabaseLoad& load, const std::u16string& sDbType,
+                       const std::u16string& sDbName, const std::u16string& sUID,
+                       const std::u16string& sPwd, const std::u16string& sConnStr,
+                       const std::u16string& sSchema, const std::u16string& sTableName);
+  Expected<> LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
+                       const std::u16string& sPhyPath, bool bDBUseServerMapPath,
+                       const std::u16string& sUID, const std::u16string& sPwd,
+                       const std::u16string& sTableName);
 
   // readCustomView over the Access file `path`, described from the file itself.
   Expected<> readAccessCustomView(const std::u16string& path, const std::u16string& sTableName,

@@ -89,14 +89,13 @@ void SetupViewKey(AGSchemaTable& view, const access::AccessQuery& query,
 
 }  // namespace
 
-LoadOutcome AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
-                                 const std::u16string& sPhyPath, bool bDBUseServerMapPath,
-                                 const std::u16string& sUID, const std::u16string& sPwd,
-                                 const std::u16string& sTableName) {
+Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
+                                const std::u16string& sPhyPath, bool bDBUseServerMapPath,
+                                const std::u16string& sUID, const std::u16string& sPwd,
+                                const std::u16string& sTableName) {
   // An empty snapshot taken for a successful one would show every table as removed.
   if (sPhyPath.empty()) {
-    return LoadOutcome::failed(
-        1, u"Open MS Access database failed. Error: No database file was named.");
+    return Failure{u"Open MS Access database failed. Error: No database file was named.", 1};
   }
   const bool loadAll = sTableName.empty();
   if (loadAll) Status().DispStatus(Variant(u"Loading Database Tables..."));
@@ -120,7 +119,7 @@ LoadOutcome AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath
     if (!file.queryFailure().empty()) {
       // Without the list of views every view would seem removed.
       db_.viewListError = u"Queries not loaded due to ADOX Error: " + file.queryFailure();
-      return LoadOutcome::failed(1, db_.viewListError);
+      return Failure{db_.viewListError, 1};
     }
 
     const auto total = static_cast<std::int32_t>(file.tableNames().size() + file.queries().size());
@@ -172,7 +171,7 @@ LoadOutcome AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath
     db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
     return {};
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(1, daoFailureText(e));
+    return Failure{daoFailureText(e), 1};
   }
 }
 
@@ -182,9 +181,9 @@ Expected<> AGPSchema::readAccessCustomView(const std::u16string& path,
   AGSchemaTable& tbl = customViewRecord(sTableName);
   try {
     access::AccessFile file = access::AccessFile::open(fs::toNative(path));
-    const AccessQueryDescription d = describeAccessQuery(file, sSQL);
-    if (d.problem) return customViewUnread(tbl, *d.problem);
-    if (!recordFields(tbl, d.columns)) tbl.TblGen = false;
+    const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
+    if (!d) return customViewUnread(tbl, d.failure().text);
+    if (!recordFields(tbl, *d)) tbl.TblGen = false;
     if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
     return {};
   } catch (const AutomationError& e) {

@@ -12,7 +12,6 @@
 #include "database/connection_details.hpp"
 #include "database/schema_question.hpp"
 #include "database/table_description.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
@@ -50,35 +49,38 @@ void recordColumns(AGSchemaTable& tbl, const TableDescription& d, std::int16_t k
   if (d.typeNames) LoadFieldTypeNames(tbl, *d.typeNames);
 }
 
-// The record of one described table or view, as LoadADODB's main pass fills it.
-void recordTable(AGSchemaTable& tbl, const TableDescription& d, std::int16_t kind) {
+// The record of one table or view of the catalogue, as LoadADODB's main pass fills it.
+void recordTable(AGSchemaTable& tbl, const data::TableRow& row, const Expected<TableDescription>& d,
+                 std::int16_t kind) {
   tbl.TblGen = true;
-  tbl.TblSchema = d.schema;
-  tbl.TblName = d.name;
-  tbl.TblType = d.type;
+  tbl.TblSchema = row.schema;
+  tbl.TblName = row.name;
+  tbl.TblType = row.type;
   tbl.TblUpdatable = true;
-  if (d.readError) {
-    // Listed, but its columns are unknown: the check must not take it for a table without any.
+  if (!d) {
+    // Listed, but its columns are unknown: the record keeps why, for the check not to take it
+    // for a table without any.
+    const std::u16string& text = d.failure().text;
     tbl.TblGen = false;
-    tbl.TblReadError = d.readError->empty() ? u"The columns could not be read." : *d.readError;
+    tbl.TblReadError = text.empty() ? u"The columns could not be read." : text;
     return;
   }
-  recordColumns(tbl, d, kind, true);
+  recordColumns(tbl, *d, kind, true);
   setTableKey(tbl);
 }
 
 }  // namespace
 
-LoadOutcome AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbType,
-                                 const std::u16string& sDbName, const std::u16string& sUID,
-                                 const std::u16string& sPwd, const std::u16string& sConnStr,
-                                 const std::u16string& sSchema, const std::u16string& sTableName) {
+Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbType,
+                                const std::u16string& sDbName, const std::u16string& sUID,
+                                const std::u16string& sPwd, const std::u16string& sConnStr,
+                                const std::u16string& sSchema, const std::u16string& sTableName) {
   const bool loadAll = sTableName.empty();
   try {
     if (loadAll) Status().DispStatus(Variant(u"Connecting to Data Source..."));
     const bool dsn = sDbType == u"ODBC" && sConnStr.empty();
     data::Connection cnn(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
-    if (!cnn.isOpen()) return LoadOutcome::failed(1);
+    if (!cnn.isOpen()) return Failure{u"", 1};
 
     db_.DBName = sDbName;
     db_.DBType = u"ODBC";
@@ -138,7 +140,7 @@ LoadOutcome AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTy
       if (loadAll) Status().DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
       AGSchemaTable& tbl = tables.emplace_back();
       tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
-      recordTable(tbl, catalogue.describe(cnn, row, dbmsKind_, load.quote), dbmsKind_);
+      recordTable(tbl, row, catalogue.describe(cnn, row, dbmsKind_, load.quote), dbmsKind_);
       ++done;
       if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
       ui::yieldToHost();
@@ -147,7 +149,7 @@ LoadOutcome AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTy
     db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
     return {};
   } catch (const AutomationError& e) {
-    return LoadOutcome::failed(3, adoFailureText(e));
+    return Failure{adoFailureText(e), 3};
   }
 }
 
@@ -163,12 +165,12 @@ void AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) 
         });
     if (listed) continue;
     const data::TableRow row{u"", object.schema, object.name, object.type, u""};
-    const std::optional<TableDescription> d =
+    const std::optional<Expected<TableDescription>> d =
         describeUnlistedTable(cnn, row, dbmsKind_, load.quote);
     if (!d) continue;
     AGSchemaTable& tbl = tables.emplace_back();
     tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
-    recordTable(tbl, *d, dbmsKind_);
+    recordTable(tbl, row, *d, dbmsKind_);
   }
 }
 
@@ -197,14 +199,6 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
   } catch (const AutomationError& e) {
     return Failure{adoFailureText(e, false), 3};
   }
-}
-
-std::int16_t AGPSchema::LoadADOCustomView(const std::u16string& sConnStr,
-                                          const std::u16string& sTableName,
-                                          const std::u16string& sSQL) {
-  const Expected<> read =
-      withEntryErrorText([&] { return readCustomView(sConnStr, sTableName, sSQL); });
-  return read ? std::int16_t{0} : static_cast<std::int16_t>(read.failure().number);
 }
 
 AGSchemaTable& AGPSchema::customViewRecord(const std::u16string& sTableName) {

@@ -1,6 +1,5 @@
-// AGPSchema.LoadDB and the reading behind it: checks the settings it is given, shows the
-// progress display and hands the work to the Access or the ODBC loader.
-#include "foundation/entry_error_text.hpp"
+// The reading behind AGPSchema.LoadDB: checks the settings it is given, shows the progress
+// display and hands the work to the Access or the ODBC loader.
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "platform/text/case_fold.hpp"
@@ -58,30 +57,20 @@ Expected<> AGPSchema::read(std::u16string& sDbName, const std::u16string& sDbTyp
   }
   DatabaseLoad load;
   load.sqlQuoteSetting = sqlQuoteSetting_;
-  LoadOutcome outcome;
+  Expected<> outcome;
   {
     const SnapshotStatus status;
     outcome = t == u"ACCESS"
                   ? LoadDAODB(load, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd, sTableName)
                   : LoadADODB(load, t, sDbName, sUID, sPwd, sConnStr, sSchema, sTableName);
   }
-  if (!outcome.loaded()) {
-    return Failure{outcome.reason.empty() ? u"Load Database failed!" : std::move(outcome.reason),
-                   outcome.code};
+  if (!outcome) {
+    Failure& failure = outcome.failure();
+    if (failure.text.empty()) failure.text = u"Load Database failed!";
+    return std::move(failure);
   }
   loaded_ = 1;
   return {};
-}
-
-void AGPSchema::LoadDB(std::u16string& sDbName, const std::u16string& sDbType,
-                       const std::u16string& sPath, const std::u16string& sPhyPath,
-                       bool bDBUseServerMapPath, const std::u16string& sUID,
-                       const std::u16string& sPwd, const std::u16string& sConnStr,
-                       const std::u16string& sSchema, const std::u16string& sTableName) {
-  static_cast<void>(withEntryErrorText([&] {
-    return read(sDbName, sDbType, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd, sConnStr,
-                sSchema, sTableName);
-  }));
 }
 
 }  // namespace vantorel

@@ -1,11 +1,10 @@
 // The database object's members.
-#include "database/ado_database_loader.hpp"
-#include "database/dao_database_loader.hpp"
 #include "database/load_arguments.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/database.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "surface/load_entries.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {

@@ -1,9 +1,16 @@
 // The script members of extensions and their settings trees, custom scripts and the code base.
+#include <optional>
+#include <string>
+
 #include "extensions/code_base.hpp"
 #include "extensions/custom_scripts.hpp"
 #include "extensions/ext_entries.hpp"
 #include "extensions/extensions.hpp"
+#include "foundation/project_context.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
+#include "platform/automation/variant_convert.hpp"
+#include "surface/held_object.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
 #include "surface/surface_tables.hpp"
@@ -12,10 +19,61 @@ namespace vantorel::surface {
 
 namespace {
 
+// A refusal leaves "support 1 db only!" in LastErrorText; the first entry is added without
+// touching it, as no extension operation leaves a message.
+void addExtensionDb(AGPExtDbs& dbs, const std::u16string& name) {
+  if (!dbs.add(name)) projectContext().lastErrorText = u"support 1 db only!";
+}
+
+// The custom scripts' members take a script's six keys, the last three optional and empty when
+// left out.
+using OptText = std::optional<std::u16string>;
+CustomScriptKeys keysOf(const std::u16string& type, const std::u16string& codeType,
+                        const std::u16string& name, const OptText& ctrlId, const OptText& l1Key,
+                        const OptText& l2Key) {
+  return {type,
+          codeType,
+          name,
+          ctrlId.value_or(std::u16string()),
+          l1Key.value_or(std::u16string()),
+          l2Key.value_or(std::u16string())};
+}
+bool addCustomScript(AGPCustomScripts& scripts, const std::u16string& type,
+                     const std::u16string& codeType, const std::u16string& name, OptText ctrlId,
+                     OptText l1Key, OptText l2Key) {
+  return scripts.add(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
+}
+bool deleteCustomScript(AGPCustomScripts& scripts, const std::u16string& type,
+                        const std::u16string& codeType, const std::u16string& name, OptText ctrlId,
+                        OptText l1Key, OptText l2Key) {
+  return scripts.remove(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
+}
+bool customScriptExist(AGPCustomScripts& scripts, const std::u16string& type,
+                       const std::u16string& codeType, const std::u16string& name, OptText ctrlId,
+                       OptText l1Key, OptText l2Key) {
+  return scripts.exists(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
+}
+Ref<AGPCustomScript> customScriptItem(AGPCustomScripts& scripts, const std::u16string& type,
+                                      const std::u16string& codeType, const std::u16string& name,
+                                      OptText ctrlId, OptText l1Key, OptText l2Key) {
+  return Ref<AGPCustomScript>(scripts.item(keysOf(type, codeType, name, ctrlId, l1Key, l2Key)));
+}
+
+// A path that has no text (Null, an object without a value) names no file.
+bool loadCodeBase(AGPCodeBase& codeBase, Variant& file) {
+  std::u16string path;
+  try {
+    path = toString(file);
+  } catch (const AutomationError&) {
+    path.clear();
+  }
+  return codeBase.Load(path);
+}
+
 // The members every entry class shows, with its own names for the two fixed rows.
 template <class T>
 void entryMembers(ClassBuilder<T>& b, const char16_t* seqName, const char16_t* nameName) {
-  b.template get<&T::scriptProperties>(u"Properties")
+  b.template get<&heldObject<&T::properties>>(u"Properties")
       .template prop<&T::name, &T::setName>(u"Key")
       .template prop<&T::seq, &T::setSeq>(seqName)
       .template prop<&T::name, &T::setName>(nameName);
@@ -35,32 +93,34 @@ void installExtensionTables() noexcept {
   installTable<AGPExtDb>(u"AGPExtDb", [](ClassInfo& c) {
     using T = AGPExtDb;
     ClassBuilder<T>(c)
-        .get<&T::scriptProperties>(u"Properties")
-        .get<&T::scriptTables>(u"Tables")
+        .get<&heldObject<&T::properties>>(u"Properties")
+        .get<&heldObject<&T::tables>>(u"Tables")
         .prop<&T::dbName, &T::setDbName>(u"DBName");
   });
   installTable<AGPExtDbs>(u"AGPExtDbs", [](ClassInfo& c) {
     using T = AGPExtDbs;
     ClassBuilder<T>(c)
         .get<&T::curName>(u"curName")
-        .method<&T::scriptAdd>(u"Add")
+        .method<&addExtensionDb>(u"Add")
         .method<&T::count>(u"Count")
         .method<&T::remove>(u"Delete")
         .method<&T::item>(u"Item")
-        .method<&T::scriptNewEnum>(u"NewEnum_extDb")
+        .method<&T::newEnum>(u"NewEnum_extDb")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPExtProj>(u"AGPExtProj", [](ClassInfo& c) {
     using T = AGPExtProj;
-    ClassBuilder<T>(c).get<&T::scriptDb>(u"DB").get<&T::dbCnt>(u"DBCnt").get<&T::scriptProperties>(
-        u"Properties");
+    ClassBuilder<T>(c)
+        .get<&heldObject<&T::db>>(u"DB")
+        .get<&T::dbCnt>(u"DBCnt")
+        .get<&heldObject<&T::properties>>(u"Properties");
   });
   installTable<AGPExtension>(u"AGPExtension", [](ClassInfo& c) {
     using T = AGPExtension;
     ClassBuilder<T>(c)
-        .get<&T::scriptProperties>(u"Properties")
+        .get<&heldObject<&T::properties>>(u"Properties")
         .get<&T::isExtended>(u"IsExtended")
-        .get<&T::scriptProj>(u"PROJ")
+        .get<&heldObject<&T::proj>>(u"PROJ")
         .prop<&T::seq, &T::setSeq>(u"Seq")
         .prop<&T::name, &T::setName>(u"Key")
         .prop<&T::name, &T::setName>(u"Name")
@@ -79,7 +139,7 @@ void installExtensionTables() noexcept {
         .method<&T::extensionExist>(u"ExtensionExist")
         .method<&T::item>(u"Item")
         .method<&T::seq>(u"Seq")
-        .method<&T::scriptNewEnum>(u"NewEnum_ext")
+        .method<&T::newEnum>(u"NewEnum_ext")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPExtChart>(u"AGPExtChart", [](ClassInfo& c) {
@@ -93,9 +153,9 @@ void installExtensionTables() noexcept {
   installTable<AGPExtTable>(u"AGPExtTable", [](ClassInfo& c) {
     using T = AGPExtTable;
     ClassBuilder<T> b(c);
-    b.get<&T::scriptProperties>(u"Properties")
-        .get<&T::scriptCharts>(u"Charts")
-        .get<&T::scriptFields>(u"Fields");
+    b.get<&heldObject<&T::properties>>(u"Properties")
+        .get<&heldObject<&T::charts>>(u"Charts")
+        .get<&heldObject<&T::fields>>(u"Fields");
     entryMembers(b, u"TblSeq", u"TblName");
   });
   installTable<AGPExtTables>(u"AGPExtTables", [](ClassInfo& c) {
@@ -119,7 +179,7 @@ void installExtensionTables() noexcept {
   installTable<AGPCustomScript>(u"AGPCustomScript", [](ClassInfo& c) {
     using T = AGPCustomScript;
     ClassBuilder<T>(c)
-        .get<&T::scriptProperties>(u"Properties")
+        .get<&heldObject<&T::properties>>(u"Properties")
         .prop<&T::key, &T::setKey>(u"Key")
         .prop<&T::seq, &T::setSeq>(u"Seq")
         .prop<&T::text<T::kType>, &T::setText<T::kType>>(u"ScriptType")
@@ -135,14 +195,14 @@ void installExtensionTables() noexcept {
     ClassBuilder<T>(c)
         .get<&T::curName>(u"curName")
         .get<&T::curSeq>(u"curSeq")
-        .method<&T::scriptAdd>(u"Add")
+        .method<&addCustomScript>(u"Add")
         .method<&T::change>(u"Change")
         .method<&T::count>(u"Count")
-        .method<&T::scriptDelete>(u"Delete")
-        .method<&T::scriptExist>(u"ScriptExist")
-        .method<&T::scriptScriptItem>(u"ScriptItem")
+        .method<&deleteCustomScript>(u"Delete")
+        .method<&customScriptExist>(u"ScriptExist")
+        .method<&customScriptItem>(u"ScriptItem")
         .method<&T::seq>(u"Seq")
-        .method<&T::scriptNewEnum>(u"NewEnum_scrpt")
+        .method<&T::newEnum>(u"NewEnum_scrpt")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPCodeBase>(u"AGPCodeBase", [](ClassInfo& c) {
@@ -152,7 +212,7 @@ void installExtensionTables() noexcept {
         .get<&T::Count>(u"Count")
         .method<&T::CodeExist>(u"CodeExist")
         .method<&T::CodeSource>(u"CodeSource")
-        .method<&T::scriptLoad>(u"Load");
+        .method<&loadCodeBase>(u"Load");
   });
 }
 

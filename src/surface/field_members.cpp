@@ -43,7 +43,7 @@ void installFieldTables() noexcept {
     listHeadMembers<&T::scriptDelete, &T::fieldExist>(b, u"FieldExist")
         .method<&T::setItem>(u"SetItem")
         .method<&T::setSeq>(u"SetSeq")
-        .method<&T::scriptNewEnum>(u"NewEnum_fld")
+        .method<&T::newEnum>(u"NewEnum_fld")
         .enumerator<&T::newEnum>();
   });
 }

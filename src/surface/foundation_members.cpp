@@ -1,6 +1,9 @@
 // The script members of the foundation's classes: collections, the property bag, the string
 // builder, status, and the settings and keyword lists.
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "foundation/collection_keys.hpp"
@@ -34,6 +37,53 @@ bool loadKeywordFile(AGPKeyword& list, const Variant& file) {
   const Expected<> loaded = list.load(pathText(file));
   if (!loaded) showKeywordLoadFailure(loaded.failure());
   return loaded.ok();
+}
+
+// The keyed collection's members take their keys as text.
+std::int32_t keyExists(CSuperCollection& items, const std::u16string& key) {
+  return items.keyExists(key);
+}
+void changeKey(CSuperCollection& items, const std::u16string& oldKey,
+               const std::u16string& newKey) {
+  items.changeKey(oldKey, newKey);
+}
+// The position arrives as text and is compared as a number before it is rounded; one outside
+// the items changes nothing.
+void changeKeyForIndex(CSuperCollection& items, const std::u16string& index,
+                       const std::u16string& newKey) {
+  const double d = toDouble(Variant(index));
+  const std::int32_t base = items.baseIndex();
+  if (items.count() == 0 || !(d >= base) || d > static_cast<double>(base) + items.count() - 1) {
+    return;
+  }
+  items.changeKeyForIndex(static_cast<std::int32_t>(std::nearbyint(d)), newKey);
+}
+void addItem(CSuperCollection& items, Variant& item, std::optional<std::u16string> key,
+             std::optional<std::int32_t> insertMode, std::optional<std::int32_t> position) {
+  items.add(item, key ? *key : std::u16string(), insertMode.value_or(kInsertLast),
+            position.value_or(kNoPosition));
+}
+
+// The property bag's members: the arguments Add leaves out take its defaults, and an index is
+// the name it stands for.
+bool addProperty(AGProperties& bag, const std::u16string& name,
+                 std::optional<std::u16string> dataType, std::optional<bool> regSave,
+                 std::optional<std::int32_t> regFormat, std::optional<bool> fileSave,
+                 std::optional<bool> sync) {
+  return bag.add(name, dataType ? std::u16string_view(*dataType) : std::u16string_view(u"String"),
+                 regSave.value_or(false), regFormat.value_or(0), fileSave.value_or(true),
+                 sync.value_or(true));
+}
+Variant deleteProperty(AGProperties& bag, const Variant& index) {
+  const std::optional<std::u16string> name = settingNameOf(index);
+  return Variant(name && bag.remove(*name));
+}
+bool propertyExist(AGProperties& bag, const Variant& index) {
+  const std::optional<std::u16string> name = settingNameOf(index);
+  return name && bag.exists(*name);
+}
+Ref<AGProperty> propertyItem(AGProperties& bag, const Variant& index) {
+  return bag.item(index);
 }
 
 // AGPSettings.LoadSettings: a file that does not load is shown; always False.
@@ -73,7 +123,7 @@ void installFoundationTables() noexcept {
         .method<&T::Delete>(u"Delete")
         .method<&T::ItemExist>(u"ItemExist")
         .method<&T::Item>(u"Item")
-        .method<&T::scriptNewEnum>(u"NewEnum_item")
+        .method<&T::newEnum>(u"NewEnum_item")
         .enumerator<&T::newEnum>();
   });
   installTable<CSuperCollection>(u"CSuperCollection", [](ClassInfo& c) {
@@ -83,16 +133,16 @@ void installFoundationTables() noexcept {
             u"AllowItemAsignments")
         .prop<&CSuperCollection::baseIndex, &CSuperCollection::setBaseIndex>(u"BaseIndex")
         .get<&CSuperCollection::keys>(u"Keys")
-        .get<&CSuperCollection::scriptKey>(u"Key")
-        .get<&CSuperCollection::scriptKeyExists>(u"KeyExists")
-        .method<&CSuperCollection::scriptChangeKey>(u"ChangeKey")
-        .method<&CSuperCollection::scriptChangeKeyForIndex>(u"ChangeKeyForIndex")
-        .method<&CSuperCollection::scriptAdd>(u"Add")
+        .get<&CSuperCollection::key>(u"Key")
+        .get<&keyExists>(u"KeyExists")
+        .method<&changeKey>(u"ChangeKey")
+        .method<&changeKeyForIndex>(u"ChangeKeyForIndex")
+        .method<&addItem>(u"Add")
         .get<&CSuperCollection::count>(u"Count")
         .method<&CSuperCollection::remove>(u"Remove")
         .prop<&CSuperCollection::item, &CSuperCollection::setItem>(u"Item")
         .get<&CSuperCollection::newEnum>(u"NewEnum")
-        .method<&CSuperCollection::scriptClear>(u"Clear")
+        .method<&CSuperCollection::clear>(u"Clear")
         .method<&CSuperCollection::moveItem>(u"MoveItem")
         .defaultMember(u"Item")
         .enumerator<&CSuperCollection::newEnum>();
@@ -128,11 +178,11 @@ void installFoundationTables() noexcept {
   });
   installTable<AGProperties>(u"AGProperties", [](ClassInfo& c) {
     ClassBuilder<AGProperties>(c)
-        .method<&AGProperties::scriptAdd>(u"Add")
+        .method<&addProperty>(u"Add")
         .get<&AGProperties::count>(u"Count")
-        .method<&AGProperties::scriptDelete>(u"Delete")
-        .get<&AGProperties::scriptPropertyExist>(u"PropertyExist")
-        .get<&AGProperties::scriptItem>(u"Item")
+        .method<&deleteProperty>(u"Delete")
+        .get<&propertyExist>(u"PropertyExist")
+        .get<&propertyItem>(u"Item")
         .get<&AGProperties::newEnum>(u"NewEnum_prp")
         .defaultMember(u"Item")
         .enumerator<&AGProperties::newEnum>();

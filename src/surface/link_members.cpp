@@ -1,4 +1,6 @@
 // The script members of the master/detail links between tables and of the advanced filter.
+#include <string>
+
 #include "platform/automation/bind.hpp"
 #include "project/advanced_filter.hpp"
 #include "project/master_detail.hpp"
@@ -7,6 +9,20 @@
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
+
+namespace {
+
+// Scripts get the results of these two as Variants holding a Boolean.
+Variant addRelation(AGPMasterDetail& link, const std::u16string& masterField,
+                    const std::u16string& detailField) {
+  return Variant(link.addRelation(masterField, detailField));
+}
+Variant deleteRelation(AGPMasterDetail& link, const std::u16string& masterField,
+                       const std::u16string& detailField) {
+  return Variant(link.deleteRelation(masterField, detailField));
+}
+
+}  // namespace
 
 void installLinkTables() noexcept {
   installTable<AGPMasterDetail>(u"AGPMasterDetail", [](ClassInfo& c) {
@@ -19,8 +35,8 @@ void installLinkTables() noexcept {
         .prop<&T::currentField, &T::setCurrentField>(u"CurrentField")
         .prop<&T::currentMasterField, &T::setCurrentMasterField>(u"CurrentMasterField")
         .prop<&T::currentDetailField, &T::setCurrentDetailField>(u"CurrentDetailField")
-        .method<&T::scriptAddRelation>(u"AddRelation")
-        .method<&T::scriptDeleteRelation>(u"DeleteRelation")
+        .method<&addRelation>(u"AddRelation")
+        .method<&deleteRelation>(u"DeleteRelation")
         .method<&T::masterField>(u"MasterField")
         .method<&T::detailField>(u"DetailField");
   });
@@ -36,7 +52,7 @@ void installLinkTables() noexcept {
         .method<&T::masterDetailExist>(u"MasterDetailExist")
         .method<&T::item>(u"Item")
         .method<&T::seq>(u"Seq")
-        .method<&T::scriptNewEnum>(u"NewEnum_md")
+        .method<&T::newEnum>(u"NewEnum_md")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPFilter>(u"AGPFilter", [](ClassInfo& c) {

@@ -1,6 +1,9 @@
 // The script members of tables, charts and trendlines, their lists, and the list of databases.
 #include "database/custom_view_loader.hpp"
 #include "database/mysql_fields.hpp"
+#include "fields/fields.hpp"
+#include "foundation/control_items.hpp"
+#include "foundation/project_context.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"
@@ -10,6 +13,7 @@
 #include "model/trend.hpp"
 #include "model/trends.hpp"
 #include "platform/automation/bind.hpp"
+#include "surface/held_object.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
 #include "surface/surface_tables.hpp"
@@ -20,6 +24,11 @@ namespace {
 
 std::u16string mySQLTagValues(AGPTable& /*table*/, const std::u16string& str) {
   return MySQLTagValues(str);
+}
+
+// Add empties LastErrorText, or leaves "support 1 db only!" there.
+void addDatabase(AGPDatabases& databases, const std::u16string& name) {
+  projectContext().lastErrorText = databases.add(name) ? std::u16string() : u"support 1 db only!";
 }
 
 // A table outside any database has no model or connection to read its query against.
@@ -36,12 +45,12 @@ void installModelTables() noexcept {
   installTable<AGPTable>(u"AGPTable", [](ClassInfo& c) {
     using T = AGPTable;
     ClassBuilder<T> b(c);
-    b.get<&T::scriptProperties>(u"Properties")
+    b.get<&heldObject<&T::properties>>(u"Properties")
         .method<&T::GetV>(u"GetV")
         .method<&T::SetV>(u"SetV")
-        .get<&T::scriptCharts>(u"Charts")
-        .get<&T::scriptFields>(u"Fields")
-        .get<&T::scriptControlList>(u"ControlList")
+        .get<&heldObject<&T::charts>>(u"Charts")
+        .get<&heldObject<&T::fields>>(u"Fields")
+        .get<&heldObject<&T::controlList>>(u"ControlList")
         .prop<&T::tblName, &T::setTblName>(u"Key")
         .settings<&T::properties>(tableCatalog())
         .prop<&T::tblGen, &T::setTblGen>(u"TblGen")
@@ -57,16 +66,16 @@ void installModelTables() noexcept {
     listHeadMembers<&T::remove, &T::tableExist>(b, u"TableExist")
         .method<&T::setItem>(u"SetItem")
         .method<&T::setSeq>(u"SetSeq")
-        .method<&T::scriptNewEnum>(u"NewEnum_tbl")
+        .method<&T::newEnum>(u"NewEnum_tbl")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPChart>(u"AGPChart", [](ClassInfo& c) {
     using T = AGPChart;
     ClassBuilder<T> b(c);
-    b.get<&T::scriptProperties>(u"Properties")
+    b.get<&heldObject<&T::properties>>(u"Properties")
         .method<&T::GetV>(u"GetV")
         .method<&T::SetV>(u"SetV")
-        .get<&T::scriptTrendlines>(u"Trendlines");
+        .get<&heldObject<&T::trendlines>>(u"Trendlines");
     // Key sits between ChartSeq and ChartName.
     c.define(u"ChartSeq");
     b.prop<&T::chartName, &T::setChartName>(u"Key");
@@ -76,13 +85,13 @@ void installModelTables() noexcept {
     using T = AGPCharts;
     ClassBuilder<T> b(c);
     listHeadMembers<&T::remove, &T::chartExist>(b, u"ChartExist")
-        .method<&T::scriptNewEnum>(u"NewEnum_cht")
+        .method<&T::newEnum>(u"NewEnum_cht")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPTrend>(u"AGPTrend", [](ClassInfo& c) {
     using T = AGPTrend;
     ClassBuilder<T> b(c);
-    b.get<&T::scriptProperties>(u"Properties");
+    b.get<&heldObject<&T::properties>>(u"Properties");
     // Key sits between TrendSeq and TrendName.
     c.define(u"TrendSeq");
     b.prop<&T::trendName, &T::setTrendName>(u"Key");
@@ -92,7 +101,7 @@ void installModelTables() noexcept {
     using T = AGPTrends;
     ClassBuilder<T> b(c);
     listHeadMembers<&T::remove, &T::trendExist>(b, u"TrendExist")
-        .method<&T::scriptNewEnum>(u"NewEnum_trend")
+        .method<&T::newEnum>(u"NewEnum_trend")
         .enumerator<&T::newEnum>();
   });
   installTable<AGPDatabases>(u"AGPDatabases", [](ClassInfo& c) {
@@ -100,11 +109,11 @@ void installModelTables() noexcept {
     ClassBuilder<T>(c)
         .get<&T::curName>(u"curName")
         .get<&T::curSeq>(u"curSeq")
-        .method<&T::scriptAdd>(u"Add")
+        .method<&addDatabase>(u"Add")
         .method<&T::count>(u"Count")
         .method<&T::remove>(u"Delete")
         .method<&T::item>(u"Item")
-        .method<&T::scriptNewEnum>(u"NewEnum_db")
+        .method<&T::newEnum>(u"NewEnum_db")
         .enumerator<&T::newEnum>();
   });
 }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
 #include "extensions/extension_operations.hpp"
 #include "extensions/script_functions.hpp"
 #include "extensions/setting_access.hpp"
+#include "fields/search_operators.hpp"
 #include "foundation/setting_members.hpp"
 #include "generator/generation_driver.hpp"
 #include "model/database.hpp"
@@ -20,8 +20,10 @@
 #include "projectfile/project_defaults.hpp"
 #include "projectfile/project_file_operations.hpp"
 #include "schema/custom_views.hpp"
-#include "schema/difference_check.hpp"
+#include "surface/held_object.hpp"
+#include "surface/load_entries.hpp"
 #include "surface/project_extension_members.hpp"
+#include "surface/schema_entries.hpp"
 #include "surface/surface_tables.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
@@ -50,6 +52,21 @@ void loadDB(AGP& project, Variant& sDbName, Variant& sDbType, Variant& sPath, Va
 }
 void loadTable(AGP& project, Variant& sTableName) {
   LoadTable(project, toString(sTableName));
+}
+void unLoadTable(AGP& project, Variant& sTableName) {
+  project.UnLoadTable(toString(sTableName));
+}
+bool loadReport(AGP& project, Variant& sTableName, Variant& sFromTableName) {
+  return project.LoadReport(toString(sTableName), toString(sFromTableName));
+}
+bool loadChart(AGP& project, Variant& sChartName, Variant& sTableName) {
+  return project.LoadChart(toString(sChartName), toString(sTableName));
+}
+bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Variant& sTableName) {
+  return project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName));
+}
+std::u16string fldSrchOprs(AGP& /*project*/, Variant& ftype) {
+  return FldSrchOprs(toInteger(ftype));
 }
 
 // bCopyFields is read as a Boolean, a null value (or one that is no Boolean) counting as False.
@@ -123,14 +140,14 @@ void installProjectTables() noexcept {
     ClassBuilder<T> b(c);
     b.prop<&T::lhWnd, &T::setLhWnd>(u"lhWnd")
         .get<&T::ProjInit>(u"ProjInit")
-        .get<&T::scriptControlList>(u"ControlList")
+        .get<&heldObject<&T::controlList>>(u"ControlList")
         .get<&T::DB>(u"DB")
-        .get<&T::scriptMenuList>(u"MenuList")
+        .get<&heldObject<&T::MenuList>>(u"MenuList")
         .get<&T::DBCnt>(u"DBCnt")
-        .get<&T::scriptProperties>(u"Properties")
+        .get<&heldObject<&T::properties>>(u"Properties")
         .method<&T::GetV>(u"GetV")
         .method<&T::SetV>(u"SetV")
-        .get<&T::scriptLanguage>(u"Language")
+        .get<&heldObject<&T::Language>>(u"Language")
         .prop<&T::lhWnd, &T::setLhWnd>(u"hwnd")
         .prop<&T::ProjErr, &T::setProjErr>(u"ProjErr");
     // The interface lists two pairs of settings the other way round from the catalogue; the
@@ -153,16 +170,16 @@ void installProjectTables() noexcept {
         .method<&load>(u"Load")
         .method<&T::LoadDefault>(u"LoadDefault")
         .method<&saveProjectDefaults>(u"SaveDefault")
-        .method<&T::scriptFldSrchOprs>(u"FldSrchOprs")
+        .method<&fldSrchOprs>(u"FldSrchOprs")
         .method<&generateSite>(u"GenScript")
         .method<&checkSite>(u"GenCheck")
         .method<&buildExParseFunction>(u"BuildExParseFunction")
         .method<&loadDB>(u"LoadDB")
         .method<&loadTable>(u"LoadTable")
-        .method<&T::scriptUnLoadTable>(u"UnLoadTable")
-        .method<&T::scriptLoadReport>(u"LoadReport")
-        .method<&T::scriptLoadChart>(u"LoadChart")
-        .method<&T::scriptCopyChart>(u"CopyChart")
+        .method<&unLoadTable>(u"UnLoadTable")
+        .method<&loadReport>(u"LoadReport")
+        .method<&loadChart>(u"LoadChart")
+        .method<&copyChart>(u"CopyChart")
         .method<&T::CopyTableSettings>(u"CopyTableSettings")
         .method<&T::CopyFieldSettings>(u"CopyFieldSettings")
         .method<&T::UnLoadDB>(u"UnLoadDB");

@@ -1,14 +1,32 @@
 // The script members of the schema snapshot and the records it hands out.
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
+#include "platform/automation/variant_convert.hpp"
 #include "schema/schema_record_objects.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "surface/install_table.hpp"
+#include "surface/schema_entries.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
 
 namespace {
+
+// Scripts pass every argument by reference; only the database name comes back.
+void loadDB(AGPSchema& snapshot, Variant& sDbName, Variant& sDbType, Variant& sPath,
+            Variant& sPhyPath, Variant& bDBUseServerMapPath, Variant& sUID, Variant& sPwd,
+            Variant& sConnStr, Variant& sSchema, Variant& sTableName) {
+  std::u16string name = toString(sDbName);
+  LoadDB(snapshot, name, toString(sDbType), toString(sPath), toString(sPhyPath),
+         toBool(bDBUseServerMapPath), toString(sUID), toString(sPwd), toString(sConnStr),
+         toString(sSchema), toString(sTableName));
+  sDbName = Variant(name);
+}
+
+std::int16_t loadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnStr,
+                               const std::u16string& sTableName, const std::u16string& sSQL) {
+  return LoadADOCustomView(snapshot, sConnStr, sTableName, sSQL);
+}
 
 // A read-only property of the record a record object holds.
 template <class Holder, auto Member>
@@ -25,8 +43,8 @@ void installSchemaTables() noexcept {
     ClassBuilder<T>(c)
         .get<&T::tblcnt>(u"tblcnt")
         .method<&T::scriptTbl>(u"Tbl")
-        .method<&T::scriptLoadDB>(u"LoadDB")
-        .method<&T::LoadADOCustomView>(u"LoadADOCustomView")
+        .method<&loadDB>(u"LoadDB")
+        .method<&loadADOCustomView>(u"LoadADOCustomView")
         .method<&T::scriptMySQLTagValues>(u"MySQLTagValues");
   });
   installTable<AGSchemaTableRecord>(u"AGSchemaTable", [](ClassInfo& c) {

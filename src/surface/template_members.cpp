@@ -1,6 +1,10 @@
 // The script members of the control file and its sessions, the template parser, the caches,
 // the output builder and the script host.
+#include <utility>
+
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
+#include "surface/element_markup.hpp"
 #include "surface/install_table.hpp"
 #include "surface/surface_tables.hpp"
 #include "templates/control.hpp"
@@ -16,6 +20,30 @@
 #include "templates/user_script.hpp"
 
 namespace vantorel::surface {
+
+namespace {
+
+// Each Load takes its element as markup text; markup that does not parse loads nothing. A
+// control element whose values do not fit raises a type mismatch.
+void loadControlMarkup(AGPControl& control, const Variant& xmlControl) {
+  xml::Document doc;
+  const xml::Node element = elementOfMarkup(doc, xmlControl);
+  if (!element) return;
+  if (Expected<> filled = control.Load(element); !filled) {
+    raiseVbError(vberr::kTypeMismatch, std::move(filled.failure().text));
+  }
+}
+void loadSessionMarkup(AGPSession& session, const Variant& xmlSession) {
+  xml::Document doc;
+  if (const xml::Node element = elementOfMarkup(doc, xmlSession)) session.Load(element);
+}
+Variant loadSessionsMarkup(AGPSessions& sessions, const Variant& xmlControl) {
+  xml::Document doc;
+  if (const xml::Node element = elementOfMarkup(doc, xmlControl)) sessions.Load(element);
+  return Variant();
+}
+
+}  // namespace
 
 void installTemplateTables() noexcept {
   installTable<AGPControl>(u"AGPControl", [](ClassInfo& c) {
@@ -40,7 +68,7 @@ void installTemplateTables() noexcept {
         .prop<&T::CtrlAction, &T::setCtrlAction>(u"CtrlAction")
         .prop<&T::CtrlOverwrite, &T::setCtrlOverwrite>(u"CtrlOverwrite")
         .prop<&T::CtrlRemark, &T::setCtrlRemark>(u"CtrlRemark")
-        .method<&T::scriptLoad>(u"Load");
+        .method<&loadControlMarkup>(u"Load");
   });
   installTable<AGPControls>(u"AGPControls", [](ClassInfo& c) {
     using T = AGPControls;
@@ -69,12 +97,12 @@ void installTemplateTables() noexcept {
         .prop<&T::SessAction, &T::setSessAction>(u"SessAction")
         .prop<&T::SessLocation, &T::setSessLocation>(u"SessLocation")
         .prop<&T::SessLocType, &T::setSessLocType>(u"SessLocType")
-        .method<&T::scriptLoad>(u"Load");
+        .method<&loadSessionMarkup>(u"Load");
   });
   installTable<AGPSessions>(u"AGPSessions", [](ClassInfo& c) {
     using T = AGPSessions;
     ClassBuilder<T>(c)
-        .method<&T::scriptLoad>(u"Load")
+        .method<&loadSessionsMarkup>(u"Load")
         .method<&T::AddSession>(u"AddSession")
         .method<&T::ChangeSession>(u"ChangeSession")
         .method<&T::DeleteSession>(u"DeleteSession")

@@ -109,14 +109,4 @@ void AGPControl::save(xml::Node& element) const {
   }
 }
 
-void AGPControl::scriptLoad(const Variant& xmlControl) {
-  if (!xmlControl.isString()) return;
-  xml::Document doc;
-  const xml::Node element = xml::parseElementMarkup(doc, xmlControl.stringValue());
-  if (!element) return;
-  if (Expected<> filled = Load(element); !filled) {
-    raiseVbError(vberr::kTypeMismatch, std::move(filled.failure().text));
-  }
-}
-
 }  // namespace vantorel

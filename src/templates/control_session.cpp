@@ -52,11 +52,4 @@ void AGPSession::save(xml::Node& element) const {
   }
 }
 
-void AGPSession::scriptLoad(const Variant& xmlSession) {
-  xml::Document doc;
-  if (!xmlSession.isString()) return;
-  const xml::Node element = xml::parseElementMarkup(doc, xmlSession.stringValue());
-  if (element) Load(element);
-}
-
 }  // namespace vantorel

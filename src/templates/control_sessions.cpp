@@ -28,15 +28,6 @@ void AGPSessions::Load(const xml::Node& control) {
   }
 }
 
-Variant AGPSessions::scriptLoad(const Variant& xmlControl) {
-  if (!xmlControl.isString()) return Variant();
-  xml::Document doc;
-  if (const xml::Node element = xml::parseElementMarkup(doc, xmlControl.stringValue())) {
-    Load(element);
-  }
-  return Variant();
-}
-
 std::optional<std::size_t> AGPSessions::find(const std::u16string& sValue) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (items_[i]->SessValue() == sValue) return i;

@@ -32,8 +32,6 @@ class AGPSessions final : public Object {
 
   const std::vector<Ref<AGPSession>>& items() const noexcept { return items_; }
 
-  Variant scriptLoad(const Variant& xmlControl);
-
  private:
   std::optional<std::size_t> find(const std::u16string& sValue) const;
   // The count is a 16-bit Integer to scripts; past it an insert raises overflow.

@@ -158,11 +158,11 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
     EXPECT_EQ(result.columns, (std::vector<std::u16string>{u"id", u"Größe"}));
     EXPECT_EQ(toString(result.value(0, u"Größe")), u"groß");
     const data::TableRow row{u"", u"", u"Künstler", u"TABLE", u""};
-    const TableDescription d = describeAdoTable(connection, row, kind, {});
-    EXPECT_FALSE(d.readError) << toUtf8(d.readError.value_or(u""));
-    ASSERT_EQ(d.columns.size(), 2U);
-    EXPECT_EQ(d.columns[1].column.name, u"Größe");
-    EXPECT_TRUE(d.columns[0].primaryKey);
+    const Expected<TableDescription> d = describeAdoTable(connection, row, kind, {});
+    ASSERT_TRUE(d) << toUtf8(d.failure().text);
+    ASSERT_EQ(d->columns.size(), 2U);
+    EXPECT_EQ(d->columns[1].column.name, u"Größe");
+    EXPECT_TRUE(d->columns[0].primaryKey);
   }
 }
 

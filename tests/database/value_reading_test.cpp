@@ -2,10 +2,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "database/backends.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/query.hpp"
+#include "platform/data/statement.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel::test {
@@ -86,6 +88,41 @@ TEST_F(ValueReading, MariaDbLatin1TextGoesInAndReadsBackExactly) {
     EXPECT_EQ(toString(result.value(0, u"hex")), u"C6D8C5");  // no NUL stored after it
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
       EXPECT_EQ(toString(result.rows[i][0]), values[i]) << toUtf8(r.options) << i;
+    }
+  }
+}
+
+// A value read straight as text (as the bulk catalogue reads its hundreds of thousands) is the
+// text of the value read as a Variant, for every kind of column that has a text, Null included.
+TEST_F(ValueReading, TextIsTheValuesText) {
+  const struct {
+    Dbms dbms;
+    const char16_t* select;
+  } cases[] = {
+      {Dbms::MariaDb,
+       u"SELECT CAST(7 AS SIGNED), CAST(18446744073709551615 AS UNSIGNED), 12.50, 1.5e0,"
+       u" DATE '2024-01-02', TIMESTAMP '2024-01-02 10:30:00', 'Køge', NULL, CAST(NULL AS SIGNED)"},
+      {Dbms::Postgres,
+       u"SELECT 7, true, 12.50::numeric(10,2), 1.5::float8, DATE '2024-01-02',"
+       u" TIMESTAMP '2024-01-02 10:30:00', 'Køge'::text, NULL::text, NULL::int"},
+      {Dbms::Sqlite, u"SELECT 7, 12.5, 'Køge', NULL"},
+  };
+  for (const auto& c : cases) {
+    Connection connection(freshDatabase(databases(), c.dbms));
+    std::vector<std::u16string> expected;
+    {
+      data::Statement statement(connection);
+      statement.execDirect(c.select);
+      ASSERT_TRUE(statement.fetch());
+      for (SQLUSMALLINT i = 1; i <= statement.columnCount(); ++i) {
+        expected.push_back(data::textOf(statement.value(i)));
+      }
+    }
+    data::Statement statement(connection);
+    statement.execDirect(c.select);
+    ASSERT_TRUE(statement.fetch());
+    for (SQLUSMALLINT i = 1; i <= expected.size(); ++i) {
+      EXPECT_EQ(statement.text(i), expected[i - 1]) << toUtf8(c.select) << " #" << i;
     }
   }
 }

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "agp/agp.hpp"
 #include "database/load_entries.hpp"
+#include "database_dao/damaged_access_file.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/registry_test_support.hpp"
@@ -22,6 +24,8 @@
 #include "schema/live_schema.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "support/temp_home.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_log.hpp"
 
@@ -230,6 +234,24 @@ TEST_F(AccessCustomView, AQueryThatCannotBeDescribedChangesNothing) {
     EXPECT_FALSE(tables().tableExist(Variant(u"broken")));
     EXPECT_EQ(tables().count(), before);
   }
+}
+
+// The file's fault is no fault of the query: a table that cannot be read fails the custom view as
+// a file that cannot be opened does, through either entry.
+TEST_F(AccessCustomView, ATableTheFileCannotReadFailsAsTheFile) {
+  const test::TempDir dir;
+  const std::filesystem::path file = dir.path() / "q.mdb";
+  std::filesystem::copy_file(kFiles / "queryTestV2000.mdb", file);
+  loadPath(file);
+  test::damageTableDefinitions(file, [](std::string_view) { return true; });
+  const std::string failure = "Vantorel: The definition of table 'Table1' cannot be read.";
+  LoadCustomView(*agp_, u"broken", u"SELECT col1 FROM Table1", false);
+  EXPECT_EQ(err().substr(0, failure.size()), failure) << err();
+  EXPECT_EQ(
+      LoadADOCustomView(*agp_->DB(), CustomViewConnStr(*agp_), u"broken", u"SELECT * FROM Table1"),
+      1);
+  EXPECT_EQ(err().substr(0, failure.size()), failure) << err();
+  EXPECT_FALSE(tables().tableExist(Variant(u"broken")));
 }
 
 TEST_F(AccessCustomView, ASynchronisationKeepsTheCustomView) {

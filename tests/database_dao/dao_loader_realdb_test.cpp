@@ -19,6 +19,7 @@
 #include "platform/data/shared_access_folder.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel {
 namespace {

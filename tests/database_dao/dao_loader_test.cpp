@@ -11,6 +11,7 @@
 #include "foundation/project_context.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -110,7 +111,7 @@ TEST(DaoLoader, ADynamicLoadRegistersThenASingleLoadReads) {
   dynamic.dynamicLoad = true;
   auto db = makeRef<AGPDatabase>();
   const std::u16string path = filePath("queryTestV1997.mdb");
-  ASSERT_TRUE(loadAccessDatabase(dynamic, *db, {path, path}).loaded());
+  ASSERT_TRUE(loadAccessDatabase(dynamic, *db, {path, path}));
   Ref<AGPTable> table = db->tables().item(Variant(std::u16string(u"Table1")));
   ASSERT_TRUE(table);
   EXPECT_EQ(table->fields().count(), 0);

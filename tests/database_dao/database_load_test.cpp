@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "agp/agp.hpp"
 #include "database/database_load.hpp"
+#include "database_dao/damaged_access_file.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/registry_test_support.hpp"
 #include "model/database.hpp"
+#include "model/tables.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -44,12 +53,13 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
   auto recording = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(recording);
   struct Case {
-    LoadOutcome outcome;
+    Expected<> outcome;
+    std::int16_t result;
     std::u16string text;
   } cases[] = {
-      {{}, u"before"},
-      {LoadOutcome::failed(1), u"before"},
-      {LoadOutcome::failed(3, u"refused"), u"refused"},
+      {{}, 0, u"before"},
+      {Failure{u"", 1}, 1, u"before"},
+      {Failure{u"refused", 3}, 3, u"refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
@@ -57,7 +67,7 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
     load.notices = {u"Queries not loaded due to ADOX Error: x", u"second"};
     projectContext().lastErrorText = u"before";
     recording->clearEvents();
-    EXPECT_EQ(reportLoad(load, c.outcome), c.outcome.code);
+    EXPECT_EQ(reportLoad(load, c.outcome), c.result);
     EXPECT_EQ(projectContext().lastErrorText, c.text);
     const auto said = recording->events(ui::RecordingBackend::Event::Kind::Asked);
     ASSERT_EQ(said.size(), 2u);
@@ -66,6 +76,54 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
   }
   projectContext().lastErrorText.clear();
   ui::setBackendForTesting(nullptr);
+}
+
+class DatabaseLoadNotices : public test::RegistryTest {};
+
+// A file whose stored queries cannot be read loads its tables; what the load went on past reaches
+// the user once, from the entry, whichever entry ran the load.
+TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
+  spillStore(machineFile(), "");
+  const std::filesystem::path file = dir_.path() / "q.mdb";
+  std::filesystem::copy_file(
+      std::filesystem::path(VANTOREL_TEST_DATA) / "access" / "queryTestV2000.mdb", file);
+  // The stored queries' own table.
+  test::damageTableDefinitions(
+      file, [](std::string_view page) { return test::namesColumn(page, u"Expression"); });
+  const std::u16string path = fromUtf8(file.string());
+  const Ref<AGP> project = makeRef<AGP>();
+  project->AddProj(u"Shop");
+  const std::function<void()> entries[] = {
+      [&] {
+        LoadDB(*project, {u"", u"ACCESS", u"db/q.mdb", path});
+      },
+      [&] { LoadTable(*project, u"Table1"); },
+      [&] {
+        EXPECT_EQ(loadDaoDatabase(*makeRef<AGPDatabase>(), {path, path}), 0);
+      },
+  };
+  auto recording = std::make_shared<ui::RecordingBackend>();
+  ui::setBackendForTesting(recording);
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    SCOPED_TRACE(i);
+    if (i == 1) project->UnLoadTable(u"Table1");
+    recording->clearEvents();
+    entries[i]();
+    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    // Other messages (the reserved words' reload) are not the load's.
+    std::vector<std::u16string> notices;
+    for (const auto& e : recording->events(ui::RecordingBackend::Event::Kind::Asked)) {
+      if (e.question.text.starts_with(u"Queries not loaded")) notices.push_back(e.question.text);
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(
+        notices[0].starts_with(u"Queries not loaded due to ADOX Error: The stored queries "
+                               u"cannot be read."))
+        << toUtf8(notices[0]);
+  }
+  EXPECT_TRUE(project->DB()->tables().tableExist(Variant(u"Table1")));
+  ui::setBackendForTesting(nullptr);
+  project->UnLoadDB();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -27,6 +27,7 @@
 #include "support/db_servers.hpp"
 #include "support/shared_menus.hpp"
 #include "support/temp_home.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -19,6 +19,8 @@
 #include "schema/difference_check.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/ado_types.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 namespace {
@@ -259,6 +263,29 @@ TEST_F(DatabaseLoader, CustomViewsAddATableOrReportWhyNot) {
     }
     EXPECT_EQ(names, c.fields);
     EXPECT_EQ(sources, c.sources);
+  }
+}
+
+// Each of the database object's loads speaks for itself: a text an earlier call left is gone once
+// it has loaded.
+TEST_F(DatabaseLoader, TheDatabaseObjectsLoadsLeaveNoEarlierText) {
+  const std::u16string sqlite = connectionStringFor(databases(), S);
+  const std::u16string file = fromUtf8(
+      (std::filesystem::path(VANTOREL_TEST_DATA) / "access" / "queryTestV2000.mdb").string());
+  const Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+  const std::function<std::int16_t()> loads[] = {
+      [&] {
+        return LoadADODB(*db, {u"DB", u"", u"", u"", sqlite, u"", u""});
+      },
+      [&] { return LoadADOCustomView(*db, sqlite, u"cv", u"SELECT code FROM \"select\""); },
+      [&] {
+        return loadDaoDatabase(*makeRef<AGPDatabase>(), {file, file});
+      },
+  };
+  for (std::size_t i = 0; i < std::size(loads); ++i) {
+    projectContext().lastErrorText = u"left by an earlier call";
+    EXPECT_EQ(loads[i](), 0) << i;
+    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "") << i;
   }
 }
 

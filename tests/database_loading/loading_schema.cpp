@@ -15,6 +15,7 @@
 #include "platform/data/query.hpp"
 #include "platform/data/schema_rowsets.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 

@@ -20,6 +20,7 @@
 #include "platform/text/unicode.hpp"
 #include "support/sample_databases.hpp"
 #include "support/test_databases.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 namespace {

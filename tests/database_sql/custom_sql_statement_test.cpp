@@ -41,14 +41,14 @@ TEST(CustomQueryCheck, OneQueryPassesAndAnythingMoreIsRefusedWithItsPlace) {
       {kDbmsMySql, u"SELECT 1 /*M! DELETE FROM t */", u"", u"line 1, column 10"},
   };
   for (const Case& c : cases) {
-    const CustomQueryText checked = checkCustomQuery(c.sql, c.kind);
+    const Expected<std::u16string> checked = checkCustomQuery(c.sql, c.kind);
     if (c.where.empty()) {
-      EXPECT_FALSE(checked.problem) << toUtf8(c.sql) << ": " << toUtf8(*checked.problem);
-      EXPECT_EQ(toUtf8(checked.statement), toUtf8(c.statement));
+      ASSERT_TRUE(checked) << toUtf8(c.sql) << ": " << toUtf8(checked.failure().text);
+      EXPECT_EQ(toUtf8(*checked), toUtf8(c.statement));
     } else {
-      ASSERT_TRUE(checked.problem) << toUtf8(c.sql);
-      EXPECT_NE(checked.problem->find(c.where), std::u16string::npos)
-          << toUtf8(c.sql) << ": " << toUtf8(*checked.problem);
+      ASSERT_FALSE(checked) << toUtf8(c.sql);
+      EXPECT_NE(checked.failure().text.find(c.where), std::u16string::npos)
+          << toUtf8(c.sql) << ": " << toUtf8(checked.failure().text);
     }
   }
 }

@@ -50,7 +50,7 @@ TEST_F(CustomScriptsTest, AddRefusesAndMatches) {
   EXPECT_EQ(list().count(), 5);
   EXPECT_EQ(list().curName(), u"VB_t_n__a_b_c");
 
-  EXPECT_EQ(list().scriptItem({u"x", u"y", u"z", u"", u"", u""}), nullptr);
+  EXPECT_EQ(list().item({u"x", u"y", u"z", u"", u"", u""}), nullptr);
   EXPECT_EQ(list().curName(), u"VB_t_n__a_b_c");
 }
 
@@ -75,7 +75,7 @@ TEST_F(CustomScriptsTest, TableRenameMovesScriptsAndNeverCollides) {
   EXPECT_FALSE(list().exists({u"VB", u"t", u"m", u"", u"Orders", u""}));
   // The other case is another table.
   EXPECT_TRUE(list().exists({u"VB", u"t", u"n", u"", u"orders", u""}));
-  AGPCustomScript* moved = list().scriptItem({u"VB", u"t", u"m", u"", u"Sales", u""});
+  AGPCustomScript* moved = list().item({u"VB", u"t", u"m", u"", u"Sales", u""});
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->seq(), 2);
   EXPECT_EQ(moved->key(), u"VB_t_m__Sales_");
@@ -102,8 +102,8 @@ TEST_F(CustomScriptsTest, ProjectFunctionsAndTheTableRename) {
   tables.remove(u"Sales");
   EXPECT_TRUE(tables.change(u"Orders", u"Sales"));
   EXPECT_NE(tables.find(u"Sales"), nullptr);
-  EXPECT_EQ(list().scriptItem({u"VB", u"t", u"n", u"", u"Sales", u""})->code(), u"kept");
-  EXPECT_EQ(list().scriptItem({u"VB", u"t", u"n", u"", u"Orders", u""})->code(), u"three");
+  EXPECT_EQ(list().item({u"VB", u"t", u"n", u"", u"Sales", u""})->code(), u"kept");
+  EXPECT_EQ(list().item({u"VB", u"t", u"n", u"", u"Orders", u""})->code(), u"three");
 
   EXPECT_TRUE(DeleteCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", Variant()));
   EXPECT_EQ(list().count(), 1);

@@ -8,6 +8,8 @@
 #include "foundation/project_context.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 
@@ -71,7 +73,7 @@ void expectAccessFileAgrees(const std::filesystem::path& path) {
 Ref<AGPSchema> snapshotOf(const std::u16string& connectionString) {
   auto snapshot = makeRef<AGPSchema>();
   std::u16string name;
-  snapshot->LoadDB(name, u"ADO", u"", u"", false, u"", u"", connectionString, u"", u"");
+  LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString, u"", u"");
   EXPECT_EQ(utf8(projectContext().lastErrorText), "");
   EXPECT_EQ(name, u"DB");
   return snapshot;
@@ -80,7 +82,7 @@ Ref<AGPSchema> snapshotOf(const std::u16string& connectionString) {
 Ref<AGPSchema> accessSnapshotOf(const std::u16string& phyPath) {
   auto snapshot = makeRef<AGPSchema>();
   std::u16string name;
-  snapshot->LoadDB(name, u"ACCESS", phyPath, phyPath, false, u"", u"", u"", u"", u"");
+  LoadDB(*snapshot, name, u"ACCESS", phyPath, phyPath, false, u"", u"", u"", u"", u"");
   EXPECT_EQ(utf8(projectContext().lastErrorText), "");
   return snapshot;
 }

@@ -18,6 +18,8 @@
 #include "schema/snapshot_agreement.hpp"
 #include "schema/snapshot_schema.hpp"
 #include "support/db_servers.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 namespace {
@@ -193,8 +195,8 @@ TEST_F(SnapshotTest, OneTableByName) {
   for (Dbms dbms : {Dbms::Sqlite, Dbms::Postgres, Dbms::MariaDb}) {
     auto snapshot = makeRef<AGPSchema>();
     std::u16string name;
-    snapshot->LoadDB(name, u"ADO", u"", u"", false, u"", u"", connectionString(dbms), u"",
-                     u"order lines");
+    LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString(dbms), u"",
+           u"order lines");
     EXPECT_EQ(utf8(projectContext().lastErrorText), "");
     ASSERT_EQ(snapshot->tblcnt(), 1);
     EXPECT_EQ(snapshot->Tbl(1).TblName, u"order lines");
@@ -216,7 +218,7 @@ TEST_F(SnapshotTest, OdbcSourcesByNameOrByConnectionString) {
     SCOPED_TRACE(utf8(c.name));
     auto snapshot = makeRef<AGPSchema>();
     std::u16string name = c.name;
-    snapshot->LoadDB(name, u"odbc", u"", u"", false, u"", u"", c.connStr, u"", u"");
+    LoadDB(*snapshot, name, u"odbc", u"", u"", false, u"", u"", c.connStr, u"", u"");
     EXPECT_EQ(utf8(projectContext().lastErrorText), "");
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(snapshot->database().DBName, c.name);
@@ -256,8 +258,8 @@ TEST_F(SnapshotTest, SecondLoadChangesNothingButTheMessage) {
   const Ref<AGPSchema> snapshot = snapshotOf(connectionString(Dbms::Sqlite));
   const std::int16_t count = snapshot->tblcnt();
   std::u16string name;
-  snapshot->LoadDB(name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Postgres),
-                   u"", u"");
+  LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Postgres), u"",
+         u"");
   EXPECT_EQ(projectContext().lastErrorText, u"database already loaded!");
   EXPECT_EQ(snapshot->tblcnt(), count);
   EXPECT_EQ(snapshot->database().DBConnstr, connectionString(Dbms::Sqlite));
@@ -283,7 +285,7 @@ TEST_F(SnapshotTest, GuardsFailWithTheirMessage) {
     SCOPED_TRACE(utf8(c.type));
     auto snapshot = makeRef<AGPSchema>();
     std::u16string name = c.name;
-    snapshot->LoadDB(name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
+    LoadDB(*snapshot, name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
     EXPECT_EQ(projectContext().lastErrorText, c.message);
     EXPECT_EQ(name, c.nameAfter);
     EXPECT_FALSE(snapshot->loaded());
@@ -314,7 +316,7 @@ TEST_F(SnapshotTest, UnreadableDatabasesFailWithAMessage) {
     SCOPED_TRACE(utf8(c.path + c.connStr));
     auto snapshot = makeRef<AGPSchema>();
     std::u16string name;
-    snapshot->LoadDB(name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
+    LoadDB(*snapshot, name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
     const std::string message = utf8(projectContext().lastErrorText);
     EXPECT_NE(message.find(c.messageHas), std::string::npos) << message;
     EXPECT_EQ(snapshot->tblcnt(), 0);
@@ -327,7 +329,7 @@ TEST_F(SnapshotTest, UnreadableDatabasesFailWithAMessage) {
 TEST_F(SnapshotTest, AccessFileWithoutPhysicalPathIsAFailure) {
   auto snapshot = makeRef<AGPSchema>();
   std::u16string name;
-  snapshot->LoadDB(name, u"ACCESS", u"shop.mdb", u"", false, u"", u"", u"", u"", u"");
+  LoadDB(*snapshot, name, u"ACCESS", u"shop.mdb", u"", false, u"", u"", u"", u"", u"");
   EXPECT_EQ(projectContext().lastErrorText,
             u"Open MS Access database failed. Error: No database file was named.");
   EXPECT_FALSE(snapshot->loaded());
@@ -356,7 +358,7 @@ TEST_F(SnapshotTest, CustomViewsAreDescribedWithoutRunning) {
     const std::u16string cs = connectionString(c.dbms);
     projectContext().currentDbmsName = data::Connection(cs).properties().dbmsName;
     auto snapshot = makeRef<AGPSchema>();
-    EXPECT_EQ(snapshot->LoadADOCustomView(cs, u"cv", c.sql), c.result);
+    EXPECT_EQ(LoadADOCustomView(*snapshot, cs, u"cv", c.sql), c.result);
     const std::string message = utf8(projectContext().lastErrorText);
     if (*c.messageHas) {
       EXPECT_NE(message.find(c.messageHas), std::string::npos) << message;
@@ -398,8 +400,8 @@ TEST_F(SnapshotTest, ProgressOpensShowsEachObjectAndCloses) {
   rec->clearEvents();
   auto one = makeRef<AGPSchema>();
   std::u16string name;
-  one->LoadDB(name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Sqlite), u"",
-              u"customers");
+  LoadDB(*one, name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Sqlite), u"",
+         u"customers");
   EXPECT_TRUE(rec->events(Kind::Status).empty());
   EXPECT_TRUE(rec->events(Kind::Percent).empty());
   EXPECT_EQ(rec->events(Kind::Closed).size(), 1u);

@@ -7,6 +7,8 @@
 #include "schema/custom_views.hpp"
 #include "schema/definition_copies.hpp"
 #include "schema_check/schema_model.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel {
 namespace {

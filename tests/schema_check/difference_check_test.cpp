@@ -6,6 +6,7 @@
 #include "platform/text/unicode.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_check/schema_model.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel {
 namespace {

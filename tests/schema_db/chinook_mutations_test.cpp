@@ -26,6 +26,7 @@
 #include "support/sample_databases.hpp"
 #include "support/site_pages.hpp"
 #include "support/test_files.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel::test {

@@ -10,6 +10,8 @@
 #include "schema/custom_views.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -14,6 +14,8 @@
 #include "schema/difference_check.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "schema_db/schema_db.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
 
@@ -98,26 +100,26 @@ TEST_F(ErrorTextDb, SnapshotMembersSayTheirOutcome) {
 
     const Ref<AGPSchema> bad = makeRef<AGPSchema>();
     projectContext().lastErrorText = u"earlier";
-    EXPECT_EQ(bad->LoadADOCustomView(cs, u"cv", std::u16string(kBadQuery)), 1);
+    EXPECT_EQ(LoadADOCustomView(*bad, cs, u"cv", std::u16string(kBadQuery)), 1);
     EXPECT_EQ(err(), u"Vantorel: " + bad->Tbl(1).TblReadError);
     EXPECT_NE(bad->Tbl(1).TblReadError, u"");
 
     const Ref<AGPSchema> good = makeRef<AGPSchema>();
     projectContext().lastErrorText = u"earlier";
-    EXPECT_EQ(good->LoadADOCustomView(cs, u"cv", u"SELECT id FROM notes"), 0);
+    EXPECT_EQ(LoadADOCustomView(*good, cs, u"cv", u"SELECT id FROM notes"), 0);
     EXPECT_EQ(toUtf8(err()), "");
 
     const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
     std::u16string name;
     projectContext().lastErrorText = u"earlier";
-    snapshot->LoadDB(name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
+    LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
     EXPECT_EQ(toUtf8(err()), "");
     EXPECT_EQ(name, u"DB");
-    snapshot->LoadDB(name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
+    LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
     EXPECT_EQ(err(), u"database already loaded!");
     const Ref<AGPSchema> unnamed = makeRef<AGPSchema>();
     name.clear();
-    unnamed->LoadDB(name, u"ODBC", u"", u"", false, u"", u"", u"", u"", u"");
+    LoadDB(*unnamed, name, u"ODBC", u"", u"", false, u"", u"", u"", u"", u"");
     EXPECT_EQ(err(), u"invalid DBName specified!");
   }
 }

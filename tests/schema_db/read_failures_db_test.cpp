@@ -22,6 +22,8 @@
 #include "schema_db/schema_db.hpp"
 #include "support/site_pages.hpp"
 #include "support/test_files.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel::test {

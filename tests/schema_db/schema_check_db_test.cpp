@@ -14,6 +14,8 @@
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
 #include "support/test_files.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/shared_menus.hpp"
+#include "surface/load_entries.hpp"
 
 namespace vantorel::test {
 

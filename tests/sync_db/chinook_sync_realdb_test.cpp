@@ -28,6 +28,7 @@
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
+#include "surface/load_entries.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel::test {

@@ -36,6 +36,8 @@
 #include "support/temp_home.hpp"
 #include "support/test_databases.hpp"
 #include "support/test_files.hpp"
+#include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_run.hpp"

@@ -416,12 +416,56 @@ Variant Statement::binaryValue(SQLUSMALLINT column) {
   return Variant(SafeArray::fromValues(std::move(bytes), VarType::Byte));
 }
 
+namespace {
+
+// Whether value() gives a column of the type as the text read: every type but those it converts
+// (its cases).
+bool readAsText(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TYPE_TIME:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+std::u16string Statement::text(SQLUSMALLINT column) {
+  // A catalogue's hundreds of thousands of values need no Variant made and let go a value.
+  const std::vector<ColumnInfo>& info = columns();
+  if (column < 1 || column > info.size() || readAsText(info[column - 1].sqlType)) {
+    bool isNull = false;
+    return textValue(column, isNull);
+  }
+  return textOf(value(column));
+}
+
 Variant Statement::value(SQLUSMALLINT column) {
   const std::vector<ColumnInfo>& info = columns();
   const bool described = column >= 1 && column <= info.size();
   const SQLSMALLINT type = described ? info[column - 1].sqlType : SQL_WVARCHAR;
   SQLLEN indicator = 0;
   bool isNull = false;
+  if (readAsText(type)) {
+    std::u16string text = textValue(column, isNull);
+    return isNull ? Variant::null() : Variant(std::move(text));
+  }
   switch (type) {
     case SQL_BIT: {
       unsigned char bit = 0;
@@ -471,8 +515,7 @@ Variant Statement::value(SQLUSMALLINT column) {
     default:
       break;
   }
-  std::u16string text = textValue(column, isNull);
-  return isNull ? Variant::null() : Variant(std::move(text));
+  return Variant::null();  // not reached: readAsText takes every other type
 }
 
 std::u16string textOf(const Variant& value) {

@@ -42,6 +42,8 @@ class Statement {
   bool fetch();
   // The column's value in the current row (columns from 1, read in increasing order).
   Variant value(SQLUSMALLINT column);
+  // textOf(value(column)), read straight into the text where the value is text.
+  std::u16string text(SQLUSMALLINT column);
   void closeCursor() noexcept;
 
   SQLHSTMT handle() const noexcept { return stmt_.get(); }

@@ -1,0 +1,91 @@
+// The database loads' entries: each shows its load's notices and sets LastErrorText once.
+#include "surface/load_entries.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "database/ado_database_loader.hpp"
+#include "database/dao_database_loader.hpp"
+#include "database/load_entries.hpp"
+#include "foundation/entry_error_text.hpp"
+#include "foundation/project_context.hpp"
+#include "platform/ui/ui.hpp"
+#include "schema/custom_views.hpp"
+
+namespace vantorel {
+
+namespace {
+
+// A load's notices, one message each, in the order they came.
+void showLoadNotices(const std::vector<std::u16string>& notices) {
+  for (const std::u16string& notice : notices) ui::messageBox(notice);
+}
+
+// One of the database object's loads, from a clean LastErrorText: a text an earlier call left
+// is no reason for this one's failure.
+template <typename Loader>
+std::int16_t runDatabaseLoad(AGPDatabase& db, const Loader& loader) {
+  projectContext().lastErrorText.clear();
+  DatabaseLoad load = recordedLoad(db);
+  const Expected<> outcome = loader(load);
+  return reportLoad(load, outcome);
+}
+
+}  // namespace
+
+std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome) {
+  showLoadNotices(load.notices);
+  if (outcome) return 0;
+  const Failure& failure = outcome.failure();
+  if (!failure.text.empty()) projectContext().lastErrorText = failure.text;
+  return static_cast<std::int16_t>(failure.number);
+}
+
+void LoadDB(AGP& project, const DatabaseLoadArguments& a) {
+  const LoadResult loaded = loadProjectDatabase(project, a);
+  showLoadNotices(loaded.notices);
+  // A failure replaces whatever text an earlier call left, explained or not.
+  reportEntry(loaded.outcome);
+  if (loaded.outcome) finishDatabaseLoad(project);
+}
+
+void LoadTable(AGP& project, const std::u16string& sTableName) {
+  const LoadResult read = loadProjectTable(project, sTableName);
+  showLoadNotices(read.notices);
+  if (read.outcome) finishTableLoad(project, sTableName);
+  // A read that failed without a reason of its own leaves a text already there.
+  if (!read.outcome && read.outcome.failure().number == kNoReasonOfItsOwn &&
+      !projectContext().lastErrorText.empty()) {
+    return;
+  }
+  reportEntry(read.outcome);
+}
+
+void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
+                    bool bCopyFields) {
+  static_cast<void>(withEntryErrorText([&] {
+    LoadResult added = addCustomView(project, sTableName, sSQL, bCopyFields);
+    showLoadNotices(added.notices);
+    return std::move(added.outcome);
+  }));
+}
+
+std::int16_t LoadADODB(AGPDatabase& db, const AdoLoadArguments& arguments,
+                       const SchemaChooser& chooseSchema) {
+  return runDatabaseLoad(
+      db, [&](DatabaseLoad& load) { return loadAdoDatabase(load, db, arguments, chooseSchema); });
+}
+
+std::int16_t loadDaoDatabase(AGPDatabase& database, const DaoLoadArguments& arguments) {
+  return runDatabaseLoad(
+      database, [&](DatabaseLoad& load) { return loadAccessDatabase(load, database, arguments); });
+}
+
+std::int16_t LoadADOCustomView(AGPDatabase& db, const std::u16string& sConnStr,
+                               const std::u16string& sTableName, const std::u16string& sSQL) {
+  return runDatabaseLoad(db, [&](DatabaseLoad& load) {
+    return loadAdoCustomView(load, db, sConnStr, sTableName, sSQL);
+  });
+}
+
+}  // namespace vantorel

@@ -1,0 +1,53 @@
+// The schema's entries: each sets LastErrorText once, from what the schema layer returned.
+#include "surface/schema_entries.hpp"
+
+#include <utility>
+
+#include "agp/agp.hpp"
+#include "foundation/entry_error_text.hpp"
+#include "foundation/project_context.hpp"
+#include "model/database.hpp"
+#include "schema/custom_views.hpp"
+#include "schema/difference_check.hpp"
+#include "schema/schema_snapshot.hpp"
+
+namespace vantorel {
+
+void LoadDB(AGPSchema& snapshot, std::u16string& sDbName, const std::u16string& sDbType,
+            const std::u16string& sPath, const std::u16string& sPhyPath, bool bDBUseServerMapPath,
+            const std::u16string& sUID, const std::u16string& sPwd, const std::u16string& sConnStr,
+            const std::u16string& sSchema, const std::u16string& sTableName) {
+  static_cast<void>(withEntryErrorText([&] {
+    return snapshot.read(sDbName, sDbType, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd,
+                         sConnStr, sSchema, sTableName);
+  }));
+}
+
+std::int16_t LoadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnStr,
+                               const std::u16string& sTableName, const std::u16string& sSQL) {
+  const Expected<> read =
+      withEntryErrorText([&] { return snapshot.readCustomView(sConnStr, sTableName, sSQL); });
+  return read ? std::int16_t{0} : static_cast<std::int16_t>(read.failure().number);
+}
+
+std::int16_t CheckDB(AGP& project) {
+  const Ref<AGPDatabase> db = project.DB();
+  if (!db) return 0;
+  ProjectContext& context = projectContext();
+  context.lastErrorText.clear();
+  CheckNotes notes;
+  const std::int16_t count = checkDatabase(project, *db, notes);
+  context.lastErrorText = notes.text();
+  return count;
+}
+
+bool ChangeCustomViewToView(AGP& project, const std::u16string& SourceName,
+                            const std::u16string& TargetName) {
+  Expected<bool> changed = changeCustomViewToView(project, SourceName, TargetName);
+  if (changed) return *changed;
+  // Only a refusal with a reason says anything; the text is otherwise left as it was.
+  projectContext().lastErrorText = std::move(changed.failure().text);
+  return false;
+}
+
+}  // namespace vantorel
