@@ -97,7 +97,7 @@ TEST_F(ConnectionFailures, ASessionTheServerEndedIsLostForEveryLaterCall) {
         {"indexes", [&] { data::listIndexes(connection, {}, u"orders"); }},
         // The loaders' probe and their skipped steps pass it on instead of taking it for a
         // table that cannot be read or a fact that is missing.
-        {"description", [&] { describeAdoTable(connection, orders, kind, {}); }},
+        {"description", [&] { static_cast<void>(describeAdoTable(connection, orders, kind, {})); }},
         {"skipped step",
          [&] { attemptStep([&] { data::listColumns(connection, {}, u"orders"); }); }},
     };
