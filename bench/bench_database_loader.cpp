@@ -6,8 +6,9 @@
 // check of a project's database (AGP.CheckDB) and, for 100 tables, the load reading every table
 // on its own, each against the plain catalogue queries that read the same facts for all tables
 // at once; for 1,000 tables AGP.LoadDB (the entry a host calls) against the same queries run by
-// the server's own command-line client; and the peak memory of a 1,000-table load against the
-// model it leaves.
+// the server's own command-line client, in this process and in a fresh process of the host
+// program (`vantorel run` of a script around LoadDB, and `vantorel new`, which saves the project
+// file too); and the peak memory of a 1,000-table load against the model it leaves.
 // The servers are private ones started here; without the shared test data folder, or without
 // the server programs, the program says so and measures nothing.
 #include <benchmark/benchmark.h>
@@ -17,7 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +42,7 @@
 #include "sample_servers.hpp"
 #include "schema/difference_check.hpp"
 #include "support/sample_databases.hpp"
+#include "support/temp_home.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/schema_entries.hpp"
 #include "wide_schema.hpp"
@@ -261,6 +267,49 @@ void BM_WideQueries(benchmark::State& state, std::size_t i) {
   while (state.KeepRunning()) plainCatalogueQueries(wide.at(i));
 }
 
+// Runs a program to its end, its standard input and error on /dev/null; true when it exits with
+// 0. Without `lines`, its output goes to /dev/null too; with it, each line of its output is
+// passed on as it comes, with the time it came.
+using LineSeen = std::function<void(const std::string&, std::chrono::steady_clock::time_point)>;
+bool runProgram(std::vector<std::string> argv, const LineSeen& lines = {}) {
+  int pipeEnds[2] = {-1, -1};
+  if (lines && pipe(pipeEnds) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(lines ? pipeEnds[1] : null, 1);
+    dup2(null, 2);
+    if (lines) {
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (lines) {
+    close(pipeEnds[1]);
+    std::string pending;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+      const auto now = std::chrono::steady_clock::now();
+      pending.append(buffer, static_cast<std::size_t>(got));
+      for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        lines(pending.substr(0, end), now);
+        pending.erase(0, end + 1);
+      }
+    }
+    close(pipeEnds[0]);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The reference a user has at hand: the server's own command-line client, started for the
 // same queries, their rows written to /dev/null (the program's start included, as a load's
 // connection is).
@@ -292,20 +341,7 @@ bool clientPass(const Wide& w) {
             "-e",
             queries};
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return runProgram(argv);
 }
 
 void BM_WideClient(benchmark::State& state, std::size_t i) {
@@ -315,6 +351,71 @@ void BM_WideClient(benchmark::State& state, std::size_t i) {
       break;
     }
   }
+}
+
+// The host programs: this build's (or the one $VANTOREL names) and, when $VANTOREL_BEFORE names
+// another build, that one too, measured in the same run under names ending in "Before"; and a
+// folder of this run for their script and project files. Set by main.
+std::vector<std::string> hostPrograms;
+std::unique_ptr<test::TempDir> hostFolder;
+std::string loadScript;  // `vantorel run` of it with a connection string loads that database
+
+// Around the load, a line each, written as they happen (WScript.Echo writes at once): the time
+// between their arrivals is the load's in a process just started, which has yet to load the
+// drivers, fault in its heap and fill its caches.
+constexpr char kLoadScript[] =
+    "Dim proj\n"
+    "Set proj = CreateObject(\"vantorel4.AGP\")\n"
+    "proj.AddProj \"Bench\"\n"
+    "WScript.Echo \"loading\"\n"
+    "proj.LoadDB \"\", \"ADO\", \"\", \"\", False, \"\", \"\", WScript.Arguments(0), \"\"\n"
+    "WScript.Echo \"loaded\"\n"
+    "If proj.ProjErr <> \"\" Then WScript.Echo proj.ProjErr: WScript.Quit 1\n";
+
+// AGP.LoadDB in a fresh process of the host program: `vantorel run` of the script above. The
+// time is the load's, from the line before it to the line after; the whole process's, from
+// its start to its end (the release of the model at the script's end included), is counted as
+// "process".
+void BM_WideProcessLoadDB(benchmark::State& state, std::size_t i, const std::string& program) {
+  const std::string connection = toUtf8(wide.at(i).connectionString);
+  double processSeconds = 0;
+  for (auto _ : state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point loading{}, loaded{};
+    const Clock::time_point start = Clock::now();
+    const bool ok = runProgram({program, "run", loadScript, connection},
+                               [&](const std::string& line, Clock::time_point at) {
+                                 if (line == "loading") loading = at;
+                                 if (line == "loaded") loaded = at;
+                               });
+    processSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    if (!ok || loaded <= loading || loading == Clock::time_point{}) {
+      state.SkipWithError("vantorel run of the load failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(loaded - loading).count());
+  }
+  state.counters["process"] =
+      benchmark::Counter(processSeconds, benchmark::Counter::kAvgIterations);
+}
+
+// `vantorel new` of the database, the whole process: start, load, the project file saved (tens
+// of megabytes, written to disk before the command ends), end.
+void BM_WideNew(benchmark::State& state, std::size_t i, const std::string& program) {
+  const std::string connection = toUtf8(wide.at(i).connectionString);
+  const std::filesystem::path project = hostFolder->path() / "wide.vtp";
+  for (auto _ : state) {
+    std::filesystem::remove(project);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const bool ok = runProgram({program, "new", project.string(), "--connect", connection});
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (!ok) {
+      state.SkipWithError("vantorel new failed");
+      break;
+    }
+  }
+  std::filesystem::remove(project);
 }
 
 // AGP.CheckDB of a project loaded from the database: a fresh snapshot and the count of
@@ -420,6 +521,25 @@ int main(int argc, char** argv) {
     wide.push_back({bench::Server::MariaDB, servers->mariadbConnection(name), toUtf8(name),
                     servers->mariadbPort()});
   }
+  const char* chosen = std::getenv("VANTOREL");
+  hostPrograms = {chosen ? chosen : VANTOREL_CLI_PATH};
+  if (const char* before = std::getenv("VANTOREL_BEFORE")) hostPrograms.emplace_back(before);
+  hostFolder = std::make_unique<test::TempDir>();
+  loadScript = (hostFolder->path() / "load.vbs").string();
+  std::ofstream(loadScript) << kLoadScript;
+  for (std::size_t p = 0; p < hostPrograms.size(); ++p) {
+    for (const auto& [name, i] : {std::pair{"PostgreSQL1000", 1}, std::pair{"MariaDB1000", 3}}) {
+      const std::string suffix = std::string(name) + (p == 0 ? "" : "Before");
+      benchmark::RegisterBenchmark(("BM_WideProcessLoadDB/" + suffix).c_str(),
+                                   BM_WideProcessLoadDB, i, hostPrograms[p])
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("BM_WideNew/" + suffix).c_str(), BM_WideNew, i,
+                                   hostPrograms[p])
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
   reportWideLoadMemory();
   return bench::runWithRatios(
       argc, argv,
@@ -427,12 +547,20 @@ int main(int argc, char** argv) {
        {"BM_WideCheckDB/PostgreSQL100", "BM_WideQueries/PostgreSQL100", 3.0},
        {"BM_WideLoad/PostgreSQL1000", "BM_WideQueries/PostgreSQL1000", 3.0},
        {"BM_WideLoadDB/PostgreSQL1000", "BM_WideClient/PostgreSQL1000", 3.0},
+       {"BM_WideProcessLoadDB/PostgreSQL1000", "BM_WideClient/PostgreSQL1000", 3.0},
+       {"BM_WideNew/PostgreSQL1000", "BM_WideClient/PostgreSQL1000", 3.0},
+       {"BM_WideProcessLoadDB/PostgreSQL1000Before", "BM_WideClient/PostgreSQL1000", 3.0},
+       {"BM_WideNew/PostgreSQL1000Before", "BM_WideClient/PostgreSQL1000", 3.0},
        {"BM_WideCheckDB/PostgreSQL1000", "BM_WideQueries/PostgreSQL1000", 3.0},
        {"BM_WideLoad/PostgreSQL1000", "BM_WideLoad/PostgreSQL100", 12.0},
        {"BM_WideLoad/MariaDB100", "BM_WideQueries/MariaDB100", 3.0},
        {"BM_WideCheckDB/MariaDB100", "BM_WideQueries/MariaDB100", 3.0},
        {"BM_WideLoad/MariaDB1000", "BM_WideQueries/MariaDB1000", 3.0},
        {"BM_WideLoadDB/MariaDB1000", "BM_WideClient/MariaDB1000", 3.0},
+       {"BM_WideProcessLoadDB/MariaDB1000", "BM_WideClient/MariaDB1000", 3.0},
+       {"BM_WideNew/MariaDB1000", "BM_WideClient/MariaDB1000", 3.0},
+       {"BM_WideProcessLoadDB/MariaDB1000Before", "BM_WideClient/MariaDB1000", 3.0},
+       {"BM_WideNew/MariaDB1000Before", "BM_WideClient/MariaDB1000", 3.0},
        {"BM_WideCheckDB/MariaDB1000", "BM_WideQueries/MariaDB1000", 3.0},
        {"BM_WideLoad/MariaDB1000", "BM_WideLoad/MariaDB100", 12.0},
        {"BM_Load/ChinookSQLite", "BM_Raw/ChinookSQLite", 2.0},

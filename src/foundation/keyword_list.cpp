@@ -18,11 +18,7 @@ const ClassInfo& AGPKeyword::classInfo() const noexcept {
 }
 
 bool AGPKeyword::IsKeyword(const std::u16string& k) const {
-  const std::u16string key = toLower(k);
-  for (const std::u16string& word : lowerWords_) {
-    if (word == key) return true;
-  }
-  return false;
+  return lowerWords_.contains(toLower(k));
 }
 
 Expected<> AGPKeyword::load(const std::u16string& path) {
@@ -57,7 +53,7 @@ std::optional<KeywordFileFault> AGPKeyword::addWordsFrom(const std::u16string& p
       }
     }
     if (held) continue;
-    lowerWords_.push_back(toLower(word));
+    lowerWords_.insert(toLower(word));
     words_.push_back(std::move(word));
   }
   return std::nullopt;

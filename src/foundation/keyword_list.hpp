@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/automation/expected.hpp"
@@ -39,7 +40,8 @@ class AGPKeyword : public Object {
 
  private:
   std::vector<std::u16string> words_;
-  std::vector<std::u16string> lowerWords_;
+  // Every identifier a load makes is looked up here.
+  std::unordered_set<std::u16string> lowerWords_;
   bool lastLoadFailed_ = false;
 };
 
