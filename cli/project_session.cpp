@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -47,12 +48,11 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
   try {
     // AGP.Load as a script calls it, with the warning kept for the commands to act on.
     const ProjectLoadWarnings warnings =
-        check == LoadSchemaCheck::Skip
-            ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
-            : loadProject(*project_, file, &AskKeepOldDefinition, check);
+        check == LoadSchemaCheck::Skip ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
+                                       : loadProject(*project_, file, &AskKeepOldDefinition, check);
     if (warnings.any()) {
       unreadableDatabase_ = warnings.unreadableDatabase;
-      ui::messageBox(warnings.unreadableDatabase, projectContext().productTitle, ui::Buttons::OK,
+      ui::messageBox(warnings.unreadableDatabase, productTitle(), ui::Buttons::OK,
                      ui::Icon::Exclamation);
     }
   } catch (const AutomationError& e) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/fs/path.hpp"
@@ -155,7 +156,7 @@ int syncProject(int argc, char** argv) {
     const ui::Answer answer = ui::askKeepOrUpdate(
         u"Database has been modified since last change. Do you want to keep old definition or "
         u"update to new definition?",
-        projectContext().productTitle, ui::Answer::Keep);
+        productTitle(), ui::Answer::Keep);
     if (answer == ui::Answer::Cancel || ui::interruptRequested()) return cancelled(session);
     if (answer != ui::Answer::Update) {
       std::printf(
@@ -181,12 +182,10 @@ int syncProject(int argc, char** argv) {
   }
   if (ui::interruptRequested()) return cancelled(session);
   project.setProjErr(u"");
-  if (!session.runStep([&] { saveProjectFile(project, projectFile); }) ||
-      session.reportProjErr()) {
+  if (!session.runStep([&] { saveProjectFile(project, projectFile); }) || session.reportProjErr()) {
     return 1;
   }
-  std::printf("Synchronized %zu change(s); saved %s\n", applied,
-              args.project.c_str());
+  std::printf("Synchronized %zu change(s); saved %s\n", applied, args.project.c_str());
   printChanges(done.changes, unrecorded);
   if (!removals && sync.keptRemovals()) {
     std::printf(

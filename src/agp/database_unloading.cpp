@@ -5,6 +5,7 @@
 
 #include "agp/agp.hpp"
 #include "agp/extension_hooks.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
@@ -18,7 +19,7 @@ void AGP::UnLoadDB() {
   if (!db) return;
   ProjectContext& context = projectContext();
   if (db->tables().count() > UnloadThreshold()) {
-    context.statusText = context.productTitle + u" - Unloading Database...";
+    context.statusText = productTitle() + u" - Unloading Database...";
   }
   setDB(nullptr);
   // Removed as the object it is: a database renamed since it was added is not missed.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "platform/ui/ui.hpp"
@@ -18,7 +19,7 @@ Ref<AGPTable> tableNamedExactly(const AGPTables& tables, std::u16string_view nam
 }
 
 std::u16string titledMessage(std::u16string_view message) {
-  std::u16string text = projectContext().productTitle;
+  std::u16string text = productTitle();
   text += u": ";
   text += message;
   return text;
@@ -30,7 +31,7 @@ std::u16string databaseNotLoaded() {
 
 EntryStatus::EntryStatus(AGP& project, std::u16string_view phase, bool second) {
   ProjectContext& context = projectContext();
-  context.statusText = context.productTitle + u" - " + std::u16string(phase) + u"...";
+  context.statusText = productTitle() + u" - " + std::u16string(phase) + u"...";
   // This display takes the caption as it is: the length in front is the other display's form.
   const Variant owner(project.lhWnd());
   if (second) {

@@ -9,6 +9,7 @@
 #include "database/custom_view_loader.hpp"
 #include "database/load_steps.hpp"
 #include "database/table_schema_loader.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
@@ -191,7 +192,7 @@ class AdoDatabaseLoad {
 }  // namespace
 
 std::u16string adoFailureText(const AutomationError& error, bool numbered) {
-  const std::u16string& title = projectContext().productTitle;
+  const std::u16string& title = productTitle();
   const auto* dataError = dynamic_cast<const data::DataError*>(&error);
   if (!dataError) return title + u": ADO Connection Error " + error.description();
   if (dataError->loginRefused()) {
@@ -229,8 +230,7 @@ Expected<> addCustomView(AGPDatabase& db, const std::u16string& sTableName, cons
   AGPTables& tables = db.tables();
   if (!tables.add(sTableName)) {
     if (!tables.tableExist(Variant(sTableName))) return Failure{u"", 1};
-    return Failure{
-        projectContext().productTitle + u": Table/View " + sTableName + u" already exists!", 1};
+    return Failure{productTitle() + u": Table/View " + sTableName + u" already exists!", 1};
   }
   Ref<AGPTable> table = tables.item(Variant(sTableName));
   table->properties().setting(kTblLoaded) = Variant(false);
@@ -247,7 +247,7 @@ Expected<> addCustomView(AGPDatabase& db, const std::u16string& sTableName, cons
 // The Access file could not be opened, or a table or query of it read: the file's failure,
 // whatever the query asked of it.
 Failure accessFileFailure(const AutomationError& e) {
-  return Failure{projectContext().productTitle + u": " + e.description(), 1};
+  return Failure{productTitle() + u": " + e.description(), 1};
 }
 
 // No Jet or ACE provider exists here: the file the connection names is read directly.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/load_steps.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -53,9 +54,9 @@ std::vector<CatalogueEntry> selectCatalogueRows(std::vector<data::TableRow> rows
     const bool replaces = inCurrentSchema(row) && !inCurrentSchema(entry.row);
     const data::TableRow& kept = replaces ? row : entry.row;
     const data::TableRow& left = replaces ? entry.row : row;
-    entry.notes.push_back(projectContext().productTitle + u": " + left.type + u" " +
-                          qualified(left) + u" not loaded: its name is taken by " + kept.type +
-                          u" " + qualified(kept) + u"!");
+    entry.notes.push_back(productTitle() + u": " + left.type + u" " + qualified(left) +
+                          u" not loaded: its name is taken by " + kept.type + u" " +
+                          qualified(kept) + u"!");
     if (replaces) entry.row = row;
   }
   return entries;

@@ -10,6 +10,7 @@
 #include "database/pg_metadata.hpp"
 #include "database/table_description.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
@@ -51,7 +52,7 @@ bool beginCustomView(AGPTable& table, const std::u16string& sTableName,
   bag.setting(kTblGen) = Variant(true);
   if (GetDbmsType(context.currentDbmsName) == kDbmsOracle &&
       table.tblName().find(u' ') != std::u16string::npos) {
-    bag.setting(kTblCustomError) = Variant(context.productTitle + u": Oracle Table/View Name [" +
+    bag.setting(kTblCustomError) = Variant(productTitle() + u": Oracle Table/View Name [" +
                                            sTableName + u"] contain spaces,table not loaded!");
     bag.setting(kTblGen) = Variant(false);
     return false;

@@ -13,6 +13,7 @@
 #include "database/dao_database_loader.hpp"
 #include "database/database_load.hpp"
 #include "database/schema_question.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_values.hpp"
@@ -132,7 +133,7 @@ class KeptTableSettings {
 Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
                         std::vector<std::u16string>& notices) {
   ProjectContext& context = projectContext();
-  context.statusText = context.productTitle + u" - Loading Database...";
+  context.statusText = productTitle() + u" - Loading Database...";
   if (project.DB()) return Failure{u"database already loaded!"};
   const std::u16string key = databaseKey(a);
   // An Access path without a file name (empty, or ending in a separator) names no database.

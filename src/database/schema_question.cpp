@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -16,7 +17,7 @@ std::u16string askForOracleSchema(const std::vector<std::u16string>& choices) {
   const std::optional<std::u16string> chosen = ui::pickOrType(
       u"Please choose a schema for the Oracle ODBC Connection so that only a subset of tables "
       u"will be loaded.",
-      projectContext().productTitle, listed);
+      productTitle(), listed);
   if (chosen) return *chosen;
   return listed.empty() ? std::u16string() : listed.front();
 }

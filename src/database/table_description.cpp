@@ -10,6 +10,7 @@
 #include "database/load_steps.hpp"
 #include "database/postgresql_fields.hpp"
 #include "database/sqlite_columns.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -224,7 +225,7 @@ Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::
 }
 
 std::u16string duplicateColumnText(const std::u16string& name) {
-  return projectContext().productTitle + u": Duplicate Column Name - " + name +
+  return productTitle() + u": Duplicate Column Name - " + name +
          u" found! ASP scripts may not be generated correctly! Please rename duplicated field "
          u"names to ensure correct generation!";
 }

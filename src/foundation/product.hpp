@@ -7,6 +7,10 @@ namespace vantorel {
 
 inline constexpr char16_t kProductName[] = u"Vantorel";
 inline constexpr char16_t kProductTitle[] = u"Vantorel";
+// The title of the product's messages and displays.
+inline std::u16string productTitle() {
+  return kProductTitle;
+}
 inline constexpr int kVersionMajor = 4;
 inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 0;

@@ -29,7 +29,6 @@ void ProjectContext::formProductStrings() {
   projectFileExt = u"vtp";
   productCode = u"VTX";
   productName = kProductName;
-  productTitle = kProductTitle;
   shortVersion = vantorel::shortVersion();
   templateVersion = shortVersion;
   const std::u16string root = u"Software\\" + productName + u"\\" + shortVersion;

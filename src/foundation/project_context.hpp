@@ -37,8 +37,8 @@ class ProjectContext {
   // The caption of the running load's or unload's progress display (the phase, "...").
   std::u16string statusText;
 
-  std::u16string productName, productTitle, projectFileExt, productCode, shortVersion,
-      templateVersion, templateName;
+  std::u16string productName, projectFileExt, productCode, shortVersion, templateVersion,
+      templateName;
   // The template file templateName was taken from; its working folders are keyed by this full
   // path (TemplateWorkName), so that two sets of one name never share a cache.
   std::u16string templateFile;

@@ -6,6 +6,7 @@
 
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/value_conversion.hpp"
 #include "generator/generation_run.hpp"
@@ -187,9 +188,8 @@ SettingSide settingSide(GenerationRun& run, std::u16string_view object,
 
 // A term the evaluator cannot read holds, as it always did; the author is told why.
 bool holdsUnread(GenerationRun& run, std::u16string_view raw, std::u16string_view why) {
-  WarnOnce(run, projectContext().productTitle + u": Condition \"" +
-                    std::u16string(trimBlanks(raw)) + u"\" " + std::u16string(why) +
-                    u"; it is taken as true.");
+  WarnOnce(run, productTitle() + u": Condition \"" + std::u16string(trimBlanks(raw)) + u"\" " +
+                    std::u16string(why) + u"; it is taken as true.");
   return true;
 }
 
@@ -285,7 +285,7 @@ bool EvalCtrlCond(GenerationRun& run, std::u16string_view cond) {
   }
   // A failure the run went on after is the message it ends with.
   if (run.failure) RaiseGenError(*run.failure);
-  RaiseGenError(projectContext().productTitle + u": Condition \"" + std::u16string(cond) +
+  RaiseGenError(productTitle() + u": Condition \"" + std::u16string(cond) +
                 u"\" cannot be evaluated: " + reason + u". Generation aborted.");
 }
 

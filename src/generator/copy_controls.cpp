@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "foundation/template_lookup.hpp"
@@ -60,7 +61,7 @@ bool leavesFolder(std::u16string_view name) {
 }
 
 std::u16string outsideMessage(std::u16string_view kind, std::u16string_view name) {
-  return projectContext().productTitle + u": " + std::u16string(kind) + u" " + inQuotes(name) +
+  return productTitle() + u": " + std::u16string(kind) + u" " + inQuotes(name) +
          u" leads outside its folder! Check if correct template.";
 }
 
@@ -113,8 +114,8 @@ class CopyRun {
       std::u16string targetName = entry;
       if (namedFolder) targetName = fileNamePart(entry);
       if (source.empty()) {
-        return stop(projectContext().productTitle + u": Source file does not exist - " +
-                    inQuotes(entry) + u"! Check if correct template.");
+        return stop(productTitle() + u": Source file does not exist - " + inQuotes(entry) +
+                    u"! Check if correct template.");
       }
       if (entries.size() == 1 && !c.CtrlOFile.empty()) {
         targetName = GetOutputFileName(proj_, control, u"", u"");
@@ -149,7 +150,7 @@ class CopyRun {
     const std::u16string source = fromSourceFolder(c.CtrlIFolder);
     const std::u16string shownFolder = withoutTrailingSeparator(c.CtrlIFolder);
     if (source.empty()) {
-      result_ = Failure{projectContext().productTitle + u": Source folder does not exist - " +
+      result_ = Failure{productTitle() + u": Source folder does not exist - " +
                         inQuotes(c.CtrlIFolder) + u"! Check if correct template."};
       return true;
     }
@@ -264,12 +265,11 @@ Expected<> CheckScriptFiles(GenerationRun& run) {
     if (file.empty()) continue;
     const std::u16string path = folder.empty() ? std::u16string() : CheckPathExists(folder, file);
     if (path.empty()) {
-      return Failure{projectContext().productTitle + u": Script file does not exist - " +
-                     inQuotes(file) + u"! Check if correct template."};
+      return Failure{productTitle() + u": Script file does not exist - " + inQuotes(file) +
+                     u"! Check if correct template."};
     }
     if (!run.scriptEngine) {
-      return Failure{projectContext().productTitle + u": No script engine to load " +
-                     inQuotes(file) + u" into."};
+      return Failure{productTitle() + u": No script engine to load " + inQuotes(file) + u" into."};
     }
     if (ScriptOutcome added = run.scriptEngine->addTemplateScript(path, &showScriptFileFailure);
         !added)

@@ -6,6 +6,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "generator/output_items.hpp"
@@ -56,14 +57,12 @@ StepOutcome failWith(std::u16string message) {
 
 std::u16string outsideRoot(std::u16string_view setting, std::u16string_view value,
                            std::u16string_view root) {
-  return projectContext().productTitle + u": The " + std::u16string(setting) + u" " +
-         inQuotes(value) + u" leads outside the folder " + inQuotes(root) +
-         u". Generation aborted.";
+  return productTitle() + u": The " + std::u16string(setting) + u" " + inQuotes(value) +
+         u" leads outside the folder " + inQuotes(root) + u". Generation aborted.";
 }
 
 std::u16string noAppRoot(std::u16string_view setting) {
-  return projectContext().productTitle +
-         u": The project has no application root folder (\"AppRootFolder\" " +
+  return productTitle() + u": The project has no application root folder (\"AppRootFolder\" " +
          u"is empty), so the " + std::u16string(setting) + u" has no place. Generation aborted.";
 }
 
@@ -140,14 +139,14 @@ StepOutcome CopyDatabase(AGP& proj, bool checkOnly, std::u16string* copied) {
   if (!fs::folderExists(folder)) {
     const ui::Answer answer = ui::messageBox(
         u"Folder " + inQuotes(folder) + u" does not exist! Do you want to create it?",
-        projectContext().productTitle, ui::Buttons::YesNoCancel, ui::Icon::Question);
+        productTitle(), ui::Buttons::YesNoCancel, ui::Icon::Question);
     if (answer == ui::Answer::Cancel) RaiseCancelled();
     if (answer != ui::Answer::Yes) {
       ui::messageBox(u"Database Folder " + inQuotes(folder) +
                          u" not created! Database will not be copied. Make sure you set up the "
                          u"correct database path for the " +
                          toString(projectContext().techName) + u" scripts to work correctly!",
-                     projectContext().productTitle, ui::Buttons::OK, ui::Icon::Exclamation);
+                     productTitle(), ui::Buttons::OK, ui::Icon::Exclamation);
       return {};
     }
     MakeOutputFolder(proj, folder);

@@ -6,6 +6,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "generator/control_item_lists.hpp"
@@ -79,8 +80,7 @@ std::int16_t runCheck(GenerationRun& run) {
   // Without a database or a destination the walk below has nothing to list against.
   const Ref<AGPDatabase> db = proj.DB();
   if (!db) {
-    return endCheck(run,
-                    projectContext().productTitle + u": Database not loaded! Generation aborted!");
+    return endCheck(run, productTitle() + u": Database not loaded! Generation aborted!");
   }
   if (Expected<> root = CheckOutputRoot(proj); !root) {
     run.failure = std::move(root.failure().text);
@@ -106,7 +106,7 @@ std::int16_t runCheck(GenerationRun& run) {
             u"Template version in zip file is different with that in the "
             u"template folder. Do you want to keep the existing files in the "
             u"template folder or extract and overwrite from the zip file?",
-            projectContext().productTitle) != ui::Answer::Overwrite;
+            productTitle()) != ui::Answer::Overwrite;
     kept = projectContext().syncKeepAnswer;
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
@@ -64,7 +65,7 @@ void initialize(AGScript& engine, GenerationRun& run) {
 }
 
 bool askYesNo(const std::u16string& text) {
-  return ui::messageBox(text, projectContext().productTitle, ui::Buttons::YesNo) == ui::Answer::Yes;
+  return ui::messageBox(text, productTitle(), ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
 // "copy" and "folder" controls have no template to compile.
@@ -177,11 +178,9 @@ class Driver {
 
   bool checkDatabase() {
     const Ref<AGPDatabase> db = proj_.DB();
-    if (!db)
-      return end(projectContext().productTitle + u": Database not loaded! Generation aborted!");
+    if (!db) return end(productTitle() + u": Database not loaded! Generation aborted!");
     if (db->tables().count() < 1) {
-      return end(projectContext().productTitle +
-                 u": No tables found in the Database! Generation aborted!");
+      return end(productTitle() + u": No tables found in the Database! Generation aborted!");
     }
     return true;
   }
@@ -200,7 +199,7 @@ class Driver {
           if (!askYesNo(u"The '" + e->name +
                         u"' extension is not found! Do you want to ignore the extension and "
                         u"continue generation?")) {
-            return end(projectContext().productTitle + u" - Error in loading the '" + e->name +
+            return end(productTitle() + u" - Error in loading the '" + e->name +
                        u"' extension. Generation aborted.");
           }
           extensions->setEnabled(e->name, false);
@@ -219,7 +218,7 @@ class Driver {
           ui::reportLeftOut(
               extensionNamed(e->name),
               u"its archive \"" + file + u"\" could not be unpacked: " + unpacked.failure().text);
-          ui::messageBox(projectContext().productTitle + u": Load extension '" + e->name +
+          ui::messageBox(productTitle() + u": Load extension '" + e->name +
                              u"' failed. Extension is disabled.",
                          {}, ui::Buttons::OK, ui::Icon::Exclamation);
           continue;
@@ -249,9 +248,7 @@ class Driver {
   bool checkUserCode() {
     const std::int16_t r =
         IsFileChanged(run_.templateCache.get(), u"usercode", u"usercode", proj_.UserCodePath());
-    if (r == -1)
-      return end(projectContext().productTitle +
-                 u": User code file not found! Generation aborted!");
+    if (r == -1) return end(productTitle() + u": User code file not found! Generation aborted!");
     userCodeChanged_ = r != 0;
     return true;
   }
@@ -263,8 +260,7 @@ class Driver {
     if (!templateUnpacked_) return end(TemplateUnpackFailure(templateUnpacked_.failure().text));
     const std::int16_t r =
         IsFileChanged(run_.templateCache.get(), u"control", u"control", controlFile_);
-    if (r == -1)
-      return end(projectContext().productTitle + u": control file not found! Generation aborted!");
+    if (r == -1) return end(productTitle() + u": control file not found! Generation aborted!");
     controlChanged_ = r != 0;
     if (Expected<> loaded = LoadRunControls(run_, controlFile_); !loaded) {
       return end(std::move(loaded.failure().text));
@@ -276,12 +272,12 @@ class Driver {
     const std::u16string& version = run_.templateControls->ProdVersion();
     const int verdict = CompareTemplateVersion(version, projectContext().shortVersion);
     if (verdict > 0) {
-      return end(projectContext().productTitle + u": Template version (" + version +
+      return end(productTitle() + u": Template version (" + version +
                  u") newer than software version (" + proj_.FullVersion() +
                  u")! Generation aborted!");
     }
     if (verdict < 0) {
-      return end(projectContext().productTitle + u": Template version (" + version +
+      return end(productTitle() + u": Template version (" + version +
                  u") older than minimum required (" + projectContext().shortVersion +
                  u")! Generation aborted!");
     }
@@ -308,8 +304,8 @@ class Driver {
         if (!askYesNo(u"Load language file '" + entry +
                       u"' failed! Do you want to ignore the language file and continue "
                       u"generation?")) {
-          return end(projectContext().productTitle + u" - Error in loading the language file '" +
-                     entry + u"'. Generation aborted.");
+          return end(productTitle() + u" - Error in loading the language file '" + entry +
+                     u"'. Generation aborted.");
         }
         // A site without its texts is not a whole site, whoever let the run go on.
         ui::reportLeftOut(u"the language file '" + entry + u"'",
@@ -328,8 +324,7 @@ class Driver {
       }
     }
     if (list.empty()) {
-      return end(projectContext().productTitle +
-                 u": No language file specified in project! Generation aborted!");
+      return end(productTitle() + u": No language file specified in project! Generation aborted!");
     }
     return true;
   }
@@ -371,8 +366,7 @@ class Driver {
         Status().CloseStatus();
         run_.scriptEngine = nullptr;
         run_.setExParseEngine(nullptr);
-        return end(projectContext().productTitle +
-                   u": The expression engine could not be started.");
+        return end(productTitle() + u": The expression engine could not be started.");
       }
       initialize(*run_.exParseEngine, run_);
     }
@@ -414,8 +408,7 @@ class Driver {
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
       ui::messageBox(
-          projectContext().productTitle +
-              (foreign ? u": Incorrect extension '" : u": Load extension '") + e.name +
+          productTitle() + (foreign ? u": Incorrect extension '" : u": Load extension '") + e.name +
               (foreign ? u"' used. Extension is disabled." : u"' failed. Extension is disabled."),
           {}, ui::Buttons::OK, ui::Icon::Exclamation);
       allMerged = false;
@@ -426,8 +419,7 @@ class Driver {
                  u"want to continue generation?")) {
       return true;
     }
-    run_.failure =
-        projectContext().productTitle + u" - Error in loading extensions. Generation aborted.";
+    run_.failure = productTitle() + u" - Error in loading extensions. Generation aborted.";
     run_.templateCache->WriteCacheFile();
     run_.templateCache = nullptr;
     run_.releaseEngines();
@@ -443,7 +435,7 @@ class Driver {
       bool known = false;
       for (const std::u16string_view k : kKnown) known = known || equalsNoCase(type, k);
       if (known) continue;
-      WarnOnce(run_, projectContext().productTitle + u": Control \"" + control->CtrlID() +
+      WarnOnce(run_, productTitle() + u": Control \"" + control->CtrlID() +
                          u"\" has the unknown type \"" + type + u"\"; it makes no output.");
     }
   }
@@ -528,7 +520,7 @@ Expected<> LoadRunControls(GenerationRun& run, const std::u16string& file) {
   if (loaded) return {};
   const Failure& fault = loaded.failure();
   std::u16string message =
-      projectContext().productTitle +
+      productTitle() +
       (fault.number == kControlFileForeign
            ? u": Control file is invalid! Please check if the correct template file is in use!"
            : u": Load control file failed! Please check if the correct template file is in use!");
@@ -544,17 +536,16 @@ void InitScriptEngine(GenerationRun& run) {
   }
   Status().CloseStatus();
   run.scriptEngine = nullptr;
-  if (!run.failure)
-    run.failure = projectContext().productTitle + u": The script engine could not be started.";
+  if (!run.failure) run.failure = productTitle() + u": The script engine could not be started.";
 }
 
 std::u16string TemplateNotFound(std::u16string_view templateFile) {
   if (trimBlanks(templateFile).empty()) {
-    return projectContext().productTitle +
+    return productTitle() +
            u": Template file not found! The project names no template set (\"Template\" is "
            u"empty). Generation aborted!";
   }
-  return projectContext().productTitle + u": Template file \"" + std::u16string(templateFile) +
+  return productTitle() + u": Template file \"" + std::u16string(templateFile) +
          u"\" not found! Generation aborted!";
 }
 
@@ -574,8 +565,7 @@ std::u16string TakeTemplateName(AGP& proj) {
 }
 
 std::u16string TemplateUnpackFailure(const std::u16string& cause) {
-  return projectContext().productTitle + u": The template file cannot be used! " + cause +
-         u" Generation aborted!";
+  return productTitle() + u": The template file cannot be used! " + cause + u" Generation aborted!";
 }
 
 void DefaultHeaderLogo(AGP& proj) {
@@ -587,7 +577,7 @@ void DefaultHeaderLogo(AGP& proj) {
 
 void OpenPhase(GenerationRun& run, std::u16string_view phaseText, int variant, bool keep) {
   AGP& proj = run.proj();
-  const std::u16string caption = projectContext().productTitle + std::u16string(phaseText);
+  const std::u16string caption = productTitle() + std::u16string(phaseText);
   if (keep) run.statusText = caption;
   if (variant == 2) {
     Status().ShowStatus2(Variant(proj.lhWnd()), Variant(caption));

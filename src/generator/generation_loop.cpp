@@ -7,6 +7,7 @@
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "generator/control_conditions.hpp"
@@ -73,8 +74,7 @@ bool outputExists(GenerationRun& run, const AGPControl& control, const std::u16s
 
 AGPTables& tablesOf(AGP& proj) {
   const Ref<AGPDatabase> db = proj.DB();
-  if (!db)
-    RaiseGenError(projectContext().productTitle + u": Database not loaded! Generation aborted!");
+  if (!db) RaiseGenError(productTitle() + u": Database not loaded! Generation aborted!");
   return db->tables();
 }
 
@@ -85,8 +85,7 @@ void addStep(GenerationRun& run, std::int16_t& count, StepOutcome step) {
 }
 
 void prefixFailure(GenerationRun& run, const std::u16string& what) {
-  run.failure = projectContext().productTitle + u": Generate Table " + what + u" page error\r\n" +
-                *run.failure;
+  run.failure = productTitle() + u": Generate Table " + what + u" page error\r\n" + *run.failure;
 }
 
 }  // namespace

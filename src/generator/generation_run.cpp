@@ -2,10 +2,11 @@
 
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
+#include "foundation/product.hpp"
+#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "foundation/string_builder.hpp"
 #include "model/table.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/ui.hpp"
 #include "templates/control.hpp"
@@ -40,7 +41,7 @@ void GenerationRun::commitOutputs() {
   deferOutputs = false;
   for (const fs::DeferredWrites::Failure& f : outputs.commit()) {
     ui::reportUnwritten(f.path, fromUtf8(f.reason));
-    if (!failure) failure = projectContext().productTitle + u": " + fromUtf8(f.description);
+    if (!failure) failure = productTitle() + u": " + fromUtf8(f.description);
   }
 }
 

@@ -122,8 +122,7 @@ void FormatOutputLine(std::int32_t& lineNo, std::u16string& output, std::u16stri
 }
 
 std::u16string GeneratorTag() {
-  return u"<meta name=\"generator\" content=\"" + projectContext().productTitle + u" v" +
-         fullVersion() + u"\" />";
+  return u"<meta name=\"generator\" content=\"" + productTitle() + u" v" + fullVersion() + u"\" />";
 }
 
 std::u16string FormatGeneratedOutput(std::u16string_view outputExt, std::u16string_view text) {

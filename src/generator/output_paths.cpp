@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "generator/output_naming.hpp"
@@ -27,11 +28,11 @@ bool isAppRootFolder(std::u16string_view folder) {
 
 std::u16string missingRootMessage(std::u16string_view setting) {
   if (setting == kAppRootSetting) {
-    return projectContext().productTitle +
+    return productTitle() +
            u": The project has no application root folder (\"AppRootFolder\" is empty), so "
            u"folders written \"~/\" have no place. Generation aborted.";
   }
-  return projectContext().productTitle +
+  return productTitle() +
          u": The project has no destination folder (\"Destination\" is empty). Generation "
          u"aborted.";
 }
@@ -51,7 +52,7 @@ std::u16string_view relativePart(std::u16string_view rest) {
     if (!named.empty() && !fs::isSeparator(named.back())) named += u'/';
     named += fileName;
   }
-  RaiseGenError(projectContext().productTitle + u": The output path \"" + named +
+  RaiseGenError(productTitle() + u": The output path \"" + named +
                 u"\" leads outside the folder \"" + std::u16string(root) +
                 u"\". Generation aborted.");
 }
@@ -80,7 +81,7 @@ Expected<> CheckOutputRoot(AGP& proj) {
   const std::u16string destination(trimBlanks(projectSettingText(proj, kDestinationSetting)));
   if (destination.empty()) return Failure{missingRootMessage(kDestinationSetting)};
   if (isForbiddenDestination(destination)) {
-    return Failure{projectContext().productTitle + u": The destination folder \"" + destination +
+    return Failure{productTitle() + u": The destination folder \"" + destination +
                    u"\" is the root folder or the home folder; a site must have a folder of its "
                    u"own. Generation aborted."};
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/output_paths.hpp"
@@ -46,8 +47,8 @@ void reportFailure(const std::u16string& target, const fs::FileError& e,
   ui::reportUnwritten(target, std::u16string(prefix) + fromUtf8(e.reason()));
   const std::u16string description = fromUtf8(e.what());
   try {
-    ui::messageBox(u"Error in open \"" + target + u"\", description:" + description,
-                   projectContext().productTitle, ui::Buttons::OK, ui::Icon::Exclamation);
+    ui::messageBox(u"Error in open \"" + target + u"\", description:" + description, productTitle(),
+                   ui::Buttons::OK, ui::Icon::Exclamation);
   } catch (const AutomationError&) {
     // The target stays unwritten whether or not the message could be shown.
   }
@@ -71,8 +72,7 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
       ShowOverwritePrompt(run);
     } catch (const AutomationError& e) {
       // Answers that do not fit the prompt: an unattended run stops rather than guess.
-      RaiseGenError(projectContext().productTitle + u": " + e.description() +
-                    u" Generation aborted.");
+      RaiseGenError(productTitle() + u": " + e.description() + u" Generation aborted.");
     }
   }
   if (run.overwriteAllAnswer == u"C") RaiseCancelled();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generator/generation_run.hpp"
 #include "platform/fs/path.hpp"
@@ -50,8 +51,7 @@ std::u16string overwritePromptText(const GenerationRun& run) {
 }
 
 void ShowOverwritePrompt(GenerationRun& run) {
-  switch (
-      ui::askOverwrite(overwritePromptText(run), projectContext().productTitle, ui::Answer::No)) {
+  switch (ui::askOverwrite(overwritePromptText(run), productTitle(), ui::Answer::No)) {
     case ui::Answer::YesToAll:
       run.overwriteAllAnswer = u"O";
       [[fallthrough]];

@@ -8,6 +8,7 @@
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "foundation/text_files.hpp"
@@ -45,9 +46,7 @@ enum class PageKind { Table, Field, Other };
 
 AGPTables& databaseTables(AGP& proj) {
   const Ref<AGPDatabase> db = proj.DB();
-  if (!db)
-    RaiseGenError(projectContext().productTitle +
-                  u": The project has no database. Generation aborted.");
+  if (!db) RaiseGenError(productTitle() + u": The project has no database. Generation aborted.");
   return db->tables();
 }
 
@@ -57,15 +56,14 @@ ScriptResult<std::u16string> runPageScript(GenerationRun& run, const std::u16str
                                            const std::u16string& script, std::int16_t initType) {
   const Ref<AGScript> engine = run.scriptEngine;
   if (!engine || !engine->IsInitialized()) {
-    RaiseGenError(projectContext().productTitle +
-                  u": The script engine is not initialized. Generation aborted.");
+    RaiseGenError(productTitle() + u": The script engine is not initialized. Generation aborted.");
   }
   try {
     return engine->buildNewCode(name, script, initType, projectContext().scriptEngineTimeout);
   } catch (const AutomationError& e) {
-    return {{}, Failure{projectContext().productTitle + u": " + e.description(), e.number()}};
+    return {{}, Failure{productTitle() + u": " + e.description(), e.number()}};
   } catch (const std::exception& e) {
-    return {{}, Failure{projectContext().productTitle + u": " + fromUtf8(e.what())}};
+    return {{}, Failure{productTitle() + u": " + fromUtf8(e.what())}};
   }
 }
 
@@ -102,7 +100,7 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
     databaseTables(proj).item(Variant(table->tblName()));
   } else if (kind == PageKind::Field) {
     if (!run.currentTable) {
-      RaiseGenError(projectContext().productTitle + u": Field " + field->FldName() +
+      RaiseGenError(productTitle() + u": Field " + field->FldName() +
                     u" has no current table. Generation aborted.");
     }
     databaseTables(proj).setItem(Variant(run.currentTable->tblName()));
@@ -236,8 +234,8 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
     PageOutcome page = GenOtherPage(run, compiledPath, path, *control);
     if (!page.result) run.failure = std::move(page.result.failure().text);
     if (run.failure) {
-      run.failure = projectContext().productTitle + u": Generate " + control->CtrlID() +
-                    u" page error\r\n" + *run.failure;
+      run.failure =
+          productTitle() + u": Generate " + control->CtrlID() + u" page error\r\n" + *run.failure;
       break;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/status.hpp"
@@ -121,7 +122,7 @@ class ProjectFiles {
   // A failure the run went on after is the message it ends with.
   [[noreturn]] void fail(const std::u16string& reason) {
     if (run_.failure) RaiseGenError(*run_.failure);
-    RaiseGenError(projectContext().productTitle + u": " + reason);
+    RaiseGenError(productTitle() + u": " + reason);
   }
 
   void styleSheet() {
@@ -205,7 +206,7 @@ class ProjectFiles {
     if (trimBlanks(folder).empty()) return {};
     const std::optional<std::u16string> path = fs::joinInside(folder, entry);
     if (!path) {
-      RaiseGenError(projectContext().productTitle + u": The language file " + inQuotes(entry) +
+      RaiseGenError(productTitle() + u": The language file " + inQuotes(entry) +
                     u" leads outside the language folder " + inQuotes(folder) +
                     u". Generation aborted.");
     }

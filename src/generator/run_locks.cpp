@@ -1,5 +1,6 @@
 #include "generator/run_locks.hpp"
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator/generation_run.hpp"
@@ -41,7 +42,7 @@ Expected<> LockDestination(GenerationRun& run) {
   try {
     fs::makeFolders(destination);
   } catch (const fs::FileError& e) {
-    return Failure{projectContext().productTitle + u": The destination folder \"" + destination +
+    return Failure{productTitle() + u": The destination folder \"" + destination +
                    u"\" cannot be created: " + fromUtf8(e.reason()) + u". Generation aborted."};
   }
   try {
@@ -50,7 +51,7 @@ Expected<> LockDestination(GenerationRun& run) {
     return {};
   }
   if (!run.destinationLock) {
-    return Failure{projectContext().productTitle + u": The destination folder \"" + destination +
+    return Failure{productTitle() + u": The destination folder \"" + destination +
                    u"\" is in use by another generation. Generation aborted."};
   }
   fs::removeStaleTemporaries(destination, true);

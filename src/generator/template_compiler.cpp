@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
@@ -110,8 +111,8 @@ void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
   if (!folder.empty()) fs::createFolders(folder);
   if (compiledPath.empty() ||
       !showOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr))) {
-    RaiseGenError(projectContext().productTitle + u": Cannot write the compiled template " +
-                  compiledPath + u". Generation aborted.");
+    RaiseGenError(productTitle() + u": Cannot write the compiled template " + compiledPath +
+                  u". Generation aborted.");
   }
 }
 
@@ -288,15 +289,15 @@ Expected<> CheckCompiledNames(const AGPControls& controls) {
     const std::u16string file = control->CtrlID() + control->CtrlTagExt();
     if (file.empty() || file == u"." || file == u".." ||
         file.find_first_of(u"/\\") != std::u16string::npos) {
-      return Failure{projectContext().productTitle + u": Control \"" + control->CtrlID() +
+      return Failure{productTitle() + u": Control \"" + control->CtrlID() +
                      u"\" cannot be compiled: its id is no file name. Generation aborted."};
     }
     const std::u16string function = GetCtrlFuncName(*control);
     const auto clash = [&](const AGPControl& other, std::u16string_view what,
                            std::u16string_view name) {
-      return Failure{projectContext().productTitle + u": Controls \"" + other.CtrlID() +
-                     other.CtrlTagExt() + u"\" and \"" + file + u"\" compile to the same " +
-                     std::u16string(what) + u" " + std::u16string(name) + u". Generation aborted."};
+      return Failure{productTitle() + u": Controls \"" + other.CtrlID() + other.CtrlTagExt() +
+                     u"\" and \"" + file + u"\" compile to the same " + std::u16string(what) +
+                     u" " + std::u16string(name) + u". Generation aborted."};
     };
     const auto [fnAt, fnNew] = functions.emplace(toLower(function), control.get());
     if (!fnNew) return clash(*fnAt->second, u"function", function);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/text_files.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 // A template name that climbs out of its folder is refused as plainly as a missing one.
 [[noreturn]] void outside(std::u16string_view name) {
-  RaiseGenError(projectContext().productTitle + u": Template file \"" + std::u16string(name) +
+  RaiseGenError(productTitle() + u": Template file \"" + std::u16string(name) +
                 u"\" leads outside its folder! Generation aborted.");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
@@ -105,7 +106,7 @@ void AGPDatabase::terminate() noexcept {
     std::int32_t loaded = total;
     AGPStatus& status = Status();
     status.ShowStatus(Variant(std::int32_t{0}),
-                      Variant(projectContext().productTitle + u" - Unloading Database..."));
+                      Variant(productTitle() + u" - Unloading Database..."));
     ui::yieldToHost();
     if (tables_) {
       tables_->removeAll(

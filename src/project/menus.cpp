@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/foundation_classes.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
@@ -66,7 +67,7 @@ bool AGPMenus::LoadMenus(const std::u16string& file) {
 Expected<> AGPMenus::loadMenuFile(const std::u16string& file) {
   xml::Document doc;
   if (xml::parseFile(doc, file, xml::ReadMode::ExactWithProlog, xml::Encoding::Declared)) {
-    return Failure{projectContext().productTitle + u": Load project file failed!"};
+    return Failure{productTitle() + u": Load project file failed!"};
   }
   return LoadMenusFrom(doc.document_element());
 }
@@ -74,7 +75,7 @@ Expected<> AGPMenus::loadMenuFile(const std::u16string& file) {
 Expected<> AGPMenus::LoadMenusFrom(const xml::Node& root) {
   items_.clear();
   if (toLower(baseName(root)) != u"project") {
-    return Failure{projectContext().productTitle + u": Project file is invalid!"};
+    return Failure{productTitle() + u": Project file is invalid!"};
   }
   for (const xml::Node child : root.children()) {
     if (xml::isElementNamed(child, u"menu")) {

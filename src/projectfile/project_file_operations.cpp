@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/ui/ui.hpp"
@@ -16,7 +17,7 @@ namespace vantorel {
 void loadProjectFile(AGP& project, const std::u16string& projFile) {
   if (const ProjectLoadWarnings warnings = loadProject(project, projFile, &AskKeepOldDefinition);
       warnings.any()) {
-    ui::messageBox(warnings.unreadableDatabase, projectContext().productTitle, ui::Buttons::OK,
+    ui::messageBox(warnings.unreadableDatabase, productTitle(), ui::Buttons::OK,
                    ui::Icon::Exclamation);
   }
 }

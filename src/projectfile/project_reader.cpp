@@ -11,6 +11,7 @@
 #include "agp/agp.hpp"
 #include "agp/menu_sync.hpp"
 #include "foundation/keyword_list.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_defaults.hpp"
@@ -93,8 +94,7 @@ struct LoadStopped {
 // A refused file: the project's error text as it has always read, and the place and reason
 // said on standard error, where the host shows them.
 [[noreturn]] void refuse(const StreamFailure& failure, const std::u16string& file) {
-  const std::u16string failed =
-      projectContext().productTitle + u": Load Project File failed! Please check!";
+  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   ui::warn(failure.located(file));
   throw LoadStopped{failure.encoding ? failed + u"\r\n" + failure.description : failed};
 }
@@ -129,8 +129,7 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
                                   settingAsText(props.setting(kDBPwd)),
                                   settingAsText(props.setting(kDBConnstr)),
                                   settingAsText(props.setting(kDBSchema))};
-  Status().DispStatus(
-      Variant(projectContext().productTitle + u" - Database Synchronization Check..."));
+  Status().DispStatus(Variant(productTitle() + u" - Database Synchronization Check..."));
   Expected<> loaded;
   try {
     loaded = TakeLoadSnapshot(project, connection);
@@ -192,9 +191,8 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
         convertProjectFile();
         break;
       case 2:
-        throw LoadStopped{projectContext().productTitle + u": Project file version (" +
-                          fileVersion + u") newer than software (" + project.FullVersion() +
-                          u")! Please check!"};
+        throw LoadStopped{productTitle() + u": Project file version (" + fileVersion +
+                          u") newer than software (" + project.FullVersion() + u")! Please check!"};
       default:
         break;
     }
@@ -213,7 +211,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
     }
 
     if (std::string_view(stream.rootName()) != "Project") {
-      throw LoadStopped{projectContext().productTitle + u": Invalid Project File!"};
+      throw LoadStopped{productTitle() + u": Invalid Project File!"};
     }
     LoadProgress progress(project.lhWnd());
 
@@ -254,8 +252,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
 
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
-    throw LoadStopped{projectContext().productTitle +
-                      u": No Database Information in Project File!"};
+    throw LoadStopped{productTitle() + u": No Database Information in Project File!"};
   }
   AGProperties& dbProps = db->properties();
   // A SQLite file named relative to the project file is found beside it, wherever this runs;
@@ -317,8 +314,7 @@ ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
     projectContext().lastErrorText = stop.text;
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
-    projectContext().lastErrorText =
-        projectContext().productTitle + u": Load Project File failed! Please check!";
+    projectContext().lastErrorText = productTitle() + u": Load Project File failed! Please check!";
   }
   return warnings;
 }

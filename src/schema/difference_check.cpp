@@ -4,6 +4,7 @@
 
 #include "agp/agp.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
@@ -61,7 +62,7 @@ std::int16_t checkDifferences(AGP& project, AGPDatabase& db, AGPSchema& snapshot
 
 std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes) {
   ProjectContext& context = projectContext();
-  context.statusText = context.productTitle + u" - Database Synchronization check...";
+  context.statusText = productTitle() + u" - Database Synchronization check...";
   HeldSnapshot snapshot(project);
   return checkDifferences(project, db, snapshot.get(), notes);
 }

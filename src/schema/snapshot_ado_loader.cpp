@@ -12,6 +12,7 @@
 #include "database/connection_details.hpp"
 #include "database/schema_question.hpp"
 #include "database/table_description.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
@@ -189,7 +190,7 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
     if (containsNoCase(context.currentDbmsName, u"ORA") &&
         tbl.TblName.find(u' ') != std::u16string::npos) {
       tbl.TblGen = false;
-      return Failure{context.productTitle + u": Invalid Oracle Custom View Name", 1};
+      return Failure{productTitle() + u": Invalid Oracle Custom View Name", 1};
     }
     const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
     if (!d) return customViewUnread(tbl, d.failure().text);
@@ -214,15 +215,13 @@ AGSchemaTable& AGPSchema::customViewRecord(const std::u16string& sTableName) {
 Failure AGPSchema::customViewUnread(AGSchemaTable& tbl, const std::u16string& reason) {
   tbl.TblGen = false;
   tbl.TblReadError = reason;
-  return Failure{projectContext().productTitle + u": " + reason, 1};
+  return Failure{productTitle() + u": " + reason, 1};
 }
 
 Failure AGPSchema::customViewWithoutColumns(AGSchemaTable& tbl) {
   // A query without columns is no picture of the custom view: every field would seem gone.
   tbl.TblGen = false;
-  return Failure{
-      projectContext().productTitle + u": The query of " + tbl.TblName + u" returns no columns!",
-      1};
+  return Failure{productTitle() + u": The query of " + tbl.TblName + u" returns no columns!", 1};
 }
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 // The reading behind AGPSchema.LoadDB: checks the settings it is given, shows the progress
 // display and hands the work to the Access or the ODBC loader.
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "platform/text/case_fold.hpp"
@@ -14,8 +15,7 @@ namespace {
 class SnapshotStatus {
  public:
   SnapshotStatus() {
-    const std::u16string caption =
-        projectContext().productTitle + u" - Checking Database Schema...";
+    const std::u16string caption = productTitle() + u" - Checking Database Schema...";
     Status().ShowStatus(Variant(0), Variant(caption));
     ui::yieldToHost();
   }

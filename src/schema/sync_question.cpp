@@ -1,5 +1,6 @@
 #include "schema/sync_question.hpp"
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -13,7 +14,7 @@ bool AskKeepOldDefinition(const std::u16string& question) {
 ui::Answer AskKeepOrUpdate(const std::u16string& question) {
   ProjectContext& context = projectContext();
   context.syncQuestion = question;
-  const ui::Answer answer = ui::askKeepOrUpdate(question, context.productTitle, ui::Answer::Keep);
+  const ui::Answer answer = ui::askKeepOrUpdate(question, productTitle(), ui::Answer::Keep);
   context.syncKeepAnswer = answer != ui::Answer::Update;
   return answer;
 }

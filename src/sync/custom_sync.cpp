@@ -11,6 +11,7 @@
 #include "fields/field.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/fields.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -143,7 +144,7 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
   Ref<AGPTable> report = tables.item(Variant(sTable));
   if (!report) return;
   const std::u16string sourceName = settingAsText(report->properties().setting(kTblRptSrc));
-  const std::u16string title = projectContext().productTitle;
+  const std::u16string title = productTitle();
   Ref<AGPTable> source;
   for (std::size_t t = 0, n = static_cast<std::size_t>(tables.count()); t < n; ++t) {
     AGPTable& table = tables.at(t);

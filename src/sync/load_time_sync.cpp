@@ -1,5 +1,6 @@
 #include "sync/load_time_sync.hpp"
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/load_check.hpp"
@@ -13,8 +14,7 @@ void SynchroniseLoadedProject(AGP& project) {
   if (!snapshot) return;
   const std::u16string logFailure = RunSyncPasses(project, Ref<AGPSchema>(snapshot)).logFailure;
   if (!logFailure.empty()) {
-    ui::messageBox(logFailure, projectContext().productTitle, ui::Buttons::OK,
-                   ui::Icon::Exclamation);
+    ui::messageBox(logFailure, productTitle(), ui::Buttons::OK, ui::Icon::Exclamation);
   }
 }
 

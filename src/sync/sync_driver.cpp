@@ -8,6 +8,7 @@
 #include "agp/entry_steps.hpp"
 #include "agp/menu_sync.hpp"
 #include "foundation/entry_error_text.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -91,7 +92,7 @@ void SynchronizeDB(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return;
   ProjectContext& ctx = projectContext();
-  ctx.statusText = ctx.productTitle + u" - Database Synchronization...";
+  ctx.statusText = productTitle() + u" - Database Synchronization...";
   static_cast<void>(withEntryErrorText([&] {
     // The snapshot lives for this call only and goes on every way out.
     const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/text_files.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -11,7 +12,7 @@ namespace vantorel {
 
 Expected<std::u16string> loadScriptFile(std::u16string_view path) {
   if (path.empty() || !fs::fileExists(path)) {
-    return Failure{projectContext().productTitle + u": Script file " + std::u16string(path) +
+    return Failure{productTitle() + u": Script file " + std::u16string(path) +
                    u" not found! Content not loaded!"};
   }
   return toString(ReadTextFile(Variant(std::u16string(path))));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "agp/agp.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -83,7 +84,7 @@ ScriptOutcome ScriptReport::finish(ScriptOutcome outcome) {
 }  // namespace templates
 
 std::u16string scriptErrorText(const vbs::ScriptError& error, std::u16string_view file) {
-  std::u16string text = projectContext().productTitle;
+  std::u16string text = productTitle();
   if (!file.empty()) {
     const std::size_t cut = file.find_last_of(u"\\/");
     text += u" (";
@@ -291,8 +292,7 @@ ScriptResult<bool> AGScript::validate() {
     if (!passed) {
       ScriptOutcome reported = report.finish({});
       if (reported.ok())
-        reported =
-            Failure{projectContext().productTitle + u": Validation module (" + name + u") failed"};
+        reported = Failure{productTitle() + u": Validation module (" + name + u") failed"};
       return {false, std::move(reported)};
     }
   }

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
 #include "generator/generation_driver.hpp"
@@ -135,7 +136,7 @@ TEST_F(GenerationRunTest, AsksThroughScriptedAnswers) {
     ScriptedAnswers answers(dir_.path() / "answers2.txt", "No\n");
     generateSite(*proj_);
     EXPECT_EQ(projectContext().lastErrorText,
-              projectContext().productTitle +
+              productTitle() +
                   u" - Error in loading the language file 'missing.xml'. Generation aborted.");
     EXPECT_TRUE(siteFiles().empty());
   }
@@ -155,8 +156,8 @@ TEST_F(GenerationRunTest, AChangedArchiveIsSaidUnattendedAndTheHostMayUpdate) {
   EXPECT_TRUE(projectContext().syncKeepAnswer);
   const auto said = ui_->events(ui::RecordingBackend::Event::Kind::Said);
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_TRUE(said[0].text.starts_with(projectContext().productTitle +
-                                       u": Template version in zip file is different"));
+  EXPECT_TRUE(
+      said[0].text.starts_with(productTitle() + u": Template version in zip file is different"));
   EXPECT_TRUE(said[0].text.ends_with(u"[answered Keep]"));
 
   ui_->clearEvents();
@@ -201,20 +202,19 @@ TEST_F(GenerationRunTest, RefusesToStartWithAClearMessage) {
   };
   const std::vector<Case> cases = {
       {"no database", [this] { proj_->setDB(nullptr); },
-       projectContext().productTitle + u": Database not loaded! Generation aborted!"},
+       productTitle() + u": Database not loaded! Generation aborted!"},
       {"no user code", [this] { proj_->setUserCodePath(u""); },
-       projectContext().productTitle + u": User code file not found! Generation aborted!"},
+       productTitle() + u": User code file not found! Generation aborted!"},
       {"newer template",
        [this] {
          Files files = defaultFiles();
          files["control.xml"] = controlFile({}, "99.0");
          writeTemplate(files);
        },
-       projectContext().productTitle + u": Template version (99.0) newer than software version (" +
+       productTitle() + u": Template version (99.0) newer than software version (" +
            proj_->FullVersion() + u")! Generation aborted!"},
       {"no language", [this] { set(u"DefaultLanguageFile", Variant(u"")); },
-       projectContext().productTitle +
-           u": No language file specified in project! Generation aborted!"},
+       productTitle() + u": No language file specified in project! Generation aborted!"},
       {"clashing functions",
        [this] {
          Files files = defaultFiles();

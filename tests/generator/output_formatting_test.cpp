@@ -46,8 +46,8 @@ TEST(OutputFormattingTest, CompactsLinesAndSetsBlocksApart) {
 }
 
 TEST(OutputFormattingTest, StampsEveryHead) {
-  const std::u16string tag = u"<meta name=\"generator\" content=\"" +
-                             projectContext().productTitle + u" v" + fullVersion() + u"\" />\r\n";
+  const std::u16string tag = u"<meta name=\"generator\" content=\"" + productTitle() + u" v" +
+                             fullVersion() + u"\" />\r\n";
   EXPECT_EQ(toUtf8(FormatGeneratedOutput(u"asp", u"<HEAD></HEAD>\r\n<x></Head>")),
             toUtf8(u"<HEAD>" + tag + u"</head>\r\n<x>" + tag + u"</head>\r\n"));
   // Near misses and a close tag right after another "</" are found or left as they are.

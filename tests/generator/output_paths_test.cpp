@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "generator/output_folders.hpp"
 #include "generator_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -73,7 +74,7 @@ TEST_F(OutputPathTest, RefusesPathsOutsideTheRoot) {
 TEST_F(OutputPathTest, RefusesAMissingRoot) {
   set(u"Destination", Variant(u"   "));
   EXPECT_EQ(u8(failureText(CheckOutputRoot(*proj_))),
-            u8(projectContext().productTitle) +
+            u8(productTitle()) +
                 ": The project has no destination folder (\"Destination\" "
                 "is empty). Generation aborted.");
   EXPECT_THROW(GetDestPath(*proj_, u"css", u"a.css", false), AutomationError);

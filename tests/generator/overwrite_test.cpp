@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "generator/overwrite_prompt.hpp"
 #include "generator_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -88,7 +89,7 @@ TEST_F(OverwriteTest, AFailedBackupKeepsTheTarget) {
       u8(asked[0].question.text).rfind("Error in open \"" + u8(target) + "\", description:", 0),
       0u);
   EXPECT_EQ(asked[0].question.icon, ui::Icon::Exclamation);
-  EXPECT_EQ(asked[0].question.title, projectContext().productTitle);
+  EXPECT_EQ(asked[0].question.title, productTitle());
 }
 
 // The kept target used to be lost with the message box of an unattended run.
@@ -153,7 +154,7 @@ TEST_F(OverwriteTest, PromptAnswersApplyAsTheUserChose) {
   ASSERT_EQ(prompts(), 1u);
   const ui::Question q = ui_->events(Kind::Asked)[0].question;
   EXPECT_EQ(q.kind, ui::QuestionKind::Overwrite);
-  EXPECT_EQ(q.title, projectContext().productTitle);
+  EXPECT_EQ(q.title, productTitle());
   EXPECT_EQ(u8(q.text), "File " + u8(ShortenPath(u16(site_ / "again.asp"))) + " already exists!");
   EXPECT_EQ(q.defaultButton, ui::Answer::No);
 

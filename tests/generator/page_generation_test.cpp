@@ -2,6 +2,7 @@
 #include "foundation/project_context.hpp"
 
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "generation_fixture.hpp"
 #include "generator/control_item_lists.hpp"
 #include "generator/template_compiler.hpp"
@@ -45,8 +46,8 @@ TEST_F(PageGenerationTest, WritesTableAndFieldPagesFromCompiledTemplates) {
   ASSERT_TRUE(
       GenTablePage(run(), table(u"Orders"), listTpl, out("pages/orderslist.asp"), *list).written);
   EXPECT_EQ(test::readFile(site_ / "pages" / "orderslist.asp"),
-            "<html><head><meta name=\"generator\" content=\"" + u8(projectContext().productTitle) +
-                " v" + u8(proj_->FullVersion()) +
+            "<html><head><meta name=\"generator\" content=\"" + u8(productTitle()) + " v" +
+                u8(proj_->FullVersion()) +
                 "\" />\r\n</head>\r\n<h1>Orders</h1>\r\n  <td>OrderID</td>\r\n"
                 "  <td>Total</td>\r\n");
   EXPECT_EQ(projectContext().progressCount, 1);
@@ -143,8 +144,7 @@ TEST_F(PageGenerationTest, StopsAtThePageThatFailed) {
   ASSERT_TRUE(run().templateControls->AddControl(next));
   EXPECT_EQ(GenerateOtherFiles(run(), false, u"other"), 0);
   const std::u16string failure = run().failure.value_or(u"");
-  EXPECT_EQ(failure.rfind(projectContext().productTitle + u": Generate bad page error\r\n", 0), 0u)
-      << u8(failure);
+  EXPECT_EQ(failure.rfind(productTitle() + u": Generate bad page error\r\n", 0), 0u) << u8(failure);
   EXPECT_FALSE(std::filesystem::exists(site_ / "bad.asp"));
   EXPECT_FALSE(std::filesystem::exists(site_ / "next.asp"));
 }

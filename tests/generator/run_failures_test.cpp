@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
 #include "generator/generation_driver.hpp"
@@ -14,7 +15,7 @@ namespace vantorel::test {
 namespace {
 
 TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
-  const std::u16string title = projectContext().productTitle;
+  const std::u16string title = productTitle();
   const std::u16string noAppRoot =
       u"Project setting 'AppRootFolder' is empty, but the upload folder lies below the "
       u"application root. Generation aborted.";

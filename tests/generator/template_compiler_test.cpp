@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "generation_fixture.hpp"
 #include "generator/template_loading.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -168,7 +169,7 @@ TEST_F(TemplateCompilerTest, CompiledFileWritesAreShownAsTheyHappen) {
   ui::takeNotices();
   const std::u16string target = u16(cache / "page.tpl");
   EXPECT_EQ(u8(stopMessage([&] { compile(control); })),
-            u8(projectContext().productTitle + u": Cannot write the compiled template " + target +
+            u8(productTitle() + u": Cannot write the compiled template " + target +
                u". Generation aborted."));
   const auto shown = ui_->events(ui::RecordingBackend::Event::Kind::Asked);
   ASSERT_EQ(shown.size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/product.hpp"
 #include "model/model_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -136,7 +137,7 @@ TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
     }
   }
   EXPECT_EQ(toUtf8(joined(events)),
-            "open " + toUtf8(projectContext().productTitle) +
+            "open " + toUtf8(productTitle()) +
                 " - Unloading Database...,Unloading  C...,75,Unloading  D...,50,"
                 "Unloading VIEW B...,25,Unloading  A...,0,close");
   EXPECT_EQ(toUtf8(joined(ext.calls)), "deleteTable:C,deleteTable:D,deleteTable:B,deleteTable:A");

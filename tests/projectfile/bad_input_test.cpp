@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "projectfile/project_reader.hpp"
@@ -48,10 +49,8 @@ class BadInputTest : public test::ProjectFileTest {
 };
 
 TEST_F(BadInputTest, EachBrokenFileGetsAClearMessage) {
-  const std::u16string failed =
-      projectContext().productTitle + u": Load Project File failed! Please check!";
-  const std::u16string noDatabase =
-      projectContext().productTitle + u": No Database Information in Project File!";
+  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
+  const std::u16string noDatabase = productTitle() + u": No Database Information in Project File!";
   const std::string seed = seedProject();
   std::string binary;
   std::mt19937 random(7);
@@ -73,7 +72,7 @@ TEST_F(BadInputTest, EachBrokenFileGetsAClearMessage) {
       // Bytes that are no text of any encoding say so, where the load stopped.
       {"binary", binary, failed + u"\r\nline 1, column 1: invalid UTF-8 byte sequence"},
       {"wrong root", kHeader + "<Html Version=\"4.0\"/>",
-       projectContext().productTitle + u": Invalid Project File!"},
+       productTitle() + u": Invalid Project File!"},
       {"no database", kHeader + "<Project Version=\"4.0\"/>", noDatabase},
       {"version no number", kHeader + "<Project Version=\"x.y\"/>", failed},
       {"unknown elements",

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
@@ -189,8 +190,7 @@ TEST_F(LoadReportTest, ARefusedFileNamesItsLineAndColumn) {
       {"an attribute without quotes", "<Project Version=\"4.0\">\r\n<Database DBName=d/></Project>",
        "line 3, column 18: an attribute value without quotes"},
   };
-  const std::u16string failed =
-      projectContext().productTitle + u": Load Project File failed! Please check!";
+  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   for (const Case& c : cases) {
     EXPECT_EQ(said(c.body), std::vector<std::string>{c.said}) << c.what;
     EXPECT_EQ(projectContext().lastErrorText, failed) << c.what;
@@ -209,7 +209,7 @@ TEST_F(LoadReportTest, ABadByteFarIntoALargeFileIsPlacedInTheFile) {
   body += "<Table TblName=\"bad\xFF\"/>\r\n</Database></Project>";
   said(body);
   EXPECT_EQ(projectContext().lastErrorText,
-            projectContext().productTitle + u": Load Project File failed! Please check!\r\nline " +
+            productTitle() + u": Load Project File failed! Please check!\r\nline " +
                 fromUtf8(std::to_string(line)) + u", column 20: invalid UTF-8 byte sequence");
 }
 
@@ -227,8 +227,7 @@ TEST_F(LoadReportTest, MutatedFilesAreRefusedWithAPlaceOrLoaded) {
       "</Database>\r\n<Menu MenuID=\"1\" MenuText=\"m\"/>\r\n"
       "<TablePhrase LanguageId=\"en\" TableName=\"T1\" Phrase=\"&amp;\"/>"
       "\r\n</Project>\r\n";
-  const std::u16string failed =
-      projectContext().productTitle + u": Load Project File failed! Please check!";
+  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   std::mt19937 random(23);
   int refused = 0;
   for (int round = 0; round < 400; ++round) {

@@ -2,6 +2,7 @@
 // node reader's placement rules and fix-ups, its messages and its progress display.
 #include <gtest/gtest.h>
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -30,7 +31,7 @@ class ReaderTest : public test::ProjectFileTest {
   }
   static std::u16string text(AGP& p, const std::u16string& name) { return toString(p.GetV(name)); }
   static std::u16string failed() {
-    return projectContext().productTitle + u": Load Project File failed! Please check!";
+    return productTitle() + u": Load Project File failed! Please check!";
   }
 };
 
@@ -63,7 +64,7 @@ TEST_F(ReaderTest, ExtensionAndVersionDecideOnConversion) {
       {"older.vtp", "<Project Version=\"3.9\">" + kSmallDb + "</Project>", failed()},
       {"noversion.vtp", "<Project>" + kSmallDb + "</Project>", failed()},
       {"newer.vtp", "<Project Version=\"5.0\">" + kSmallDb + "</Project>",
-       projectContext().productTitle + u": Project file version (5.0) newer than software (4.0.0."},
+       productTitle() + u": Project file version (5.0) newer than software (4.0.0."},
   };
   for (const Case& c : cases) {
     const Ref<AGP> p = load(writeFile(c.file, c.body));
@@ -151,10 +152,10 @@ TEST_F(ReaderTest, MessagesOfFilesThatAreNoProject) {
     std::u16string message;
     bool settingsRead;
   } cases[] = {
-      {"<Projekt Version=\"4.0\" ProjName=\"P\"/>",
-       projectContext().productTitle + u": Invalid Project File!", false},
+      {"<Projekt Version=\"4.0\" ProjName=\"P\"/>", productTitle() + u": Invalid Project File!",
+       false},
       {"<Project Version=\"4.0\" ProjName=\"P\"/>",
-       projectContext().productTitle + u": No Database Information in Project File!", true},
+       productTitle() + u": No Database Information in Project File!", true},
       {"<Project Version=\"4.0\" ProjName=\"P\">" + kSmallDb +
            "<CustomScript ScriptType=\"a\" ScriptCodeType=\"b\" "
            "ScriptName=\"c\">code</CustomScript>"

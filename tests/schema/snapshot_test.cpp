@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/engine_setup.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_factory.hpp"
@@ -26,7 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string utf8(const std::u16string& text) { return toUtf8(text); }
+std::string utf8(const std::u16string& text) {
+  return toUtf8(text);
+}
 
 class SnapshotTest : public DatabaseTest {
  protected:
@@ -106,8 +109,8 @@ TEST_F(SnapshotTest, RecordsEachServersOwnRules) {
       {u"customers", u"id", u"", u"", Dbms::MariaDb, -1, 3, true, false, true, true, true},
       {u"customers", u"yes_no", u"'", u"\"N\",\"N\"\r\n\"Y\",\"Y\"\r\n", Dbms::MariaDb, -1, -1,
        false, true, false, false, true},
-      {u"customers", u"opts", u"'", u"\"x\",\"x\"\r\n\"y\",\"y\"\r\n", Dbms::MariaDb, -1, -1,
-       false, false, false, false, true},
+      {u"customers", u"opts", u"'", u"\"x\",\"x\"\r\n\"y\",\"y\"\r\n", Dbms::MariaDb, -1, -1, false,
+       false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.table) + "." + utf8(c.field));
@@ -243,8 +246,8 @@ TEST_F(SnapshotTest, RecordsAreCopiesAndOutOfRangeRaises9) {
   copy.TblFields.fld[1].FldName = u"changed";
   EXPECT_EQ(snapshot->Tbl(1).TblName, name);
   EXPECT_NE(snapshot->Tbl(1).TblFields.fld[1].FldName, u"changed");
-  for (std::int16_t i : {static_cast<std::int16_t>(-1),
-                         static_cast<std::int16_t>(snapshot->tblcnt() + 1)}) {
+  for (std::int16_t i :
+       {static_cast<std::int16_t>(-1), static_cast<std::int16_t>(snapshot->tblcnt() + 1)}) {
     try {
       static_cast<void>(snapshot->Tbl(i));
       ADD_FAILURE() << "no error for " << i;
@@ -306,8 +309,7 @@ TEST_F(SnapshotTest, UnreadableDatabasesFailWithAMessage) {
   const Case cases[] = {
       {u"ADO", u"",
        u"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" +
-           fromUtf8(std::to_string(freeLocalPort())) +
-           u";Database=vantorel;Uid=test;Pwd=test",
+           fromUtf8(std::to_string(freeLocalPort())) + u";Database=vantorel;Uid=test;Pwd=test",
        "ADO Error"},
       {u"ACCESS", fromUtf8((databases().folder() / "missing.mdb").string()), u"", "Error # "},
       {u"ACCESS", fromUtf8(garbage.string()), u"", "Error # "},
@@ -385,7 +387,7 @@ TEST_F(SnapshotTest, ProgressOpensShowsEachObjectAndCloses) {
   const Ref<AGPSchema> snapshot = snapshotOf(connectionString(Dbms::Sqlite));
   const auto opened = rec->events(Kind::Opened);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened.front().text, projectContext().productTitle + u" - Checking Database Schema...");
+  EXPECT_EQ(opened.front().text, productTitle() + u" - Checking Database Schema...");
   std::vector<std::u16string> lines;
   for (const auto& e : rec->events(Kind::Status)) lines.push_back(e.text);
   const std::vector<std::u16string> expected{
@@ -413,8 +415,7 @@ TEST_F(SnapshotTest, ScriptsCreateAndLoadTheSnapshot) {
   Ref<Object> object = ClassFactory::instance().create(u"vantorel4.AGPSchema");
   auto* snapshot = dynamic_cast<AGPSchema*>(object.get());
   ASSERT_TRUE(snapshot);
-  EXPECT_EQ(AGPSchema::MySQLTagValues(u"('a','it''s')"),
-            u"\"a\",\"a\"\r\n\"it's\",\"it's\"\r\n");
+  EXPECT_EQ(AGPSchema::MySQLTagValues(u"('a','it''s')"), u"\"a\",\"a\"\r\n\"it's\",\"it's\"\r\n");
 }
 
 }  // namespace
