@@ -11,6 +11,7 @@
 
 #include "foundation/control_items.hpp"
 #include "foundation/properties.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 
@@ -91,8 +92,9 @@ class AGP final : public Object {
                          const std::u16string& TargetTable, const std::u16string& TargetField);
   // Back to the state without a database: the database, the menus and the login settings go.
   void UnLoadDB();
-  // Reads the reserved words again from the file the user's settings name ("Keyword").
-  void ReloadKeywords();
+  // Reads the reserved words again from the file the user's settings name ("Keyword"). A file
+  // that cannot be read is the failure, for the entry to tell of; loading goes on without it.
+  Expected<> ReloadKeywords();
 
   const std::u16string& FullVersion() const noexcept { return fullVersion_; }
   // "*" stands for the script extension.

@@ -8,12 +8,9 @@
 
 namespace vantorel {
 
-void AGP::ReloadKeywords() {
+Expected<> AGP::ReloadKeywords() {
   keywordFile_ = settingAsText(GetRegValue(u"HKCU", projectContext().generalKey, u"Keyword"));
-  // A file that cannot be read is told of here; loading goes on without it.
-  if (const Expected<> loaded = SharedKeywords().load(keywordFile_); !loaded) {
-    showKeywordLoadFailure(loaded.failure());
-  }
+  return SharedKeywords().load(keywordFile_);
 }
 
 }  // namespace vantorel

@@ -7,6 +7,7 @@
 #include "agp/menu_sync.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/entry_error_text.hpp"
+#include "foundation/keyword_list.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 
@@ -50,7 +51,10 @@ Expected<> loadReport(AGP& project, const std::u16string& sTableName,
   if (!source) {
     return Failure{titledMessage(u"Table/View " + sFromTableName + u" not exist or loaded!")};
   }
-  project.ReloadKeywords();
+  // The box keeps its place before the report's status display.
+  if (const Expected<> keywords = project.ReloadKeywords(); !keywords) {
+    showKeywordLoadFailure(keywords.failure());
+  }
   EntryStatus status(project, u"Loading " + sTableName, true);
   // A name held in another letter case (or the empty name) is refused by the collection.
   if (!tables.add(sTableName)) return Failure{titledMessage(nameTakenText)};

@@ -244,8 +244,8 @@ Expected<AccessQueryColumns> describeAccessQuery(access::AccessFile& file,
   Expected<std::u16string> statement = checkCustomQuery(sql, kDbmsAccess);
   if (!statement) return std::move(statement).failure();
   CustomSqlAnalyzer analyzer;
-  if (!analyzer.analyse(*statement, kDbmsAccess)) {
-    return Failure{u"The query of a custom view cannot be read: " + analyzer.problem()};
+  if (Expected<> analysed = analyzer.analyse(*statement, kDbmsAccess); !analysed) {
+    return Failure{u"The query of a custom view cannot be read: " + analysed.failure().text};
   }
   return AccessQueryDescriber(file, *statement).describe(analyzer);
 }

@@ -195,24 +195,21 @@ std::u16string_view unquoted(std::u16string_view name) {
 
 }  // namespace
 
-bool CustomSqlAnalyzer::analyse(std::u16string_view sql, std::int16_t dbmsKind) {
+Expected<> CustomSqlAnalyzer::analyse(std::u16string_view sql, std::int16_t dbmsKind) {
   dbmsKind_ = dbmsKind;
   columns_.clear();
   tables_.clear();
-  problem_.clear();
   exactNames_.clear();
   foldedNames_.clear();
   star_ = kNone;
   const SqlTokens tokens = lexCustomSql(sql, dbmsKind);
   if (tokens.tokens.empty()) {
-    problem_ = u"The query is empty.";
-    return false;
+    return Failure{u"The query is empty."};
   }
   SqlNameSet cteNames;
   const std::size_t select = findMainSelect(tokens, cteNames);
   if (select >= tokens.tokens.size()) {
-    problem_ = u"The query has no SELECT list.";
-    return false;
+    return Failure{u"The query has no SELECT list."};
   }
   const SelectList list = readSelectList(tokens, select + 1, sql, dbmsKind);
   const std::size_t from = findFrom(tokens, list.end);
@@ -227,7 +224,7 @@ bool CustomSqlAnalyzer::analyse(std::u16string_view sql, std::int16_t dbmsKind) 
   // Each DBMS names such a column its own way (Expr1000, ?column?, ...): a name the list
   // does not hold may be that column rather than one of the star's.
   if (unnamedExpression && star_ != kNone) star_ = kAmbiguous;
-  return true;
+  return {};
 }
 
 void CustomSqlAnalyzer::indexColumns() {

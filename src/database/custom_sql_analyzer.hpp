@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/custom_sql_clauses.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/text/case_fold.hpp"
 
 namespace vantorel {
@@ -40,10 +41,10 @@ struct CustomSqlColumn {
 class CustomSqlAnalyzer {
  public:
   // Reads the SELECT list of `sql`, quoted and commented by the rules of `dbmsKind` (a kDbms
-  // constant; any other value reads all three quote styles). False, with problem() saying why,
-  // only when the text holds no SELECT list at all; a list that is read in part gives columns
-  // without source for the rest.
-  bool analyse(std::u16string_view sql, std::int16_t dbmsKind);
+  // constant; any other value reads all three quote styles). Fails, saying why, only when the
+  // text holds no SELECT list at all; a list that is read in part gives columns without source
+  // for the rest.
+  Expected<> analyse(std::u16string_view sql, std::int16_t dbmsKind);
 
   // The column that gives the output column `columnName`: matched exactly, then ignoring case
   // (PostgreSQL and Oracle fold unquoted names), then without one pair of quotes around it. A
@@ -55,7 +56,6 @@ class CustomSqlAnalyzer {
   const std::vector<CustomSqlColumn>& columns() const { return columns_; }
   // The tables, subqueries and functions of the main FROM clause, in order.
   const std::vector<TableSource>& tables() const { return tables_; }
-  const std::u16string& problem() const { return problem_; }
 
  private:
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -67,7 +67,6 @@ class CustomSqlAnalyzer {
   std::int16_t dbmsKind_ = 0;
   std::vector<CustomSqlColumn> columns_;
   std::vector<TableSource> tables_;
-  std::u16string problem_;
   // Output names to their first column, so that the loader's per-field questions stay cheap.
   std::unordered_map<std::u16string, std::size_t> exactNames_;
   std::unordered_map<std::u16string, std::size_t, NoCaseHash, NoCaseEqual> foldedNames_;

@@ -46,9 +46,11 @@ std::u16string recordedSqlQuoteSetting(AGPDatabase& db);
 DatabaseLoad recordedLoad(AGPDatabase& db);
 
 // What one of the project's loads gives its entry: the outcome, and the notices the load went on
-// past, in the order they came.
+// past, in the order they came. The keyword list is read again as the load begins; a file that
+// could not be read is told of before the other notices.
 struct LoadResult {
   Expected<> outcome;
+  Expected<> keywords;
   std::vector<std::u16string> notices;
 };
 

@@ -129,9 +129,8 @@ class KeptTableSettings {
 };
 
 // The database read into the project, up to its extensions and menus; a load that fails leaves
-// no database behind. The notices go to `notices`.
-Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
-                        std::vector<std::u16string>& notices) {
+// no database behind. The keyword reload's outcome and the notices go to `result`.
+Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult& result) {
   ProjectContext& context = projectContext();
   context.statusText = productTitle() + u" - Loading Database...";
   if (project.DB()) return Failure{u"database already loaded!"};
@@ -139,7 +138,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
   // An Access path without a file name (empty, or ending in a separator) names no database.
   if (isAccess(a.sDbType) && key.empty()) return Failure{u"invalid database path!"};
   project.setCurrentDbKey(key);
-  project.ReloadKeywords();
+  result.keywords = project.ReloadKeywords();
   EntryStatus status(project, u"Loading Database", false);
   AGPDatabases& databases = project.databases();
   if (!databases.add(key)) {
@@ -162,7 +161,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
         load, *db, {loaderType(a.sDbType), a.sDbName, a.sUID, a.sPwd, a.sConnStr, u"", a.sSchema},
         &askForOracleSchema);
   });
-  notices = std::move(load.notices);
+  result.notices = std::move(load.notices);
   status.close();
   if (!loaded) {
     project.setDB(nullptr);
@@ -172,9 +171,9 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a,
   return loaded;
 }
 
-// The table read into the model, up to its extensions and menus. The notices go to `notices`.
-Expected<> loadTable(AGP& project, const std::u16string& sTableName,
-                     std::vector<std::u16string>& notices) {
+// The table read into the model, up to its extensions and menus. The keyword reload's outcome
+// and the notices go to `result`.
+Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult& result) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return Failure{databaseNotLoaded()};
   AGPTables& tables = db->tables();
@@ -195,7 +194,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName,
   // What an earlier load said of the table is no reason for this one.
   table->properties().setting(kTblError) = Variant(u"");
   ui::yieldToHost();
-  project.ReloadKeywords();
+  result.keywords = project.ReloadKeywords();
   DatabaseLoad load;
   load.sqlQuoteSetting = settingAsText(project.properties().setting(kProjSQLQuote));
   copyDateFormatSetting(project.properties());
@@ -218,7 +217,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName,
          settingAsText(d.setting(kDBSchema))},
         &askForOracleSchema);
   });
-  notices = std::move(load.notices);
+  result.notices = std::move(load.notices);
   const bool loaded = settingAsBool(table->properties().setting(kTblLoaded));
   // The loader's reason for a table it found but could not read (a privilege, a lock): the
   // table is there, and "not found" would send the user looking for the wrong fault.
@@ -239,7 +238,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName,
 
 LoadResult loadProjectDatabase(AGP& project, const DatabaseLoadArguments& a) {
   LoadResult result;
-  result.outcome = loadDatabase(project, a, result.notices);
+  result.outcome = loadDatabase(project, a, result);
   return result;
 }
 
@@ -250,7 +249,7 @@ void finishDatabaseLoad(AGP& project) {
 
 LoadResult loadProjectTable(AGP& project, const std::u16string& sTableName) {
   LoadResult result;
-  result.outcome = loadTable(project, sTableName, result.notices);
+  result.outcome = loadTable(project, sTableName, result);
   return result;
 }
 

@@ -61,20 +61,19 @@ std::u16string LoadCodeBase(AGP& /*proj*/, const std::u16string& scriptType,
   return SharedCodeBase().CodeSource(scriptType, codeType, name);
 }
 
-bool CodeBaseExist(AGP& /*proj*/, const std::u16string& scriptType,
-                   const std::u16string& codeType, const std::u16string& name) {
+bool CodeBaseExist(AGP& /*proj*/, const std::u16string& scriptType, const std::u16string& codeType,
+                   const std::u16string& name) {
   return SharedCodeBase().CodeExist(scriptType, codeType, name);
 }
 
-std::u16string LoadCustomScriptCode(AGP& proj, const std::u16string& scriptType,
-                                    const std::u16string& codeType, const std::u16string& name,
-                                    const std::u16string& ctrlId, const std::u16string& l1Key,
-                                    const std::u16string& l2Key) {
-  projectContext().lastErrorText.clear();
+std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
+                                const std::u16string& codeType, const std::u16string& name,
+                                const std::u16string& ctrlId, const std::u16string& l1Key,
+                                const std::u16string& l2Key) {
   std::u16string path;
   try {
-    path = toString(GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey),
-                                Variant(u"CodeBase")));
+    path = toString(
+        GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"CodeBase")));
   } catch (const AutomationError&) {
     return {};
   }

@@ -14,14 +14,13 @@ bool AddCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16
                      const std::u16string& l1Key, const std::u16string& l2Key,
                      const std::u16string& code);
 // False, creating nothing, when no script matches.
-bool UpdateCustomScript(AGP& proj, const std::u16string& scriptType,
-                        const std::u16string& codeType, const std::u16string& name,
-                        const std::u16string& ctrlId, const std::u16string& l1Key,
-                        const std::u16string& l2Key, const std::u16string& code);
-bool DeleteCustomScript(AGP& proj, const std::u16string& scriptType,
-                        const std::u16string& codeType, const std::u16string& name,
-                        const std::u16string& ctrlId, const std::u16string& l1Key,
-                        const Variant& l2Key);
+bool UpdateCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
+                        const std::u16string& name, const std::u16string& ctrlId,
+                        const std::u16string& l1Key, const std::u16string& l2Key,
+                        const std::u16string& code);
+bool DeleteCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
+                        const std::u16string& name, const std::u16string& ctrlId,
+                        const std::u16string& l1Key, const Variant& l2Key);
 
 // From the code base as last loaded.
 std::u16string LoadCodeBase(AGP& proj, const std::u16string& scriptType,
@@ -30,9 +29,9 @@ bool CodeBaseExist(AGP& proj, const std::u16string& scriptType, const std::u16st
                    const std::u16string& name);
 // Loads the user's code base file afresh and returns the snippet laid out as generated output;
 // "" when the user names no code base file or it does not exist.
-std::u16string LoadCustomScriptCode(AGP& proj, const std::u16string& scriptType,
-                                    const std::u16string& codeType, const std::u16string& name,
-                                    const std::u16string& ctrlId, const std::u16string& l1Key,
-                                    const std::u16string& l2Key);
+std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
+                                const std::u16string& codeType, const std::u16string& name,
+                                const std::u16string& ctrlId, const std::u16string& l1Key,
+                                const std::u16string& l2Key);
 
 }  // namespace vantorel

@@ -11,29 +11,6 @@
 
 namespace vantorel {
 
-namespace {
-
-Object& requireObject(const Ref<Object>& object) {
-  if (!object) raiseVbError(vberr::kObjectRequired);
-  return *object;
-}
-
-// Properties(name).Value of a DAO or ADO field object.
-Variant providerProperty(Object& field, std::u16string_view name) {
-  const Variant properties = field.get(u"Properties");
-  if (!properties.isObject() || properties.isNothing()) raiseVbError(vberr::kObjectRequired);
-  // Properties(name) and the property's Value, both reached as default members, as a script
-  // writes them.
-  Variant key{std::u16string(name)};
-  Variant* args[] = {&key};
-  const Variant property =
-      properties.objectValue()->invoke(kDispIdValue, kInvokeMethod | kInvokeGet, CallArgs(args));
-  if (!property.isObject() || property.isNothing()) return property;
-  return property.objectValue()->invoke(kDispIdValue, kInvokeGet, CallArgs());
-}
-
-}  // namespace
-
 AGPField::AGPField() {
   loadRegistryDefaults(properties(), projectContext().fieldKey, MissingDefault::TypedZero);
 }
@@ -95,36 +72,6 @@ void AGPField::setFldIsPrimaryKey(bool value) {
 }
 std::u16string AGPField::FldOrder() {
   return toString(properties().setting(kFldOrder));
-}
-
-void AGPField::scriptLoadFldDao(const Ref<Object>& daoField) {
-  Object& f = requireObject(daoField);
-  DaoFieldDefinition d;
-  d.Name = toString(f.get(u"Name"));
-  d.Type = toInteger(f.get(u"Type"));
-  d.Size = toLong(f.get(u"Size"));
-  d.Attributes = toLong(f.get(u"Attributes"));
-  d.AllowZeroLength = toBool(f.get(u"AllowZeroLength"));
-  d.Required = toBool(f.get(u"Required"));
-  // Only Access columns that were given a caption carry the property.
-  try {
-    const Variant caption = providerProperty(f, u"Caption");
-    if (!caption.isNull()) d.Caption = toString(caption);
-  } catch (const AutomationError&) {
-  }
-  LoadFld_DAO(d);
-}
-
-void AGPField::scriptLoadFldAdo(const Ref<Object>& adoField) {
-  Object& f = requireObject(adoField);
-  AdoFieldDefinition d;
-  d.Name = toString(f.get(u"Name"));
-  d.Type = toInteger(f.get(u"Type"));
-  d.Precision = toByte(f.get(u"Precision"));
-  d.DefinedSize = toLong(f.get(u"DefinedSize"));
-  d.Attributes = toLong(f.get(u"Attributes"));
-  d.IsAutoIncrement = providerProperty(f, u"ISAUTOINCREMENT");
-  LoadFld_ADO(d);
 }
 
 }  // namespace vantorel

@@ -40,10 +40,6 @@ class AGPFields final : public NamedCollection<AGPField> {
   void setItem(const Variant& Index);
   void setSeq(std::int16_t Index);
 
-  Variant scriptDelete(const std::u16string& TblName, const Variant& Index) {
-    return Variant(remove(TblName, Index));
-  }
-
  private:
   void makeCurrent(AGPField& field);
 };

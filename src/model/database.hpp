@@ -55,13 +55,11 @@ class AGPDatabase final : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties();
-  Ref<AGProperties> scriptProperties() { return Ref<AGProperties>(&properties()); }
   // Any setting by name as text; an undeclared name is declared as a saved "String" row.
   std::u16string GetV(const std::u16string& name);
   // Converted by the row's type; an undeclared name is declared and keeps the text as given.
   Variant SetV(const std::u16string& name, const std::u16string& value);
   AGPTables& tables();
-  Ref<AGPTables> scriptTables() { return Ref<AGPTables>(&tables()); }
 
   // Key and DBName are one setting; the key the database was added under does not follow.
   std::u16string dbName();

@@ -58,12 +58,6 @@ std::optional<std::size_t> AGPMenus::findLink(const std::u16string& type,
   return firstWhere([&](const AGPMenu& m) { return m.MenuType() == type && m.MenuUrl() == url; });
 }
 
-bool AGPMenus::LoadMenus(const std::u16string& file) {
-  Expected<> loaded = loadMenuFile(file);
-  if (!loaded) projectContext().lastErrorText = std::move(loaded.failure().text);
-  return loaded.ok();
-}
-
 Expected<> AGPMenus::loadMenuFile(const std::u16string& file) {
   xml::Document doc;
   if (xml::parseFile(doc, file, xml::ReadMode::ExactWithProlog, xml::Encoding::Declared)) {

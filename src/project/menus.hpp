@@ -35,8 +35,6 @@ class AGPMenus final : public Object {
   // The same from the root element of a project file already loaded, which spares a large
   // project's reader a second parse of the whole file.
   Expected<> LoadMenusFrom(const xml::Node& root);
-  // loadMenuFile for scripts: a failure's message goes to LastErrorText, and the result is False.
-  bool LoadMenus(const std::u16string& file);
 
   // False, changing nothing, for a non-custom entry without a URL or whose (MenuType, MenuUrl)
   // link is in the list already. A MenuId above -1 that is free is kept; any other gets

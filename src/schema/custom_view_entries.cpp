@@ -69,24 +69,23 @@ void copySourceSettings(AGPDatabase& db, AGPFields& fields) {
   }
 }
 
-// The custom view added, its notices going to `notices`.
+// The custom view added, the keyword reload's outcome and the notices going to `result`.
 Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
-                              const std::u16string& sSQL, bool bCopyFields,
-                              std::vector<std::u16string>& notices) {
+                              const std::u16string& sSQL, bool bCopyFields, LoadResult& result) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return Failure{databaseNotLoaded()};
   AGPTables& tables = db->tables();
   if (tableNamedExactly(tables, sTableName)) {
     return Failure{titledMessage(u"Table/View " + sTableName + u" already exists!")};
   }
-  project.ReloadKeywords();
+  result.keywords = project.ReloadKeywords();
   EntryStatus status(project, u"Loading " + sTableName, true);
   AGProperties& projectBag = project.properties();
   DatabaseLoad load;
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
   copyDateFormatSetting(projectBag);
   Expected<> loaded = loadAdoCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
-  notices = std::move(load.notices);
+  result.notices = std::move(load.notices);
   if (!loaded) {
     Failure& failure = loaded.failure();
     if (failure.text.empty()) failure.text = u"Load Database failed!";
@@ -112,7 +111,7 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
 LoadResult addCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
                          bool bCopyFields) {
   LoadResult result;
-  result.outcome = addCustomViewSteps(project, sTableName, sSQL, bCopyFields, result.notices);
+  result.outcome = addCustomViewSteps(project, sTableName, sSQL, bCopyFields, result);
   return result;
 }
 

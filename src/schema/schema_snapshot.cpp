@@ -18,12 +18,4 @@ const ClassInfo& AGPSchema::classInfo() const noexcept {
   return MemberTable<AGPSchema>::get(u"AGPSchema");
 }
 
-Ref<AGSchemaTableRecord> AGPSchema::scriptTbl(std::int16_t i) const {
-  return makeRef<AGSchemaTableRecord>(Tbl(i));
-}
-
-std::u16string AGPSchema::scriptMySQLTagValues(const std::u16string& str) const {
-  return MySQLTagValues(str);
-}
-
 }  // namespace vantorel

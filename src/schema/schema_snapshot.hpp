@@ -75,11 +75,6 @@ class AGPSchema final : public Object {
   const AGSchemaDB& database() const noexcept { return db_; }
   void markLoaded() noexcept { ++loaded_; }
 
-  // The scripts' form of MySQLTagValues.
-  std::u16string scriptMySQLTagValues(const std::u16string& str) const;
-  // Tbl's record as an object a script can read.
-  Ref<AGSchemaTableRecord> scriptTbl(std::int16_t i) const;
-
  private:
   // The snapshot's loaders: the failure's number is the loader's code, its text the reason
   // where there is one.

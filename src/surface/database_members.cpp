@@ -2,8 +2,10 @@
 #include "database/load_arguments.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/database.hpp"
+#include "model/tables.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "surface/held_object.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/surface_tables.hpp"
 
@@ -37,10 +39,10 @@ void installDatabaseTables() noexcept {
   using T = AGPDatabase;
   static const ClassInfo& database = describeClass(u"AGPDatabase", [](ClassInfo& c) {
     ClassBuilder<T>(c)
-        .get<&T::scriptProperties>(u"Properties")
+        .get<&heldObject<&T::properties>>(u"Properties")
         .method<&T::GetV>(u"GetV")
         .method<&T::SetV>(u"SetV")
-        .get<&T::scriptTables>(u"Tables")
+        .get<&heldObject<&T::tables>>(u"Tables")
         .prop<&T::dbName, &T::setDbName>(u"Key")
         .settings<&T::properties>(databaseCatalog())
         .prop<&T::secDefault, &T::setSecDefault>(u"SecDefault")

@@ -1,14 +1,79 @@
 // The script members of the field and its list.
+#include <string>
+#include <string_view>
+
 #include "fields/field.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/fields.hpp"
 #include "foundation/setting_members.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
+#include "platform/automation/variant_convert.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
+
+namespace {
+
+Object& requireObject(const Ref<Object>& object) {
+  if (!object) raiseVbError(vberr::kObjectRequired);
+  return *object;
+}
+
+// Properties(name).Value of a DAO or ADO field object.
+Variant providerProperty(Object& field, std::u16string_view name) {
+  const Variant properties = field.get(u"Properties");
+  if (!properties.isObject() || properties.isNothing()) raiseVbError(vberr::kObjectRequired);
+  // Properties(name) and the property's Value, both reached as default members, as a script
+  // writes them.
+  Variant key{std::u16string(name)};
+  Variant* args[] = {&key};
+  const Variant property =
+      properties.objectValue()->invoke(kDispIdValue, kInvokeMethod | kInvokeGet, CallArgs(args));
+  if (!property.isObject() || property.isNothing()) return property;
+  return property.objectValue()->invoke(kDispIdValue, kInvokeGet, CallArgs());
+}
+
+// LoadFld_DAO and LoadFld_ADO for scripts: the column is a DAO or ADO field object, read by
+// property name.
+void loadFldDao(AGPField& field, const Ref<Object>& daoField) {
+  Object& f = requireObject(daoField);
+  DaoFieldDefinition d;
+  d.Name = toString(f.get(u"Name"));
+  d.Type = toInteger(f.get(u"Type"));
+  d.Size = toLong(f.get(u"Size"));
+  d.Attributes = toLong(f.get(u"Attributes"));
+  d.AllowZeroLength = toBool(f.get(u"AllowZeroLength"));
+  d.Required = toBool(f.get(u"Required"));
+  // Only Access columns that were given a caption carry the property.
+  try {
+    const Variant caption = providerProperty(f, u"Caption");
+    if (!caption.isNull()) d.Caption = toString(caption);
+  } catch (const AutomationError&) {
+  }
+  field.LoadFld_DAO(d);
+}
+
+void loadFldAdo(AGPField& field, const Ref<Object>& adoField) {
+  Object& f = requireObject(adoField);
+  AdoFieldDefinition d;
+  d.Name = toString(f.get(u"Name"));
+  d.Type = toInteger(f.get(u"Type"));
+  d.Precision = toByte(f.get(u"Precision"));
+  d.DefinedSize = toLong(f.get(u"DefinedSize"));
+  d.Attributes = toLong(f.get(u"Attributes"));
+  d.IsAutoIncrement = providerProperty(f, u"ISAUTOINCREMENT");
+  field.LoadFld_ADO(d);
+}
+
+// Scripts get the removal's outcome as a Variant.
+Variant deleteField(AGPFields& fields, const std::u16string& TblName, const Variant& Index) {
+  return Variant(fields.remove(TblName, Index));
+}
+
+}  // namespace
 
 void installFieldTables() noexcept {
   installTable<AGPField>(u"AGPField", [](ClassInfo& c) {
@@ -33,14 +98,14 @@ void installFieldTables() noexcept {
         .prop<&T::Key, &T::setKey>(u"Key")
         .settings<&T::properties>(rows)
         .get<&T::FldParm>(u"FldParm")
-        .method<&T::scriptLoadFldDao>(u"LoadFld_DAO")
-        .method<&T::scriptLoadFldAdo>(u"LoadFld_ADO")
+        .method<&loadFldDao>(u"LoadFld_DAO")
+        .method<&loadFldAdo>(u"LoadFld_ADO")
         .method<&T::LoadFldDefault>(u"LoadFldDefault");
   });
   installTable<AGPFields>(u"AGPFields", [](ClassInfo& c) {
     using T = AGPFields;
     ClassBuilder<T> b(c);
-    listHeadMembers<&T::scriptDelete, &T::fieldExist>(b, u"FieldExist")
+    listHeadMembers<&deleteField, &T::fieldExist>(b, u"FieldExist")
         .method<&T::setItem>(u"SetItem")
         .method<&T::setSeq>(u"SetSeq")
         .method<&T::newEnum>(u"NewEnum_fld")

@@ -17,6 +17,7 @@
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "surface/install_table.hpp"
+#include "surface/load_failure_boxes.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -35,7 +36,7 @@ std::u16string pathText(const Variant& file) {
 // AGPKeyword.Load: True when the file's words were added; a failure is shown as the list says.
 bool loadKeywordFile(AGPKeyword& list, const Variant& file) {
   const Expected<> loaded = list.load(pathText(file));
-  if (!loaded) showKeywordLoadFailure(loaded.failure());
+  showKeywordLoadFailure(loaded);
   return loaded.ok();
 }
 
@@ -88,9 +89,7 @@ Ref<AGProperty> propertyItem(AGProperties& bag, const Variant& index) {
 
 // AGPSettings.LoadSettings: a file that does not load is shown; always False.
 bool loadSettingsFile(AGPSettings& settings) {
-  if (const Expected<> loaded = settings.load(); !loaded) {
-    showSettingsLoadFailure(loaded.failure());
-  }
+  showSettingsLoadFailure(settings.load());
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/custom_views.hpp"
+#include "surface/load_failure_boxes.hpp"
 
 namespace vantorel {
 
@@ -19,6 +20,12 @@ namespace {
 // A load's notices, one message each, in the order they came.
 void showLoadNotices(const std::vector<std::u16string>& notices) {
   for (const std::u16string& notice : notices) ui::messageBox(notice);
+}
+
+// A keyword file that could not be read comes first: it was read as the load began.
+void showLoadNotices(const LoadResult& result) {
+  surface::showKeywordLoadFailure(result.keywords);
+  showLoadNotices(result.notices);
 }
 
 // One of the database object's loads, from a clean LastErrorText: a text an earlier call left
@@ -43,7 +50,7 @@ std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome) {
 
 void LoadDB(AGP& project, const DatabaseLoadArguments& a) {
   const LoadResult loaded = loadProjectDatabase(project, a);
-  showLoadNotices(loaded.notices);
+  showLoadNotices(loaded);
   // A failure replaces whatever text an earlier call left, explained or not.
   reportEntry(loaded.outcome);
   if (loaded.outcome) finishDatabaseLoad(project);
@@ -51,7 +58,7 @@ void LoadDB(AGP& project, const DatabaseLoadArguments& a) {
 
 void LoadTable(AGP& project, const std::u16string& sTableName) {
   const LoadResult read = loadProjectTable(project, sTableName);
-  showLoadNotices(read.notices);
+  showLoadNotices(read);
   if (read.outcome) finishTableLoad(project, sTableName);
   // A read that failed without a reason of its own leaves a text already there.
   if (!read.outcome && read.outcome.failure().number == kNoReasonOfItsOwn &&
@@ -65,7 +72,7 @@ void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u
                     bool bCopyFields) {
   static_cast<void>(withEntryErrorText([&] {
     LoadResult added = addCustomView(project, sTableName, sSQL, bCopyFields);
-    showLoadNotices(added.notices);
+    showLoadNotices(added);
     return std::move(added.outcome);
   }));
 }

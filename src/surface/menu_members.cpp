@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "foundation/project_context.hpp"
 #include "platform/automation/bind.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/xml/xml_document.hpp"
 #include "project/menu.hpp"
@@ -25,8 +28,11 @@ void loadMenuMarkup(AGPMenu& menu, Variant& xmlControl) {
   }
 }
 
+// A failure's message goes to LastErrorText and the result is False; success leaves the text.
 bool loadMenus(AGPMenus& menus, Variant& file) {
-  return menus.LoadMenus(toString(file));
+  Expected<> loaded = menus.loadMenuFile(toString(file));
+  if (!loaded) projectContext().lastErrorText = std::move(loaded.failure().text);
+  return loaded.ok();
 }
 
 using OptText = std::optional<std::u16string>;

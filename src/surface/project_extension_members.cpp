@@ -1,6 +1,20 @@
 #include "surface/project_extension_members.hpp"
 
 #include "extensions/extension_operations.hpp"
+#include "extensions/script_functions.hpp"
+#include "foundation/project_context.hpp"
+
+namespace vantorel {
+
+std::u16string LoadCustomScriptCode(AGP& project, const std::u16string& scriptType,
+                                    const std::u16string& codeType, const std::u16string& name,
+                                    const std::u16string& ctrlId, const std::u16string& l1Key,
+                                    const std::u16string& l2Key) {
+  projectContext().lastErrorText.clear();
+  return customScriptCode(project, scriptType, codeType, name, ctrlId, l1Key, l2Key);
+}
+
+}  // namespace vantorel
 
 namespace vantorel::surface {
 

@@ -10,7 +10,15 @@
 #include "platform/automation/variant.hpp"
 
 namespace vantorel {
+
 class AGP;
+
+// AGP.LoadCustomScriptCode: the snippet (see customScriptCode), LastErrorText emptied first.
+std::u16string LoadCustomScriptCode(AGP& project, const std::u16string& scriptType,
+                                    const std::u16string& codeType, const std::u16string& name,
+                                    const std::u16string& ctrlId, const std::u16string& l1Key,
+                                    const std::u16string& l2Key);
+
 }  // namespace vantorel
 
 namespace vantorel::surface {

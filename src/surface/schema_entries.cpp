@@ -1,15 +1,21 @@
-// The schema's entries: each sets LastErrorText once, from what the schema layer returned.
+// The schema's and the synchronisation's entries: each sets LastErrorText once, from what the
+// layer below returned.
 #include "surface/schema_entries.hpp"
 
 #include <utility>
 
 #include "agp/agp.hpp"
 #include "foundation/entry_error_text.hpp"
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
+#include "model/tables.hpp"
 #include "schema/custom_views.hpp"
 #include "schema/difference_check.hpp"
 #include "schema/schema_snapshot.hpp"
+#include "sync/custom_sync.hpp"
+#include "sync/sync_driver.hpp"
+#include "sync/sync_run.hpp"
 
 namespace vantorel {
 
@@ -48,6 +54,28 @@ bool ChangeCustomViewToView(AGP& project, const std::u16string& SourceName,
   // Only a refusal with a reason says anything; the text is otherwise left as it was.
   projectContext().lastErrorText = std::move(changed.failure().text);
   return false;
+}
+
+void SynchronizeDB(AGP& project) {
+  const Ref<AGPDatabase> db = project.DB();
+  if (!db) return;
+  projectContext().statusText = productTitle() + u" - Database Synchronization...";
+  static_cast<void>(withEntryErrorText([&] { return synchronizeDatabase(project, *db); }));
+}
+
+void SyncCustom(AGP& project, const std::u16string& sTable) {
+  const Ref<AGPDatabase> db = project.DB();
+  if (!db || !db->tables().item(Variant(sTable))) return;
+  projectContext().lastErrorText.clear();
+  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncCustom(run, sTable);
+}
+
+void SyncReport(AGP& project, const std::u16string& sTable) {
+  const Ref<AGPDatabase> db = project.DB();
+  if (!db) return;
+  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncReport(run, sTable);
 }
 
 }  // namespace vantorel

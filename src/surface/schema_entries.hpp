@@ -1,7 +1,8 @@
 #pragma once
-// The schema's entries as a script or the host program calls them: the snapshot's LoadDB and
-// LoadADOCustomView, AGP.CheckDB and AGP.ChangeCustomViewToView. Each sets LastErrorText itself;
-// the checks and readings below set no text.
+// The schema's and the synchronisation's entries as a script or the host program calls them: the
+// snapshot's LoadDB and LoadADOCustomView, AGP.CheckDB, AGP.ChangeCustomViewToView,
+// AGP.SynchronizeDB, AGP.SyncCustom and AGP.SyncReport. Each sets LastErrorText itself; the
+// checks, readings and passes below set no text.
 #include <cstdint>
 #include <string>
 
@@ -30,5 +31,14 @@ std::int16_t CheckDB(AGP& project);
 // any other outcome leaves the text as it was.
 bool ChangeCustomViewToView(AGP& project, const std::u16string& SourceName,
                             const std::u16string& TargetName);
+
+// Brings the project in line with its live database (see synchronizeDatabase); LastErrorText is
+// "" after success, else the failure's text. Without a database nothing happens.
+void SynchronizeDB(AGP& project);
+// One custom view or report synchronised outside a whole synchronisation: their change records
+// are not logged. Without a database (or, for SyncCustom, without that table) nothing happens;
+// SyncCustom otherwise empties LastErrorText, a view's fault going to the view and the log.
+void SyncCustom(AGP& project, const std::u16string& sTable);
+void SyncReport(AGP& project, const std::u16string& sTable);
 
 }  // namespace vantorel

@@ -28,6 +28,15 @@ std::int16_t loadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnS
   return LoadADOCustomView(snapshot, sConnStr, sTableName, sSQL);
 }
 
+// Tbl's record as an object a script can read.
+Ref<AGSchemaTableRecord> tbl(AGPSchema& snapshot, std::int16_t i) {
+  return makeRef<AGSchemaTableRecord>(snapshot.Tbl(i));
+}
+
+std::u16string mySQLTagValues(AGPSchema& /*snapshot*/, const std::u16string& str) {
+  return AGPSchema::MySQLTagValues(str);
+}
+
 // A read-only property of the record a record object holds.
 template <class Holder, auto Member>
 Variant recordMember(Object& self, CallArgs args) {
@@ -42,10 +51,10 @@ void installSchemaTables() noexcept {
     using T = AGPSchema;
     ClassBuilder<T>(c)
         .get<&T::tblcnt>(u"tblcnt")
-        .method<&T::scriptTbl>(u"Tbl")
+        .method<&tbl>(u"Tbl")
         .method<&loadDB>(u"LoadDB")
         .method<&loadADOCustomView>(u"LoadADOCustomView")
-        .method<&T::scriptMySQLTagValues>(u"MySQLTagValues");
+        .method<&mySQLTagValues>(u"MySQLTagValues");
   });
   installTable<AGSchemaTableRecord>(u"AGSchemaTable", [](ClassInfo& c) {
     using T = AGSchemaTableRecord;

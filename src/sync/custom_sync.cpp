@@ -231,20 +231,4 @@ void SyncReports(SyncRun& run) {
   tables.setSeq(1);
 }
 
-void SyncCustom(AGP& project, const std::u16string& sTable) {
-  const Ref<AGPDatabase> db = project.DB();
-  if (!db || !db->tables().item(Variant(sTable))) return;
-  // A custom view read again leaves the text empty; its fault goes to the view and the log.
-  projectContext().lastErrorText.clear();
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
-  SyncCustom(run, sTable);
-}
-
-void SyncReport(AGP& project, const std::u16string& sTable) {
-  const Ref<AGPDatabase> db = project.DB();
-  if (!db) return;
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
-  SyncReport(run, sTable);
-}
-
 }  // namespace vantorel

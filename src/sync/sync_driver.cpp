@@ -7,7 +7,6 @@
 #include "agp/agp.hpp"
 #include "agp/entry_steps.hpp"
 #include "agp/menu_sync.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
@@ -88,17 +87,11 @@ Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot) {
   return Failure{std::move(logFailure)};
 }
 
-void SynchronizeDB(AGP& project) {
-  const Ref<AGPDatabase> db = project.DB();
-  if (!db) return;
-  ProjectContext& ctx = projectContext();
-  ctx.statusText = productTitle() + u" - Database Synchronization...";
-  static_cast<void>(withEntryErrorText([&] {
-    // The snapshot lives for this call only and goes on every way out.
-    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
-    Expected<> read = loadLiveSchema(*snapshot, *db, u"");
-    return read ? SynchronizeWith(project, snapshot) : read;
-  }));
+Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db) {
+  // The snapshot lives for this call only and goes on every way out.
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  Expected<> read = loadLiveSchema(*snapshot, db, u"");
+  return read ? SynchronizeWith(project, snapshot) : read;
 }
 
 }  // namespace vantorel

@@ -1,5 +1,5 @@
 #pragma once
-// AGP.SynchronizeDB: brings the project's stored definition in line with the live database.
+// The synchronisation: brings the project's stored definition in line with the live database.
 // It takes a fresh snapshot and, only when the snapshot is whole, runs the passes in a fixed
 // order: renames, tables and views, custom views, reports, menus, references, the log, keys.
 #include <string>
@@ -14,13 +14,14 @@ namespace vantorel {
 
 class AGP;
 
-// The host's entry; the outcome is in ProjErr. Without a database nothing happens.
-void SynchronizeDB(AGP& project);
-
 // The passes against a snapshot taken already, unless the snapshot is partial or empty while
 // the project holds tables (its list of tables or views unread, or nothing at all): then no
 // pass runs and that is the failure. After the passes, a log that could not be written is.
 Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot);
+
+// The passes against a fresh snapshot of db, the project's database; a schema that cannot be
+// read is the failure.
+Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db);
 
 struct SyncOutcome {
   std::vector<SyncLogEntry> changes;  // sorted by table and field

@@ -4,6 +4,7 @@
 
 #include "foundation/sql_quoting.hpp"
 #include "platform/text/unicode.hpp"
+#include "support/failure_text.hpp"
 
 namespace vantorel {
 namespace {
@@ -137,7 +138,8 @@ TEST(CustomSqlAnalyzer, DescribesEachOutputColumn) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(toUtf8(c.sql) + " / " + toUtf8(c.column));
     CustomSqlAnalyzer analyzer;
-    ASSERT_TRUE(analyzer.analyse(c.sql, c.kind)) << toUtf8(analyzer.problem());
+    const Expected<> analysed = analyzer.analyse(c.sql, c.kind);
+    ASSERT_TRUE(analysed) << toUtf8(test::failureText(analysed));
     const CustomSqlColumn column = analyzer.describeColumn(c.column);
     EXPECT_EQ(toUtf8(column.sourceName), toUtf8(c.sourceName));
     EXPECT_EQ(toUtf8(column.sourceTable), toUtf8(c.sourceTable));
@@ -171,8 +173,9 @@ TEST(CustomSqlAnalyzer, RefusesTextWithoutSelectList) {
   };
   for (const auto& [sql, problem] : cases) {
     CustomSqlAnalyzer analyzer;
-    EXPECT_FALSE(analyzer.analyse(sql, kMsSql)) << toUtf8(sql);
-    EXPECT_EQ(toUtf8(analyzer.problem()), toUtf8(problem));
+    const Expected<> analysed = analyzer.analyse(sql, kMsSql);
+    EXPECT_FALSE(analysed) << toUtf8(sql);
+    EXPECT_EQ(toUtf8(test::failureText(analysed)), toUtf8(problem));
     EXPECT_TRUE(analyzer.describeColumn(u"a").sourceName.empty());
   }
 }

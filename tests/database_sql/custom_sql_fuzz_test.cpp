@@ -63,8 +63,10 @@ std::u16string randomText(std::mt19937& random) {
 // Either an analysis or a clear reason, and every question answered.
 void expectSound(std::u16string_view sql, std::int16_t kind) {
   CustomSqlAnalyzer analyzer;
-  const bool analysed = analyzer.analyse(sql, kind);
-  EXPECT_NE(analysed, !analyzer.problem().empty()) << toUtf8(sql);
+  const Expected<> analysed = analyzer.analyse(sql, kind);
+  if (!analysed) {
+    EXPECT_FALSE(analysed.failure().text.empty()) << toUtf8(sql);
+  }
   for (const CustomSqlColumn& column : analyzer.columns()) {
     const CustomSqlColumn answer = analyzer.describeColumn(column.name);
     if (!column.sourceName.empty()) {
@@ -110,7 +112,7 @@ TEST(CustomSqlFuzz, LargeInputsEndCleanly) {
     for (const std::u16string& sql : texts) {
       for (const std::int16_t kind : kKinds) {
         CustomSqlAnalyzer analyzer;
-        analyzer.analyse(sql, kind);
+        static_cast<void>(analyzer.analyse(sql, kind));
         for (const CustomSqlColumn& column : analyzer.columns()) {
           analyzer.describeColumn(column.name);
         }

@@ -16,6 +16,7 @@
 #include "platform/text/unicode.hpp"
 #include "support/random_edits.hpp"
 #include "support/temp_home.hpp"
+#include "surface/project_extension_members.hpp"
 
 namespace vantorel {
 namespace {

@@ -28,6 +28,11 @@ std::string ids(const AGPMenus& menus) {
   return out;
 }
 
+// The scripts' member, which alone reports a failure in LastErrorText.
+bool loadMenus(AGPMenus& menus, const std::u16string& file) {
+  return toBool(menus.call(u"LoadMenus", {Variant(file)}));
+}
+
 AGMenuFields link(const std::u16string& type, const std::u16string& url, std::int32_t id = -1,
                   std::int32_t parent = -1, std::int32_t order = -1) {
   AGMenuFields f = AGPMenus::addDefaults();
@@ -196,7 +201,7 @@ TEST_F(MenusTest, LoadMenusReadsRootChildrenOnly) {
       "MenuParentID=\"abc\" MenuLevel=\"99999999999\" Other=\"1\"/>");
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"old")));
   projectContext().lastErrorText = u"earlier";
-  ASSERT_TRUE(menus_->LoadMenus(file));
+  ASSERT_TRUE(loadMenus(*menus_, file));
   EXPECT_EQ(projectContext().lastErrorText, u"earlier");
   EXPECT_EQ(ids(*menus_), "3:-1:100 7:-1:0 5:-1:0");
   const AGMenuFields& first = menus_->Item(1)->fields();
@@ -220,7 +225,7 @@ TEST_F(MenusTest, LoadMenusReadsRootChildrenOnly) {
 
 TEST_F(MenusTest, LoadMenusNeverLowersTheHighestId) {
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"a", 9)));
-  ASSERT_TRUE(menus_->LoadMenus(project("<Menu MenuID=\"4\" MenuUrl=\"b\"/>")));
+  ASSERT_TRUE(loadMenus(*menus_, project("<Menu MenuID=\"4\" MenuUrl=\"b\"/>")));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"c")));
   EXPECT_EQ(ids(*menus_), "4:-1:0 10:-1:-1");
 }
@@ -250,7 +255,7 @@ TEST_F(MenusTest, LoadMenusFailures) {
     EXPECT_EQ(test::failureText(makeRef<AGPMenus>()->loadMenuFile(file)), cases[i].message)
         << "case " << i;
     EXPECT_EQ(projectContext().lastErrorText, u"") << "case " << i;
-    EXPECT_EQ(menus->LoadMenus(file), cases[i].message.empty()) << "case " << i;
+    EXPECT_EQ(loadMenus(*menus, file), cases[i].message.empty()) << "case " << i;
     EXPECT_EQ(projectContext().lastErrorText, cases[i].message) << "case " << i;
     EXPECT_EQ(ids(*menus), cases[i].listAfter) << "case " << i;
   }

@@ -7,6 +7,7 @@
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
 #include "support/test_files.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync_fixture.hpp"
 

@@ -29,6 +29,7 @@
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel::test {

@@ -1,0 +1,13 @@
+#pragma once
+// The boxes that tell of a keyword or custom settings file that did not load. The loaders show
+// nothing; the members that load the files show these once the load has returned.
+#include "platform/automation/expected.hpp"
+
+namespace vantorel::surface {
+
+// Nothing after success, nor for a failure without a text.
+void showKeywordLoadFailure(const Expected<>& loaded);
+// Nothing after success.
+void showSettingsLoadFailure(const Expected<>& loaded);
+
+}  // namespace vantorel::surface
