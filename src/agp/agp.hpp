@@ -22,6 +22,13 @@ class AGPDatabases;
 class AGPLanguage;
 class AGPMenus;
 
+// A report's load: its outcome, and the reserved words' file when it could not be read again
+// (the report was made without them), for the entry to tell of first.
+struct ReportLoad {
+  Expected<> outcome;
+  Expected<> keywords;
+};
+
 class AGP final : public Object {
  public:
   AGP();
@@ -74,16 +81,16 @@ class AGP final : public Object {
   void LoadDefault();
 
   // ---- The live database: unloading, reports, charts and setting copies ----
-  // Each leaves its outcome in ProjErr: empty after success, else the reason.
+  // Each returns its refusal, for the entry a script calls to leave in ProjErr.
 
   // Drops a loaded table's charts and fields; the table stays, not loaded and not generated.
-  void UnLoadTable(const std::u16string& sTableName);
+  Expected<> UnLoadTable(const std::u16string& sTableName);
   // A report named sTableName over the loaded table or view sFromTableName.
-  bool LoadReport(const std::u16string& sTableName, const std::u16string& sFromTableName);
-  bool LoadChart(const std::u16string& sChartName, const std::u16string& sTableName);
+  ReportLoad LoadReport(const std::u16string& sTableName, const std::u16string& sFromTableName);
+  Expected<> LoadChart(const std::u16string& sChartName, const std::u16string& sTableName);
   // A new chart of the same table with the old one's synchronised settings and trendlines.
-  bool CopyChart(const std::u16string& sOldChartName, const std::u16string& sNewChartName,
-                 const std::u16string& sTableName);
+  Expected<> CopyChart(const std::u16string& sOldChartName, const std::u16string& sNewChartName,
+                       const std::u16string& sTableName);
   // The synchronised settings of a table and of each field of the same name in the other.
   // False, copying nothing, without a database or when a table is missing.
   bool CopyTableSettings(const std::u16string& SourceTable, const std::u16string& TargetTable);

@@ -6,7 +6,6 @@
 #include "agp/entry_steps.hpp"
 #include "agp/extension_hooks.hpp"
 #include "agp/menu_sync.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/synced_settings.hpp"
 #include "model/database.hpp"
 
@@ -78,20 +77,17 @@ Expected<> copyChart(AGP& project, const std::u16string& sOldChartName,
 
 }  // namespace
 
-bool AGP::LoadChart(const std::u16string& sChartName, const std::u16string& sTableName) {
-  const Expected<> added = addChartTo(*this, sChartName, sTableName);
-  reportEntry(added);
-  if (!added) return false;
+Expected<> AGP::LoadChart(const std::u16string& sChartName, const std::u16string& sTableName) {
+  Expected<> added = addChartTo(*this, sChartName, sTableName);
+  if (!added) return added;
   hooks::ApplyExtensionsToChart(*this, sTableName, sChartName);
   SyncMenus(*this);
-  return true;
+  return {};
 }
 
-bool AGP::CopyChart(const std::u16string& sOldChartName, const std::u16string& sNewChartName,
-                    const std::u16string& sTableName) {
-  const Expected<> copied = copyChart(*this, sOldChartName, sNewChartName, sTableName);
-  reportEntry(copied);
-  return copied.ok();
+Expected<> AGP::CopyChart(const std::u16string& sOldChartName, const std::u16string& sNewChartName,
+                          const std::u16string& sTableName) {
+  return copyChart(*this, sOldChartName, sNewChartName, sTableName);
 }
 
 }  // namespace vantorel

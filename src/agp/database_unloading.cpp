@@ -32,7 +32,6 @@ void AGP::UnLoadDB() {
   for (std::int32_t i = menus.Count(); i >= 1; --i) {
     if (const Ref<AGPMenu> item = menus.Item(i)) menus.DeleteMenu(item->MenuId());
   }
-  context.lastErrorText.clear();
   ClearSecurityTable();
 }
 

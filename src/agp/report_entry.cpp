@@ -6,8 +6,6 @@
 #include "agp/extension_hooks.hpp"
 #include "agp/menu_sync.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/entry_error_text.hpp"
-#include "foundation/keyword_list.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 
@@ -29,9 +27,10 @@ void copyReportField(AGPField& source, AGPField& target) {
   }
 }
 
-// The report with its copied fields, up to the menus.
+// The report with its copied fields, up to the menus. A failure to read the reserved words
+// again goes to `keywords`.
 Expected<> loadReport(AGP& project, const std::u16string& sTableName,
-                      const std::u16string& sFromTableName) {
+                      const std::u16string& sFromTableName, Expected<>& keywords) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return Failure{databaseNotLoaded()};
   AGPTables& tables = db->tables();
@@ -51,10 +50,7 @@ Expected<> loadReport(AGP& project, const std::u16string& sTableName,
   if (!source) {
     return Failure{titledMessage(u"Table/View " + sFromTableName + u" not exist or loaded!")};
   }
-  // The box keeps its place before the report's status display.
-  if (const Expected<> keywords = project.ReloadKeywords(); !keywords) {
-    showKeywordLoadFailure(keywords.failure());
-  }
+  keywords = project.ReloadKeywords();
   EntryStatus status(project, u"Loading " + sTableName, true);
   // A name held in another letter case (or the empty name) is refused by the collection.
   if (!tables.add(sTableName)) return Failure{titledMessage(nameTakenText)};
@@ -85,10 +81,10 @@ Expected<> loadReport(AGP& project, const std::u16string& sTableName,
 
 }  // namespace
 
-bool AGP::LoadReport(const std::u16string& sTableName, const std::u16string& sFromTableName) {
-  const Expected<> loaded = loadReport(*this, sTableName, sFromTableName);
-  reportEntry(loaded);
-  return loaded.ok();
+ReportLoad AGP::LoadReport(const std::u16string& sTableName, const std::u16string& sFromTableName) {
+  ReportLoad load;
+  load.outcome = loadReport(*this, sTableName, sFromTableName, load.keywords);
+  return load;
 }
 
 }  // namespace vantorel

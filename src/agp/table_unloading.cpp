@@ -4,7 +4,6 @@
 #include "agp/agp.hpp"
 #include "agp/entry_steps.hpp"
 #include "agp/menu_sync.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 
@@ -34,8 +33,8 @@ Expected<> unloadTable(AGP& project, const std::u16string& sTableName) {
 
 }  // namespace
 
-void AGP::UnLoadTable(const std::u16string& sTableName) {
-  reportEntry(unloadTable(*this, sTableName));
+Expected<> AGP::UnLoadTable(const std::u16string& sTableName) {
+  return unloadTable(*this, sTableName);
 }
 
 }  // namespace vantorel

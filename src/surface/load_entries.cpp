@@ -7,10 +7,10 @@
 #include "database/ado_database_loader.hpp"
 #include "database/dao_database_loader.hpp"
 #include "database/load_entries.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/custom_views.hpp"
+#include "surface/entry_error_text.hpp"
 #include "surface/load_failure_boxes.hpp"
 
 namespace vantorel {

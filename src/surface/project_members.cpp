@@ -20,8 +20,10 @@
 #include "projectfile/project_defaults.hpp"
 #include "projectfile/project_file_operations.hpp"
 #include "schema/custom_views.hpp"
+#include "surface/entry_error_text.hpp"
 #include "surface/held_object.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/load_failure_boxes.hpp"
 #include "surface/project_extension_members.hpp"
 #include "surface/schema_entries.hpp"
 #include "surface/surface_tables.hpp"
@@ -53,17 +55,27 @@ void loadDB(AGP& project, Variant& sDbName, Variant& sDbType, Variant& sPath, Va
 void loadTable(AGP& project, Variant& sTableName) {
   LoadTable(project, toString(sTableName));
 }
+// A database unloaded takes its failures with it; without one, the call changes nothing.
+void unLoadDB(AGP& project) {
+  if (!project.DB()) return;
+  project.UnLoadDB();
+  reportEntry(Expected<>());
+}
 void unLoadTable(AGP& project, Variant& sTableName) {
-  project.UnLoadTable(toString(sTableName));
+  reportEntry(project.UnLoadTable(toString(sTableName)));
 }
 bool loadReport(AGP& project, Variant& sTableName, Variant& sFromTableName) {
-  return project.LoadReport(toString(sTableName), toString(sFromTableName));
+  const ReportLoad load = project.LoadReport(toString(sTableName), toString(sFromTableName));
+  surface::showKeywordLoadFailure(load.keywords);
+  reportEntry(load.outcome);
+  return load.outcome.ok();
 }
 bool loadChart(AGP& project, Variant& sChartName, Variant& sTableName) {
-  return project.LoadChart(toString(sChartName), toString(sTableName));
+  return reported(project.LoadChart(toString(sChartName), toString(sTableName)));
 }
 bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Variant& sTableName) {
-  return project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName));
+  return reported(
+      project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName)));
 }
 std::u16string fldSrchOprs(AGP& /*project*/, Variant& ftype) {
   return FldSrchOprs(toInteger(ftype));
@@ -182,7 +194,7 @@ void installProjectTables() noexcept {
         .method<&copyChart>(u"CopyChart")
         .method<&T::CopyTableSettings>(u"CopyTableSettings")
         .method<&T::CopyFieldSettings>(u"CopyFieldSettings")
-        .method<&T::UnLoadDB>(u"UnLoadDB");
+        .method<&unLoadDB>(u"UnLoadDB");
     // The project object's own helpers (the copy of the machine defaults, the file writers, the
     // version compare) have no row: only the engine may call them, and
     // a script's call of the defaults copy overwrote the user's own settings.

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "agp/agp.hpp"
-#include "foundation/entry_error_text.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
@@ -13,6 +12,7 @@
 #include "schema/custom_views.hpp"
 #include "schema/difference_check.hpp"
 #include "schema/schema_snapshot.hpp"
+#include "surface/entry_error_text.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_run.hpp"

@@ -3,6 +3,7 @@
 // by hand here; the loading entries are tested against live databases in tests/database_entries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ class DatabaseEntries : public test::RegistryTest {
   }
   AGPTable& table(const std::u16string& name) { return *agp_->DB()->tables().item(Variant(name)); }
   std::u16string err() const { return projectContext().lastErrorText; }
+  // The refusal an entry returned; empty after success.
+  static std::u16string refusal(const Expected<>& outcome) {
+    return outcome ? std::u16string() : outcome.failure().text;
+  }
 
   // "type:url:parent:order:show" of every menu entry, in list order; parents by URL.
   static std::vector<std::string> menus() {
@@ -84,16 +89,32 @@ class DatabaseEntries : public test::RegistryTest {
 const std::u16string kNoDatabase = u"Vantorel: Database not loaded!";
 
 TEST_F(DatabaseEntries, EntriesWithoutADatabaseRefuse) {
-  projectContext().lastErrorText = u"earlier";
-  agp_->UnLoadTable(u"orders");
-  EXPECT_EQ(err(), kNoDatabase);
-  projectContext().lastErrorText.clear();
-  EXPECT_FALSE(agp_->LoadReport(u"r", u"orders"));
-  EXPECT_EQ(err(), kNoDatabase);
-  EXPECT_FALSE(agp_->LoadChart(u"c", u"orders"));
-  EXPECT_EQ(err(), kNoDatabase);
-  EXPECT_FALSE(agp_->CopyChart(u"c", u"d", u"orders"));
-  EXPECT_EQ(err(), kNoDatabase);
+  EXPECT_EQ(refusal(agp_->UnLoadTable(u"orders")), kNoDatabase);
+  EXPECT_EQ(refusal(agp_->LoadReport(u"r", u"orders").outcome), kNoDatabase);
+  EXPECT_EQ(refusal(agp_->LoadChart(u"c", u"orders")), kNoDatabase);
+  EXPECT_EQ(refusal(agp_->CopyChart(u"c", u"d", u"orders")), kNoDatabase);
+  // As a script calls them, each leaves its refusal in LastErrorText, over an earlier text.
+  const Variant table(u"orders");
+  const std::pair<const char*, std::function<void()>> members[] = {
+      {"UnLoadTable", [&] { agp_->call(u"UnLoadTable", {table}); }},
+      {"LoadReport",
+       [&] {
+         agp_->call(u"LoadReport", {Variant(u"r"), table});
+       }},
+      {"LoadChart",
+       [&] {
+         agp_->call(u"LoadChart", {Variant(u"c"), table});
+       }},
+      {"CopyChart",
+       [&] {
+         agp_->call(u"CopyChart", {Variant(u"c"), Variant(u"d"), table});
+       }},
+  };
+  for (const auto& [member, callIt] : members) {
+    projectContext().lastErrorText = u"earlier";
+    callIt();
+    EXPECT_EQ(err(), kNoDatabase) << member;
+  }
   // The copies tell the host nothing happened, but leave no message.
   projectContext().lastErrorText = u"kept";
   EXPECT_FALSE(agp_->CopyTableSettings(u"orders", u"customers"));
@@ -170,13 +191,12 @@ TEST_F(DatabaseEntries, UnLoadTableKeepsTheTableWithoutChartsAndFields) {
       {u"order_view", u"Vantorel: Table order_view not loaded!"},
   };
   for (const Case& c : refusals) {
-    agp_->UnLoadTable(c.name);
-    EXPECT_EQ(err(), c.error);
+    EXPECT_EQ(refusal(agp_->UnLoadTable(c.name)), c.error);
   }
   EXPECT_EQ(orders.fields().count(), 3);
 
   projectContext().lastErrorText = u"earlier";
-  agp_->UnLoadTable(u"orders");
+  (void)agp_->call(u"UnLoadTable", {Variant(u"orders")});
   EXPECT_EQ(err(), u"");
   EXPECT_EQ(projectContext().statusText, u"Vantorel - Unloading orders...");
   EXPECT_EQ(orders.fields().count(), 0);
@@ -186,8 +206,7 @@ TEST_F(DatabaseEntries, UnLoadTableKeepsTheTableWithoutChartsAndFields) {
   EXPECT_EQ(toString(orders.properties().setting(kTblCaption)), u"All orders");
   // The charts' links went with them; the table's own link stays, hidden.
   EXPECT_EQ(menus(), (std::vector<std::string>{"Table:orders:-:-1:0", "Table:customers:-:-1:1"}));
-  agp_->UnLoadTable(u"orders");
-  EXPECT_EQ(err(), u"Vantorel: Table orders not loaded!");
+  EXPECT_EQ(refusal(agp_->UnLoadTable(u"orders")), u"Vantorel: Table orders not loaded!");
 }
 
 TEST_F(DatabaseEntries, LoadReportCopiesTheSourceFieldsWithEditingOff) {
@@ -211,14 +230,12 @@ TEST_F(DatabaseEntries, LoadReportCopiesTheSourceFieldsWithEditingOff) {
       {u"Customers", u"orders", u"Vantorel: Table/View Customers already exists!"},
   };
   for (const Case& c : refusals) {
-    EXPECT_FALSE(agp_->LoadReport(c.report, c.source)) << toUtf8(c.report);
-    EXPECT_EQ(err(), c.error);
+    EXPECT_EQ(refusal(agp_->LoadReport(c.report, c.source).outcome), c.error) << toUtf8(c.report);
     EXPECT_EQ(Status().dialogHandle(), 0);
   }
   EXPECT_EQ(agp_->DB()->tables().count(), 3);
 
-  ASSERT_TRUE(agp_->LoadReport(u"Sales report", u"orders"));
-  EXPECT_EQ(err(), u"");
+  ASSERT_EQ(refusal(agp_->LoadReport(u"Sales report", u"orders").outcome), u"");
   AGPTable& report = table(u"Sales report");
   AGProperties& bag = report.properties();
   EXPECT_EQ(toString(bag.setting(kTblType)), u"REPORT");
@@ -259,8 +276,7 @@ TEST_F(DatabaseEntries, LoadChartAndCopyChart) {
       {u"Views", u"order_view", u""},
   };
   for (const Case& c : loads) {
-    EXPECT_EQ(agp_->LoadChart(c.chart, c.table), c.error.empty()) << toUtf8(c.chart);
-    EXPECT_EQ(err(), c.error);
+    EXPECT_EQ(refusal(agp_->LoadChart(c.chart, c.table)), c.error) << toUtf8(c.chart);
   }
   AGPChart& sales = *table(u"orders").charts().item(Variant(u"Sales"));
   sales.properties().setting(kShowChart) = Variant(true);
@@ -282,11 +298,9 @@ TEST_F(DatabaseEntries, LoadChartAndCopyChart) {
       {u"", u"orders", u"Vantorel: Chart  does not exist!"},
   };
   for (const Case& c : copies) {
-    EXPECT_FALSE(agp_->CopyChart(c.chart, u"Sales", c.table));
-    EXPECT_EQ(err(), c.error);
+    EXPECT_EQ(refusal(agp_->CopyChart(c.chart, u"Sales", c.table)), c.error);
   }
-  ASSERT_TRUE(agp_->CopyChart(u"sales", u"Sales copy", u"orders"));
-  EXPECT_EQ(err(), u"");
+  ASSERT_EQ(refusal(agp_->CopyChart(u"sales", u"Sales copy", u"orders")), u"");
   AGPChart& copy = *table(u"orders").charts().item(Variant(u"Sales copy"));
   EXPECT_EQ(copy.GetV(u"ChartXFldName"), u"placed");
   EXPECT_EQ(copy.chartCaption(), NameToCaption(u"Sales copy"));
@@ -360,7 +374,8 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   free.MenuType = u"Other";
   SharedMenus().AddMenu(free);
   projectContext().lastErrorText = u"earlier";
-  agp_->UnLoadDB();
+  // As a script calls it: the member leaves LastErrorText.
+  (void)agp_->call(u"UnLoadDB", {});
   EXPECT_EQ(SharedMenus().Count(), 1);
   EXPECT_EQ(err(), u"earlier");
 
@@ -371,7 +386,7 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   agp_->properties().setting(kProjSecPasswdFld) = Variant(u"id");
   agp_->properties().setting(kProjName) = Variant(u"Kept");
   projectContext().statusText = u"before";
-  agp_->UnLoadDB();
+  (void)agp_->call(u"UnLoadDB", {});
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->DBCnt(), 0);
   EXPECT_EQ(agp_->CurrentDbKey(), u"");

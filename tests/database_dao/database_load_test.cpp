@@ -106,7 +106,9 @@ TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
   ui::setBackendForTesting(recording);
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     SCOPED_TRACE(i);
-    if (i == 1) project->UnLoadTable(u"Table1");
+    if (i == 1) {
+      ASSERT_TRUE(project->UnLoadTable(u"Table1"));
+    }
     recording->clearEvents();
     entries[i]();
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");

@@ -275,15 +275,16 @@ TEST_F(LoadEntries, DynamicLoadThenLoadTableAndUnload) {
     EXPECT_TRUE(tableLinks().empty());
 
     // A report needs a loaded source.
-    EXPECT_FALSE(agp_->LoadReport(u"Order report", u"orders"));
-    EXPECT_EQ(err(), u"Vantorel: Table/View orders not exist or loaded!");
+    const ReportLoad refused = agp_->LoadReport(u"Order report", u"orders");
+    ASSERT_FALSE(refused.outcome);
+    EXPECT_EQ(refused.outcome.failure().text, u"Vantorel: Table/View orders not exist or loaded!");
 
     LoadTable(*agp_, u"orders");
     ASSERT_EQ(err(), u"");
     EXPECT_TRUE(loaded(u"orders"));
     EXPECT_EQ(table(u"orders")->fields().count(), 4);
     EXPECT_EQ(tableLinks(), std::vector<std::u16string>{u"orders"});
-    EXPECT_TRUE(agp_->LoadReport(u"Order report", u"orders"));
+    EXPECT_TRUE(agp_->LoadReport(u"Order report", u"orders").outcome);
 
     struct Refusal {
       const char16_t* name;
@@ -305,8 +306,7 @@ TEST_F(LoadEntries, DynamicLoadThenLoadTableAndUnload) {
     AGPTable& orders = *table(u"orders");
     orders.properties().setting(kTblCaption) = Variant(u"All orders");
     ASSERT_TRUE(agp_->LoadChart(u"Totals", u"orders"));
-    agp_->UnLoadTable(u"orders");
-    EXPECT_EQ(err(), u"");
+    EXPECT_TRUE(agp_->UnLoadTable(u"orders"));
     EXPECT_EQ(orders.fields().count(), 0);
     EXPECT_EQ(orders.charts().count(), 0);
     EXPECT_FALSE(SharedMenus().MenuHasTable(u"Chart", u"orders|Totals"));

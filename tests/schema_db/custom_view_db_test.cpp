@@ -82,7 +82,7 @@ TEST_F(CustomViewDb, ChangeToView) {
     LoadCustomView(*p, u"cv", u"SELECT name, id FROM customers", false);
     ASSERT_EQ(toUtf8(err()), "");
     AGPTable* report = nullptr;
-    ASSERT_TRUE(p->LoadReport(u"rpt", u"orders"));
+    ASSERT_TRUE(p->LoadReport(u"rpt", u"orders").outcome);
     report = table(*p, u"rpt");
     report->properties().setting(kTblRptSrc) = Variant(u"cv");
     run(cs, {u"CREATE VIEW v_short AS SELECT id FROM customers",

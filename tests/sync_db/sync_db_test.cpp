@@ -321,7 +321,7 @@ TEST_F(SyncDatabase, CaseOnlyRenamesKeepEverySetting) {
     // A custom view and a report over the orders follow a column's new spelling too.
     LoadCustomView(*agp_, u"recent", u"SELECT * FROM orders", false);
     ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
-    ASSERT_TRUE(agp_->LoadReport(u"by_day", u"orders"));
+    ASSERT_TRUE(agp_->LoadReport(u"by_day", u"orders").outcome);
     const std::string before = save("before.vtp");
     run(connection, c.rename);
     // One change for each object that shows the name: the table, or the orders and the custom

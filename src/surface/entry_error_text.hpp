@@ -15,6 +15,12 @@ void reportEntry(const Expected<T>& outcome) {
   projectContext().lastErrorText = outcome ? std::u16string() : outcome.failure().text;
 }
 
+// reportEntry, then whether the entry succeeded: for the members that answer True or False.
+inline bool reported(const Expected<>& outcome) {
+  reportEntry(outcome);
+  return outcome.ok();
+}
+
 // Runs the steps with LastErrorText empty, then reports a failure they returned; after success
 // the text is what the steps left. What they return (an Expected) is handed back; what they
 // raise passes through, the text left empty.
