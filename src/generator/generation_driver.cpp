@@ -61,7 +61,7 @@ void initialize(AGScript& engine, GenerationRun& run) {
                                       Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
                                       Ref<Object>(&SharedMenus())},
                         run.failure.has_value(), &showScriptFileFailure);
-  if (!started) run.failure = std::move(started.failure().text);
+  if (!started) run.failure = std::move(started).failure();
 }
 
 bool askYesNo(const std::u16string& text) {
@@ -154,7 +154,7 @@ class Driver {
     if (!run_.failure) keepFailure(CheckOutputFolders(proj_, *run_.templateControls));
     // Two controls compiled into one function or file would silently replace each other.
     if (Expected<> distinct = CheckCompiledNames(*run_.templateControls); !distinct) {
-      run_.failure = std::move(distinct.failure().text);
+      run_.failure = std::move(distinct).failure();
       run_.templateCache = nullptr;
       run_.releaseEngines();
       return;
@@ -167,13 +167,13 @@ class Driver {
 
  private:
   bool end(std::u16string message) {
-    run_.failure = std::move(message);
+    run_.failure = Failure{std::move(message)};
     return false;
   }
 
   // The run goes on after a failed check; its message is what the run ends with.
   void keepFailure(Expected<> checked) {
-    if (!checked) run_.failure = std::move(checked.failure().text);
+    if (!checked) run_.failure = std::move(checked).failure();
   }
 
   bool checkDatabase() {
@@ -419,7 +419,7 @@ class Driver {
                  u"want to continue generation?")) {
       return true;
     }
-    run_.failure = productTitle() + u" - Error in loading extensions. Generation aborted.";
+    run_.failure = Failure{productTitle() + u" - Error in loading extensions. Generation aborted."};
     run_.templateCache->WriteCacheFile();
     run_.templateCache = nullptr;
     run_.releaseEngines();
@@ -536,7 +536,8 @@ void InitScriptEngine(GenerationRun& run) {
   }
   Status().CloseStatus();
   run.scriptEngine = nullptr;
-  if (!run.failure) run.failure = productTitle() + u": The script engine could not be started.";
+  if (!run.failure)
+    run.failure = Failure{productTitle() + u": The script engine could not be started."};
 }
 
 std::u16string TemplateNotFound(std::u16string_view templateFile) {

@@ -41,7 +41,7 @@ void GenerationRun::commitOutputs() {
   deferOutputs = false;
   for (const fs::DeferredWrites::Failure& f : outputs.commit()) {
     ui::reportUnwritten(f.path, fromUtf8(f.reason));
-    if (!failure) failure = productTitle() + u": " + fromUtf8(f.description);
+    if (!failure) failure = Failure{productTitle() + u": " + fromUtf8(f.description)};
   }
 }
 

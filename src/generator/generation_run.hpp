@@ -14,6 +14,7 @@
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
 #include "output/folder_names.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
@@ -67,9 +68,9 @@ class GenerationRun {
   std::u16string overwritePromptFile;
   std::u16string overwritePromptFolder;
 
-  // The message of the last step that failed while the run went on; the entry point puts it
-  // into ProjErr when the call ends. Steps that find it set behave as after their own failure.
-  std::optional<std::u16string> failure;
+  // The last step that failed while the run went on; the entry point reports its text when the
+  // call ends. Steps that find it set behave as after their own failure.
+  std::optional<Failure> failure;
 
   // Set when the run ended through the user's cancel or through a fatal error.
   bool generationCancelled = false;

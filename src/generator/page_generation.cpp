@@ -232,10 +232,10 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
     const std::u16string path = GetDestPath(proj, folder, name, false);
     run.noteProjectOutput(path, control->CtrlID());
     PageOutcome page = GenOtherPage(run, compiledPath, path, *control);
-    if (!page.result) run.failure = std::move(page.result.failure().text);
+    if (!page.result) run.failure = std::move(page.result).failure();
     if (run.failure) {
-      run.failure =
-          productTitle() + u": Generate " + control->CtrlID() + u" page error\r\n" + *run.failure;
+      run.failure->text = productTitle() + u": Generate " + control->CtrlID() + u" page error\r\n" +
+                          run.failure->text;
       break;
     }
   }

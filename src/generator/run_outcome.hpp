@@ -20,7 +20,7 @@ auto runWithOutcome(GenerationRun& run, Steps&& steps) -> std::invoke_result_t<S
   projectContext().lastErrorText.clear();
   const auto report = [&run] {
     if (run.failure && ui::interruptRequested()) RaiseCancelled();
-    projectContext().lastErrorText = run.failure.value_or(std::u16string());
+    projectContext().lastErrorText = run.failure ? run.failure->text : std::u16string();
   };
   try {
     if constexpr (std::is_void_v<std::invoke_result_t<Steps&>>) {

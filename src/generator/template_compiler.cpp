@@ -216,7 +216,8 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   TemplateCompileState& state = run.compileState;
   state.reset();
   // A failure the run went on after stops the first translation, as one of its own would.
-  std::optional<std::u16string> failure = run.failure;
+  std::optional<std::u16string> failure;
+  if (run.failure) failure = run.failure->text;
   const AGPSessions& sessions = *control.Sessions();
   if (sessions.Count() >= 1) {
     for (const Ref<AGPSession>& session : sessions.items()) {
