@@ -174,17 +174,12 @@ std::int16_t runCheck(GenerationRun& run) {
 
 }  // namespace
 
-std::int16_t checkSite(AGP& proj) {
-  GenerationRun run(proj);
-  return runWithOutcome(run, [&run] { return runCheck(run); });
-}
-
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs) {
+std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const HostRunChoices& choices,
+                                std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
   run.unpackChangedTemplates = choices.unpackChangedTemplates;
   run.siteOutputs = outputs;
-  return runWithOutcome(run, [&run] { return runCheck(run); });
+  return runWithOutcome(run, outcome, [&run] { return runCheck(run); });
 }
 
 }  // namespace vantorel

@@ -598,15 +598,10 @@ int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_v
   return difference->part == 0 ? 1 : 0;
 }
 
-void generateSite(AGP& proj) {
+void runGeneration(AGP& proj, Expected<>& outcome, std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
-  runWithOutcome(run, [&run] { Driver(run).run(); });
-}
-
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
-  GenerationRun run(proj);
-  run.siteOutputs = &outputs;
-  runWithOutcome(run, [&run] { Driver(run).run(); });
+  run.siteOutputs = outputs;
+  runWithOutcome(run, outcome, [&run] { Driver(run).run(); });
 }
 
 }  // namespace vantorel

@@ -300,21 +300,18 @@ std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
   return std::u16string(name.substr(dot + 1));
 }
 
-ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
-                                const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
-  projectContext().lastErrorText.clear();
+ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
+                            const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
   // A project of thousands of objects reads the same defaults for each of them.
   RegistryDefaultsScope pinned;
-  ProjectLoadWarnings warnings;
-  Expected<> outcome;
+  ProjectLoad load;
   try {
-    outcome = readProject(project, projFile, keepOld, check, warnings);
+    load.outcome = readProject(project, projFile, keepOld, check, load.warnings);
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
-    outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};
+    load.outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};
   }
-  if (!outcome) projectContext().lastErrorText = std::move(outcome).failure().text;
-  return warnings;
+  return load;
 }
 
 }  // namespace vantorel

@@ -22,13 +22,13 @@
 #include "platform/ui/ui.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "support/project_elements.hpp"
 #include "support/sample_databases.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/project_file_entries.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel::test {

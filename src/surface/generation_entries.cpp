@@ -1,0 +1,46 @@
+// The generation entries: each reports its run's outcome once, at its end.
+#include "surface/generation_entries.hpp"
+
+#include "foundation/entry_error_text.hpp"
+#include "foundation/project_context.hpp"
+
+namespace vantorel {
+
+namespace {
+
+// Empties LastErrorText for the run, which scripts read while it goes, and reports the outcome
+// however the call ends.
+class RunReport {
+ public:
+  RunReport() { projectContext().lastErrorText.clear(); }
+  ~RunReport() { reportEntry(outcome); }
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
+
+  Expected<> outcome;
+};
+
+}  // namespace
+
+void generateSite(AGP& proj) {
+  RunReport report;
+  runGeneration(proj, report.outcome);
+}
+
+std::int16_t checkSite(AGP& proj) {
+  RunReport report;
+  return runGenerationCheck(proj, report.outcome);
+}
+
+void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
+  RunReport report;
+  runGeneration(proj, report.outcome, &outputs);
+}
+
+std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                              std::vector<SiteOutput>* outputs) {
+  RunReport report;
+  return runGenerationCheck(proj, report.outcome, choices, outputs);
+}
+
+}  // namespace vantorel
