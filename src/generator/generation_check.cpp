@@ -174,9 +174,10 @@ std::int16_t runCheck(GenerationRun& run) {
 
 }  // namespace
 
-std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const HostRunChoices& choices,
-                                std::vector<SiteOutput>* outputs) {
+std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                                const HostRunChoices& choices, std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
+  run.shower = shower;
   run.unpackChangedTemplates = choices.unpackChangedTemplates;
   run.siteOutputs = outputs;
   return runWithOutcome(run, outcome, [&run] { return runCheck(run); });

@@ -60,7 +60,7 @@ void initialize(AGScript& engine, GenerationRun& run) {
                                       Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
                                       Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
                                       Ref<Object>(&SharedMenus())},
-                        run.failure.has_value(), &showScriptFileFailure);
+                        run.failure.has_value(), run.noticeSink());
   if (!started) run.failure = std::move(started).failure();
 }
 
@@ -218,9 +218,10 @@ class Driver {
           ui::reportLeftOut(
               extensionNamed(e->name),
               u"its archive \"" + file + u"\" could not be unpacked: " + unpacked.failure().text);
-          ui::messageBox(productTitle() + u": Load extension '" + e->name +
-                             u"' failed. Extension is disabled.",
-                         {}, ui::Buttons::OK, ui::Icon::Exclamation);
+          run_.notify(Notice{productTitle() + u": Load extension '" + e->name +
+                                 u"' failed. Extension is disabled.",
+                             {},
+                             ui::Icon::Exclamation});
           continue;
         }
         // An archive unpacked afresh holds files stamped, to the second, perhaps as the compiled
@@ -378,7 +379,7 @@ class Driver {
         const std::u16string userCode = fs::joinPath(*folder, u"usercode.vbs");
         // Each extension's code is added; the last failure is the one reported.
         if (fs::fileExists(userCode)) {
-          keepFailure(run_.scriptEngine->addUserCode(userCode, &showScriptFileFailure));
+          keepFailure(run_.scriptEngine->addUserCode(userCode, run_.noticeSink()));
         }
         const std::u16string language = fs::joinPath(*folder, u"lang.xml");
         if (fs::fileExists(language)) SharedLanguage().LoadExtension(language);
@@ -407,10 +408,11 @@ class Driver {
                                     : why);
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
-      ui::messageBox(
+      run_.notify(Notice{
           productTitle() + (foreign ? u": Incorrect extension '" : u": Load extension '") + e.name +
               (foreign ? u"' used. Extension is disabled." : u"' failed. Extension is disabled."),
-          {}, ui::Buttons::OK, ui::Icon::Exclamation);
+          {},
+          ui::Icon::Exclamation});
       allMerged = false;
     }
     Status().CloseStatus();
@@ -598,8 +600,10 @@ int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_v
   return difference->part == 0 ? 1 : 0;
 }
 
-void runGeneration(AGP& proj, Expected<>& outcome, std::vector<SiteOutput>* outputs) {
+void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                   std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
+  run.shower = shower;
   run.siteOutputs = outputs;
   runWithOutcome(run, outcome, [&run] { Driver(run).run(); });
 }

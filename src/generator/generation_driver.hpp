@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/expected.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -27,9 +28,11 @@ struct HostRunChoices {
 // early. Either leaves its outcome in outcome on every path, for the entry point to report.
 // Given a list, the generation notes every file it writes (or reaches and leaves as it is), and
 // the check every file the generation would write with the choices of the output lists applied,
-// walking every table to do so.
-void runGeneration(AGP& proj, Expected<>& outcome, std::vector<SiteOutput>* outputs = nullptr);
-std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const HostRunChoices& choices = {},
+// walking every table to do so. What the run has for the user goes to shower as it comes.
+void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                   std::vector<SiteOutput>* outputs = nullptr);
+std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                                const HostRunChoices& choices = {},
                                 std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is

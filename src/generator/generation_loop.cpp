@@ -219,7 +219,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
   const auto endRun = [&]() { count = 0; };
   std::int16_t walked = 0;
   std::u16string databaseCopy;
-  addStep(run, walked, CopyDatabase(proj, checkOnly, &databaseCopy));
+  addStep(run, walked, CopyDatabase(run, checkOnly, &databaseCopy));
   if (!databaseCopy.empty()) run.noteProjectOutput(databaseCopy, u"@db");
   if (run.failure && !checkOnly) return endRun();
 

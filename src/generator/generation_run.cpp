@@ -1,5 +1,7 @@
 #include "generator/generation_run.hpp"
 
+#include <utility>
+
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
 #include "foundation/product.hpp"
@@ -27,6 +29,18 @@ GenerationRun::~GenerationRun() {
   Status().CloseStatus();
   releaseEngines();
   templateCache = nullptr;
+}
+
+void GenerationRun::notify(Notice notice) {
+  if (shower) {
+    shower(notice);
+  } else {
+    notices.push_back(std::move(notice));
+  }
+}
+
+NoticeSink GenerationRun::noticeSink() {
+  return [this](const Notice& notice) { notify(notice); };
 }
 
 void GenerationRun::releaseEngines() {

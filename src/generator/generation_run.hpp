@@ -19,6 +19,7 @@
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
 #include "platform/fs/files.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -121,6 +122,15 @@ class GenerationRun {
   void noteOutput(const std::u16string& path, const std::u16string& itemId, bool fieldPage = false);
   // Notes a project-level output.
   void noteProjectOutput(const std::u16string& path, const std::u16string& itemId);
+
+  // What the run has for the user (a warning, a file it could not write, an extension left out)
+  // goes to the shower the entry point installed, at once, so that the user meets it where it
+  // came among the run's questions. Without a shower the notices are kept, in order.
+  void notify(Notice notice);
+  // The same, for steps that take a sink.
+  NoticeSink noticeSink();
+  NoticeSink shower;
+  std::vector<Notice> notices;
 
   // The warnings given so far (WarnOnce): a condition met for every table is named once.
   std::set<std::u16string> warnings;

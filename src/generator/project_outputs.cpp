@@ -18,9 +18,9 @@
 #include "generator/output_items.hpp"
 #include "generator/output_naming.hpp"
 #include "generator/output_paths.hpp"
+#include "generator/output_write_notices.hpp"
 #include "generator/page_generation.hpp"
 #include "generator/run_end.hpp"
-#include "generator/shown_output_write.hpp"
 #include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/expected.hpp"
@@ -160,12 +160,14 @@ class ProjectFiles {
       const std::u16string css = toString(ReadTextFile(Variant(cssFile)));
       // A set-up failure of an engine made for this call ends nothing: the sheet expands as far
       // as it can.
-      ScriptResult<std::u16string> expanded = std::move(runExParseFunction(proj_, css).run);
+      ScriptResult<std::u16string> expanded =
+          std::move(runExParseFunction(proj_, css, run_.noticeSink()).run);
       // The sheet is still written; the failure ends the walk after this step.
       if (!expanded.outcome) run_.failure = std::move(expanded.outcome).failure();
-      showOutputWrite(WriteOutputFile(path, expanded.value + text(u"CssStyles"), false,
-                                      run_.outputFolderNames, run_.outputWrites(),
-                                      OutputRootOf(proj_, path)));
+      tellOutputWrite(
+          WriteOutputFile(path, expanded.value + text(u"CssStyles"), false, run_.outputFolderNames,
+                          run_.outputWrites(), OutputRootOf(proj_, path)),
+          run_.noticeSink());
     }
     StepProgress();
   }

@@ -3,6 +3,7 @@
 
 #include "foundation/entry_error_text.hpp"
 #include "foundation/project_context.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace vantorel {
 
@@ -24,23 +25,23 @@ class RunReport {
 
 void generateSite(AGP& proj) {
   RunReport report;
-  runGeneration(proj, report.outcome);
+  runGeneration(proj, report.outcome, &showNotice);
 }
 
 std::int16_t checkSite(AGP& proj) {
   RunReport report;
-  return runGenerationCheck(proj, report.outcome);
+  return runGenerationCheck(proj, report.outcome, &showNotice);
 }
 
 void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
   RunReport report;
-  runGeneration(proj, report.outcome, &outputs);
+  runGeneration(proj, report.outcome, &showNotice, &outputs);
 }
 
 std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
                               std::vector<SiteOutput>* outputs) {
   RunReport report;
-  return runGenerationCheck(proj, report.outcome, choices, outputs);
+  return runGenerationCheck(proj, report.outcome, &showNotice, choices, outputs);
 }
 
 }  // namespace vantorel

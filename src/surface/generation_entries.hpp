@@ -1,6 +1,7 @@
 #pragma once
 // AGP.GenScript and AGP.GenCheck as scripts and the host call them: LastErrorText is empty while
-// the run goes, and holds its outcome when the call ends, a raised stop included.
+// the run goes, and holds its outcome when the call ends, a raised stop included. What the run
+// has for the user is shown as it comes, among the run's questions.
 #include <cstdint>
 #include <vector>
 

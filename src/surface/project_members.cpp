@@ -24,6 +24,7 @@
 #include "surface/project_extension_members.hpp"
 #include "surface/project_file_entries.hpp"
 #include "surface/schema_entries.hpp"
+#include "surface/script_host_entries.hpp"
 #include "surface/surface_tables.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
