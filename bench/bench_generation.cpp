@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +31,6 @@
 #include "fields/fields.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
-#include "generator/generation_driver.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
@@ -41,8 +40,9 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/backend.hpp"
 #include "platform/ui/ui.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "ratio.hpp"
+#include "surface/generation_entries.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -351,8 +351,8 @@ void BM_GenerateWarm(benchmark::State& state) {
     pages += p.pagesSeconds;
   }
   report(state, compile, pages, state.iterations());
-  const double perPage = 1000.0 / static_cast<double>(state.iterations()) /
-                         static_cast<double>(site().pages);
+  const double perPage =
+      1000.0 / static_cast<double>(state.iterations()) / static_cast<double>(site().pages);
   state.counters["cpu_ms_per_page"] = (used.user + used.kernel) * perPage;
   state.counters["kernel_ms_per_page"] = used.kernel * perPage;
   state.counters["main_thread_ms"] = mainThread * 1000.0 / static_cast<double>(state.iterations());

@@ -30,6 +30,7 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_writer.hpp"
 #include "ratio.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

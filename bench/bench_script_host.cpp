@@ -18,6 +18,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/vbscript/control/script_control.hpp"
 #include "ratio.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"
 #include "templates/script_translation.hpp"
 
@@ -48,12 +49,12 @@ const std::u16string kLinesTemplate =
 
 void BM_TemplateLines(benchmark::State& state) {
   Ref<AGScript> host = makeRef<AGScript>();
-  host->Initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  hostInitialize(*host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   const std::u16string script = compiledTemplate(u"ztExLines", kLinesTemplate);
-  std::size_t length = host->BuildNewCode(u"ztExLines", script, 2, -1).size();
+  std::size_t length = hostBuildNewCode(*host, u"ztExLines", script, 2, -1).size();
   if (length == 0) state.SkipWithError(toUtf8(projectContext().lastErrorText).c_str());
   for (auto _ : state) {
-    length = host->BuildNewCode(u"ztExLines", script, 2, -1).size();
+    length = hostBuildNewCode(*host, u"ztExLines", script, 2, -1).size();
     benchmark::DoNotOptimize(length);
   }
   state.counters["chars"] = static_cast<double>(length);
@@ -101,7 +102,7 @@ std::u16string userCode() {
 void BM_HostInitialize(benchmark::State& state) {
   for (auto _ : state) {
     Ref<AGScript> host = makeRef<AGScript>();
-    host->Initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    hostInitialize(*host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(host->validationProcedures().size());
   }
   if (!projectContext().lastErrorText.empty())

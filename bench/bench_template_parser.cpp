@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ratio.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/template_parser.hpp"
 
 namespace vantorel {
@@ -54,7 +55,7 @@ void BM_ParseBlocks(benchmark::State& state) {
   const std::u16string& text = templateText();
   auto parser = makeRef<AGParser>();
   for (auto _ : state) {
-    parser->Parse(text);
+    parserParse(*parser, text);
     benchmark::DoNotOptimize(parser->Count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size() * 2));

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "generator/generation_driver.hpp"
 #include "generator/generation_run.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
 #include "project_session.hpp"
+#include "surface/generation_entries.hpp"
 
 namespace vantorel::cli {
 
@@ -45,11 +45,10 @@ int checkProject(int argc, char** argv) {
   if (!session.databaseUsable()) return 1;
   std::vector<SiteOutput> outputs;
   std::int16_t existing = 0;
-  const bool checked = session.runStep(
-      [&] {
-        existing = checkSiteForHost(
-            session.project(), {.unpackChangedTemplates = args.updateTemplates}, &outputs);
-      });
+  const bool checked = session.runStep([&] {
+    existing = checkSiteForHost(session.project(), {.unpackChangedTemplates = args.updateTemplates},
+                                &outputs);
+  });
   if (!checked || session.reportProjErr()) return session.failureCode();
 
   // A file two steps write is one file of the site.

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "generator/generation_driver.hpp"
 #include "generator/generation_run.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
 #include "platform/ui/ui.hpp"
 #include "project_session.hpp"
+#include "surface/generation_entries.hpp"
 
 namespace vantorel::cli {
 

@@ -26,8 +26,8 @@
 #include "project_session.hpp"
 #include "projectfile/database_file_path.hpp"
 #include "projectfile/project_backups.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel::cli {
 

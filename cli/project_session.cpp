@@ -20,6 +20,7 @@
 #include "platform/ui/interrupt.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/sync_question.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel::cli {
 

@@ -21,7 +21,7 @@
 #include "platform/ui/ui.hpp"
 #include "project_session.hpp"
 #include "projectfile/project_file_lock.hpp"
-#include "projectfile/project_file_operations.hpp"
+#include "surface/project_file_entries.hpp"
 #include "sync/project_sync.hpp"
 
 namespace vantorel::cli {

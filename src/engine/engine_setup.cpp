@@ -13,7 +13,6 @@
 #include "project/language.hpp"
 #include "project/master_details.hpp"
 #include "project/menus.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "schema/schema_classes.hpp"
 #include "surface/member_tables.hpp"
 #include "templates/script_host_classes.hpp"

@@ -15,6 +15,7 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "platform/automation/automation_error.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
@@ -31,12 +32,9 @@ constexpr std::u16string_view kFunctionPrefix = u"function/";
 
 enum class Order { Less, Equal, Greater, Unordered };
 
-// A failure inside a condition: a script function's failure, whose text is the run's message
-// as it is, or another, whose reason goes into the condition's message.
-struct ConditionFailure {
-  std::u16string reason;
-  bool scriptFailed = false;
-};
+// A failure inside a condition is a script function's failure, whose text is the run's message
+// as it is, or another, whose text is the reason in the condition's message.
+constexpr std::int32_t kScriptFunctionFailed = 1;
 
 bool isNumberLike(const Variant& v) {
   return v.isNumericType() || v.type() == VarType::Boolean || v.type() == VarType::Date;
@@ -51,9 +49,9 @@ Order orderOf(const T& a, const T& b) {
 
 // Numbers and Booleans by value, texts by code unit, Empty as 0 or "" to match the other side,
 // any number below any text. Null compares with nothing.
-Order compareValues(const Variant& left, const Variant& right) {
+Expected<Order> compareValues(const Variant& left, const Variant& right) {
   if (left.isArray() || right.isArray() || left.isObject() || right.isObject()) {
-    throw ConditionFailure{u"an object or array cannot be compared"};
+    return Failure{u"an object or array cannot be compared"};
   }
   if (left.isNull() || right.isNull()) return Order::Unordered;
   if (left.isEmpty() && right.isEmpty()) return Order::Equal;
@@ -67,7 +65,7 @@ Order compareValues(const Variant& left, const Variant& right) {
   if (leftText) return Order::Greater;
   if (rightText) return Order::Less;
   if (!(isNumberLike(left) || left.isEmpty()) || !(isNumberLike(right) || right.isEmpty())) {
-    throw ConditionFailure{u"a value of this type cannot be compared"};
+    return Failure{u"a value of this type cannot be compared"};
   }
   return orderOf(left.isEmpty() ? 0.0 : toDouble(left), right.isEmpty() ? 0.0 : toDouble(right));
 }
@@ -78,25 +76,27 @@ std::u16string textOf(const Variant& v) {
 }
 
 // Nullopt for an operator the evaluator does not know.
-std::optional<bool> applyOperator(std::u16string_view op, const Variant& left,
-                                  const Variant& right) {
+Expected<std::optional<bool>> applyOperator(std::u16string_view op, const Variant& left,
+                                            const Variant& right) {
   const std::u16string name = toLower(op);
   if (name == u"in" || name == u"ni") {
     const bool found = containsNoCase(textOf(left), textOf(right));
-    return name == u"in" ? found : !found;
+    return std::optional<bool>(name == u"in" ? found : !found);
   }
   if (name != u"eq" && name != u"ne" && name != u"gt" && name != u"ge" && name != u"lt" &&
       name != u"le") {
-    return std::nullopt;
+    return std::optional<bool>();
   }
-  const Order order = compareValues(left, right);
-  if (name == u"eq") return order == Order::Equal;
-  if (name == u"ne") return order == Order::Less || order == Order::Greater;
-  if (name == u"gt") return order == Order::Greater;
-  if (name == u"ge") return order == Order::Greater || order == Order::Equal;
-  if (name == u"lt") return order == Order::Less;
-  if (name == u"le") return order == Order::Less || order == Order::Equal;
-  return false;
+  const Expected<Order> compared = compareValues(left, right);
+  if (!compared) return compared.failure();
+  const Order order = *compared;
+  if (name == u"eq") return std::optional<bool>(order == Order::Equal);
+  if (name == u"ne") return std::optional<bool>(order == Order::Less || order == Order::Greater);
+  if (name == u"gt") return std::optional<bool>(order == Order::Greater);
+  if (name == u"ge") return std::optional<bool>(order == Order::Greater || order == Order::Equal);
+  if (name == u"lt") return std::optional<bool>(order == Order::Less);
+  if (name == u"le") return std::optional<bool>(order == Order::Less || order == Order::Equal);
+  return std::optional<bool>(false);
 }
 
 std::optional<Variant> controlAttribute(const AGPControl& control, std::u16string_view attribute) {
@@ -123,11 +123,13 @@ std::optional<Variant> controlAttribute(const AGPControl& control, std::u16strin
 }
 
 // The named script function's value; a function that fails ends the run with its message.
-Variant runScriptFunction(GenerationRun& run, const std::u16string& name) {
+Expected<Variant> runScriptFunction(GenerationRun& run, const std::u16string& name) {
   const Ref<AGScript>& engine = run.scriptEngine;
   if (!engine || !engine->IsInitialized()) return Variant(std::u16string());
   ScriptResult<Variant> result = engine->runModule(name);
-  if (!result.outcome) throw ConditionFailure{std::move(result.outcome.failure().text), true};
+  if (!result.outcome) {
+    return Failure{std::move(result.outcome.failure().text), kScriptFunctionFailed};
+  }
   return std::move(result.value);
 }
 
@@ -156,8 +158,8 @@ struct SettingSide {
   std::u16string dataType;
 };
 
-SettingSide settingSide(GenerationRun& run, std::u16string_view object,
-                        const std::u16string& attribute) {
+Expected<SettingSide> settingSide(GenerationRun& run, std::u16string_view object,
+                                  const std::u16string& attribute) {
   AGP& proj = run.proj();
   const std::u16string name = toLower(object);
   AGProperties* bag = nullptr;
@@ -167,16 +169,16 @@ SettingSide settingSide(GenerationRun& run, std::u16string_view object,
     if (!bag->exists(attribute) && !attribute.empty()) proj.GetV(attribute);
   } else if (name == u"db") {
     const Ref<AGPDatabase> db = proj.DB();
-    if (!db) throw ConditionFailure{u"the project has no database"};
+    if (!db) return Failure{u"the project has no database"};
     bag = &db->properties();
   } else if (name == u"table") {
-    if (!run.currentTable) return {};
+    if (!run.currentTable) return SettingSide{};
     bag = &run.currentTable->properties();
   } else if (name == u"field") {
-    if (!run.currentField) throw ConditionFailure{u"there is no current field"};
+    if (!run.currentField) return Failure{u"there is no current field"};
     bag = &run.currentField->properties();
   } else {
-    return {};
+    return SettingSide{};
   }
   SettingSide side{bag, Variant(), u"String"};
   if (const Ref<AGProperty> entry = bag->item(attribute)) {
@@ -196,20 +198,21 @@ bool holdsUnread(GenerationRun& run, std::u16string_view raw, std::u16string_vie
 // True when the operator holds for one of the values; an operator the evaluator does not know
 // makes the term hold.
 template <class Compare>
-bool anyValueHolds(GenerationRun& run, std::u16string_view raw, std::u16string_view op,
-                   const std::vector<std::u16string>& values, Compare compare) {
+Expected<bool> anyValueHolds(GenerationRun& run, std::u16string_view raw, std::u16string_view op,
+                             const std::vector<std::u16string>& values, Compare compare) {
   for (const std::u16string& value : values) {
-    const std::optional<bool> holds = compare(value);
-    if (!holds)
+    const Expected<std::optional<bool>> holds = compare(value);
+    if (!holds) return holds.failure();
+    if (!*holds)
       return holdsUnread(run, raw, u"has the unknown operator \"" + std::u16string(op) + u"\"");
-    if (*holds) return true;
+    if (**holds) return true;
   }
   return false;
 }
 
 // The left side is read once per term, so a script function runs once however many values
 // the term lists.
-bool evalTerm(GenerationRun& run, std::u16string_view raw) {
+Expected<bool> evalTerm(GenerationRun& run, std::u16string_view raw) {
   const Term term = splitTerm(raw);
   if (term.parts.size() != 4) {
     if (trimBlanks(raw).empty()) return true;
@@ -222,21 +225,25 @@ bool evalTerm(GenerationRun& run, std::u16string_view raw) {
 
   if (term.function) {
     const Variant type(attribute);
-    const Variant left = ConvertSetting(runScriptFunction(run, object), type);
+    const Expected<Variant> value = runScriptFunction(run, object);
+    if (!value) return value.failure();
+    const Variant left = ConvertSetting(*value, type);
     return anyValueHolds(run, raw, op, values, [&](const std::u16string& value) {
       return applyOperator(op, left, ConvertSetting(Variant(value), type));
     });
   }
   if (equalsNoCase(object, u"ctrl")) {
     const Ref<AGPControl> control = ConditionControl(run);
-    if (!control) throw ConditionFailure{u"there is no current control"};
+    if (!control) return Failure{u"there is no current control"};
     const std::optional<Variant> left = controlAttribute(*control, attribute);
     if (!left) return true;
     return anyValueHolds(run, raw, op, values, [&](const std::u16string& value) {
       return applyOperator(op, *left, Variant(StripQuotes(value)));
     });
   }
-  const SettingSide side = settingSide(run, object, attribute);
+  const Expected<SettingSide> read = settingSide(run, object, attribute);
+  if (!read) return read.failure();
+  const SettingSide& side = *read;
   if (!side.bag) {
     // No current table is a place where the term has nothing to test, not a fault.
     if (equalsNoCase(object, u"table")) return true;
@@ -268,23 +275,32 @@ Variant GetCondValue(AGProperties& bag, std::u16string_view value, std::u16strin
 bool EvalCtrlCond(GenerationRun& run, std::u16string_view cond) {
   if (cond.empty()) return true;
   std::u16string reason;
+  std::optional<Failure> failed;
   try {
     for (const std::u16string& term : split(cond, u",")) {
-      if (!evalTerm(run, term)) return false;
+      Expected<bool> holds = evalTerm(run, term);
+      if (!holds) {
+        failed = std::move(holds).failure();
+        break;
+      }
+      if (!*holds) return false;
     }
-    return true;
-  } catch (ConditionFailure& failure) {
-    // A failure the run went on after (a script file that did not compile) is the cause of
-    // this one, which would otherwise name a function that merely is not there.
-    if (failure.scriptFailed) RaiseGenError(run.failure ? *run.failure : failure.reason);
-    reason = failure.reason;
+    if (!failed) return true;
   } catch (const AutomationError& e) {
     reason = e.description();
   } catch (const std::exception& e) {
     reason = fromUtf8(e.what());
   }
+  if (failed) {
+    // A failure the run went on after (a script file that did not compile) is the cause of
+    // this one, which would otherwise name a function that merely is not there.
+    if (failed->number == kScriptFunctionFailed) {
+      RaiseGenError(run.failure ? run.failure->text : failed->text);
+    }
+    reason = std::move(failed->text);
+  }
   // A failure the run went on after is the message it ends with.
-  if (run.failure) RaiseGenError(*run.failure);
+  if (run.failure) RaiseGenError(run.failure->text);
   RaiseGenError(productTitle() + u": Condition \"" + std::u16string(cond) +
                 u"\" cannot be evaluated: " + reason + u". Generation aborted.");
 }

@@ -271,8 +271,7 @@ Expected<> CheckScriptFiles(GenerationRun& run) {
     if (!run.scriptEngine) {
       return Failure{productTitle() + u": No script engine to load " + inQuotes(file) + u" into."};
     }
-    if (ScriptOutcome added = run.scriptEngine->addTemplateScript(path, &showScriptFileFailure);
-        !added)
+    if (ScriptOutcome added = run.scriptEngine->addTemplateScript(path, run.noticeSink()); !added)
       return added;
   }
   return {};

@@ -9,6 +9,7 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
+#include "generator/generation_run.hpp"
 #include "generator/output_items.hpp"
 #include "generator/output_paths.hpp"
 #include "generator/page_generation.hpp"
@@ -94,7 +95,8 @@ std::u16string DatabaseSourceFile(std::u16string_view dbType, std::u16string_vie
   return std::u16string(trimBlanks(value));
 }
 
-StepOutcome CopyDatabase(AGP& proj, bool checkOnly, std::u16string* copied) {
+StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* copied) {
+  AGP& proj = run.proj();
   AGProperties& settings = proj.properties();
   const std::u16string appRoot(trimBlanks(settingValueText(settings, u"AppRootFolder")));
 
@@ -142,11 +144,11 @@ StepOutcome CopyDatabase(AGP& proj, bool checkOnly, std::u16string* copied) {
         productTitle(), ui::Buttons::YesNoCancel, ui::Icon::Question);
     if (answer == ui::Answer::Cancel) RaiseCancelled();
     if (answer != ui::Answer::Yes) {
-      ui::messageBox(u"Database Folder " + inQuotes(folder) +
-                         u" not created! Database will not be copied. Make sure you set up the "
-                         u"correct database path for the " +
-                         toString(projectContext().techName) + u" scripts to work correctly!",
-                     productTitle(), ui::Buttons::OK, ui::Icon::Exclamation);
+      run.notify(Notice{u"Database Folder " + inQuotes(folder) +
+                            u" not created! Database will not be copied. Make sure you set up "
+                            u"the correct database path for the " +
+                            toString(projectContext().techName) + u" scripts to work correctly!",
+                        productTitle(), ui::Icon::Exclamation});
       return {};
     }
     MakeOutputFolder(proj, folder);

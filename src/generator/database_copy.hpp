@@ -11,17 +11,18 @@
 
 namespace vantorel {
 
-class AGP;
+class GenerationRun;
 
 // Creates the upload folder below the application root, then copies the database into its
 // folder below the application root (DBPath), or into the destination when DBPath is empty; an
 // absolute DBPath means the site uses the database where it is. A missing target folder is
-// offered for creation (Cancel ends the run). The check pass copies nothing. Count 1 with the
+// offered for creation (Cancel ends the run); a folder the user does not want is told of through
+// the run, and the copy skipped. The check pass copies nothing. Count 1 with the
 // message after a failed copy, a folder name that leads outside its root or a missing
 // destination; else count 0.
 // copied, when given, receives the copy's path once the walk reaches the copy (the check pass
 // included), whether or not the file is then written.
-StepOutcome CopyDatabase(AGP& proj, bool checkOnly, std::u16string* copied = nullptr);
+StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* copied = nullptr);
 
 // The file to copy: the physical path of an Access database (dbType "ACCESS"), else the
 // AttachDbFilename of a connection string that names "\SQLExpress"; "" for other databases.

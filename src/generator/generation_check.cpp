@@ -38,7 +38,7 @@ namespace vantorel {
 namespace {
 
 std::int16_t endCheck(GenerationRun& run, std::u16string message) {
-  run.failure = std::move(message);
+  run.failure = Failure{std::move(message)};
   Status().CloseStatus();
   return 0;
 }
@@ -74,7 +74,7 @@ void dropSwitchedOff(AGP& proj, std::vector<SiteOutput>& outputs) {
 std::int16_t runCheck(GenerationRun& run) {
   AGP& proj = run.proj();
   if (Expected<> ready = CheckComponents(); !ready) {
-    run.failure = std::move(ready.failure().text);
+    run.failure = std::move(ready).failure();
     return 0;
   }
   // Without a database or a destination the walk below has nothing to list against.
@@ -83,7 +83,7 @@ std::int16_t runCheck(GenerationRun& run) {
     return endCheck(run, productTitle() + u": Database not loaded! Generation aborted!");
   }
   if (Expected<> root = CheckOutputRoot(proj); !root) {
-    run.failure = std::move(root.failure().text);
+    run.failure = std::move(root).failure();
     return 0;
   }
 
@@ -147,18 +147,18 @@ std::int16_t runCheck(GenerationRun& run) {
   InitScriptEngine(run);
   if (run.scriptEngine && !run.failure) {
     if (ScriptResult<bool> valid = run.scriptEngine->validate(); !valid.outcome)
-      run.failure = std::move(valid.outcome.failure().text);
+      run.failure = std::move(valid.outcome).failure();
   }
   ClearControlItems(run);
   run.templateCache = nullptr;
   if (!run.failure) {
-    if (Expected<> loaded = CheckScriptFiles(run); !loaded) run.failure = loaded.failure().text;
+    if (Expected<> loaded = CheckScriptFiles(run); !loaded) run.failure = loaded.failure();
   }
 
   // A path below a root the project leaves empty would stop the walk with its own error and
   // hide the validation message, which says what to set.
   const Expected<> placed = CheckOutputFolders(proj, *run.templateControls);
-  if (!placed && !run.failure) run.failure = placed.failure().text;
+  if (!placed && !run.failure) run.failure = placed.failure();
   std::int16_t count = 0;
   if (placed) GenerateAll(run, true, count);
   const std::int16_t result = count;
@@ -174,17 +174,13 @@ std::int16_t runCheck(GenerationRun& run) {
 
 }  // namespace
 
-std::int16_t checkSite(AGP& proj) {
+std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                                const HostRunChoices& choices, std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
-  return runWithOutcome(run, [&run] { return runCheck(run); });
-}
-
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs) {
-  GenerationRun run(proj);
+  run.shower = shower;
   run.unpackChangedTemplates = choices.unpackChangedTemplates;
   run.siteOutputs = outputs;
-  return runWithOutcome(run, [&run] { return runCheck(run); });
+  return runWithOutcome(run, outcome, [&run] { return runCheck(run); });
 }
 
 }  // namespace vantorel

@@ -60,8 +60,8 @@ void initialize(AGScript& engine, GenerationRun& run) {
                                       Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
                                       Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
                                       Ref<Object>(&SharedMenus())},
-                        run.failure.has_value(), &showScriptFileFailure);
-  if (!started) run.failure = std::move(started.failure().text);
+                        run.failure.has_value(), run.noticeSink());
+  if (!started) run.failure = std::move(started).failure();
 }
 
 bool askYesNo(const std::u16string& text) {
@@ -154,7 +154,7 @@ class Driver {
     if (!run_.failure) keepFailure(CheckOutputFolders(proj_, *run_.templateControls));
     // Two controls compiled into one function or file would silently replace each other.
     if (Expected<> distinct = CheckCompiledNames(*run_.templateControls); !distinct) {
-      run_.failure = std::move(distinct.failure().text);
+      run_.failure = std::move(distinct).failure();
       run_.templateCache = nullptr;
       run_.releaseEngines();
       return;
@@ -167,13 +167,13 @@ class Driver {
 
  private:
   bool end(std::u16string message) {
-    run_.failure = std::move(message);
+    run_.failure = Failure{std::move(message)};
     return false;
   }
 
   // The run goes on after a failed check; its message is what the run ends with.
   void keepFailure(Expected<> checked) {
-    if (!checked) run_.failure = std::move(checked.failure().text);
+    if (!checked) run_.failure = std::move(checked).failure();
   }
 
   bool checkDatabase() {
@@ -218,9 +218,10 @@ class Driver {
           ui::reportLeftOut(
               extensionNamed(e->name),
               u"its archive \"" + file + u"\" could not be unpacked: " + unpacked.failure().text);
-          ui::messageBox(productTitle() + u": Load extension '" + e->name +
-                             u"' failed. Extension is disabled.",
-                         {}, ui::Buttons::OK, ui::Icon::Exclamation);
+          run_.notify(Notice{productTitle() + u": Load extension '" + e->name +
+                                 u"' failed. Extension is disabled.",
+                             {},
+                             ui::Icon::Exclamation});
           continue;
         }
         // An archive unpacked afresh holds files stamped, to the second, perhaps as the compiled
@@ -378,7 +379,7 @@ class Driver {
         const std::u16string userCode = fs::joinPath(*folder, u"usercode.vbs");
         // Each extension's code is added; the last failure is the one reported.
         if (fs::fileExists(userCode)) {
-          keepFailure(run_.scriptEngine->addUserCode(userCode, &showScriptFileFailure));
+          keepFailure(run_.scriptEngine->addUserCode(userCode, run_.noticeSink()));
         }
         const std::u16string language = fs::joinPath(*folder, u"lang.xml");
         if (fs::fileExists(language)) SharedLanguage().LoadExtension(language);
@@ -407,10 +408,11 @@ class Driver {
                                     : why);
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
-      ui::messageBox(
+      run_.notify(Notice{
           productTitle() + (foreign ? u": Incorrect extension '" : u": Load extension '") + e.name +
               (foreign ? u"' used. Extension is disabled." : u"' failed. Extension is disabled."),
-          {}, ui::Buttons::OK, ui::Icon::Exclamation);
+          {},
+          ui::Icon::Exclamation});
       allMerged = false;
     }
     Status().CloseStatus();
@@ -419,7 +421,7 @@ class Driver {
                  u"want to continue generation?")) {
       return true;
     }
-    run_.failure = productTitle() + u" - Error in loading extensions. Generation aborted.";
+    run_.failure = Failure{productTitle() + u" - Error in loading extensions. Generation aborted."};
     run_.templateCache->WriteCacheFile();
     run_.templateCache = nullptr;
     run_.releaseEngines();
@@ -536,7 +538,8 @@ void InitScriptEngine(GenerationRun& run) {
   }
   Status().CloseStatus();
   run.scriptEngine = nullptr;
-  if (!run.failure) run.failure = productTitle() + u": The script engine could not be started.";
+  if (!run.failure)
+    run.failure = Failure{productTitle() + u": The script engine could not be started."};
 }
 
 std::u16string TemplateNotFound(std::u16string_view templateFile) {
@@ -597,15 +600,12 @@ int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_v
   return difference->part == 0 ? 1 : 0;
 }
 
-void generateSite(AGP& proj) {
+void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                   std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
-  runWithOutcome(run, [&run] { Driver(run).run(); });
-}
-
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
-  GenerationRun run(proj);
-  run.siteOutputs = &outputs;
-  runWithOutcome(run, [&run] { Driver(run).run(); });
+  run.shower = shower;
+  run.siteOutputs = outputs;
+  runWithOutcome(run, outcome, [&run] { Driver(run).run(); });
 }
 
 }  // namespace vantorel

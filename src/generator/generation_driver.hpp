@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/expected.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -15,11 +16,6 @@ struct SiteOutput;
 
 class AGP;
 
-// AGP.GenScript: a fatal failure or the user's cancel raises -1, the outcome is in ProjErr.
-void generateSite(AGP& proj);
-// AGP.GenCheck: how many outputs exist already (0 when it ends early, the reason in ProjErr).
-std::int16_t checkSite(AGP& proj);
-
 // What a host decides for its runs before they start.
 struct HostRunChoices {
   // The answer, given beforehand, to the check's question about a changed template archive:
@@ -27,12 +23,17 @@ struct HostRunChoices {
   bool unpackChangedTemplates = false;
 };
 
-// The same runs for a host: the generation notes every file it writes (or reaches and leaves as
-// it is); the check, given a list, notes every file the generation would write with the choices
-// of the output lists applied, and walks every table to do so.
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs);
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs = nullptr);
+// The generation of the whole site (AGP.GenScript): a fatal failure or the user's cancel raises
+// -1. The check before it (AGP.GenCheck) returns how many outputs exist already, 0 when it ends
+// early. Either leaves its outcome in outcome on every path, for the entry point to report.
+// Given a list, the generation notes every file it writes (or reaches and leaves as it is), and
+// the check every file the generation would write with the choices of the output lists applied,
+// walking every table to do so. What the run has for the user goes to shower as it comes.
+void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                   std::vector<SiteOutput>* outputs = nullptr);
+std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+                                const HostRunChoices& choices = {},
+                                std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is
 // released with the progress display closed. A failure becomes the run's.
@@ -65,9 +66,5 @@ Expected<> LoadRunControls(GenerationRun& run, const std::u16string& file);
 // The result of comparing the template's version with the engine's: 0 usable, 1 newer,
 // -1 older. Versions are "major.minor"; only the major numbers count when either lacks a minor.
 int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_view shortVersion);
-
-// What AGP.GenScript and AGP.GenCheck run: each makes the run its steps share.
-void generateSite(AGP& proj);
-std::int16_t checkSite(AGP& proj);
 
 }  // namespace vantorel

@@ -81,11 +81,12 @@ AGPTables& tablesOf(AGP& proj) {
 // Adds a step's count; its failure becomes the run's.
 void addStep(GenerationRun& run, std::int16_t& count, StepOutcome step) {
   addCount(count, step.count);
-  if (!step.result) run.failure = std::move(step.result.failure().text);
+  if (!step.result) run.failure = std::move(step.result).failure();
 }
 
 void prefixFailure(GenerationRun& run, const std::u16string& what) {
-  run.failure = productTitle() + u": Generate Table " + what + u" page error\r\n" + *run.failure;
+  run.failure->text =
+      productTitle() + u": Generate Table " + what + u" page error\r\n" + run.failure->text;
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ std::int16_t GenerateTableFiles(GenerationRun& run, AGPTable& table, bool checkO
     const std::u16string path = outputPath(run, *control, name, false);
     run.noteOutput(path, control->CtrlID());
     PageOutcome page = GenTablePage(run, table, compiled, path, *control);
-    if (!page.result) run.failure = std::move(page.result.failure().text);
+    if (!page.result) run.failure = std::move(page.result).failure();
     if (run.failure) {
       prefixFailure(run, table.tblName() + u" " + control->CtrlID());
       break;
@@ -184,7 +185,7 @@ std::int16_t GenerateFieldFiles(GenerationRun& run, AGPField& field, bool checkO
     run.noteOutput(path, {}, true);
     PageOutcome page = GenFieldPage(run, field, GetTplFileName(*control), path, *control);
     // The field's other pages are still made; the last failure is the one reported.
-    if (!page.result) run.failure = std::move(page.result.failure().text);
+    if (!page.result) run.failure = std::move(page.result).failure();
     if (page.written) WriteLog(path);
   }
   return checkOnly ? count : std::int16_t{0};
@@ -218,7 +219,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
   const auto endRun = [&]() { count = 0; };
   std::int16_t walked = 0;
   std::u16string databaseCopy;
-  addStep(run, walked, CopyDatabase(proj, checkOnly, &databaseCopy));
+  addStep(run, walked, CopyDatabase(run, checkOnly, &databaseCopy));
   if (!databaseCopy.empty()) run.noteProjectOutput(databaseCopy, u"@db");
   if (run.failure && !checkOnly) return endRun();
 

@@ -1,5 +1,7 @@
 #include "generator/generation_run.hpp"
 
+#include <utility>
+
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
 #include "foundation/product.hpp"
@@ -29,6 +31,18 @@ GenerationRun::~GenerationRun() {
   templateCache = nullptr;
 }
 
+void GenerationRun::notify(Notice notice) {
+  if (shower) {
+    shower(notice);
+  } else {
+    notices.push_back(std::move(notice));
+  }
+}
+
+NoticeSink GenerationRun::noticeSink() {
+  return [this](const Notice& notice) { notify(notice); };
+}
+
 void GenerationRun::releaseEngines() {
   for (Ref<AGScript>* engine : {&scriptEngine, &exParseEngine}) {
     if (*engine) (*engine)->Reset();
@@ -41,7 +55,7 @@ void GenerationRun::commitOutputs() {
   deferOutputs = false;
   for (const fs::DeferredWrites::Failure& f : outputs.commit()) {
     ui::reportUnwritten(f.path, fromUtf8(f.reason));
-    if (!failure) failure = productTitle() + u": " + fromUtf8(f.description);
+    if (!failure) failure = Failure{productTitle() + u": " + fromUtf8(f.description)};
   }
 }
 

@@ -14,10 +14,12 @@
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
 #include "output/folder_names.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
 #include "platform/fs/files.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -67,9 +69,9 @@ class GenerationRun {
   std::u16string overwritePromptFile;
   std::u16string overwritePromptFolder;
 
-  // The message of the last step that failed while the run went on; the entry point puts it
-  // into ProjErr when the call ends. Steps that find it set behave as after their own failure.
-  std::optional<std::u16string> failure;
+  // The last step that failed while the run went on; the entry point reports its text when the
+  // call ends. Steps that find it set behave as after their own failure.
+  std::optional<Failure> failure;
 
   // Set when the run ended through the user's cancel or through a fatal error.
   bool generationCancelled = false;
@@ -120,6 +122,15 @@ class GenerationRun {
   void noteOutput(const std::u16string& path, const std::u16string& itemId, bool fieldPage = false);
   // Notes a project-level output.
   void noteProjectOutput(const std::u16string& path, const std::u16string& itemId);
+
+  // What the run has for the user (a warning, a file it could not write, an extension left out)
+  // goes to the shower the entry point installed, at once, so that the user meets it where it
+  // came among the run's questions. Without a shower the notices are kept, in order.
+  void notify(Notice notice);
+  // The same, for steps that take a sink.
+  NoticeSink noticeSink();
+  NoticeSink shower;
+  std::vector<Notice> notices;
 
   // The warnings given so far (WarnOnce): a condition met for every table is named once.
   std::set<std::u16string> warnings;

@@ -42,13 +42,13 @@ void backupFolderCopy(const std::u16string& folder, std::u16string_view root) {
 }
 
 // The target is left as it was: without its backup it is not overwritten.
-void reportFailure(const std::u16string& target, const fs::FileError& e,
+void reportFailure(GenerationRun& run, const std::u16string& target, const fs::FileError& e,
                    std::u16string_view prefix = u"no backup: ") {
   ui::reportUnwritten(target, std::u16string(prefix) + fromUtf8(e.reason()));
   const std::u16string description = fromUtf8(e.what());
   try {
-    ui::messageBox(u"Error in open \"" + target + u"\", description:" + description, productTitle(),
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+    run.notify(Notice{u"Error in open \"" + target + u"\", description:" + description,
+                      productTitle(), ui::Icon::Exclamation});
   } catch (const AutomationError&) {
     // The target stays unwritten whether or not the message could be shown.
   }
@@ -85,7 +85,7 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
     try {
       fs::refuseLinksBelow(root, target);
     } catch (const fs::FileError& e) {
-      reportFailure(target, e, u"");
+      reportFailure(run, target, e, u"");
       return false;
     }
     try {
@@ -100,10 +100,10 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
         backupFolderCopy(target, root);
       }
     } catch (const fs::FileError& e) {
-      reportFailure(target, e);
+      reportFailure(run, target, e);
       return false;
     } catch (const std::exception& e) {
-      reportFailure(target, fs::FileError(e.what()));
+      reportFailure(run, target, fs::FileError(e.what()));
       return false;
     }
   }

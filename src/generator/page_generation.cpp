@@ -18,9 +18,9 @@
 #include "generator/output_items.hpp"
 #include "generator/output_naming.hpp"
 #include "generator/output_paths.hpp"
+#include "generator/output_write_notices.hpp"
 #include "generator/overwrite.hpp"
 #include "generator/run_end.hpp"
-#include "generator/shown_output_write.hpp"
 #include "generator/template_compiler.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
@@ -129,10 +129,11 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
   const std::u16string root = OutputRootOf(proj, outputPath);
   fs::DeferredWrites* outputs = run.outputWrites();
   const bool written =
-      showOutputWrite(outputs ? WriteOutputFile(outputPath, std::move(layOut), sizeHint,
+      tellOutputWrite(outputs ? WriteOutputFile(outputPath, std::move(layOut), sizeHint,
                                                 run.outputFolderNames, *outputs, root, mode)
                               : WriteOutputFile(outputPath, layOut(), false, run.outputFolderNames,
-                                                nullptr, root, mode));
+                                                nullptr, root, mode),
+                      run.noticeSink());
   if (!written) return {};
   if (kind != PageKind::Field) StepProgress();
   return {true, {}};
@@ -232,10 +233,10 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
     const std::u16string path = GetDestPath(proj, folder, name, false);
     run.noteProjectOutput(path, control->CtrlID());
     PageOutcome page = GenOtherPage(run, compiledPath, path, *control);
-    if (!page.result) run.failure = std::move(page.result.failure().text);
+    if (!page.result) run.failure = std::move(page.result).failure();
     if (run.failure) {
-      run.failure =
-          productTitle() + u": Generate " + control->CtrlID() + u" page error\r\n" + *run.failure;
+      run.failure->text = productTitle() + u": Generate " + control->CtrlID() + u" page error\r\n" +
+                          run.failure->text;
       break;
     }
   }

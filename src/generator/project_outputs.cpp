@@ -18,11 +18,12 @@
 #include "generator/output_items.hpp"
 #include "generator/output_naming.hpp"
 #include "generator/output_paths.hpp"
+#include "generator/output_write_notices.hpp"
 #include "generator/page_generation.hpp"
 #include "generator/run_end.hpp"
-#include "generator/shown_output_write.hpp"
 #include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -40,24 +41,33 @@ namespace {
 // The error number with which RaiseCancelled and RaiseGenError end a run.
 constexpr std::int32_t kRunEnded = -1;
 
-// A copy that failed, with the message that names it as it is.
-class CopyFailed : public std::runtime_error {
- public:
-  explicit CopyFailed(std::u16string message)
-      : std::runtime_error("copy failed"), message_(std::move(message)) {}
-  const std::u16string& message() const noexcept { return message_; }
-
- private:
-  std::u16string message_;
-};
-
-void copyOver(AGP& proj, const std::u16string& source, const std::u16string& target) {
+// A copy that failed has the message that names it as it is.
+Expected<> copyOver(AGP& proj, const std::u16string& source, const std::u16string& target) {
   try {
     fs::copyFile(source, target, true, OutputRootOf(proj, target));
   } catch (const fs::FileError& e) {
-    throw CopyFailed(u"Copying to file " + inQuotes(target) + u" failed! Error = " +
-                     fromUtf8(e.what()));
+    return Failure{u"Copying to file " + inQuotes(target) + u" failed! Error = " +
+                   fromUtf8(e.what())};
   }
+  return {};
+}
+
+Expected<Variant> copyProjectFile(AGP& proj, const std::u16string& id, const std::u16string& status,
+                                  const std::u16string& remark, const std::u16string& source,
+                                  const std::u16string& folder, bool checkOnly) {
+  if (source.empty() || !fs::fileExists(source)) return Variant();
+  const std::u16string dest = GetDestPath(proj, folder, fileNamePart(source), checkOnly);
+  if (checkOnly) {
+    proj.controlList().Add(id, fileNamePart(source), true, remark);
+    return Variant(fs::fileExists(dest));
+  }
+  const bool on = IsOutputItemOn(proj, id);
+  if (on) {
+    Status().DispStatus(Variant(status));
+    if (Expected<> copied = copyOver(proj, source, dest); !copied) return copied.failure();
+    StepProgress();
+  }
+  return Variant(on);
 }
 
 class ProjectFiles {
@@ -71,10 +81,11 @@ class ProjectFiles {
     step([this] { logo(); });
     step([this] {
       const std::u16string icon = text(u"FavIcon");
-      const Variant made = CopyProjectFile(proj_, u"@favicon", u"Copying favicon...",
-                                           u"Copy favicon", icon, u"", checkOnly_);
-      note(made, u"", icon, u"@favicon");
-      if (isTrue(made)) result_ = 1;
+      const Expected<Variant> made = copyProjectFile(proj_, u"@favicon", u"Copying favicon...",
+                                                     u"Copy favicon", icon, u"", checkOnly_);
+      if (!made) return copyFailed(made.failure());
+      note(*made, u"", icon, u"@favicon");
+      if (isTrue(*made)) result_ = 1;
     });
     for (const std::u16string& entry : languageEntries()) {
       step([this, &entry] {
@@ -112,16 +123,19 @@ class ProjectFiles {
     } catch (const AutomationError& e) {
       if (e.number() == kRunEnded) throw;
       if (!ignoreFailures_) fail(e.description());
-    } catch (const CopyFailed& e) {
-      if (!ignoreFailures_) RaiseGenError(e.message());
     } catch (const std::exception& e) {
       if (!ignoreFailures_) fail(fromUtf8(e.what()));
     }
   }
 
+  // A copy that failed ends the run with its own message, unless failures are skipped.
+  void copyFailed(const Failure& failure) {
+    if (!ignoreFailures_) RaiseGenError(failure.text);
+  }
+
   // A failure the run went on after is the message it ends with.
   [[noreturn]] void fail(const std::u16string& reason) {
-    if (run_.failure) RaiseGenError(*run_.failure);
+    if (run_.failure) RaiseGenError(run_.failure->text);
     RaiseGenError(productTitle() + u": " + reason);
   }
 
@@ -146,12 +160,14 @@ class ProjectFiles {
       const std::u16string css = toString(ReadTextFile(Variant(cssFile)));
       // A set-up failure of an engine made for this call ends nothing: the sheet expands as far
       // as it can.
-      ScriptResult<std::u16string> expanded = std::move(runExParseFunction(proj_, css).run);
+      ScriptResult<std::u16string> expanded =
+          std::move(runExParseFunction(proj_, css, run_.noticeSink()).run);
       // The sheet is still written; the failure ends the walk after this step.
-      if (!expanded.outcome) run_.failure = std::move(expanded.outcome.failure().text);
-      showOutputWrite(WriteOutputFile(path, expanded.value + text(u"CssStyles"), false,
-                                      run_.outputFolderNames, run_.outputWrites(),
-                                      OutputRootOf(proj_, path)));
+      if (!expanded.outcome) run_.failure = std::move(expanded.outcome).failure();
+      tellOutputWrite(
+          WriteOutputFile(path, expanded.value + text(u"CssStyles"), false, run_.outputFolderNames,
+                          run_.outputWrites(), OutputRootOf(proj_, path)),
+          run_.noticeSink());
     }
     StepProgress();
   }
@@ -170,7 +186,8 @@ class ProjectFiles {
     Status().DispStatus(Variant(u"copying css..."));
     if (fs::fileExists(css)) {
       run_.noteProjectOutput(dest, u"@cssfile");
-      copyOver(proj_, css, dest);
+      if (Expected<> copied = copyOver(proj_, css, dest); !copied)
+        return copyFailed(copied.failure());
     }
     StepProgress();
   }
@@ -190,7 +207,8 @@ class ProjectFiles {
     const std::u16string dest = GetDestPath(proj_, folder, name, false);
     run_.noteProjectOutput(dest, u"@logo");
     Status().DispStatus(Variant(u"Copying logo..."));
-    copyOver(proj_, logo, dest);
+    if (Expected<> copied = copyOver(proj_, logo, dest); !copied)
+      return copyFailed(copied.failure());
     StepProgress();
   }
 
@@ -225,24 +243,6 @@ class ProjectFiles {
 
 std::int16_t GenerateProjectFiles(GenerationRun& run, bool checkOnly) {
   return ProjectFiles(run, checkOnly).run();
-}
-
-Variant CopyProjectFile(AGP& proj, const std::u16string& id, const std::u16string& status,
-                        const std::u16string& remark, const std::u16string& source,
-                        const std::u16string& folder, bool checkOnly) {
-  if (source.empty() || !fs::fileExists(source)) return {};
-  const std::u16string dest = GetDestPath(proj, folder, fileNamePart(source), checkOnly);
-  if (checkOnly) {
-    proj.controlList().Add(id, fileNamePart(source), true, remark);
-    return Variant(fs::fileExists(dest));
-  }
-  const bool on = IsOutputItemOn(proj, id);
-  if (on) {
-    Status().DispStatus(Variant(status));
-    copyOver(proj, source, dest);
-    StepProgress();
-  }
-  return Variant(on);
 }
 
 }  // namespace vantorel

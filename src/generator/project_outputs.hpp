@@ -22,11 +22,4 @@ class AGP;
 // A style sheet whose template text fails is still written, and the failure becomes the run's.
 std::int16_t GenerateProjectFiles(GenerationRun& run, bool checkOnly);
 
-// Copies source into folder below the site under its own name. Empty for an empty or missing
-// source; the check pass lists the item and returns whether the target exists; the generation
-// pass returns whether the item is on and, when it is, copies and advances the page progress.
-Variant CopyProjectFile(AGP& proj, const std::u16string& id, const std::u16string& status,
-                        const std::u16string& remark, const std::u16string& source,
-                        const std::u16string& folder, bool checkOnly);
-
 }  // namespace vantorel

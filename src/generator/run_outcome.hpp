@@ -1,34 +1,35 @@
 #pragma once
-// The boundary of AGP.GenScript and AGP.GenCheck: the one place their outcome reaches ProjErr.
-#include <string>
+// How a generation or a check ends, for the entry point that reports it.
 #include <type_traits>
 
-#include "foundation/project_context.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
+#include "platform/automation/expected.hpp"
 #include "platform/ui/interrupt.hpp"
 
 namespace vantorel {
 
-// Runs the steps of one call on run, with ProjErr empty while they run, and then puts into
-// ProjErr the message the run stopped with, else the failure it went on after, else nothing.
-// What the steps return or raise passes through.
+// Runs the steps of one call on run and leaves in outcome the message the run stopped with,
+// else the failure it went on after, else success. The outcome is set on every path, a raised
+// stop included, because the entry point reports it however the call ends. What the steps
+// return or raise passes through.
 // Ctrl-C stops a running script where it stands, with an error of its own (a page error, a
 // failed condition): the run then ends as one the user cancelled, with that one message.
 template <class Steps>
-auto runWithOutcome(GenerationRun& run, Steps&& steps) -> std::invoke_result_t<Steps&> {
-  projectContext().lastErrorText.clear();
-  const auto report = [&run] {
+auto runWithOutcome(GenerationRun& run, Expected<>& outcome, Steps&& steps)
+    -> std::invoke_result_t<Steps&> {
+  outcome = Expected<>();
+  const auto settle = [&run, &outcome] {
     if (run.failure && ui::interruptRequested()) RaiseCancelled();
-    projectContext().lastErrorText = run.failure.value_or(std::u16string());
+    outcome = run.failure ? Expected<>(*run.failure) : Expected<>();
   };
   try {
     if constexpr (std::is_void_v<std::invoke_result_t<Steps&>>) {
       steps();
-      report();
+      settle();
     } else {
       auto result = steps();
-      report();
+      settle();
       return result;
     }
   } catch (const GenerationStopped& stop) {
@@ -37,15 +38,15 @@ auto runWithOutcome(GenerationRun& run, Steps&& steps) -> std::invoke_result_t<S
       try {
         RaiseCancelled();
       } catch (const GenerationStopped& cancelled) {
-        projectContext().lastErrorText = cancelled.description();
+        outcome = Failure{cancelled.description(), cancelled.number()};
         throw;
       }
     }
     (stop.cancelled() ? run.generationCancelled : run.generationFailed) = true;
-    projectContext().lastErrorText = stop.description();
+    outcome = Failure{stop.description(), stop.number()};
     throw;
   } catch (...) {
-    report();
+    settle();
     throw;
   }
 }

@@ -7,7 +7,7 @@ namespace vantorel {
 
 class GenerationRun;
 
-// Shows text as a warning unless this run has shown it already.
+// Hands text to the run as a warning unless this run has given it already.
 void WarnOnce(GenerationRun& run, std::u16string text);
 
 }  // namespace vantorel

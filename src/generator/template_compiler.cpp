@@ -16,8 +16,8 @@
 #include "foundation/value_format.hpp"
 #include "generator/control_conditions.hpp"
 #include "generator/generation_run.hpp"
+#include "generator/output_write_notices.hpp"
 #include "generator/run_end.hpp"
-#include "generator/shown_output_write.hpp"
 #include "output/output_files.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -97,20 +97,20 @@ templates::ExpandedSection sessionText(const AGPFileCache& cache, const AGPContr
 
 // Translates the pieces until one fails; none once `failure` holds a message already.
 void translatePieces(TemplateCompileState& state, const std::vector<std::u16string>& pieces,
-                     std::optional<std::u16string>& failure) {
+                     std::optional<std::u16string>& failure, const NoticeSink& tell) {
   for (const std::u16string& piece : pieces) {
     if (failure) return;
-    if (Expected<> parsed = ParseToScript(state, piece); !parsed)
+    if (Expected<> parsed = ParseToScript(state, piece, tell); !parsed)
       failure = std::move(parsed.failure().text);
   }
 }
 
 void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
-                   const std::u16string& text) {
+                   const std::u16string& text, const NoticeSink& tell) {
   const std::u16string folder = fs::parentFolder(compiledPath);
   if (!folder.empty()) fs::createFolders(folder);
   if (compiledPath.empty() ||
-      !showOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr))) {
+      !tellOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr), tell)) {
     RaiseGenError(productTitle() + u": Cannot write the compiled template " + compiledPath +
                   u". Generation aborted.");
   }
@@ -118,13 +118,13 @@ void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
 
 [[noreturn]] void failTranslation(OutputFolderNames& names, const std::u16string& compiledPath,
                                   const std::u16string& written, const std::u16string& inputPath,
-                                  const std::u16string& message) {
+                                  const std::u16string& message, const NoticeSink& tell) {
   // The author reads what was translated up to the fault next to the message.
   const std::u16string folder = fs::parentFolder(compiledPath);
   if (!folder.empty()) fs::createFolders(folder);
   if (!compiledPath.empty()) {
-    showOutputWrite(
-        WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr));
+    tellOutputWrite(
+        WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr), tell);
   }
   RaiseGenError(inputPath + u": " + message);
 }
@@ -164,7 +164,7 @@ namespace {
 
 // WriteTempTemplate, with the listing of the folders the run writes into.
 std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_view extension,
-                               OutputFolderNames& names) {
+                               OutputFolderNames& names, const NoticeSink& tell) {
   projectContext().currentSourceFolder = ControlSourceFolder(extension);
   const std::u16string& folder = projectContext().currentSourceFolder;
   if (folder.empty()) return {};
@@ -180,23 +180,25 @@ std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_vi
   if (projectContext().templateCacheFolder.empty()) return {};
   const std::u16string merged = fs::joinPath(projectContext().templateCacheFolder, u"~tmp.tpl");
   fs::createFolders(projectContext().templateCacheFolder);
-  if (!showOutputWrite(WriteOutputFile(merged, text, false, names, nullptr))) return {};
+  if (!tellOutputWrite(WriteOutputFile(merged, text, false, names, nullptr), tell)) return {};
   return merged;
 }
 
 }  // namespace
 
-std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension) {
+std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension,
+                                 const NoticeSink& tell) {
   OutputFolderNames names;
-  return mergeInputFiles(inputFiles, extension, names);
+  return mergeInputFiles(inputFiles, extension, names, tell);
 }
 
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text) {
+Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
+                         const NoticeSink& tell) {
   if (!state.arrays) state.reset();
   const std::optional<TemplateParseError> error =
       templates::translateTemplateText(text, *state.arrays, *state.body, state.textCount);
   if (!error) return {};
-  templates::showParseError(*error);
+  templates::tellParseError(*error, tell);
   return Failure{error->message};
 }
 
@@ -206,9 +208,10 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   const bool showTime = userOption(u"ShowSessionTime");
   // Session conditions on "ctrl" read the control being compiled.
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
+  const NoticeSink tell = run.noticeSink();
 
   const std::u16string inputPath =
-      mergeInputFiles(control.CtrlIFiles(), control.CtrlExt(), run.outputFolderNames);
+      mergeInputFiles(control.CtrlIFiles(), control.CtrlExt(), run.outputFolderNames, tell);
   if (inputPath.empty() || !fs::fileExists(inputPath))
     RaiseGenError(u"Error in merging " + control.CtrlIFiles() + u". Generation aborted.");
   const std::u16string inputText = toString(ReadTextFile(Variant(inputPath)));
@@ -216,7 +219,8 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   TemplateCompileState& state = run.compileState;
   state.reset();
   // A failure the run went on after stops the first translation, as one of its own would.
-  std::optional<std::u16string> failure = run.failure;
+  std::optional<std::u16string> failure;
+  if (run.failure) failure = run.failure->text;
   const AGPSessions& sessions = *control.Sessions();
   if (sessions.Count() >= 1) {
     for (const Ref<AGPSession>& session : sessions.items()) {
@@ -228,7 +232,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
         AGPStringBuilder& body = *state.body;
         if (showSession) appendLine(body, sessionMarker(u"Start", s));
         const bool failedBefore = failure.has_value();
-        translatePieces(state, text.pieces, failure);
+        translatePieces(state, text.pieces, failure, tell);
         // The line and column of a parse error count within the section: name it and its file.
         if (failure && !failedBefore && s.SessType == u"key") {
           failure = u"Section \"" + s.SessValue + u"\" of \"" +
@@ -242,7 +246,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
         }
         if (failure) {
           failTranslation(run.outputFolderNames, compiledPath, state.bodyText(), inputPath,
-                          *failure);
+                          *failure, tell);
         }
         ++run.compileProgressCount;
         Status().SetStatus(Variant(GetPercent(run.compileProgressCount, run.compileProgressTotal)));
@@ -251,10 +255,10 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
     }
   } else {
     Status().Refresh();
-    if (Expected<> parsed = ParseToScript(state, inputText); !parsed)
+    if (Expected<> parsed = ParseToScript(state, inputText, tell); !parsed)
       failure = std::move(parsed.failure().text);
     if (failure)
-      failTranslation(run.outputFolderNames, compiledPath, inputText, inputPath, *failure);
+      failTranslation(run.outputFolderNames, compiledPath, inputText, inputPath, *failure, tell);
   }
 
   const std::u16string name = GetCtrlFuncName(control);
@@ -277,7 +281,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   appendLine(fn, name + u" = ztSB.ToString()");
   appendLine(fn, u"Set SYSTEMFUNCTIONS = Nothing");
   appendLine(fn, u"End Function");
-  writeCompiled(run.outputFolderNames, compiledPath, fn);
+  writeCompiled(run.outputFolderNames, compiledPath, fn, tell);
 }
 
 Expected<> CheckCompiledNames(const AGPControls& controls) {

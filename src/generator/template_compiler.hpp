@@ -8,6 +8,7 @@
 
 #include "platform/automation/expected.hpp"
 #include "platform/automation/ref.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -45,14 +46,16 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
                          const std::u16string& compiledPath);
 
 // Translates one piece of template text into the state's builders. A malformed block appends
-// nothing and fails with its message (after the box a nested block shows).
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text);
+// nothing and fails with its message (after the notice of a nested block, given to tell).
+Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
+                         const NoticeSink& tell);
 
 // Sets CurrentSourceFolder for the control's files (the extension's folder when extension is
 // set) and returns the path of its input: the single file itself, or, for a list, a scratch
 // file "~tmp.tpl" in the template cache folder holding the listed files back to back (missing
-// ones skipped).
-std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension);
+// ones skipped). What the scratch file's write reports goes to tell.
+std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension,
+                                 const NoticeSink& tell);
 
 // Fails, with the message naming the clashing controls, when two compiled controls (every type
 // but "copy" and "folder") share a function name or a compiled file name (both compared without

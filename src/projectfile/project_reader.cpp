@@ -86,17 +86,12 @@ std::u16string rootVersion(const ProjectFileStream& stream) {
   raiseVbError(vberr::kInvalidUseOfNull, u"The project file has no Version");
 }
 
-// Ends a load early; its text becomes the project's error text.
-struct LoadStopped {
-  std::u16string text;
-};
-
-// A refused file: the project's error text as it has always read, and the place and reason
-// said on standard error, where the host shows them.
-[[noreturn]] void refuse(const StreamFailure& failure, const std::u16string& file) {
+// A refused file: the load's failure as it has always read, and the place and reason said on
+// standard error, where the host shows them.
+Failure refuse(const StreamFailure& failure, const std::u16string& file) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   ui::warn(failure.located(file));
-  throw LoadStopped{failure.encoding ? failed + u"\r\n" + failure.description : failed};
+  return Failure{failure.encoding ? failed + u"\r\n" + failure.description : failed};
 }
 
 // Older and foreign project files need the converter, an outside component this engine does not
@@ -164,15 +159,17 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
   ReleaseLoadSnapshot(project);
 }
 
-void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefinition& keepOld,
-                 LoadSchemaCheck check, ProjectLoadWarnings& warnings) {
-  if (Expected<> ready = CheckComponents(); !ready) throw LoadStopped{ready.failure().text};
+// A failure ends the load early; what was read until then stays in the model.
+Expected<> readProject(AGP& project, const std::u16string& projFile,
+                       const KeepOldDefinition& keepOld, LoadSchemaCheck check,
+                       ProjectLoadWarnings& warnings) {
+  if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
   project.LoadDefault();
   // Whether the project wants no extension is the file's to say.
   if (ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get())
     store->setNoneWanted(false);
   ProjectFileStream stream;
-  if (std::optional<StreamFailure> failed = stream.open(projFile)) refuse(*failed, projFile);
+  if (std::optional<StreamFailure> failed = stream.open(projFile)) return refuse(*failed, projFile);
   AGProperties& props = project.properties();
   LoadNotes notes(projFile);
   notes.setText(stream.text());
@@ -191,8 +188,8 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
         convertProjectFile();
         break;
       case 2:
-        throw LoadStopped{productTitle() + u": Project file version (" + fileVersion +
-                          u") newer than software (" + project.FullVersion() + u")! Please check!"};
+        return Failure{productTitle() + u": Project file version (" + fileVersion +
+                       u") newer than software (" + project.FullVersion() + u")! Please check!"};
       default:
         break;
     }
@@ -211,7 +208,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
     }
 
     if (std::string_view(stream.rootName()) != "Project") {
-      throw LoadStopped{productTitle() + u": Invalid Project File!"};
+      return Failure{productTitle() + u": Invalid Project File!"};
     }
     LoadProgress progress(project.lhWnd());
 
@@ -234,7 +231,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
             [](const xml::Node& menus) {
               static_cast<void>(SharedMenus().LoadMenusFrom(menus));
             })) {
-      refuse(*failed, projFile);
+      return refuse(*failed, projFile);
     }
     progress.close();
   } catch (const AutomationError& e) {
@@ -252,7 +249,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
 
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
-    throw LoadStopped{productTitle() + u": No Database Information in Project File!"};
+    return Failure{productTitle() + u": No Database Information in Project File!"};
   }
   AGProperties& dbProps = db->properties();
   // A SQLite file named relative to the project file is found beside it, wherever this runs;
@@ -278,6 +275,7 @@ void readProject(AGP& project, const std::u16string& projFile, const KeepOldDefi
 
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
   if (store && store->empty() && !store->noneWanted()) store->loadInstalled(project);
+  return {};
 }
 
 }  // namespace
@@ -302,21 +300,18 @@ std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
   return std::u16string(name.substr(dot + 1));
 }
 
-ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
-                                const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
-  projectContext().lastErrorText.clear();
+ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
+                            const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
   // A project of thousands of objects reads the same defaults for each of them.
   RegistryDefaultsScope pinned;
-  ProjectLoadWarnings warnings;
+  ProjectLoad load;
   try {
-    readProject(project, projFile, keepOld, check, warnings);
-  } catch (const LoadStopped& stop) {
-    projectContext().lastErrorText = stop.text;
+    load.outcome = readProject(project, projFile, keepOld, check, load.warnings);
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
-    projectContext().lastErrorText = productTitle() + u": Load Project File failed! Please check!";
+    load.outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};
   }
-  return warnings;
+  return load;
 }
 
 }  // namespace vantorel

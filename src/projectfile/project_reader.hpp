@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/expected.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/xml/xml_document.hpp"
 
@@ -55,13 +56,18 @@ struct ProjectLoadWarnings {
   bool any() const noexcept { return !unreadableDatabase.empty(); }
 };
 
-// AGP.Load: reads the project file into the project. The outcome is left in the project
-// context's lastErrorText, empty after success. The file itself is only read. A keyword or
-// custom settings file that does not load is shown as it is read; what else the user is to be
-// warned of is returned, for the caller to show. The keep-or-update question goes to keepOld
-// (without one, the definition is kept).
-ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
-                                const KeepOldDefinition& keepOld = {},
-                                LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);
+// A project file's load: how it ended and what the user is to be warned of.
+struct ProjectLoad {
+  Expected<> outcome;
+  ProjectLoadWarnings warnings;
+};
+
+// AGP.Load: reads the project file into the project; what was read before a failure stays in
+// the model. The file itself is only read. A keyword or custom settings file that does not load
+// is shown as it is read; what else the user is to be warned of is returned, for the caller to
+// show. The keep-or-update question goes to keepOld (without one, the definition is kept).
+ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
+                            const KeepOldDefinition& keepOld = {},
+                            LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);
 
 }  // namespace vantorel

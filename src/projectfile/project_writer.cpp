@@ -469,12 +469,8 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out, std::u16string_vie
   out.close("Project");
 }
 
-void saveProject(AGP& project, const std::u16string& projFile) {
-  projectContext().lastErrorText.clear();
-  if (Expected<> ready = CheckComponents(); !ready) {
-    projectContext().lastErrorText = std::move(ready.failure().text);
-    return;
-  }
+Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
+  if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
   InitLocaleCharset();
   // Saves killed before their renames left their temporaries in both folders a save writes to.
   const std::u16string parent = fs::parentFolder(projFile);
@@ -505,6 +501,7 @@ void saveProject(AGP& project, const std::u16string& projFile) {
         writeProjectMarkup(project, out, projectFileFolder(projFile));
       },
       folder, backUp, fs::kPrivateFileMode);
+  return {};
 }
 
 }  // namespace vantorel

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/expected.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/xml/markup_writer.hpp"
 
@@ -43,7 +44,8 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out,
 
 // AGP.Save: the component check, the UTF-8 file written beside the old one as the model is
 // walked, a numbered backup of the old file once the new one is whole, then the replacement.
-// Failures while walking or writing raise; the old file and its backups stay as they were.
-void saveProject(AGP& project, const std::u16string& projFile);
+// A failed component check is returned, and nothing is written. Failures while walking or
+// writing raise; the old file and its backups stay as they were.
+Expected<> writeProjectFile(AGP& project, const std::u16string& projFile);
 
 }  // namespace vantorel

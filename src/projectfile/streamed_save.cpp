@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "output/output_encoding.hpp"
 #include "output/write_target.hpp"
@@ -13,15 +14,6 @@
 
 namespace vantorel {
 
-namespace {
-
-// A write the file system refused, with its errno, out of the markup writer's sink.
-struct SinkFailure {
-  int error;
-};
-
-}  // namespace
-
 void SaveXmlStreamed(const std::u16string& path,
                      const std::function<void(xml::MarkupWriter&)>& write,
                      std::u16string_view linkFreeRoot, const std::function<void()>& beforeReplace,
@@ -29,15 +21,17 @@ void SaveXmlStreamed(const std::u16string& path,
   // What `write` raised, kept while the temporary is taken away.
   std::exception_ptr raised;
   const auto body = [&](int fd) {
+    // The first write the file system refuses, with its errno; the markup after it goes
+    // nowhere, and the file is given up once the writer is done.
+    std::optional<int> refused;
     try {
-      xml::MarkupWriter out([fd](std::string_view bytes) {
-        if (!fs::writeAll(fd, bytes.data(), bytes.size())) throw SinkFailure{errno};
+      xml::MarkupWriter out([fd, &refused](std::string_view bytes) {
+        if (!refused && !fs::writeAll(fd, bytes.data(), bytes.size())) refused = errno;
       });
       out.raw(kUtf8Mark);
       write(out);
       out.flush();
-    } catch (const SinkFailure& failure) {
-      return failure.error;
+      if (refused) return *refused;
     } catch (...) {
       raised = std::current_exception();
       return ECANCELED;

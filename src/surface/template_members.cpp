@@ -6,6 +6,7 @@
 #include "platform/automation/bind.hpp"
 #include "surface/element_markup.hpp"
 #include "surface/install_table.hpp"
+#include "surface/script_host_entries.hpp"
 #include "surface/surface_tables.hpp"
 #include "templates/control.hpp"
 #include "templates/control_session.hpp"
@@ -119,8 +120,8 @@ void installTemplateTables() noexcept {
         .get<&T::BlockIndent>(u"BlockIndent")
         .prop<&T::BlockID, &T::setBlockID>(u"BlockID")
         .get<&T::Count>(u"Count")
-        .method<&T::Parse>(u"Parse")
-        .method<&T::GetSession>(u"GetSession");
+        .method<&parserParse>(u"Parse")
+        .method<&parserGetSession>(u"GetSession");
   });
   installTable<AGPFileCache>(u"AGPFileCache", [](ClassInfo& c) {
     using T = AGPFileCache;
@@ -157,17 +158,17 @@ void installTemplateTables() noexcept {
   installTable<AGScript>(u"AGScript", [](ClassInfo& c) {
     using T = AGScript;
     ClassBuilder<T>(c)
-        .method<&T::Initialize>(u"Initialize")
+        .method<&hostInitialize>(u"Initialize")
         .method<&T::IsInitialized>(u"IsInitialized")
         .method<&T::NonEnglishLocale>(u"NonEnglishLocale")
         .method<&T::Reset>(u"Reset")
-        .method<&T::AddTemplateScript>(u"AddTemplateScript")
-        .method<&T::AddUserCode>(u"AddUserCode")
+        .method<&hostAddTemplateScript>(u"AddTemplateScript")
+        .method<&hostAddUserCode>(u"AddUserCode")
         .method<&T::ModuleExist>(u"ModuleExist")
         .method<&T::UserModuleExist>(u"UserModuleExist")
-        .method<&T::Validate>(u"Validate")
-        .method<&T::RunModule>(u"RunModule")
-        .method<&T::BuildNewCode>(u"BuildNewCode");
+        .method<&hostValidate>(u"Validate")
+        .method<&hostRunModule>(u"RunModule")
+        .method<&hostBuildNewCode>(u"BuildNewCode");
   });
   installTable<EmptyModelList>(u"EmptyModelList", [](ClassInfo& c) {
     using T = EmptyModelList;

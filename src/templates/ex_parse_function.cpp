@@ -38,7 +38,7 @@ struct OneCallEngine {
 
 }  // namespace
 
-ExParseResult runExParseFunction(AGP& proj, const std::u16string& text) {
+ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const NoticeSink& tell) {
   OneCallEngine guard;
   ScriptOutcome setUp;
   Ref<AGScript> engine(static_cast<AGScript*>(proj.exParseEngine().get()));
@@ -59,14 +59,14 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text) {
                       Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
                       Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
                       Ref<Object>(&SharedMenus())},
-        pending, &showScriptFileFailure);
+        pending, tell);
   }
   // Builders of their own: the compiler's would still hold the last template compiled.
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
   if (const auto error = templates::translateTemplateText(text, *arrays, *body, count)) {
-    templates::showParseError(*error);
+    templates::tellParseError(*error, tell);
     return {{text, Failure{error->message}}, std::move(setUp)};
   }
   const std::u16string crLf = u"\r\n";
@@ -80,17 +80,6 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text) {
       u"Set SYSTEMFUNCTIONS = Nothing" + crLf + u"End Function";
   return {engine->buildNewCode(kExParse, function, 0, projectContext().scriptEngineTimeout),
           std::move(setUp)};
-}
-
-std::u16string buildExParseFunction(AGP& proj, const std::u16string& text) {
-  ExParseResult result = runExParseFunction(proj, text);
-  // The run's failure tells more than the set-up's, which the run went on after.
-  if (!result.run.outcome) {
-    projectContext().lastErrorText = std::move(result.run.outcome.failure().text);
-  } else if (!result.setUp) {
-    projectContext().lastErrorText = std::move(result.setUp.failure().text);
-  }
-  return std::move(result.run.value);
 }
 
 }  // namespace vantorel

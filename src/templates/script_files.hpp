@@ -1,11 +1,11 @@
 #pragma once
 // Reading the script files a template set brings: system-code sources with their prefix and
 // suffix files, validation code, user code and the scripts of "function" controls.
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/automation/expected.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -14,15 +14,9 @@ namespace vantorel {
 // user of it; nothing is shown.
 Expected<std::u16string> loadScriptFile(std::u16string_view path);
 
-// What the script host does with a script file that is not there; the entry point that drives
-// the host decides (showScriptFileFailure shows the box).
-using ScriptFileNotice = std::function<void(const Failure&)>;
-
-// For the script host: loadScriptFile, a missing file handed to tell, as it is read, and read as
+// For the script host: loadScriptFile, a missing file's failure handed to tell as a notice, as
+// it is read (the entry point that drives the host decides how the user sees it), and read as
 // the empty text; no error text is set.
-std::u16string readScriptFile(std::u16string_view path, const ScriptFileNotice& tell);
-
-// The box that tells of a missing script file, for the entry points that drive the host.
-void showScriptFileFailure(const Failure& failure);
+std::u16string readScriptFile(std::u16string_view path, const NoticeSink& tell);
 
 }  // namespace vantorel

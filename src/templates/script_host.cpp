@@ -146,21 +146,8 @@ void AGScript::readLocaleFlag() {
   }
 }
 
-void AGScript::Initialize(const Ref<Object>& PROJ, const Ref<Object>& DB,
-                          const Ref<Object>& controls, const Ref<Object>& Lang,
-                          const Ref<Object>& customscripts, const Ref<Object>& filter,
-                          const Ref<Object>& EXTS, const Ref<Object>& MenuList) {
-  // A text already there stops the loading after the system code, as an error of its own does.
-  const bool pending = !projectContext().lastErrorText.empty();
-  if (ScriptOutcome done =
-          initialize(ScriptObjects{PROJ, DB, controls, Lang, customscripts, filter, EXTS, MenuList},
-                     pending, &showScriptFileFailure);
-      !done)
-    projectContext().lastErrorText = std::move(done.failure().text);
-}
-
 ScriptOutcome AGScript::initialize(const ScriptObjects& objects, bool systemCodeOnly,
-                                   const ScriptFileNotice& tell) {
+                                   const NoticeSink& tell) {
   if (!main_) return {};
   Reset();
   project_ = objects.PROJ;
@@ -204,7 +191,7 @@ void AGScript::Reset() {
   }
 }
 
-ScriptOutcome AGScript::loadUserCode(const ScriptFileNotice& tell) {
+ScriptOutcome AGScript::loadUserCode(const NoticeSink& tell) {
   userCodeText_ = paths_.userCode.empty() ? std::u16string(u"'Please enter your script here")
                                           : readScriptFile(paths_.userCode, tell);
   return addUserText(userCodeText_, paths_.userCode);
@@ -233,22 +220,11 @@ ScriptOutcome AGScript::addUserText(const std::u16string& text, const std::u16st
   return report.finish({});
 }
 
-void AGScript::AddUserCode(const std::u16string& sFile) {
-  if (ScriptOutcome added = addUserCode(sFile, &showScriptFileFailure); !added)
-    projectContext().lastErrorText = std::move(added.failure().text);
-}
-
-ScriptOutcome AGScript::addUserCode(const std::u16string& file, const ScriptFileNotice& tell) {
+ScriptOutcome AGScript::addUserCode(const std::u16string& file, const NoticeSink& tell) {
   return addUserText(readScriptFile(file, tell), file);
 }
 
-void AGScript::AddTemplateScript(const std::u16string& sFile) {
-  if (ScriptOutcome added = addTemplateScript(sFile, &showScriptFileFailure); !added)
-    projectContext().lastErrorText = std::move(added.failure().text);
-}
-
-ScriptOutcome AGScript::addTemplateScript(const std::u16string& file,
-                                          const ScriptFileNotice& tell) {
+ScriptOutcome AGScript::addTemplateScript(const std::u16string& file, const NoticeSink& tell) {
   if (!main_) return {};
   const std::u16string text = readScriptFile(file, tell);
   templates::ScriptReport report;
@@ -265,13 +241,6 @@ bool AGScript::ModuleExist(const std::u16string& sModule) {
 
 bool AGScript::UserModuleExist(const std::u16string& sModule) {
   return ModuleExist(sModule);
-}
-
-bool AGScript::Validate() {
-  if (!projectContext().lastErrorText.empty()) return false;
-  ScriptResult<bool> result = validate();
-  if (!result.outcome) projectContext().lastErrorText = std::move(result.outcome.failure().text);
-  return result.value;
 }
 
 ScriptResult<bool> AGScript::validate() {
@@ -299,14 +268,6 @@ ScriptResult<bool> AGScript::validate() {
   return {true, report.finish({})};
 }
 
-Variant AGScript::RunModule(const std::u16string& module) {
-  lastResult_ = Variant();
-  if (!projectContext().lastErrorText.empty()) return lastResult_;
-  ScriptResult<Variant> result = runModule(module);
-  if (!result.outcome) projectContext().lastErrorText = std::move(result.outcome.failure().text);
-  return result.value;
-}
-
 ScriptResult<Variant> AGScript::runModule(const std::u16string& module) {
   lastResult_ = Variant();
   if (!main_) return {lastResult_, {}};
@@ -318,13 +279,6 @@ ScriptResult<Variant> AGScript::runModule(const std::u16string& module) {
   ScriptOutcome ran =
       templates::attemptScript(*main_, module, [&] { lastResult_ = main_->run(module); });
   return {lastResult_, report.finish(std::move(ran))};
-}
-
-std::u16string AGScript::BuildNewCode(const std::u16string& sId, const std::u16string& sScript,
-                                      std::int16_t bInitType, std::int32_t lTimeout) {
-  ScriptResult<std::u16string> result = buildNewCode(sId, sScript, bInitType, lTimeout);
-  if (!result.outcome) projectContext().lastErrorText = std::move(result.outcome.failure().text);
-  return std::move(result.value);
 }
 
 ScriptResult<std::u16string> AGScript::buildNewCode(const std::u16string& id,

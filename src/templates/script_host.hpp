@@ -4,9 +4,9 @@
 // compiled templates; the check engine compiles each piece of system code and user code on its
 // own first, so that an error names the file it is in; the validation engine holds only the
 // validation code. Every compile or run error becomes one text, the call's failure, and the host
-// stays usable: nothing a script does escapes as an exception. The members scripts and hosts call
-// by name leave that text in LastErrorText; the engine calls the lowerCamelCase ones, which
-// return it.
+// stays usable: nothing a script does escapes as an exception. Each call returns that text; the
+// members scripts and hosts call by name (surface/script_host_entries.hpp) leave it in
+// LastErrorText.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,41 +47,31 @@ class AGScript final : public Object {
   ~AGScript() override;
   const ClassInfo& classInfo() const noexcept override;
 
-  // Resets the engines, adds the nine objects (a Nothing among them is left out) and loads the
-  // system code, then, while LastErrorText stays empty, the validation code and the user code.
-  void Initialize(const Ref<Object>& PROJ, const Ref<Object>& DB, const Ref<Object>& controls,
-                  const Ref<Object>& Lang, const Ref<Object>& customscripts,
-                  const Ref<Object>& filter, const Ref<Object>& EXTS, const Ref<Object>& MenuList);
   bool IsInitialized() const noexcept { return static_cast<bool>(main_); }
   bool NonEnglishLocale() const noexcept { return nonEnglishLocale_; }
   // Drops code, modules and objects of all three engines; the compiled-code table and the list
   // of validation procedures stay.
   void Reset();
-  void AddTemplateScript(const std::u16string& sFile);
-  void AddUserCode(const std::u16string& sFile);
   bool ModuleExist(const std::u16string& sModule);
   bool UserModuleExist(const std::u16string& sModule);
-  // False, running nothing, while LastErrorText holds a text.
-  bool Validate();
-  // Empty, running nothing, while LastErrorText holds a text.
-  Variant RunModule(const std::u16string& module);
-  // Compiles sScript into the main engine when sId is new or bInitType is 0, then runs the
-  // procedure sId and returns its value as text. lTimeout is in milliseconds; 0 (no value
-  // configured) gives the script control's default, -1 no limit.
-  std::u16string BuildNewCode(const std::u16string& sId, const std::u16string& sScript,
-                              std::int16_t bInitType, std::int32_t lTimeout);
-
-  // What the members above do, for engine callers: the failure is returned, not reported, and
-  // a script file that is not there goes to tell as it is read (the members show it).
-  // With systemCodeOnly the validation code and the user code are not loaded.
+  // Resets the engines, adds the nine objects (a Nothing among them is left out) and loads the
+  // system code, then, unless systemCodeOnly, the validation code and the user code. As with the
+  // calls below, the failure is returned, and what the user is to read (a script file that is
+  // not there, a nested block in the system code) goes to tell as it is read.
   ScriptOutcome initialize(const ScriptObjects& objects, bool systemCodeOnly,
-                           const ScriptFileNotice& tell);
-  ScriptOutcome addTemplateScript(const std::u16string& file, const ScriptFileNotice& tell);
-  ScriptOutcome addUserCode(const std::u16string& file, const ScriptFileNotice& tell);
+                           const NoticeSink& tell);
+  ScriptOutcome addTemplateScript(const std::u16string& file, const NoticeSink& tell);
+  ScriptOutcome addUserCode(const std::u16string& file, const NoticeSink& tell);
   // Whether every validation procedure returned True; the first that did not stops it, with
   // the message it put into ProjErr, or a message naming it.
   ScriptResult<bool> validate();
+  // The value, held until the next run, is the procedure's.
   ScriptResult<Variant> runModule(const std::u16string& module);
+  // Releases the value of the last run, as a run that does not start does.
+  void releaseLastResult() { lastResult_ = Variant(); }
+  // Compiles script into the main engine when id is new or initType is 0, then runs the
+  // procedure id and returns its value as text. timeout is in milliseconds; 0 (no value
+  // configured) gives the script control's default, -1 no limit.
   ScriptResult<std::u16string> buildNewCode(const std::u16string& id, const std::u16string& script,
                                             std::int16_t initType, std::int32_t timeout);
 
@@ -90,7 +80,7 @@ class AGScript final : public Object {
   const std::vector<std::u16string>& validationProcedures() const noexcept {
     return validationProcedures_;
   }
-  // How many times code was compiled through BuildNewCode.
+  // How many times code was compiled through buildNewCode.
   std::size_t compileCount() const noexcept { return compileCount_; }
 
  private:
@@ -100,13 +90,13 @@ class AGScript final : public Object {
   };
 
   void readLocaleFlag();
-  ScriptOutcome loadUserCode(const ScriptFileNotice& tell);
+  ScriptOutcome loadUserCode(const NoticeSink& tell);
   // Compiles text into the check engine's "$User" module and, when it compiles, into the main
   // engine; the module's procedure names go to SCRPT.
   ScriptOutcome addUserText(const std::u16string& text, const std::u16string& file);
   // The system code of Initialize (built in, or assembled from the list file).
-  ScriptOutcome loadSystemCode(const ScriptFileNotice& tell);
-  ScriptOutcome loadValidationCode(const ScriptFileNotice& tell);
+  ScriptOutcome loadSystemCode(const NoticeSink& tell);
+  ScriptOutcome loadValidationCode(const NoticeSink& tell);
   // Writes a diagnostic file into the project's output folder; a name holding a path keeps only
   // its last element, and a file that cannot be written is skipped.
   void writeDiagnostic(std::u16string_view name, std::u16string_view text) const;

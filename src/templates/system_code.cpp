@@ -71,7 +71,7 @@ std::u16string folderOf(const std::u16string& path) {
   return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
 }
 
-std::u16string readOptional(const std::u16string& path, const ScriptFileNotice& tell) {
+std::u16string readOptional(const std::u16string& path, const NoticeSink& tell) {
   return path.empty() ? std::u16string() : readScriptFile(path, tell);
 }
 
@@ -83,7 +83,7 @@ void collectProcedures(vbs::ScriptControl& engine, std::vector<std::u16string>& 
 
 }  // namespace
 
-ScriptOutcome AGScript::loadSystemCode(const ScriptFileNotice& tell) {
+ScriptOutcome AGScript::loadSystemCode(const NoticeSink& tell) {
   if (!main_) return {};
   if (paths_.sysCode.empty()) {
     const std::u16string code = toString(Status().GetSysCode(Variant(u"VB")));
@@ -104,7 +104,7 @@ ScriptOutcome AGScript::loadSystemCode(const ScriptFileNotice& tell) {
     if (e.function)
       piece = templates::wrapSystemFunction(e.id, e.parm, piece, prefix, suffix, e.override);
     if (error) {
-      templates::showParseError(*error);
+      templates::tellParseError(*error, tell);
       std::u16string message = e.value + u": " + error->message;
       writeDiagnostic(e.value, piece + std::u16string(kCrLf) + message);
       return Failure{std::move(message)};
@@ -132,7 +132,7 @@ ScriptOutcome AGScript::loadSystemCode(const ScriptFileNotice& tell) {
   return compiled;
 }
 
-ScriptOutcome AGScript::loadValidationCode(const ScriptFileNotice& tell) {
+ScriptOutcome AGScript::loadValidationCode(const NoticeSink& tell) {
   if (!validation_) return {};
   validationProcedures_.clear();
   if (paths_.validateCode.empty()) {

@@ -8,17 +8,15 @@ namespace vantorel {
 
 class AGP;
 
-// Its output, or the text itself when it does not parse; the reason of a failure is left in
-// LastErrorText. A generation that runs sets the engine it uses (AGP::exParseEngine).
-std::u16string buildExParseFunction(AGP& proj, const std::u16string& text);
-
-// The same for engine callers: a template text that does not parse, or a script that fails, is
-// returned as the run's failure rather than left in LastErrorText. An engine made for the call
-// that fails to load its code is the set-up's failure; the run goes on after it.
+// Its output, or the text itself when it does not parse. A template text that does not parse,
+// or a script that fails, is the run's failure. An engine made for the call that fails to load
+// its code is the set-up's failure; the run goes on after it. What the user is to read (a
+// script file that is not there, a nested block) goes to tell. A generation that runs sets the
+// engine it uses (AGP::exParseEngine).
 struct ExParseResult {
   ScriptResult<std::u16string> run;
   ScriptOutcome setUp;
 };
-ExParseResult runExParseFunction(AGP& proj, const std::u16string& text);
+ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const NoticeSink& tell);
 
 }  // namespace vantorel

@@ -10,7 +10,6 @@
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/text/strings.hpp"
-#include "platform/ui/ui.hpp"
 #include "templates/markers.hpp"
 #include "templates/section_expansion.hpp"
 
@@ -127,13 +126,6 @@ TemplateParseError AGParser::failAt(std::u16string_view what, std::size_t prefix
   return {templates::blockErrorMessage(what, source_, prefixLength), {}};
 }
 
-void AGParser::Parse(const std::u16string& sSrc) {
-  if (const std::optional<TemplateParseError> error = parse(sSrc)) {
-    templates::showParseError(*error);
-    projectContext().lastErrorText = error->message;
-  }
-}
-
 std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
   source_ = sSrc;
   blocks_.assign(1, AGBlock());
@@ -213,20 +205,10 @@ std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
   return std::nullopt;
 }
 
-Variant AGParser::GetSession(const std::u16string& sFileID, const std::u16string& sSessID) {
-  templates::ExpandedSection expanded = templates::expandSection(sFileID, sSessID);
-  if (!expanded.outcome)
-    projectContext().lastErrorText = std::move(expanded.outcome.failure().text);
-  std::vector<Variant> values;
-  values.reserve(expanded.pieces.size());
-  for (std::u16string& piece : expanded.pieces) values.emplace_back(std::move(piece));
-  return Variant(SafeArray::fromValues(std::move(values), VarType::String));
-}
-
 namespace templates {
 
-void showParseError(const TemplateParseError& error) {
-  if (!error.shown.empty()) ui::messageBox(error.shown);
+void tellParseError(const TemplateParseError& error, const NoticeSink& tell) {
+  if (!error.shown.empty() && tell) tell(Notice{error.shown});
 }
 
 }  // namespace templates

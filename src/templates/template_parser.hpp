@@ -13,6 +13,7 @@
 
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "templates/notice.hpp"
 
 namespace vantorel {
 
@@ -56,16 +57,9 @@ class AGParser final : public Object {
   void setBlockID(std::int32_t id) noexcept;
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(blocks_.size()) - 1; }
 
-  // For scripts: what parse does; a failure shows its box and puts its message into
-  // LastErrorText.
-  void Parse(const std::u16string& sSrc);
-  // For engine callers, showing nothing and leaving LastErrorText alone: the error when the text
-  // does not parse (the blocks before the fault are kept).
+  // AGParser.Parse, showing nothing and leaving LastErrorText alone (the surface reports it):
+  // the error when the text does not parse (the blocks before the fault are kept).
   std::optional<TemplateParseError> parse(const std::u16string& sSrc);
-  // A named section of a loaded template file with its includes expanded: a zero-based array of
-  // strings, at least one piece. An expansion that stops early leaves its message in
-  // LastErrorText.
-  Variant GetSession(const std::u16string& sFileID, const std::u16string& sSessID);
 
   // For engine callers: the block at 1..Count (index 0 is the empty record) and its content.
   const AGBlock& block(std::int32_t index) const;
@@ -93,8 +87,8 @@ std::u16string_view trailingIndent(std::u16string_view text) noexcept;
 // source's first `prefixLength` characters, the last of which ends at the offending character.
 std::u16string blockErrorMessage(std::u16string_view what, std::u16string_view source,
                                  std::size_t prefixLength);
-// The box a nested block shows at once; the message is the caller's to pass on.
-void showParseError(const TemplateParseError& error);
+// The box a nested block shows at once goes to tell; the message is the caller's to pass on.
+void tellParseError(const TemplateParseError& error, const NoticeSink& tell);
 
 }  // namespace templates
 

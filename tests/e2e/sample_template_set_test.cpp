@@ -13,6 +13,7 @@
 #include "foundation/project_context.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/test_files.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/control.hpp"
 #include "templates/control_session.hpp"
 #include "templates/control_sessions.hpp"
@@ -46,7 +47,7 @@ class SampleTemplateSet : public ::testing::Test {
   std::set<int> blockTypes(const std::u16string& text, const std::string& where) {
     vantorel::projectContext().lastErrorText.clear();
     const vantorel::Ref<vantorel::AGParser> parser = vantorel::makeRef<vantorel::AGParser>();
-    parser->Parse(text);
+    parserParse(*parser, text);
     EXPECT_EQ(toUtf8(vantorel::projectContext().lastErrorText), "") << where;
     std::set<int> types;
     for (int i = 1; i <= parser->Count(); ++i) {

@@ -122,7 +122,7 @@ TEST_F(ControlConditionTest, UnreadableTermsHoldAndAreNamedOncePerRun) {
 // condition function that is then missing, and the run ends with it.
 TEST_F(ControlConditionTest, AnEarlierFailureIsTheCauseOfAMissingFunction) {
   startEngine();
-  run().failure = u"Vantorel (functions.vbs): Syntax error";
+  run().failure = Failure{u"Vantorel (functions.vbs): Syntax error"};
   EXPECT_EQ(u8(stopMessage([&] { EvalCtrlCond(run(), u"function/NotLoaded/boolean/eq/true"); })),
             "Vantorel (functions.vbs): Syntax error");
 }

@@ -74,7 +74,7 @@ TEST_F(DatabaseCopyTest, CopiesIntoTheFolderItsPathNames) {
     fsys::remove(site_ / "shop.mdb");
     fsys::remove(dir_.path() / "approot" / "data" / "shop.mdb");
     db(u"DBPath", c.dbPath);
-    EXPECT_EQ(CopyDatabase(*proj_, false).count, 0) << u8(c.dbPath);
+    EXPECT_EQ(CopyDatabase(run(), false).count, 0) << u8(c.dbPath);
     if (!c.target.empty()) {
       EXPECT_EQ(test::readFile(dir_.path() / c.target), "mdb") << u8(c.dbPath);
     }
@@ -84,18 +84,18 @@ TEST_F(DatabaseCopyTest, CopiesIntoTheFolderItsPathNames) {
 
   // The check pass lists a database that would be replaced and copies nothing.
   db(u"DBPath", u"data");
-  EXPECT_EQ(CopyDatabase(*proj_, false).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), false).count, 0);
   test::writeFile(dir_.path() / "src" / "shop.mdb", "new");
-  EXPECT_EQ(CopyDatabase(*proj_, true).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), true).count, 0);
   ASSERT_TRUE(proj_->controlList().ItemExist(Variant(u"@db")));
   EXPECT_EQ(proj_->controlList().Item(Variant(u"@db"))->ItemFn(), u"shop.mdb");
   EXPECT_EQ(test::readFile(dir_.path() / "approot/data/shop.mdb"), "mdb");
   // Switched off, it stays as it is; switched on, it is replaced.
   proj_->controlList().Item(Variant(u"@db"))->setItemGen(false);
-  EXPECT_EQ(CopyDatabase(*proj_, false).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), false).count, 0);
   EXPECT_EQ(test::readFile(dir_.path() / "approot/data/shop.mdb"), "mdb");
   proj_->controlList().Item(Variant(u"@db"))->setItemGen(true);
-  EXPECT_EQ(CopyDatabase(*proj_, false).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), false).count, 0);
   EXPECT_EQ(test::readFile(dir_.path() / "approot/data/shop.mdb"), "new");
 }
 
@@ -103,7 +103,7 @@ TEST_F(DatabaseCopyTest, AsksBeforeMakingTheFolder) {
   db(u"DBPath", u"~/newdb");
   const fsys::path folder = dir_.path() / "approot" / "newdb";
   ui_->queueAnswer(ui::Answer::No);
-  EXPECT_EQ(CopyDatabase(*proj_, false).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), false).count, 0);
   ASSERT_EQ(asked().size(), 2u);
   EXPECT_NE(asked()[0].question.text.find(u"does not exist! Do you want to create it?"),
             std::u16string::npos);
@@ -111,12 +111,12 @@ TEST_F(DatabaseCopyTest, AsksBeforeMakingTheFolder) {
   EXPECT_FALSE(fsys::exists(folder));
 
   ui_->queueAnswer(ui::Answer::Cancel);
-  EXPECT_EQ(stopMessage([&] { CopyDatabase(*proj_, false); }), u"Generation cancelled by user!");
+  EXPECT_EQ(stopMessage([&] { CopyDatabase(run(), false); }), u"Generation cancelled by user!");
   EXPECT_FALSE(fsys::exists(folder));
 
   // Yes makes the folder, in the check pass too, where nothing is copied.
   ui_->queueAnswer(ui::Answer::Yes);
-  EXPECT_EQ(CopyDatabase(*proj_, true).count, 0);
+  EXPECT_EQ(CopyDatabase(run(), true).count, 0);
   EXPECT_TRUE(fsys::is_directory(folder));
   EXPECT_FALSE(fsys::exists(folder / "shop.mdb"));
 }
@@ -128,7 +128,7 @@ TEST_F(DatabaseCopyTest, CopiesTheLogOfAnAttachedFileAndRefusesEscapes) {
   db(u"DBConnstr", u"Server=.\\SQLExpress;AttachDbFilename=" +
                        u16(dir_.path() / "src" / "sales.mdf") + u";Integrated Security=True");
   set(u"UploadPath", Variant(u"~/uploads"));
-  const StepOutcome copied = CopyDatabase(*proj_, false);
+  const StepOutcome copied = CopyDatabase(run(), false);
   EXPECT_EQ(copied.count, 0) << u8(failureText(copied.result));
   EXPECT_EQ(test::readFile(site_ / "sales.mdf"), "mdf");
   EXPECT_EQ(test::readFile(site_ / "sales_log.ldf"), "ldf");
@@ -144,7 +144,7 @@ TEST_F(DatabaseCopyTest, CopiesTheLogOfAnAttachedFileAndRefusesEscapes) {
     } else {
       set(u"UploadPath", Variant(value));
     }
-    const StepOutcome refused = CopyDatabase(*proj_, false);
+    const StepOutcome refused = CopyDatabase(run(), false);
     EXPECT_EQ(refused.count, 1) << u8(value);
     const std::u16string failure = failureText(refused.result);
     EXPECT_NE(failure.find(u"leads outside"), std::u16string::npos) << u8(failure);

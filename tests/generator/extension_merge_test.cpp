@@ -5,9 +5,9 @@
 
 #include "extension_list.hpp"
 #include "generation_run_support.hpp"
-#include "generator/generation_driver.hpp"
 #include "generator/generation_extensions.hpp"
 #include "support/test_files.hpp"
+#include "surface/generation_entries.hpp"
 #include "templates/control_session.hpp"
 #include "templates/stamp_cache.hpp"
 

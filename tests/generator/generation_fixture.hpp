@@ -19,6 +19,7 @@
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "projectfile/project_reader.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/empty_model_list.hpp"
 #include "templates/file_cache.hpp"
 #include "templates/script_host.hpp"
@@ -67,17 +68,17 @@ class GenerationFixture : public GeneratorTest {
 
   void startEngine() {
     run().scriptEngine = makeRef<AGScript>();
-    run().scriptEngine->Initialize(proj_, proj_->DB(), run().templateControls,
-                                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
-                                   Ref<Object>(&SharedMenus()));
+    hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
+                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
+                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
+                   Ref<Object>(&SharedMenus()));
     ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(projectContext().lastErrorText);
     ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);
   }
   // Adds VBScript code to the running engine.
   void addScript(const std::u16string& code) {
-    run().scriptEngine->BuildNewCode(u"zzSetup",
-                                     code + u"\r\nFunction zzSetup()\r\nEnd Function\r\n", 0, 0);
+    hostBuildNewCode(*run().scriptEngine, u"zzSetup",
+                     code + u"\r\nFunction zzSetup()\r\nEnd Function\r\n", 0, 0);
     ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);
   }
   void setGeneral(const std::u16string& name, const std::u16string& value) {

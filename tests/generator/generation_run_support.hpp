@@ -13,9 +13,9 @@
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_fixture.hpp"
-#include "generator/generation_driver.hpp"
 #include "projectfile/project_file_seams.hpp"
 #include "support/test_files.hpp"
+#include "surface/generation_entries.hpp"
 
 namespace vantorel::test {
 

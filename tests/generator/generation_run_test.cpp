@@ -4,12 +4,12 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
-#include "generator/generation_driver.hpp"
 #include "generator/generation_loop.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "support/test_files.hpp"
+#include "surface/generation_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_home.hpp"
+#include "surface/notice_boxes.hpp"
 #include "templates/control.hpp"
 #include "templates/controls.hpp"
 
@@ -60,6 +61,7 @@ class GeneratorTest : public ::testing::Test {
     run_.reset();
     proj_ = makeRef<AGP>();
     run_.emplace(*proj_);
+    run_->shower = &showNotice;
     site_ = dir_.path() / "site";
     std::filesystem::create_directories(site_);
     set(u"Destination", Variant(u16(site_)));

@@ -121,7 +121,7 @@ TEST_F(PageGenerationTest, GeneratesProjectLevelControls) {
   EXPECT_FALSE(std::filesystem::exists(site_ / "docs"));
 
   EXPECT_EQ(GenerateOtherFiles(run(), false, u"other, SIMPLE"), 0);
-  EXPECT_EQ(run().failure, std::nullopt) << u8(run().failure.value_or(u""));
+  EXPECT_EQ(run().failure.has_value(), false) << u8(run().failure ? run().failure->text : u"");
   EXPECT_EQ(test::readFile(site_ / "menu.asp"), "page menu");
   EXPECT_EQ(test::readFile(site_ / "docs" / "note.txt"), "page note");
   EXPECT_FALSE(std::filesystem::exists(site_ / "off.asp"));
@@ -143,7 +143,7 @@ TEST_F(PageGenerationTest, StopsAtThePageThatFailed) {
   ASSERT_TRUE(run().templateControls->AddControl(bad));
   ASSERT_TRUE(run().templateControls->AddControl(next));
   EXPECT_EQ(GenerateOtherFiles(run(), false, u"other"), 0);
-  const std::u16string failure = run().failure.value_or(u"");
+  const std::u16string failure = run().failure ? run().failure->text : u"";
   EXPECT_EQ(failure.rfind(productTitle() + u": Generate bad page error\r\n", 0), 0u) << u8(failure);
   EXPECT_FALSE(std::filesystem::exists(site_ / "bad.asp"));
   EXPECT_FALSE(std::filesystem::exists(site_ / "next.asp"));

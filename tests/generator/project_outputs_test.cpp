@@ -75,7 +75,7 @@ TEST_F(ProjectOutputsTest, ListsThenMakesTheProjectFiles) {
 
   // Without a style-sheet template no style sheet is written.
   EXPECT_EQ(GenerateProjectFiles(run(), false), 1);
-  EXPECT_EQ(run().failure, std::nullopt);
+  EXPECT_EQ(run().failure.has_value(), false);
   EXPECT_EQ(test::readFile(site_ / "user.css"), "user");
   EXPECT_EQ(test::readFile(site_ / "img" / "logo.png"), "logo");
   EXPECT_EQ(test::readFile(site_ / "fav.ico"), "icon");
@@ -103,7 +103,7 @@ TEST_F(ProjectOutputsTest, StyleSheetFromTheUsersTemplate) {
   set(u"CssStyles", Variant(u"p { margin: 0; }"));
   set(u"CSS", Variant(u16(site_ / "user.css")));  // already in place: no item
   GenerateProjectFiles(run(), false);
-  EXPECT_EQ(run().failure, std::nullopt);
+  EXPECT_EQ(run().failure.has_value(), false);
   const std::string css = test::readFile(site_ / "css" / "myshop.css");
   EXPECT_NE(css.find("body { color: red; }\r\np { margin: 0; }"), std::string::npos) << css;
   EXPECT_FALSE(proj_->controlList().ItemExist(Variant(u"@cssfile")));
@@ -119,7 +119,7 @@ TEST_F(ProjectOutputsTest, FailuresEndTheRunOnlyBeforeTheStyleSheet) {
   run_.emplace(*proj_);
   proj_->controlList().Item(Variant(u"@css"))->setItemGen(true);
   EXPECT_EQ(GenerateProjectFiles(run(), false), 1);
-  EXPECT_EQ(run().failure, std::nullopt);
+  EXPECT_EQ(run().failure.has_value(), false);
   EXPECT_EQ(test::readFile(site_ / "fav.ico"), "icon");
 
   // A language file that names a path outside the language folder ends the run either way.

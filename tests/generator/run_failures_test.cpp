@@ -7,9 +7,9 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
-#include "generator/generation_driver.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "support/test_files.hpp"
+#include "surface/generation_entries.hpp"
 
 namespace vantorel::test {
 namespace {

@@ -65,7 +65,7 @@ TEST_F(TemplateCompilerTest, TranslatesEachBlockKind) {
   };
   for (const Case& c : cases) {
     run().compileState.reset();
-    EXPECT_TRUE(ParseToScript(run().compileState, c.text).ok()) << u8(c.text);
+    EXPECT_TRUE(ParseToScript(run().compileState, c.text, run().noticeSink()).ok()) << u8(c.text);
     EXPECT_EQ(u8(run().compileState.arrayText()), c.arrayLines) << u8(c.text);
     EXPECT_EQ(u8(run().compileState.bodyText()), c.bodyLines) << u8(c.text);
   }
@@ -129,14 +129,15 @@ TEST_F(TemplateCompilerTest, NoSessionHoldingGivesAnEmptyFrame) {
 TEST_F(TemplateCompilerTest, MergesListedInputFiles) {
   test::writeFile(tplPath("a.htm"), "A");
   test::writeFile(tplPath("b.htm"), "B");
-  EXPECT_EQ(u8(WriteTempTemplate(u"a.htm", u"")), u8(u16(tplPath("a.htm"))));
+  EXPECT_EQ(u8(WriteTempTemplate(u"a.htm", u"", run().noticeSink())), u8(u16(tplPath("a.htm"))));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "cache" / "~tmp.tpl"));
-  const std::u16string merged = WriteTempTemplate(u"a.htm,missing.htm,b.htm,../a.htm", u"");
+  const std::u16string merged =
+      WriteTempTemplate(u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
   EXPECT_EQ(u8(merged), u8(u16(dir_.path() / "cache" / "~tmp.tpl")));
   EXPECT_EQ(test::readFile(dir_.path() / "cache" / "~tmp.tpl"), "AB");
   EXPECT_EQ(u8(projectContext().currentSourceFolder), u8(projectContext().templateFolder));
   // An input file outside the template folder is never read.
-  EXPECT_EQ(u8(WriteTempTemplate(u"../a.htm", u"")), "");
+  EXPECT_EQ(u8(WriteTempTemplate(u"../a.htm", u"", run().noticeSink())), "");
 }
 
 TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {

@@ -12,9 +12,9 @@
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/settings_key.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

@@ -10,6 +10,7 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

@@ -14,6 +14,7 @@
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

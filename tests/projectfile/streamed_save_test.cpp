@@ -11,6 +11,7 @@
 #include "projectfile/project_writer.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

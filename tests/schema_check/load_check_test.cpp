@@ -8,6 +8,7 @@
 #include "schema/load_check.hpp"
 #include "schema/sync_question.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "schema_db/schema_db.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 
 namespace vantorel::test {
 namespace {

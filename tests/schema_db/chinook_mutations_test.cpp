@@ -17,7 +17,6 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
 #include "support/odbc_config.hpp"
@@ -26,6 +25,7 @@
 #include "support/sample_databases.hpp"
 #include "support/site_pages.hpp"
 #include "support/test_files.hpp"
+#include "surface/project_file_entries.hpp"
 #include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 

@@ -17,12 +17,12 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
 #include "support/site_pages.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/project_file_entries.hpp"
 #include "surface/schema_entries.hpp"
 #include "sync/sync_driver.hpp"
 

@@ -10,11 +10,11 @@
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
-#include "projectfile/project_file_operations.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/project_file_entries.hpp"
 #include "surface/schema_entries.hpp"
 
 namespace vantorel::test {

@@ -13,6 +13,7 @@
 #include "model/tables.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"
 #include "templates/script_host_support.hpp"
 #include "templates/script_translation.hpp"
@@ -36,7 +37,7 @@ class BuiltinCodeTest : public test::ScriptHostTest {
            u" = ztSB.ToString()\r\nSet SYSTEMFUNCTIONS = Nothing\r\nEnd Function\r\n";
   }
   std::string run(AGScript& host, const std::u16string& text) {
-    return toUtf8(host.BuildNewCode(u"ztExT", compiled(u"ztExT", text), 0, 5000));
+    return toUtf8(hostBuildNewCode(host, u"ztExT", compiled(u"ztExT", text), 0, 5000));
   }
 };
 
@@ -163,7 +164,7 @@ TEST_F(BuiltinCodeTest, BuiltInValidationChecksTheSettingsGenerationNeeds) {
     }
     Ref<AGScript> host = initializedHost();
     ASSERT_EQ(toUtf8(projectContext().lastErrorText), "") << c.what;
-    EXPECT_EQ(host->Validate(), c.error.empty()) << c.what;
+    EXPECT_EQ(hostValidate(*host), c.error.empty()) << c.what;
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), c.error) << c.what;
   }
 }

@@ -6,6 +6,7 @@
 #include "agp/agp.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"
 #include "templates/script_host_support.hpp"
 #include "templates/template_operations.hpp"

@@ -13,6 +13,7 @@
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
 #include "support/temp_home.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/section_expansion.hpp"
 #include "templates/template_parser.hpp"
 
@@ -181,7 +182,7 @@ TEST(FileCacheTest, ParserHandsOutSectionsOfTheSharedCache) {
   EXPECT_EQ(array.bound(1).lower, 0);
   ASSERT_EQ(array.bound(1).count, 3);
   EXPECT_EQ(toString(array.at(0)) + toString(array.at(1)) + toString(array.at(2)), u"abc");
-  const Variant none = parser->GetSession(u"t.htm", u"none");
+  const Variant none = parserGetSession(*parser, u"t.htm", u"none");
   EXPECT_EQ(none.arrayValue().bound(1).count, 1);
   SharedFileCache().Clear();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_home.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/file_cache.hpp"
 #include "templates/section_expansion.hpp"
 #include "templates/template_parser.hpp"
@@ -52,7 +53,7 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
 
   auto parser = makeRef<AGParser>();
   projectContext().lastErrorText.clear();
-  parser->Parse(text);
+  parserParse(*parser, text);
   const std::u16string line = toU16(static_cast<long long>(chunks * kChunkLines + 1));
   const std::u16string& message = projectContext().lastErrorText;
   EXPECT_TRUE(message.starts_with(u"***Incomplete Block at line " + line +
@@ -78,7 +79,7 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   // A nested marker at the end: the message box shows a bounded part of the source.
   auto backend = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(backend);
-  parser->Parse(u"<!--## x <!--##=y##-->" + text);
+  parserParse(*parser, u"<!--## x <!--##=y##-->" + text);
   const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
   ui::setBackendForTesting(nullptr);
   EXPECT_TRUE(
@@ -113,12 +114,12 @@ TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
     for (const AGPFileCache::Entry& e : cache->entries()) {
       projectContext().lastErrorText.clear();
       for (const std::u16string& piece : templates::expandSection(*cache, u"f", e.section).pieces) {
-        makeRef<AGParser>()->Parse(piece);
+        parserParse(*makeRef<AGParser>(), piece);
       }
     }
     projectContext().lastErrorText.clear();
     auto parser = makeRef<AGParser>();
-    parser->Parse(toString(ReadTextFile(Variant(fromUtf8(path.string())))));
+    parserParse(*parser, toString(ReadTextFile(Variant(fromUtf8(path.string())))));
     EXPECT_TRUE(projectContext().lastErrorText.empty() ||
                 projectContext().lastErrorText.starts_with(u"***"))
         << seed;

@@ -14,6 +14,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/file_cache.hpp"
 #include "templates/section_expansion.hpp"
 #include "templates/template_parser.hpp"
@@ -120,7 +121,7 @@ Text parsedAsText(const Text& src) {
   static const char16_t* kinds[] = {u"", u"C", u"=", u"~", u"@", u"$", u"T"};
   projectContext().lastErrorText.clear();
   auto p = makeRef<AGParser>();
-  p->Parse(src);
+  parserParse(*p, src);
   Text out;
   for (std::int32_t i = 1; i <= p->Count(); ++i) {
     const AGBlock& b = p->block(i);

@@ -12,6 +12,7 @@
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_home.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace vantorel {
 namespace {
@@ -28,7 +29,7 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto path = dir.path() / ("s" + std::to_string(i) + ".vbs");
     std::ofstream(path, std::ios::binary) << cases[i].first;
-    EXPECT_EQ(toUtf8(readScriptFile(fromUtf8(path.string()), &showScriptFileFailure)),
+    EXPECT_EQ(toUtf8(readScriptFile(fromUtf8(path.string()), &showNotice)),
               toUtf8(cases[i].second));
   }
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
@@ -36,11 +37,11 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   const std::u16string missing = fromUtf8((dir.path() / "missing.vbs").string());
   // The reader hands the failure to its caller, which decides whether the user sees it.
   std::vector<std::u16string> told;
-  EXPECT_EQ(readScriptFile(missing, [&](const Failure& f) { told.push_back(f.text); }), u"");
+  EXPECT_EQ(readScriptFile(missing, [&](const Notice& n) { told.push_back(n.text); }), u"");
   EXPECT_EQ(told, std::vector<std::u16string>{u"Vantorel: Script file " + missing +
                                               u" not found! Content not loaded!"});
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
-  EXPECT_EQ(readScriptFile(missing, &showScriptFileFailure), u"");
+  EXPECT_EQ(readScriptFile(missing, &showNotice), u"");
   const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
   ui::setBackendForTesting(nullptr);
   ASSERT_EQ(asked.size(), 1u);

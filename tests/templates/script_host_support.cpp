@@ -16,6 +16,7 @@
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "support/test_files.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/controls.hpp"
 #include "templates/empty_model_list.hpp"
 
@@ -65,10 +66,10 @@ void ScriptHostTest::addDatabase() {
 
 Ref<AGScript> ScriptHostTest::initializedHost() {
   Ref<AGScript> host = makeRef<AGScript>();
-  host->Initialize(project_, project_->DB(), projectTemplateControls(*project_),
-                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
-                   Ref<Object>(&SharedMenus()));
+  hostInitialize(*host, project_, project_->DB(), projectTemplateControls(*project_),
+                 Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
+                 Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
+                 Ref<Object>(&SharedMenus()));
   return host;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/automation/class_factory.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/script_host_classes.hpp"
 #include "templates/script_host_support.hpp"
 
@@ -58,8 +59,8 @@ TEST_F(ScriptHostTest, UserCodeWithASyntaxErrorNamesItsLineAndStaysOutOfTheMainE
   EXPECT_FALSE(host->ModuleExist(u"Early"));
   EXPECT_TRUE(host->userScript().names().empty());
   // The gate: nothing runs while the error text stands.
-  EXPECT_FALSE(host->Validate());
-  EXPECT_TRUE(host->RunModule(u"zt_LoadCurrent").isEmpty());
+  EXPECT_FALSE(hostValidate(*host));
+  EXPECT_TRUE(hostRunModule(*host, u"zt_LoadCurrent").isEmpty());
 }
 
 TEST_F(ScriptHostTest, UserCodeRegistersItsProceduresInScrpt) {
@@ -75,15 +76,15 @@ TEST_F(ScriptHostTest, UserCodeRegistersItsProceduresInScrpt) {
   EXPECT_EQ(host->userScript().names(), (std::vector<std::u16string>{u"USER_Title", u"Helper"}));
   EXPECT_TRUE(host->userScript().UserModuleExist(u"user_title"));
   EXPECT_TRUE(host->UserModuleExist(u"HELPER"));
-  EXPECT_EQ(toUtf8(host->BuildNewCode(
-                u"ztT", u"Function ztT()\r\nztT = USER_Title(\"x\")\r\nEnd Function", 1, 0)),
+  EXPECT_EQ(toUtf8(hostBuildNewCode(
+                *host, u"ztT", u"Function ztT()\r\nztT = USER_Title(\"x\")\r\nEnd Function", 1, 0)),
             "x caf\xC3\xA9");
 
   // A second file (an extension's) appends every name of the module again.
-  host->AddUserCode(writeFile("ext.vbs", "Function ExtOnly()\r\nEnd Function\r\n"));
+  hostAddUserCode(*host, writeFile("ext.vbs", "Function ExtOnly()\r\nEnd Function\r\n"));
   EXPECT_EQ(host->userScript().names().size(), 5u);
   EXPECT_TRUE(host->ModuleExist(u"ExtOnly"));
-  host->AddUserCode(writeFile("bad.vbs", "Function Broken(\r\n"));
+  hostAddUserCode(*host, writeFile("bad.vbs", "Function Broken(\r\n"));
   EXPECT_NE(projectContext().lastErrorText.find(u"Vantorel (bad.vbs): "), std::u16string::npos);
   EXPECT_EQ(host->userScript().names().size(), 5u);
 }
@@ -118,13 +119,13 @@ TEST_F(ScriptHostTest, BuildNewCodeCompilesOnceUnlessAskedToCompileEachTime) {
       {&second, 0, "b4", 2}, {&first, 0, "a5", 3},  {&second, 2, "a6", 3},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(toUtf8(host->BuildNewCode(u"ztPage", *s.script, s.initType, 1000)), s.result);
+    EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztPage", *s.script, s.initType, 1000)), s.result);
     EXPECT_EQ(host->compileCount(), s.compiles);
   }
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
   // After a reset the table still knows the id, so callers that reset pass 0.
   host->Reset();
-  EXPECT_EQ(toUtf8(host->BuildNewCode(u"ztPage", second, 1, 1000)), "");
+  EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztPage", second, 1, 1000)), "");
   EXPECT_NE(projectContext().lastErrorText.find(u"(ztPage): Microsoft VBScript runtime error (35)"),
             std::u16string::npos);
 }
@@ -161,12 +162,12 @@ TEST_F(ScriptHostTest, ScriptErrorsInTemplatesLeaveTheHostUsable) {
   };
   for (const Case& c : cases) {
     projectContext().lastErrorText.clear();
-    EXPECT_EQ(toUtf8(host->BuildNewCode(c.id, c.script, 0, c.timeout)), "");
+    EXPECT_EQ(toUtf8(hostBuildNewCode(*host, c.id, c.script, 0, c.timeout)), "");
     EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, c.error.size())), c.error)
         << toUtf8(c.id);
     projectContext().lastErrorText.clear();
-    EXPECT_EQ(toUtf8(host->BuildNewCode(
-                  u"ztOk", u"Function ztOk()\r\nztOk = \"ok\"\r\nEnd Function", 0, 1000)),
+    EXPECT_EQ(toUtf8(hostBuildNewCode(
+                  *host, u"ztOk", u"Function ztOk()\r\nztOk = \"ok\"\r\nEnd Function", 0, 1000)),
               "ok");
   }
 }
@@ -188,12 +189,12 @@ TEST_F(ScriptHostTest, RunModuleLoadsTheCurrentTableAndFieldFirst) {
   AGPTables& tables = project_->DB()->tables();
   tables.setItem(Variant(u"Orders"));
   tables.item(Variant(u"Orders"))->fields().setItem(Variant(u"Total"));
-  EXPECT_EQ(toUtf8(toString(host->RunModule(u"CurrentNames"))), "Orders.Total");
+  EXPECT_EQ(toUtf8(toString(hostRunModule(*host, u"CurrentNames"))), "Orders.Total");
   // Adding a field made it current.
   tables.setItem(Variant(u"Customers"));
-  EXPECT_EQ(toUtf8(toString(host->RunModule(u"CurrentNames"))), "Customers.Name");
+  EXPECT_EQ(toUtf8(toString(hostRunModule(*host, u"CurrentNames"))), "Customers.Name");
 
-  EXPECT_TRUE(host->RunModule(u"Fails").isEmpty());
+  EXPECT_TRUE(hostRunModule(*host, u"Fails").isEmpty());
   EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, 56)),
             "Vantorel (Fails): Microsoft VBScript runtime error (11),");
 }
@@ -219,7 +220,7 @@ TEST_F(ScriptHostTest, ATemplateFunctionReadsTheProjectTheDatabaseAndATablesFiel
       u"ztSB.Append \"|\" & TypeName(EXTS) & (EXTS.Item(\"a\") Is Nothing) & "
       u"EXTS.ExtensionExist(\"a\") & TypeName(CUSTOMSCRIPTS)\r\n"
       u"ztExorders = ztSB.ToString()\r\nEnd Function";
-  EXPECT_EQ(toUtf8(host->BuildNewCode(u"ztExorders", script, 2, 1000)),
+  EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztExorders", script, 2, 1000)),
             "Shop Site|Shop|Orders|OrderID|Total|2|0|0|0|AGPExtensionsTrueFalseAGPCustomScripts");
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
 }

@@ -9,6 +9,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/test_files.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"
 #include "templates/script_host_support.hpp"
 #include "templates/script_translation.hpp"
@@ -126,10 +127,10 @@ TEST_F(SystemCodeTest, AListFileBecomesTheClassOfSystemFunctions) {
             "Dim gShared\r\nClass cSystemFunctions\r\n\r\n' F\r\nFunction F(x)\r\n\r\n"
             "F = F & \"a\"\r\n\r\n\r\nIf SCRPT.UserModuleExist(\"USER_F\") Then F=USER_F(F)\r\n"
             "End Function\r\nEnd Class");
-  EXPECT_EQ(
-      toUtf8(host->BuildNewCode(
-          u"ztT", u"Function ztT()\r\nztT = (New cSystemFunctions).F(1)\r\nEnd Function", 0, 1000)),
-      "a");
+  EXPECT_EQ(toUtf8(hostBuildNewCode(
+                *host, u"ztT",
+                u"Function ztT()\r\nztT = (New cSystemFunctions).F(1)\r\nEnd Function", 0, 1000)),
+            "a");
 }
 
 TEST_F(SystemCodeTest, FailuresStopTheLoadingWithTheSourceNamedAndLeaveDiagnostics) {
@@ -234,7 +235,7 @@ TEST_F(SystemCodeTest, ValidationRunsItsProceduresInOrderUntilOneFails) {
     Ref<AGScript> host = initializedHost();
     ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
     EXPECT_EQ(host->validationProcedures(), (std::vector<std::u16string>{u"V1", u"V2", u"V3"}));
-    EXPECT_EQ(host->Validate(), c.passed);
+    EXPECT_EQ(hostValidate(*host), c.passed);
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), c.error);
     EXPECT_EQ(toUtf8(toString(project_->GetV(u"Ran3"))), c.ran3);
   }
@@ -245,7 +246,7 @@ TEST_F(SystemCodeTest, ValidationRunsItsProceduresInOrderUntilOneFails) {
   setGeneral(u"VALIDATECODE", writeFile("val/empty.xml", "<v/>"));
   Ref<AGScript> host = initializedHost();
   EXPECT_TRUE(host->validationProcedures().empty());
-  EXPECT_TRUE(host->Validate());
+  EXPECT_TRUE(hostValidate(*host));
   setGeneral(u"VALIDATECODE", writeFile("val/bad.xml", "not xml"));
   initializedHost();
   EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, 19)), "Load validate file ");

@@ -13,6 +13,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
+#include "surface/script_host_entries.hpp"
 #include "templates/template_classes.hpp"
 
 namespace vantorel {
@@ -72,7 +73,7 @@ TEST(TemplateParserTest, SplitsEveryBlockKind) {
     SCOPED_TRACE(toUtf8(c.source));
     projectContext().lastErrorText.clear();
     auto p = makeRef<AGParser>();
-    p->Parse(c.source);
+    parserParse(*p, c.source);
     EXPECT_EQ(projectContext().lastErrorText, u"");
     EXPECT_EQ(toUtf8(blocksOf(*p)), toUtf8(c.blocks));
   }
@@ -98,7 +99,7 @@ TEST(TemplateParserTest, CodeBlockDeclaredFunctionName) {
   for (const auto& [content, name] : cases) {
     SCOPED_TRACE(toUtf8(content));
     auto p = makeRef<AGParser>();
-    p->Parse(u"<!--##" + content + u"##-->");
+    parserParse(*p, u"<!--##" + content + u"##-->");
     ASSERT_EQ(p->Count(), 1);
     EXPECT_EQ(p->BlockType(), kBlockCode);
     EXPECT_EQ(toUtf8(p->BlockName()), toUtf8(name));
@@ -155,7 +156,7 @@ TEST(TemplateParserTest, MalformedMarkersNameTheirLineAndColumn) {
     backend->clearEvents();
     projectContext().lastErrorText = u"earlier text";
     auto p = makeRef<AGParser>();
-    p->Parse(c.source);
+    parserParse(*p, c.source);
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), toUtf8(c.message));
     EXPECT_EQ(toUtf8(blocksOf(*p)), toUtf8(c.blocks));
     const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
@@ -198,7 +199,7 @@ TEST(TemplateParserTest, LongLinesOfFunctionLikeWordsStayLinear) {
   std::u16string content = u"\r\n";
   for (int i = 0; i < 200000; ++i) content += u"xFunction ";
   auto p = makeRef<AGParser>();
-  p->Parse(u"<!--##" + content + u"##-->");
+  parserParse(*p, u"<!--##" + content + u"##-->");
   EXPECT_EQ(p->Count(), 1);
   EXPECT_EQ(p->BlockName(), u"");
 }

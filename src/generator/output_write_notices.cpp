@@ -1,14 +1,14 @@
-#include "generator/shown_output_write.hpp"
+#include "generator/output_write_notices.hpp"
 
 #include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
-bool showOutputWrite(const OutputWrite& write) {
+bool tellOutputWrite(const OutputWrite& write, const NoticeSink& tell) {
   for (const OutputNotice& notice : write.notices) {
     if (!notice.unwrittenPath.empty())
       ui::reportUnwritten(notice.unwrittenPath, notice.unwrittenReason);
-    ui::messageBox(notice.message);
+    if (tell) tell(Notice{notice.message});
   }
   return write.written;
 }

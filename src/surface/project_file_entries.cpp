@@ -1,19 +1,34 @@
-#include "projectfile/project_file_operations.hpp"
+// The project file's entries: the reader and the writer return their outcome, reported here.
+#include "surface/project_file_entries.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/ui/ui.hpp"
 #include "projectfile/project_file_lock.hpp"
-#include "projectfile/project_reader.hpp"
 #include "projectfile/project_writer.hpp"
 #include "schema/sync_question.hpp"
+#include "surface/entry_error_text.hpp"
 
 namespace vantorel {
 
-// The reader returns what the user should be warned of; this entry shows it.
+ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
+                                const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
+  ProjectLoadWarnings warnings;
+  static_cast<void>(withEntryErrorText([&] {
+    ProjectLoad load = readProjectFile(project, projFile, keepOld, check);
+    warnings = std::move(load.warnings);
+    return std::move(load.outcome);
+  }));
+  return warnings;
+}
+
+void saveProject(AGP& project, const std::u16string& projFile) {
+  static_cast<void>(withEntryErrorText([&] { return writeProjectFile(project, projFile); }));
+}
+
 void loadProjectFile(AGP& project, const std::u16string& projFile) {
   if (const ProjectLoadWarnings warnings = loadProject(project, projFile, &AskKeepOldDefinition);
       warnings.any()) {

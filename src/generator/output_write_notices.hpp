@@ -1,0 +1,13 @@
+#pragma once
+// The generation hands on what its file writes report at once, so that the user meets each
+// message where it came in the run.
+#include "output/output_write.hpp"
+#include "templates/notice.hpp"
+
+namespace vantorel {
+
+// Passes the write's notices on in their order: each output it left unwritten is named to the
+// host (ui::reportUnwritten), then its message goes to tell. Whether the file was written.
+bool tellOutputWrite(const OutputWrite& write, const NoticeSink& tell);
+
+}  // namespace vantorel

@@ -1,0 +1,11 @@
+#include "surface/notice_boxes.hpp"
+
+#include "platform/ui/ui.hpp"
+
+namespace vantorel {
+
+void showNotice(const Notice& notice) {
+  ui::messageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+}
+
+}  // namespace vantorel
