@@ -6,6 +6,8 @@
 #include "extensions/extension_setup.hpp"
 #include "fields/field_classes.hpp"
 #include "foundation/foundation_classes.hpp"
+#include "foundation/installed.hpp"
+#include "foundation/notice.hpp"
 #include "generator/generator_classes.hpp"
 #include "model/model_classes.hpp"
 #include "platform/automation/class_factory.hpp"
@@ -15,6 +17,7 @@
 #include "project/menus.hpp"
 #include "schema/schema_classes.hpp"
 #include "surface/member_tables.hpp"
+#include "surface/notice_boxes.hpp"
 #include "templates/script_host_classes.hpp"
 #include "templates/template_classes.hpp"
 
@@ -41,6 +44,7 @@ void registerEngineClasses(ClassFactory& factory) {
 void installEngineOperations() noexcept {
   installMemberTables();
   installExtensionSeams();
+  Installed<NoticeShower>::install(&noticeBoxes());
 }
 
 void setUpEngine() {

@@ -89,7 +89,7 @@ AGPSettings& SharedSettings() {
   if (!shared) {
     Ref<AGPSettings> settings = makeRef<AGPSettings>();
     // The first lookup loads the file, wherever it comes from, and tells of it there.
-    if (Expected<> loaded = settings->load(); !loaded) showSettingsLoadFailure(loaded.failure());
+    if (Expected<> loaded = settings->load(); !loaded) tellSettingsLoadFailure(loaded.failure());
     shared = settings;
   }
   return *shared;

@@ -50,7 +50,7 @@ class AGPSettings : public Object {
 // The thread's one instance, created (and its file loaded, a failure shown) on first use.
 AGPSettings& SharedSettings();
 
-// For the entry points that load the settings file: the box that tells of a failed load.
-void showSettingsLoadFailure(const Failure& failure);
+// For the steps that load the settings file: tells the user of a failed load (tellUser).
+void tellSettingsLoadFailure(const Failure& failure);
 
 }  // namespace vantorel

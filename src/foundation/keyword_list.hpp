@@ -48,9 +48,9 @@ class AGPKeyword : public Object {
 // The thread's one list, created empty on first use and never released by the engine.
 AGPKeyword& SharedKeywords();
 
-// For the entry points that load a keyword file: the box that tells of a failed load, when the
+// For the steps that load a keyword file: tells the user of a failed load (tellUser), when the
 // failure has a text to tell.
-void showKeywordLoadFailure(const Failure& failure);
+void tellKeywordLoadFailure(const Failure& failure);
 
 // The root element name keyword files must have: "Vantorel.keyword".
 std::u16string keywordFileRootName();

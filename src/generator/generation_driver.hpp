@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/notice.hpp"
 #include "platform/automation/expected.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

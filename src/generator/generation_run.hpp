@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/notice.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
 #include "output/folder_names.hpp"
@@ -19,7 +20,6 @@
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
 #include "platform/fs/files.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

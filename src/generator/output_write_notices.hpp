@@ -1,8 +1,8 @@
 #pragma once
 // The generation hands on what its file writes report at once, so that the user meets each
 // message where it came in the run.
+#include "foundation/notice.hpp"
 #include "output/output_write.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

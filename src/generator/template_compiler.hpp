@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/notice.hpp"
 #include "platform/automation/expected.hpp"
 #include "platform/automation/ref.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

@@ -204,7 +204,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     if (const Expected<> keywords = SharedKeywords().load(
             settingAsText(GetRegValue(u"HKCU", projectContext().generalKey, u"Keyword")));
         !keywords) {
-      showKeywordLoadFailure(keywords.failure());
+      tellKeywordLoadFailure(keywords.failure());
     }
 
     if (std::string_view(stream.rootName()) != "Project") {

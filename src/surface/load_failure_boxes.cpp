@@ -1,28 +1,16 @@
 #include "surface/load_failure_boxes.hpp"
 
-#include <exception>
-
-#include "foundation/product.hpp"
-#include "platform/ui/ui.hpp"
+#include "foundation/custom_settings.hpp"
+#include "foundation/keyword_list.hpp"
 
 namespace vantorel::surface {
 
 void showKeywordLoadFailure(const Expected<>& loaded) {
-  if (loaded || loaded.failure().text.empty()) return;
-  try {
-    ui::messageBox(loaded.failure().text, kProductTitle, ui::Buttons::OK, ui::Icon::Exclamation);
-  } catch (const std::exception&) {
-    // The box only informs; without it the load still reports its failure.
-  }
+  if (!loaded) tellKeywordLoadFailure(loaded.failure());
 }
 
 void showSettingsLoadFailure(const Expected<>& loaded) {
-  if (loaded) return;
-  try {
-    ui::messageBox(loaded.failure().text);
-  } catch (const std::exception&) {
-    // The box only informs; every lookup now answers "not found" either way.
-  }
+  if (!loaded) tellSettingsLoadFailure(loaded.failure());
 }
 
 }  // namespace vantorel::surface

@@ -1,6 +1,6 @@
 #pragma once
-// The boxes that tell of a keyword or custom settings file that did not load. The loaders show
-// nothing; the members that load the files show these once the load has returned.
+// The boxes that tell of a keyword or custom settings file that did not load, for the members
+// whose load returned the failure: shown once the load has returned.
 #include "platform/automation/expected.hpp"
 
 namespace vantorel::surface {

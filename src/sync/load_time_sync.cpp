@@ -1,8 +1,8 @@
 #include "sync/load_time_sync.hpp"
 
+#include "foundation/notice.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/ui/ui.hpp"
 #include "schema/load_check.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "sync/sync_driver.hpp"
@@ -14,7 +14,7 @@ void SynchroniseLoadedProject(AGP& project) {
   if (!snapshot) return;
   const std::u16string logFailure = RunSyncPasses(project, Ref<AGPSchema>(snapshot)).logFailure;
   if (!logFailure.empty()) {
-    ui::messageBox(logFailure, productTitle(), ui::Buttons::OK, ui::Icon::Exclamation);
+    tellUser(Notice{logFailure, productTitle(), ui::Icon::Exclamation});
   }
 }
 

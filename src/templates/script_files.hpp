@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/notice.hpp"
 #include "platform/automation/expected.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/notice.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
-#include "templates/notice.hpp"
 
 namespace vantorel {
 

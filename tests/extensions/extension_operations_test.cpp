@@ -3,6 +3,7 @@
 // settings they take over, and how they follow renames and deletions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "agp/agp.hpp"
@@ -13,6 +14,8 @@
 #include "model/chart.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "platform/ui/recording_backend.hpp"
+#include "platform/ui/ui.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "support/test_files.hpp"
 
@@ -198,6 +201,31 @@ TEST_F(ExtensionOperationsTest, EntriesFollowConditionsAndLoadedTables) {
   addField(*proj_->DB()->tables().find(u"Orders"), u"Added");
   ApplyExtensionsToField(*proj_, u"Orders", u"Added");
   EXPECT_EQ(toInteger(GetExtFldAtt(*proj_, u"Cal", u"Orders", u"Added", u"Width")), 80);
+}
+
+// A condition evaluated outside a generation that cannot be read holds, and the user is told
+// why in a box, as during a generation.
+TEST_F(ExtensionOperationsTest, AnUnreadableConditionIsToldOfInABox) {
+  test::writeFile(work() / "exts" / "cal.xml",
+                  "<Project><Database><Table cond=\"table/TblView/about/1\">"
+                  "<attribute name=\"Rows\" type=\"Integer\" default=\"10\"/>"
+                  "</Table></Database></Project>");
+  model();
+  auto recording = std::make_shared<ui::RecordingBackend>();
+  ui::setBackendForTesting(recording);
+  const bool added = AddExtension(*proj_, u"Cal", u"cal.zip", u"cal.xml");
+  const auto asked = recording->events(ui::RecordingBackend::Event::Kind::Asked);
+  ui::setBackendForTesting(nullptr);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(ext().proj().db().tables().count(), 2);
+  // Once for each of the two loaded tables it was evaluated for.
+  ASSERT_EQ(asked.size(), 2u);
+  for (const auto& box : asked) {
+    EXPECT_EQ(box.question.text,
+              u"Vantorel: Condition \"table/TblView/about/1\" has the unknown operator \"about\"; "
+              u"it is taken as true.");
+    EXPECT_EQ(box.question.icon, ui::Icon::Exclamation);
+  }
 }
 
 TEST_F(ExtensionOperationsTest, WritersMakeEntriesAndStoreOnlyDeclaredSettings) {

@@ -1,27 +1,27 @@
-// The boxes that tell of a keyword or custom settings file that did not load. The loaders show
-// nothing; the entry points that load the files show these, each where its load happens, so that
+// The notices that tell of a keyword or custom settings file that did not load. The loaders
+// tell nothing; the steps that load the files tell these, each where its load happens, so that
 // the boxes keep their places among the other questions of the operation.
 #include <exception>
 
 #include "foundation/custom_settings.hpp"
 #include "foundation/keyword_list.hpp"
+#include "foundation/notice.hpp"
 #include "foundation/product.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
-void showKeywordLoadFailure(const Failure& failure) {
+void tellKeywordLoadFailure(const Failure& failure) {
   if (failure.text.empty()) return;
   try {
-    ui::messageBox(failure.text, kProductTitle, ui::Buttons::OK, ui::Icon::Exclamation);
+    tellUser(Notice{failure.text, kProductTitle, ui::Icon::Exclamation});
   } catch (const std::exception&) {
     // The box only informs; without it the load still reports its failure.
   }
 }
 
-void showSettingsLoadFailure(const Failure& failure) {
+void tellSettingsLoadFailure(const Failure& failure) {
   try {
-    ui::messageBox(failure.text);
+    tellUser(Notice{failure.text});
   } catch (const std::exception&) {
     // The box only informs; every lookup now answers "not found" either way.
   }

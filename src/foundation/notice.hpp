@@ -19,4 +19,19 @@ struct Notice {
 // the step asks where it came.
 using NoticeSink = std::function<void(const Notice&)>;
 
+// Shows the notices of steps that have no operation of their own to hand them to (a settings
+// file read on first use, a declaration's condition, a project file's load). The surface
+// installs it at set-up (Installed<NoticeShower>); until then such notices are not shown, as in
+// an engine without a user interface.
+class NoticeShower {
+ public:
+  virtual void show(const Notice& notice) = 0;
+
+ protected:
+  ~NoticeShower() = default;
+};
+
+// Hands the notice to the installed shower, at once.
+void tellUser(const Notice& notice);
+
 }  // namespace vantorel
