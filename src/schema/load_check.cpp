@@ -1,7 +1,6 @@
 #include "schema/load_check.hpp"
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 #include "platform/ui/ui.hpp"
@@ -45,7 +44,6 @@ AGPSchema* HeldLoadSnapshot(AGP& project) {
 
 void ReleaseLoadSnapshot(AGP& project) {
   project.schemaSnapshot() = nullptr;
-  projectContext().lastErrorText.clear();
 }
 
 }  // namespace vantorel

@@ -26,8 +26,7 @@ Expected<> TakeLoadSnapshot(AGP& project, const SnapshotSource& source);
 std::int16_t CountLoadDifferences(AGP& project);
 // The snapshot the project holds from the reading to the release; nullptr without one.
 AGPSchema* HeldLoadSnapshot(AGP& project);
-// Drops the held snapshot and empties LastErrorText: whatever the load said before the check is
-// not what its ending says.
+// Drops the held snapshot once the load's check and synchronisation are done.
 void ReleaseLoadSnapshot(AGP& project);
 
 }  // namespace vantorel
