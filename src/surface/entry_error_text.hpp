@@ -15,6 +15,11 @@ void reportEntry(const Expected<T>& outcome) {
   projectContext().lastErrorText = outcome ? std::u16string() : outcome.failure().text;
 }
 
+// Sets LastErrorText to a failure's text and leaves it as it was after success.
+inline void reportFailureOnly(Expected<> outcome) {
+  if (!outcome) projectContext().lastErrorText = std::move(outcome).failure().text;
+}
+
 // reportEntry, then whether the entry succeeded: for the members that answer True or False.
 inline bool reported(const Expected<>& outcome) {
   reportEntry(outcome);

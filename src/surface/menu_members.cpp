@@ -12,6 +12,7 @@
 #include "project/menu.hpp"
 #include "project/menus.hpp"
 #include "surface/element_markup.hpp"
+#include "surface/entry_error_text.hpp"
 #include "surface/install_table.hpp"
 #include "surface/surface_tables.hpp"
 
@@ -31,8 +32,9 @@ void loadMenuMarkup(AGPMenu& menu, Variant& xmlControl) {
 // A failure's message goes to LastErrorText and the result is False; success leaves the text.
 bool loadMenus(AGPMenus& menus, Variant& file) {
   Expected<> loaded = menus.loadMenuFile(toString(file));
-  if (!loaded) projectContext().lastErrorText = std::move(loaded.failure().text);
-  return loaded.ok();
+  const bool ok = loaded.ok();
+  reportFailureOnly(std::move(loaded));
+  return ok;
 }
 
 using OptText = std::optional<std::u16string>;

@@ -7,6 +7,7 @@
 #include "foundation/project_context.hpp"
 #include "platform/automation/expected.hpp"
 #include "platform/automation/safe_array.hpp"
+#include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"
 #include "templates/script_host.hpp"
 #include "templates/section_expansion.hpp"
@@ -15,15 +16,8 @@
 
 namespace vantorel {
 
-namespace {
-
-// These members leave a success's LastErrorText as it was: scripts test it after a series of
-// calls, and the first failure must still be there.
-void reportFailureOnly(Expected<> outcome) {
-  if (!outcome) projectContext().lastErrorText = std::move(outcome).failure().text;
-}
-
-}  // namespace
+// These members leave a success's LastErrorText as it was (reportFailureOnly): scripts test it
+// after a series of calls, and the first failure must still be there.
 
 void hostInitialize(AGScript& host, const Ref<Object>& PROJ, const Ref<Object>& DB,
                     const Ref<Object>& controls, const Ref<Object>& Lang,
