@@ -7,7 +7,6 @@
 #include "extensions/extensions.hpp"
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
-#include "foundation/notice.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "generator/control_conditions.hpp"
@@ -57,7 +56,6 @@ bool DeclarationHolds(AGP& proj, const xml::Node& node, const Ref<AGPTable>& tab
   bool holds = false;
   try {
     GenerationRun run(proj);
-    run.shower = &tellUser;
     run.currentTable = table;
     run.currentField = field;
     holds = EvalCtrlCond(run, cond);

@@ -31,11 +31,11 @@ GenerationRun::~GenerationRun() {
   templateCache = nullptr;
 }
 
-void GenerationRun::notify(Notice notice) {
+void GenerationRun::notify(const Notice& notice) {
   if (shower) {
     shower(notice);
   } else {
-    notices.push_back(std::move(notice));
+    tellUser(notice);
   }
 }
 

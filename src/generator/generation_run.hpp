@@ -125,12 +125,11 @@ class GenerationRun {
 
   // What the run has for the user (a warning, a file it could not write, an extension left out)
   // goes to the shower the entry point installed, at once, so that the user meets it where it
-  // came among the run's questions. Without a shower the notices are kept, in order.
-  void notify(Notice notice);
+  // came among the run's questions; without one, to the engine's (tellUser).
+  void notify(const Notice& notice);
   // The same, for steps that take a sink.
   NoticeSink noticeSink();
   NoticeSink shower;
-  std::vector<Notice> notices;
 
   // The warnings given so far (WarnOnce): a condition met for every table is named once.
   std::set<std::u16string> warnings;
