@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "agp/agp.hpp"
 #include "foundation/setting_values.hpp"
@@ -50,30 +52,50 @@ AGMenuFields link(std::u16string text, std::int32_t parent, std::u16string url,
 }
 
 void addMissingLinks(AGPMenus& menus, const AGPTables& tables) {
+  // The list's links are looked up here, once: a database of a thousand tables would
+  // otherwise walk thousands of entries three times a table.
+  std::unordered_map<std::u16string, Ref<AGPMenu>> tableLinks;  // the first entry of each URL
+  std::unordered_set<std::u16string> chartLinks;
+  for (const Ref<AGPMenu>& item : menus.items()) {
+    if (item->MenuType() == kTableType) {
+      tableLinks.try_emplace(item->MenuUrl(), item);
+    } else if (item->MenuType() == kChartType) {
+      chartLinks.insert(item->MenuUrl());
+    }
+  }
+  std::u16string lastParent;
   for (std::size_t t = 0, n = static_cast<std::size_t>(tables.count()); t < n; ++t) {
     AGPTable& table = tables.at(t);
     AGProperties& bag = table.properties();
     if (!settingAsBool(bag.setting(kTblLoaded))) continue;
     const std::u16string name = table.tblName();
     const bool listed = settingAsBool(bag.setting(kTblGen)) && settingAsBool(bag.setting(kTblList));
-    if (!menus.MenuHasTable(kTableType, name)) {
-      menus.AddMenu(
-          link(settingAsText(bag.setting(kTblCaption)), -1, name, kTableType, listed, -1));
+    auto parent = tableLinks.find(name);
+    // A table whose link cannot be made (a name the list refuses) has no parent to give.
+    if (parent == tableLinks.end()) {
+      if (name.empty()) continue;
+      parent =
+          tableLinks
+              .emplace(name, menus.appendWithNewId(link(settingAsText(bag.setting(kTblCaption)), -1,
+                                                        name, kTableType, listed, -1)))
+              .first;
     }
-    const Ref<AGPMenu> parent = menus.GetItemByTableName(kTableType, name);
-    // A table whose link could not be made (a name the list refuses) has no parent to give.
-    if (!parent) continue;
+    lastParent = name;
+    const std::int32_t parentId = parent->second->MenuId();
     AGPCharts& charts = table.charts();
     for (std::size_t c = 0, m = static_cast<std::size_t>(charts.count()); c < m; ++c) {
       AGPChart& chart = charts.at(c);
-      const std::u16string url = name + u"|" + chart.chartName();
-      if (menus.MenuHasTable(kChartType, url)) continue;
+      std::u16string url = name + u"|" + chart.chartName();
+      if (chartLinks.contains(url)) continue;
       const auto order = static_cast<std::int32_t>((c + 1) * 100);
-      menus.AddMenu(link(settingAsText(chart.properties().setting(kChartCaption)), parent->MenuId(),
-                         url, kChartType,
-                         settingAsBool(chart.properties().setting(kShowChart)) && listed, order));
+      menus.appendWithNewId(
+          link(settingAsText(chart.properties().setting(kChartCaption)), parentId, url, kChartType,
+               settingAsBool(chart.properties().setting(kShowChart)) && listed, order));
+      chartLinks.insert(std::move(url));
     }
   }
+  // The last table's link is left the list's current entry, as looking it up by name leaves it.
+  if (!lastParent.empty()) menus.GetItemByTableName(kTableType, lastParent);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "database/mysql_fields.hpp"
 #include "platform/data/connection.hpp"
 #include "platform/data/statement.hpp"
+#include "platform/data/text_rows.hpp"
 
 namespace vantorel {
 
@@ -66,16 +67,13 @@ class BulkReading {
 // A driver that reads the probe's text to describe its columns reads such names alike.
 bool plainName(const std::u16string& name);
 
-// Hands visit each row of the statement's result, its first Columns values as text.
+// Hands visit each row of the statement's result, its first Columns values as text. Columns of
+// unbounded size (a type's text, a default) go last: those before them are read the faster way.
 template <std::size_t Columns, typename Visit>
 void forEachTextRow(data::Statement& statement, Visit&& visit) {
   std::array<std::u16string, Columns> text;
-  while (statement.fetch()) {
-    for (std::size_t i = 0; i < Columns; ++i) {
-      text[i] = statement.text(static_cast<SQLUSMALLINT>(i + 1));
-    }
-    visit(text);
-  }
+  data::TextRows rows(statement, Columns);
+  while (rows.next(text)) visit(text);
 }
 
 // The passes over PostgreSQL's catalogue for the base tables of the schemas. Raises the

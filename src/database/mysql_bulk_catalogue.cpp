@@ -8,6 +8,7 @@
 
 #include "database/bulk_tables.hpp"
 #include "database/load_steps.hpp"
+#include "platform/automation/variant_convert.hpp"
 #include "platform/data/query.hpp"
 #include "platform/text/unicode.hpp"
 
@@ -20,8 +21,8 @@ namespace {
 // for the tables' types instead costs it a look at every table). Invisible columns are left
 // out of SELECT *; a table with one is read on its own.
 constexpr std::u16string_view kColumnsQuery =
-    u"SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_TYPE, c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA,"
-    u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL"
+    u"SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA,"
+    u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL, c.COLUMN_TYPE"
     u" FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE()";
 constexpr std::u16string_view kColumnsOrder = u" ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
 
@@ -77,24 +78,38 @@ void readColumns(data::Connection& cnn, const std::vector<std::u16string>& views
                          std::make_move_iterator(columns.end()));
     columns.clear();
   };
+  // The query's columns by name; the type, of unbounded length, comes last.
+  enum : std::size_t {
+    kTable,
+    kColumn,
+    kKey,
+    kNullable,
+    kExtra,
+    kCharset,
+    kCollation,
+    kNoDefault,
+    kType
+  };
   std::u16string facts;
   forEachTextRow<9>(statement, [&](auto& text) {
-    if (columns.empty() || text[0] != tableName) {
+    if (columns.empty() || text[kTable] != tableName) {
       handOver();
-      tableName = text[0];
+      tableName = text[kTable];
       plainTable = plainName(tableName);
       invisible = false;
     }
-    if (text[5].find(u"INVISIBLE") != std::u16string::npos) invisible = true;
+    if (text[kExtra].find(u"INVISIBLE") != std::u16string::npos) invisible = true;
     BulkColumn& column = columns.emplace_back();
-    column.name = std::move(text[1]);
+    column.name = std::move(text[kColumn]);
     facts.clear();
-    for (int i = 2; i <= 8; ++i) (facts += text[i]) += u'|';
+    for (const std::size_t i : {kType, kKey, kNullable, kExtra, kCharset, kCollation, kNoDefault}) {
+      (facts += text[i]) += u'|';
+    }
     if (!plainTable) (facts += tableName) += u'|';
     if (!plainName(column.name)) facts += column.name;
     column.signature = reading.signature(facts);
-    column.facts = mySqlColumnFacts(text[4], text[5]);
-    column.mysql = mySqlColumnType(std::move(text[2]), std::move(text[3]));
+    column.facts = mySqlColumnFacts(text[kNullable], text[kExtra]);
+    column.mysql = mySqlColumnType(std::move(text[kType]), std::move(text[kKey]));
   });
   handOver();
 }
@@ -148,7 +163,33 @@ void checkReadable(data::Connection& cnn, const std::vector<BulkTable*>& tables,
   checkReadable(cnn, tables, middle, end);
 }
 
+// Whether the user may read every table of the connection's database through a grant of
+// SELECT on all databases or on this one, which no table-level REVOKE can narrow on MariaDB.
+// Then the probes, which make the server open every table, have nothing to find. The grantee
+// is spelt as the information schema spells it; a role's grant, a grant by pattern, MySQL
+// (whose partial revokes can narrow a global grant) and a failing query all answer false,
+// and the probes run.
+bool mayReadEveryTable(data::Connection& cnn) {
+  static constexpr std::u16string_view kSql =
+      u"SELECT COUNT(*) FROM (SELECT CONCAT('''', SUBSTRING(u, 1, LENGTH(u) -"
+      u" LENGTH(SUBSTRING_INDEX(u, '@', -1)) - 1), '''@''', SUBSTRING_INDEX(u, '@', -1), '''')"
+      u" AS grantee FROM (SELECT CURRENT_USER() AS u) cu) me"
+      u" WHERE VERSION() LIKE '%MariaDB%' AND (EXISTS (SELECT 1 FROM"
+      u" information_schema.USER_PRIVILEGES p WHERE p.GRANTEE = me.grantee"
+      u" AND p.PRIVILEGE_TYPE = 'SELECT') OR EXISTS (SELECT 1 FROM"
+      u" information_schema.SCHEMA_PRIVILEGES p WHERE p.GRANTEE = me.grantee"
+      u" AND p.PRIVILEGE_TYPE = 'SELECT' AND p.TABLE_SCHEMA = DATABASE()))";
+  bool granted = false;
+  attemptStep([&] {
+    const data::QueryResult result = data::runQuery(cnn, kSql);
+    granted =
+        !result.rows.empty() && !result.rows[0].empty() && toString(result.rows[0][0]) == u"1";
+  });
+  return granted;
+}
+
 void checkReadable(data::Connection& cnn, BulkReading& reading) {
+  if (mayReadEveryTable(cnn)) return;
   std::vector<BulkTable*> tables;
   for (BulkTable& table : reading.tables()) {
     if (!table.onItsOwn) tables.push_back(&table);

@@ -92,16 +92,21 @@ bool AGPMenus::AddMenu(const AGMenuFields& entry) {
     if (entry.MenuUrl.empty()) return false;
     if (MenuHasTable(entry.MenuType, entry.MenuUrl)) return false;
   }
-  AGMenuFields f = entry;
   if (entry.MenuId > -1 && !MenuHasID(entry.MenuId)) {
     if (highestMenuId_ < entry.MenuId) highestMenuId_ = entry.MenuId;
+    items_.push_back(makeRef<AGPMenu>(entry));
   } else {
-    // An id at the top of the range cannot be followed; such a list takes no new ids.
-    if (highestMenuId_ == INT32_MAX) raiseVbError(vberr::kOverflow);
-    f.MenuId = ++highestMenuId_;
+    appendWithNewId(entry);
   }
-  items_.push_back(makeRef<AGPMenu>(std::move(f)));
   return true;
+}
+
+Ref<AGPMenu> AGPMenus::appendWithNewId(AGMenuFields entry) {
+  // An id at the top of the range cannot be followed; such a list takes no new ids.
+  if (highestMenuId_ == INT32_MAX) raiseVbError(vberr::kOverflow);
+  entry.MenuId = ++highestMenuId_;
+  items_.push_back(makeRef<AGPMenu>(std::move(entry)));
+  return items_.back();
 }
 
 bool AGPMenus::ChangeMenu(const AGMenuFields& entry) {

@@ -40,6 +40,9 @@ class AGPMenus final : public Object {
   // link is in the list already. A MenuId above -1 that is free is kept; any other gets
   // HighestMenuId + 1.
   bool AddMenu(const AGMenuFields& entry);
+  // AddMenu for a caller that has looked the link up itself, as a sync of a thousand tables
+  // does once for all: appended unchecked, with HighestMenuId + 1 for its id. Returns it.
+  Ref<AGPMenu> appendWithNewId(AGMenuFields entry);
   // Stores every value but the id in the entry with entry.MenuId. False for an unknown id, or a
   // non-custom entry without a URL or whose link another entry has.
   bool ChangeMenu(const AGMenuFields& entry);

@@ -24,9 +24,11 @@ namespace {
 // Made once: Mix and mix with the same columns, NOT NULL in one of them only, after_view with
 // Mix's columns, a view, views whose base table or definer is gone (the server lists the
 // columns of the latter, but refuses to read it), and a table of which the user "twin_reader"
-// may read one column. The database's connection string as "test" and as that user.
+// may read one column. The database's connection string as "test" and as that user; as
+// "db_reader", who may read the whole database; and as "elsewhere_reader", who may read all of
+// another database and here what twin_reader may.
 struct TwinsDatabase {
-  std::u16string asTest, asReader;
+  std::u16string asTest, asReader, asDatabaseReader, asElsewhereReader;
 };
 
 const TwinsDatabase& twinsDatabase(TestDatabases& db) {
@@ -41,15 +43,23 @@ const TwinsDatabase& twinsDatabase(TestDatabases& db) {
           u"CREATE TABLE gone (a int)", u"CREATE VIEW broken_view AS SELECT a FROM gone",
           u"DROP TABLE gone",
           u"CREATE DEFINER = 'no_such_user'@'%' VIEW orphan_view AS SELECT a FROM base",
-          u"CREATE TABLE secret (a int, b int)", u"CREATE USER twin_reader IDENTIFIED BY 'twin'"}) {
+          u"CREATE TABLE secret (a int, b int)", u"CREATE USER twin_reader IDENTIFIED BY 'twin'",
+          u"CREATE USER db_reader IDENTIFIED BY 'db'",
+          u"CREATE USER elsewhere_reader IDENTIFIED BY 'else'",
+          u"GRANT SELECT ON `no_such_database`.* TO elsewhere_reader"}) {
       data::execute(cnn, sql);
     }
-    for (const char16_t* table : {u"Mix", u"mix", u"after_view", u"base", u"good_view"}) {
-      data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.`" + table + u"` TO twin_reader");
+    for (const char16_t* user : {u"twin_reader", u"elsewhere_reader"}) {
+      for (const char16_t* table : {u"Mix", u"mix", u"after_view", u"base", u"good_view"}) {
+        data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.`" + table + u"` TO " + user);
+      }
+      data::execute(cnn, u"GRANT SELECT (a) ON `" + name + u"`.secret TO " + user);
     }
-    data::execute(cnn, u"GRANT SELECT (a) ON `" + name + u"`.secret TO twin_reader");
+    data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.* TO db_reader");
     return TwinsDatabase{db.mariadb().connectionString(name),
-                         db.mariadb().connectionString(name, u"twin_reader", u"twin")};
+                         db.mariadb().connectionString(name, u"twin_reader", u"twin"),
+                         db.mariadb().connectionString(name, u"db_reader", u"db"),
+                         db.mariadb().connectionString(name, u"elsewhere_reader", u"else")};
   }();
   return made;
 }
@@ -100,6 +110,12 @@ TEST_F(MariaDbCatalogue, WhatCannotBeReadLeavesOnlyItselfToItsOwnReading) {
        {u"good_view", u"broken_view", u"orphan_view"}},
       // It may read one column of secret only.
       {twins.asReader, {u"Mix", u"after_view", u"base"}, {u"secret", u"good_view"}},
+      // A grant on the whole database covers every table, without a look at each.
+      {twins.asDatabaseReader,
+       {u"Mix", u"after_view", u"base", u"secret"},
+       {u"good_view", u"broken_view", u"orphan_view"}},
+      // A grant on another database says nothing about this one.
+      {twins.asElsewhereReader, {u"Mix", u"after_view", u"base"}, {u"secret", u"good_view"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.connection));
