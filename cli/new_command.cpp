@@ -187,10 +187,12 @@ DatabaseLoadArguments loadArguments(const NewArguments& args, const std::u16stri
 std::int32_t generateLoadedTables(AGPDatabase& db) {
   AGPTables& tables = db.tables();
   const std::int32_t count = tables.count();
+  std::vector<AGPTable*> loaded;
   for (std::int32_t i = 0; i < count; ++i) {
     AGPTable& table = tables.at(static_cast<std::size_t>(i));
-    if (settingAsBool(table.properties().setting(kTblLoaded))) table.setTblGen(true);
+    if (settingAsBool(table.properties().setting(kTblLoaded))) loaded.push_back(&table);
   }
+  setTblGen(loaded, true);
   return count;
 }
 

@@ -1,6 +1,9 @@
 #include "model/database.hpp"
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
@@ -10,6 +13,7 @@
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
 #include "model/model_items.hpp"
+#include "model/name_links.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/ui/ui.hpp"
@@ -109,6 +113,14 @@ void AGPDatabase::terminate() noexcept {
                       Variant(productTitle() + u" - Unloading Database..."));
     ui::yieldToHost();
     if (tables_) {
+      // The tables' menu links go in one walk of the list, not in one walk a table.
+      std::vector<std::u16string> names;
+      for (std::size_t i = 0, n = static_cast<std::size_t>(tables_->count()); i < n; ++i) {
+        names.push_back(tables_->at(i).tblName());
+      }
+      ignoringErrors([&] {
+        deleteTableMenus(std::unordered_set<std::u16string_view>(names.begin(), names.end()));
+      });
       tables_->removeAll(
           [&](AGPTable& table) {
             status.DispStatus(

@@ -19,9 +19,9 @@ std::u16string_view tablePart(std::u16string_view url) {
   return url.substr(0, url.find(u'|'));
 }
 
-// Ids first, deletions after: DeleteMenu moves the entries behind the one it removes.
+// Ids first, deletions after: a deletion moves the entries behind the one it removes.
 void deleteMenus(const std::vector<std::int32_t>& ids) {
-  for (std::int32_t id : ids) SharedMenus().DeleteMenu(id);
+  SharedMenus().deleteMenus(ids);
 }
 
 }  // namespace
@@ -48,9 +48,13 @@ void renameTableMenus(std::u16string_view oldName, std::u16string_view newName) 
 }
 
 void deleteTableMenus(std::u16string_view table) {
+  deleteTableMenus(std::unordered_set<std::u16string_view>{table});
+}
+
+void deleteTableMenus(const std::unordered_set<std::u16string_view>& tables) {
   std::vector<std::int32_t> ids;
   for (const Ref<AGPMenu>& m : SharedMenus().items()) {
-    if (!m->MenuCustomUrl() && m->MenuType() == kTableType && m->MenuUrl() == table) {
+    if (!m->MenuCustomUrl() && m->MenuType() == kTableType && tables.contains(m->MenuUrl())) {
       ids.push_back(m->MenuId());
     }
   }
@@ -77,11 +81,15 @@ void deleteChartMenus(std::u16string_view table, std::u16string_view chart) {
 }
 
 void showTableMenus(std::u16string_view table, bool show) {
+  showTableMenus(std::unordered_set<std::u16string_view>{table}, show);
+}
+
+void showTableMenus(const std::unordered_set<std::u16string_view>& tables, bool show) {
   for (const Ref<AGPMenu>& m : SharedMenus().items()) {
     const std::u16string& url = m->MenuUrl();
     if (m->MenuType() == kTableType) {
-      if (url == table) m->setMenuShow(show);
-    } else if (m->MenuType() == kChartType && !url.empty() && tablePart(url) == table) {
+      if (tables.contains(url)) m->setMenuShow(show);
+    } else if (m->MenuType() == kChartType && !url.empty() && tables.contains(tablePart(url))) {
       m->setMenuShow(show);
     }
   }

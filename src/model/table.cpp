@@ -1,5 +1,7 @@
 #include "model/table.hpp"
 
+#include <unordered_set>
+
 #include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
@@ -145,6 +147,16 @@ bool AGPTable::tblGen() {
 void AGPTable::setTblGen(bool generate) {
   properties().setting(kTblGen) = Variant(generate);
   showTableMenus(tblName(), generate);
+}
+
+void setTblGen(const std::vector<AGPTable*>& tables, bool generate) {
+  std::vector<std::u16string> names;
+  names.reserve(tables.size());
+  for (AGPTable* table : tables) {
+    table->properties().setting(kTblGen) = Variant(generate);
+    names.push_back(table->tblName());
+  }
+  showTableMenus(std::unordered_set<std::u16string_view>(names.begin(), names.end()), generate);
 }
 
 void AGPTable::terminate() noexcept {

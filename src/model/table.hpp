@@ -5,6 +5,7 @@
 // fields, each with its menu entries, phrases and extension settings.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fields/fields.hpp"
 #include "foundation/control_items.hpp"
@@ -133,5 +134,8 @@ class AGPTable final : public Object {
   Ref<AGControlItems> controlList_;
   AGPDatabase* database_ = nullptr;
 };
+
+// setTblGen of each table, their menu entries shown or hidden in one walk of the menu list.
+void setTblGen(const std::vector<AGPTable*>& tables, bool generate);
 
 }  // namespace vantorel

@@ -1,5 +1,7 @@
 #include "project/menus.hpp"
 
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/foundation_classes.hpp"
@@ -137,6 +139,31 @@ bool AGPMenus::DeleteMenu(std::int32_t Id) {
     if (m->MenuId() > highestMenuId_) highestMenuId_ = m->MenuId();
   }
   return true;
+}
+
+void AGPMenus::deleteMenus(const std::vector<std::int32_t>& ids) {
+  if (ids.size() < 2) {
+    for (const std::int32_t id : ids) DeleteMenu(id);
+    return;
+  }
+  // How many entries of each id are still to go: each call removes the first one left.
+  std::unordered_map<std::int32_t, std::size_t> toGo;
+  for (const std::int32_t id : ids) ++toGo[id];
+  std::unordered_set<std::int32_t> removed;
+  std::erase_if(items_, [&](const Ref<AGPMenu>& m) {
+    const auto found = toGo.find(m->MenuId());
+    if (found == toGo.end() || found->second == 0) return false;
+    --found->second;
+    removed.insert(m->MenuId());
+    return true;
+  });
+  if (removed.empty()) return;
+  for (const std::int32_t id : removed) SharedLanguage().DeleteMenuPhrase(toU16(id));
+  highestMenuId_ = 0;
+  for (const Ref<AGPMenu>& m : items_) {
+    if (removed.contains(m->MenuParentId())) m->setMenuParentId(-1);
+    if (m->MenuId() > highestMenuId_) highestMenuId_ = m->MenuId();
+  }
 }
 
 void AGPMenus::SwapMenus(std::size_t i, std::size_t j) noexcept {

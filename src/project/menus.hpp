@@ -49,6 +49,9 @@ class AGPMenus final : public Object {
   // Removes the first entry with that id and its menu phrases; its direct children become
   // top-level entries.
   bool DeleteMenu(std::int32_t Id);
+  // DeleteMenu of each id in turn, in one walk of the list: a database's teardown removes the
+  // links of a thousand tables.
+  void deleteMenus(const std::vector<std::int32_t>& ids);
   // Depth-first tree order: top-level entries by display order, each followed by its subtree.
   void Sort();
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(items_.size()); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/automation/variant_convert.hpp"
+#include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "project/language.hpp"
 #include "support/failure_text.hpp"
@@ -140,6 +141,35 @@ TEST_F(MenusTest, DeleteReparentsChildrenAndRemovesPhrases) {
   EXPECT_TRUE(menus_->DeleteMenu(4));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"N")));
   EXPECT_EQ(ids(*menus_), "2:-1:-1 3:2:-1 4:-1:-1");
+  language.InitSettings();
+}
+
+TEST_F(MenusTest, DeletingManyAtOnceEndsAsDeletingEachInTurn) {
+  AGPLanguage& language = SharedLanguage();
+  const auto build = [&](AGPMenus& menus) {
+    language.InitSettings();
+    for (const AGMenuFields& f :
+         {link(u"Table", u"P", 1), link(u"Table", u"C", 2, 1), link(u"Table", u"G", 3, 2),
+          link(u"Table", u"S", 4, 1), link(u"Chart", u"P|c", 5, 1)}) {
+      ASSERT_TRUE(menus.AddMenu(f));
+      language.SetMenuPhrase(u"en", toU16(f.MenuId), u"MenuText", u"x");
+    }
+  };
+  const std::vector<std::vector<std::int32_t>> cases = {
+      {}, {99}, {1, 4}, {2, 1, 99}, {4, 4}, {5, 4, 3}, {1, 2, 3, 4, 5}};
+  for (const std::vector<std::int32_t>& ids_ : cases) {
+    SCOPED_TRACE(::testing::PrintToString(ids_));
+    Ref<AGPMenus> oneByOne = makeRef<AGPMenus>();
+    build(*oneByOne);
+    for (const std::int32_t id : ids_) oneByOne->DeleteMenu(id);
+    const std::int32_t phrasesLeft = language.MenuCount();
+    Ref<AGPMenus> atOnce = makeRef<AGPMenus>();
+    build(*atOnce);
+    atOnce->deleteMenus(ids_);
+    EXPECT_EQ(ids(*atOnce), ids(*oneByOne));
+    EXPECT_EQ(atOnce->highestMenuId(), oneByOne->highestMenuId());
+    EXPECT_EQ(language.MenuCount(), phrasesLeft);
+  }
   language.InitSettings();
 }
 
