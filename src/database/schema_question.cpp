@@ -1,11 +1,10 @@
 #include "database/schema_question.hpp"
 
-#include <optional>
 #include <vector>
 
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/ui/ui.hpp"
+#include "foundation/question.hpp"
 
 namespace vantorel {
 
@@ -14,11 +13,14 @@ namespace vantorel {
 std::u16string askForOracleSchema(const std::vector<std::u16string>& choices) {
   const std::vector<std::u16string> listed(choices.begin() + (choices.empty() ? 0 : 1),
                                            choices.end());
-  const std::optional<std::u16string> chosen = ui::pickOrType(
+  const ui::Reply reply = askUser(ui::pickQuestion(
       u"Please choose a schema for the Oracle ODBC Connection so that only a subset of tables "
       u"will be loaded.",
-      productTitle(), listed);
-  if (chosen) return *chosen;
+      productTitle(), listed, 0, true));
+  if (reply.button == ui::Answer::OK) {
+    if (!reply.typed.empty()) return reply.typed;
+    if (reply.item < listed.size()) return listed[reply.item];
+  }
   return listed.empty() ? std::u16string() : listed.front();
 }
 

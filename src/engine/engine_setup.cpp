@@ -45,6 +45,7 @@ void installEngineOperations() noexcept {
   installMemberTables();
   installExtensionSeams();
   Installed<NoticeShower>::install(&noticeBoxes());
+  Installed<QuestionAsker>::install(&questionBoxes());
 }
 
 void setUpEngine() {

@@ -3,16 +3,25 @@
 // the entry point that drives the step shows it, as the box it would have been.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/types.hpp"
 
 namespace vantorel {
 
 struct Notice {
+  // A box the user closes, or a warning said on standard error beside the run's other output.
+  enum class Form { Box, Warning };
+
   std::u16string text;
   // Empty for the box's default title.
   std::u16string title;
   ui::Icon icon = ui::Icon::None;
+  Form form = Form::Box;
+
+  static Notice warning(std::u16string text) {
+    return Notice{std::move(text), {}, ui::Icon::None, Form::Warning};
+  }
 };
 
 // Where a step hands its notices, each as it comes, so that the user meets it among the questions

@@ -9,6 +9,7 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
+#include "foundation/question.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/output_items.hpp"
 #include "generator/output_paths.hpp"
@@ -21,7 +22,6 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
@@ -139,9 +139,11 @@ StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* cop
   const std::u16string target = folder + fileName;
 
   if (!fs::folderExists(folder)) {
-    const ui::Answer answer = ui::messageBox(
-        u"Folder " + inQuotes(folder) + u" does not exist! Do you want to create it?",
-        productTitle(), ui::Buttons::YesNoCancel, ui::Icon::Question);
+    const ui::Answer answer =
+        askUser(ui::messageQuestion(
+                    u"Folder " + inQuotes(folder) + u" does not exist! Do you want to create it?",
+                    productTitle(), ui::Buttons::YesNoCancel, ui::Icon::Question))
+            .button;
     if (answer == ui::Answer::Cancel) RaiseCancelled();
     if (answer != ui::Answer::Yes) {
       run.notify(Notice{u"Database Folder " + inQuotes(folder) +

@@ -8,6 +8,7 @@
 #include "foundation/control_items.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/question.hpp"
 #include "foundation/status.hpp"
 #include "generator/control_item_lists.hpp"
 #include "generator/copy_controls.hpp"
@@ -27,7 +28,6 @@
 #include "platform/automation/variant.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
-#include "platform/ui/ui.hpp"
 #include "projectfile/project_file_seams.hpp"
 #include "templates/controls.hpp"
 #include "templates/script_host.hpp"
@@ -102,11 +102,12 @@ std::int16_t runCheck(GenerationRun& run) {
   if (r == 1) {
     projectContext().syncKeepAnswer =
         !run.unpackChangedTemplates &&
-        ui::askKeepOrOverwrite(
-            u"Template version in zip file is different with that in the "
-            u"template folder. Do you want to keep the existing files in the "
-            u"template folder or extract and overwrite from the zip file?",
-            productTitle()) != ui::Answer::Overwrite;
+        askUser(ui::keepOrOverwriteQuestion(
+                    u"Template version in zip file is different with that in the "
+                    u"template folder. Do you want to keep the existing files in the "
+                    u"template folder or extract and overwrite from the zip file?",
+                    productTitle()))
+                .button != ui::Answer::Overwrite;
     kept = projectContext().syncKeepAnswer;
   }
 

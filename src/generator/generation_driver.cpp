@@ -7,6 +7,7 @@
 #include "agp/agp.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/question.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
 #include "foundation/template_lookup.hpp"
@@ -65,7 +66,8 @@ void initialize(AGScript& engine, GenerationRun& run) {
 }
 
 bool askYesNo(const std::u16string& text) {
-  return ui::messageBox(text, productTitle(), ui::Buttons::YesNo) == ui::Answer::Yes;
+  return askUser(ui::messageQuestion(text, productTitle(), ui::Buttons::YesNo)).button ==
+         ui::Answer::Yes;
 }
 
 // "copy" and "folder" controls have no template to compile.
@@ -518,7 +520,9 @@ class Driver {
 
 Expected<> LoadRunControls(GenerationRun& run, const std::u16string& file) {
   const Expected<> loaded = run.templateControls->loadControlFile(file);
-  for (const std::u16string& warning : run.templateControls->loadWarnings()) ui::warn(warning);
+  for (const std::u16string& warning : run.templateControls->loadWarnings()) {
+    run.notify(Notice::warning(warning));
+  }
   if (loaded) return {};
   const Failure& fault = loaded.failure();
   std::u16string message =

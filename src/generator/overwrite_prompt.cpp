@@ -4,9 +4,9 @@
 
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/question.hpp"
 #include "generator/generation_run.hpp"
 #include "platform/fs/path.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
@@ -51,7 +51,7 @@ std::u16string overwritePromptText(const GenerationRun& run) {
 }
 
 void ShowOverwritePrompt(GenerationRun& run) {
-  switch (ui::askOverwrite(overwritePromptText(run), productTitle(), ui::Answer::No)) {
+  switch (askUser(ui::overwriteQuestion(overwritePromptText(run), productTitle())).button) {
     case ui::Answer::YesToAll:
       run.overwriteAllAnswer = u"O";
       [[fallthrough]];

@@ -10,7 +10,6 @@
 #include "platform/fs/path.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
@@ -23,8 +22,9 @@ void LockTemplateFolders(GenerationRun& run, const std::u16string& templateFile)
     run.templateLock = fs::FolderLock::acquire(root, false);
     if (!run.templateLock) {
       // Another run holds the set's working folders; a wait without a word looks like a hang.
-      ui::warn(u"Waiting for another generation with the template set \"" + templateFile +
-               u"\" to finish (its working folder \"" + root + u"\" is in use)...");
+      run.notify(Notice::warning(u"Waiting for another generation with the template set \"" +
+                                 templateFile + u"\" to finish (its working folder \"" + root +
+                                 u"\" is in use)..."));
       run.templateLock = fs::FolderLock::acquire(root, true);
     }
   } catch (const fs::FileError&) {

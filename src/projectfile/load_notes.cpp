@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/notice.hpp"
 #include "platform/text/strings.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
@@ -36,10 +36,12 @@ void LoadNotes::backToLineOf(std::size_t offset) {
 void LoadNotes::say(std::u16string_view what) {
   ++said_;
   if (said_ > kMaxSaid) {
-    if (said_ == kMaxSaid + 1) ui::warn(file_ + u": further notes on this load left out");
+    if (said_ == kMaxSaid + 1) {
+      tellUser(Notice::warning(file_ + u": further notes on this load left out"));
+    }
     return;
   }
-  ui::warn(file_ + u": " + position() + std::u16string(what));
+  tellUser(Notice::warning(file_ + u": " + position() + std::u16string(what)));
 }
 
 }  // namespace vantorel

@@ -11,6 +11,7 @@
 #include "agp/agp.hpp"
 #include "agp/menu_sync.hpp"
 #include "foundation/keyword_list.hpp"
+#include "foundation/notice.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -30,7 +31,6 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "platform/ui/ui.hpp"
 #include "platform/xml/attributes.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
@@ -90,7 +90,7 @@ std::u16string rootVersion(const ProjectFileStream& stream) {
 // standard error, where the host shows them.
 Failure refuse(const StreamFailure& failure, const std::u16string& file) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
-  ui::warn(failure.located(file));
+  tellUser(Notice::warning(failure.located(file)));
   return Failure{failure.encoding ? failed + u"\r\n" + failure.description : failed};
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/ui/ui.hpp"
+#include "foundation/question.hpp"
 
 namespace vantorel {
 
@@ -14,7 +14,7 @@ bool AskKeepOldDefinition(const std::u16string& question) {
 ui::Answer AskKeepOrUpdate(const std::u16string& question) {
   ProjectContext& context = projectContext();
   context.syncQuestion = question;
-  const ui::Answer answer = ui::askKeepOrUpdate(question, productTitle(), ui::Answer::Keep);
+  const ui::Answer answer = askUser(ui::keepOrUpdateQuestion(question, productTitle())).button;
   context.syncKeepAnswer = answer != ui::Answer::Update;
   return answer;
 }

@@ -1,14 +1,19 @@
 #pragma once
-// The entry points show what the steps below them hand on as the boxes it stands for.
+// The entry points show what the steps below them hand on, and put their questions, as the
+// boxes they stand for.
 #include "foundation/notice.hpp"
+#include "foundation/question.hpp"
 
 namespace vantorel {
 
-// Shows the notice at once, as an OK box with its title and icon.
+// Shows the notice at once: a box with its title and icon, or a warning on standard error.
 void showNotice(const Notice& notice);
 
 // The shower the engine installs for the steps below the entry points (tellUser): each notice
 // shown by showNotice.
 NoticeShower& noticeBoxes();
+
+// The asker the engine installs for them (askUser): each question as its box.
+QuestionAsker& questionBoxes();
 
 }  // namespace vantorel

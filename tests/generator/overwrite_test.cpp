@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "foundation/installed.hpp"
 #include "foundation/product.hpp"
+#include "foundation/question.hpp"
 #include "generator/overwrite_prompt.hpp"
 #include "generator_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -108,6 +110,32 @@ TEST_F(OverwriteTest, AFailedBackupReportsTheTargetUnwritten) {
   EXPECT_EQ(n.unwritten[0], (ui::Unwritten{page, u"no backup: Is a directory"}));
   EXPECT_EQ(n.unwritten[1].path, img);
   EXPECT_TRUE(n.unwritten[1].reason.starts_with(u"no backup: ")) << u8(n.unwritten[1].reason);
+}
+
+// The generator puts its question through the engine's asker, never to the box service itself:
+// a host that installs another asker meets every question, and one with none takes the default.
+TEST_F(OverwriteTest, PromptGoesThroughTheInstalledAsker) {
+  struct Recording final : QuestionAsker {
+    std::vector<ui::Question> asked;
+    ui::Reply ask(const ui::Question& question) override {
+      asked.push_back(question);
+      return ui::Reply{ui::Answer::YesToAll};
+    }
+  } recording;
+  QuestionAsker* const before = Installed<QuestionAsker>::install(&recording);
+  ShowOverwritePrompt(run());
+  ASSERT_EQ(recording.asked.size(), 1u);
+  EXPECT_EQ(recording.asked[0].kind, ui::QuestionKind::Overwrite);
+  EXPECT_EQ(u8(run().overwriteAllAnswer), "O");
+  EXPECT_TRUE(run().overwriteAnswer);
+
+  Installed<QuestionAsker>::install(nullptr);
+  run().overwriteAllAnswer.clear();
+  ShowOverwritePrompt(run());
+  EXPECT_EQ(u8(run().overwriteAllAnswer), "");
+  EXPECT_FALSE(run().overwriteAnswer);
+  Installed<QuestionAsker>::install(before);
+  EXPECT_EQ(prompts(), 0u);
 }
 
 TEST_F(OverwriteTest, PromptAnswersApplyAsTheUserChose) {

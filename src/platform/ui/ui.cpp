@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/ui/interrupt.hpp"
+#include "platform/ui/questions.hpp"
 
 namespace vantorel::ui {
 
@@ -87,86 +88,34 @@ Reply ask(const Question& question) {
 
 Answer messageBox(std::u16string_view text, std::u16string_view title, Buttons buttons, Icon icon,
                   int defaultButton) {
-  Question q;
-  q.kind = QuestionKind::Message;
-  q.title = title;
-  q.text = text;
-  q.icon = icon;
-  q.buttons = buttonsOf(buttons);
-  bool inRange = defaultButton >= 0 && static_cast<std::size_t>(defaultButton) < q.buttons.size();
-  q.defaultButton = q.buttons[inRange ? static_cast<std::size_t>(defaultButton) : 0];
-  return ask(q).button;
+  return ask(messageQuestion(text, title, buttons, icon, defaultButton)).button;
 }
 
 Answer askOverwrite(std::u16string_view text, std::u16string_view title, Answer defaultButton) {
-  Question q;
-  q.kind = QuestionKind::Overwrite;
-  q.title = title;
-  q.text = text;
-  q.icon = Icon::Question;
-  q.buttons = {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll, Answer::Cancel};
-  q.defaultButton = defaultAmong(q.buttons, defaultButton);
-  return ask(q).button;
+  return ask(overwriteQuestion(text, title, defaultButton)).button;
 }
-
-namespace {
-
-Answer askKeepOr(Answer change, std::u16string_view text, std::u16string_view title,
-                 Answer defaultButton) {
-  Question q;
-  q.kind = QuestionKind::KeepOrUpdate;
-  q.title = title;
-  q.text = text;
-  q.icon = Icon::Question;
-  q.buttons = {Answer::Keep, change, Answer::Cancel};
-  q.defaultButton = defaultAmong(q.buttons, defaultButton);
-  return ask(q).button;
-}
-
-}  // namespace
 
 Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title, Answer defaultButton) {
-  return askKeepOr(Answer::Update, text, title, defaultButton);
+  return ask(keepOrUpdateQuestion(text, title, defaultButton)).button;
 }
 
 Answer askKeepOrOverwrite(std::u16string_view text, std::u16string_view title,
                           Answer defaultButton) {
-  return askKeepOr(Answer::Overwrite, text, title, defaultButton);
+  return ask(keepOrOverwriteQuestion(text, title, defaultButton)).button;
 }
-
-namespace {
-
-// A choice of one item, confirmed with OK or refused with Cancel.
-Question pickQuestion(std::u16string_view text, std::u16string_view title,
-                      const std::vector<std::u16string>& items) {
-  Question q;
-  q.kind = QuestionKind::PickOne;
-  q.title = title;
-  q.text = text;
-  q.buttons = {Answer::OK, Answer::Cancel};
-  q.defaultButton = Answer::OK;
-  q.items = items;
-  return q;
-}
-
-}  // namespace
 
 std::optional<std::size_t> pickOne(std::u16string_view text, std::u16string_view title,
                                    const std::vector<std::u16string>& items,
                                    std::size_t defaultItem) {
   if (items.empty()) return std::nullopt;
-  Question q = pickQuestion(text, title, items);
-  q.defaultItem = defaultItem;
-  Reply r = ask(q);
+  const Reply r = ask(pickQuestion(text, title, items, defaultItem));
   if (r.button != Answer::OK) return std::nullopt;
   return r.item;
 }
 
 std::optional<std::u16string> pickOrType(std::u16string_view text, std::u16string_view title,
                                          const std::vector<std::u16string>& items) {
-  Question q = pickQuestion(text, title, items);
-  q.typable = true;
-  const Reply r = ask(q);
+  const Reply r = ask(pickQuestion(text, title, items, 0, true));
   if (r.button != Answer::OK) return std::nullopt;
   if (!r.typed.empty()) return r.typed;
   return items[r.item];
