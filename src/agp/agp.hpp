@@ -11,7 +11,7 @@
 
 #include "foundation/control_items.hpp"
 #include "foundation/properties.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 

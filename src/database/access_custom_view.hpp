@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/access_file.hpp"
 
 namespace vantorel {

@@ -12,7 +12,7 @@
 #include "database/schema_question.hpp"
 #include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

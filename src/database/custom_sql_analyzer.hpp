@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "database/custom_sql_clauses.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/text/case_fold.hpp"
 
 namespace vantorel {

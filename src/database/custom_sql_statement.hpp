@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

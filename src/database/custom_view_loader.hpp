@@ -11,7 +11,7 @@
 #include "database/database_load.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/access_file.hpp"
 #include "platform/data/connection.hpp"
 

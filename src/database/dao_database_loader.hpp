@@ -10,7 +10,7 @@
 #include "database/load_arguments.hpp"
 #include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/access_file.hpp"
 
 namespace vantorel {

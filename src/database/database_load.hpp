@@ -12,7 +12,7 @@
 
 #include "database/connection_details.hpp"
 #include "foundation/sql_quoting.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

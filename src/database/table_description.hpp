@@ -13,7 +13,7 @@
 #include "database/pg_metadata.hpp"
 #include "fields/field_definition.hpp"
 #include "foundation/sql_quoting.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 #include "platform/data/query_metadata.hpp"
 #include "platform/data/schema_rowsets.hpp"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/xml/xml_document.hpp"
 

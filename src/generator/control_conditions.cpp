@@ -15,7 +15,7 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "generator/step_outcome.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

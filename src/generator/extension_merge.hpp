@@ -4,7 +4,7 @@
 // merge changes the controls in memory only; no control file is written.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
 
 namespace vantorel {

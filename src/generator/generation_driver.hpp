@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/notice.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -15,7 +15,7 @@
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
 #include "output/folder_names.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"

@@ -3,7 +3,7 @@
 // output is written.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "generator/output_formatting.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -23,7 +23,7 @@
 #include "generator/run_end.hpp"
 #include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"

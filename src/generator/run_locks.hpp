@@ -4,7 +4,7 @@
 // Each is also cleared of the temporary files that writers killed mid-write left there.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -4,7 +4,7 @@
 
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/ui/interrupt.hpp"
 
 namespace vantorel {

@@ -4,7 +4,7 @@
 // one, the generation pass stops at the end of the step.
 #include <cstdint>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

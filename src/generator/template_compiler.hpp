@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/notice.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
 
 namespace vantorel {

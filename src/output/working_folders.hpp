@@ -3,7 +3,7 @@
 // the check of the platform components every project operation needs, and folder clean-up.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/automation/class_factory.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/xml/xml_document.hpp"

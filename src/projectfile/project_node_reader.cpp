@@ -31,7 +31,7 @@
 #include "model/trend.hpp"
 #include "model/trends.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/text/byte_words.hpp"

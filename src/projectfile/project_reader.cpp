@@ -24,7 +24,7 @@
 #include "model/database.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/xml/xml_document.hpp"
 

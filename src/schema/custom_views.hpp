@@ -7,7 +7,7 @@
 
 #include "database/database_load.hpp"
 #include "fields/field.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

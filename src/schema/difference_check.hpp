@@ -13,7 +13,7 @@
 #include "fields/fields.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "schema/schema_records.hpp"
 
 namespace vantorel {

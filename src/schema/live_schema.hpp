@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "schema/schema_snapshot.hpp"
 
 namespace vantorel {

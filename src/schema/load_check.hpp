@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

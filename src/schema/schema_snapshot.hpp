@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/database_load.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/ref.hpp"
 #include "schema/schema_records.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/project_context.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -10,7 +10,7 @@
 #include "database/database_load.hpp"
 #include "database/load_arguments.hpp"
 #include "database/schema_question.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

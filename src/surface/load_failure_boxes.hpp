@@ -1,7 +1,7 @@
 #pragma once
 // The boxes that tell of a keyword or custom settings file that did not load, for the members
 // whose load returned the failure: shown once the load has returned.
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel::surface {
 

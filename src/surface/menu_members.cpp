@@ -6,7 +6,7 @@
 
 #include "foundation/project_context.hpp"
 #include "platform/automation/bind.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/xml/xml_document.hpp"
 #include "project/menu.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/project_context.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_log.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
 #include "sync/sync_log.hpp"
 #include "sync/sync_run.hpp"

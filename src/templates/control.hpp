@@ -3,7 +3,7 @@
 // of outputs) is made from, where it goes, when it runs, and its sessions.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/xml/xml_document.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "templates/control.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/notice.hpp"
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 

@@ -3,7 +3,7 @@
 // as one column.
 #include <string>
 
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel::test {
 

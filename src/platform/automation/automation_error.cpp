@@ -1,5 +1,6 @@
 #include "platform/automation/automation_error.hpp"
 
+#include "platform/base/expected.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel {
@@ -17,6 +18,10 @@ void raiseVbError(std::int32_t number) {
 
 void raiseVbError(std::int32_t number, std::u16string description) {
   throw AutomationError(number, std::move(description));
+}
+
+void Failure::raise() const {
+  throw AutomationError(number, text);
 }
 
 }  // namespace vantorel

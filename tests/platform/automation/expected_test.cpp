@@ -1,4 +1,4 @@
-#include "platform/automation/expected.hpp"
+#include "platform/base/expected.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 // A result that is a value or the failure that kept it from being made, for failures that are
 // ordinary (a file that does not load, a check that does not pass) and that the caller reports
-// in its own words. The failure is what an AutomationError carries: a text and a number.
+// in its own words. The failure is what an AutomationError carries: a text and a number. Every
+// layer returns it, so it sits below them all and links nothing: raising a failure as a script
+// error is the automation library's (automation_error.cpp), and a layer below that one cannot.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
-
-#include "platform/automation/automation_error.hpp"
 
 namespace vantorel {
 
@@ -17,7 +17,8 @@ struct Failure {
   // What kind of failure it was, for callers that tell kinds apart; 0 when it has no number.
   std::int32_t number = 0;
 
-  [[noreturn]] void raise() const { throw AutomationError(number, text); }
+  // Raises it as an AutomationError.
+  [[noreturn]] void raise() const;
 };
 
 template <class T = void>
