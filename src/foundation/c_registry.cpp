@@ -45,27 +45,22 @@ std::shared_ptr<const reg::RegKey> readHive(std::int32_t classKey, std::int32_t 
   const bool pinned =
       classKey == kHkeyCurrentUser && context.userHivePinned && !context.userHiveWritten;
   if (pinned && context.pinnedUserHive) return context.pinnedUserHive;
-  try {
-    std::shared_ptr<const reg::RegKey> hive = store->snapshot();
-    if (pinned) context.pinnedUserHive = hive;
-    return hive;
-  } catch (const reg::RegStoreError& e) {
-    raiseError(errorNumber, fromUtf8(e.what()));
-  }
+  Expected<std::shared_ptr<const reg::RegKey>> hive = store->snapshot();
+  if (!hive) raiseError(errorNumber, std::move(hive).failure().text);
+  if (pinned) context.pinnedUserHive = *hive;
+  return *hive;
 }
 
 // Applies change to the hive of classKey. A hive that cannot be written raises 26001 with
 // description, and with the store's own reason when there is one.
 void writeHive(std::int32_t classKey, const std::u16string& description,
-               const std::function<bool(reg::RegKey&)>& change) {
+               const std::function<Expected<bool>(reg::RegKey&)>& change) {
   auto store = storeOf(classKey);
   if (!store || store->readOnly()) raiseError(kRegistryError, description);
   // A pinned snapshot would hide the write from the reads after it.
   if (projectContext().userHivePinned) projectContext().userHiveWritten = true;
-  try {
-    store->update(change);
-  } catch (const reg::RegStoreError& e) {
-    raiseError(kRegistryError, description + u" (" + fromUtf8(e.what()) + u")");
+  if (Expected<> written = store->update(change); !written) {
+    raiseError(kRegistryError, description + u" (" + written.failure().text + u")");
   }
 }
 
@@ -101,12 +96,15 @@ std::u16string textForMessage(const Variant& value) {
 
 // Sets data (when there is one) below the section, which is made when missing; whether the hive
 // changed.
-bool setIn(reg::RegKey& root, const std::u16string& section,
-           const std::optional<reg::RegValue>& data) {
+Expected<bool> setIn(reg::RegKey& root, const std::u16string& section,
+                     const std::optional<reg::RegValue>& data) {
   bool existed = root.findPath(section) != nullptr;
-  reg::RegKey& key = root.ensurePath(section);
-  bool changed = data && key.setValue(*data);
-  return changed || !existed;
+  Expected<reg::RegKey*> key = root.ensurePath(section);
+  if (!key) return std::move(key).failure();
+  if (!data) return !existed;
+  Expected<bool> changed = (*key)->setValue(*data);
+  if (!changed) return changed;
+  return *changed || !existed;
 }
 
 std::u16string joinedPath(std::u16string_view a, std::u16string_view b) {
@@ -136,11 +134,16 @@ void cRegistry::sendBatch() {
   auto values = std::move(batch->values);
   batch->values.clear();
   batch->view.reset();
-  writeHive(batch->classKey, u"Failed to set registry values", [&](reg::RegKey& root) {
-    bool changed = false;
-    for (const auto& [section, data] : values) changed = setIn(root, section, data) || changed;
-    return changed;
-  });
+  writeHive(batch->classKey, u"Failed to set registry values",
+            [&](reg::RegKey& root) -> Expected<bool> {
+              bool changed = false;
+              for (const auto& [section, data] : values) {
+                const Expected<bool> set = setIn(root, section, data);
+                if (!set) return set;
+                changed = *set || changed;
+              }
+              return changed;
+            });
 }
 
 void cRegistry::BeginBatch(std::int32_t classKey) {
@@ -189,11 +192,13 @@ bool cRegistry::KeyExists() const {
 
 bool cRegistry::CreateKey() {
   sendBatch();
-  writeHive(classKey_, u"Failed to create registry Key: '" + sectionKey_, [&](reg::RegKey& root) {
-    bool existed = root.findPath(sectionKey_) != nullptr;
-    root.ensurePath(sectionKey_);
-    return !existed;
-  });
+  writeHive(classKey_, u"Failed to create registry Key: '" + sectionKey_,
+            [&](reg::RegKey& root) -> Expected<bool> {
+              bool existed = root.findPath(sectionKey_) != nullptr;
+              Expected<reg::RegKey*> made = root.ensurePath(sectionKey_);
+              if (!made) return std::move(made).failure();
+              return !existed;
+            });
   return true;
 }
 
@@ -205,7 +210,7 @@ bool cRegistry::DeleteKey() {
   if (parts.empty()) raiseError(kRegistryError, description);
   bool found = false;
   sendBatch();
-  writeHive(classKey_, description, [&](reg::RegKey& root) {
+  writeHive(classKey_, description, [&](reg::RegKey& root) -> Expected<bool> {
     std::u16string parentPath;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i)
       parentPath = joinedPath(parentPath, parts[i]);
@@ -222,7 +227,7 @@ bool cRegistry::DeleteValue() {
                                    sectionKey_ + u"' for delete access";
   bool keyFound = false, valueFound = false;
   sendBatch();
-  writeHive(classKey_, openDescription, [&](reg::RegKey& root) {
+  writeHive(classKey_, openDescription, [&](reg::RegKey& root) -> Expected<bool> {
     reg::RegKey* key = root.findPath(sectionKey_);
     keyFound = key != nullptr;
     valueFound = keyFound && key->deleteValue(valueKey_);
@@ -323,8 +328,11 @@ void cRegistry::Value(const Variant& value) {
       const std::shared_ptr<const reg::RegKey> current = readHive(classKey_, kRegistryError);
       batch_->view = std::make_shared<reg::RegKey>(current ? *current : reg::RegKey());
     }
-    // Applied to the view now, so that a name the store cannot hold raises here.
-    setIn(*batch_->view, sectionKey_, data);
+    // Applied to the view now, so that a name the store cannot hold raises here, as the write
+    // of one value would.
+    if (Expected<bool> set = setIn(*batch_->view, sectionKey_, data); !set) {
+      raiseError(kRegistryError, description() + u" (" + set.failure().text + u")");
+    }
     batch_->values.push_back({sectionKey_, std::move(data)});
     storedValue_ = value;
     return;

@@ -21,14 +21,11 @@ namespace {
 std::shared_ptr<const reg::RegKey> userHive() {
   ProjectContext& context = projectContext();
   if (context.userHivePinned && context.pinnedUserHive) return context.pinnedUserHive;
-  std::shared_ptr<const reg::RegKey> hive;
-  try {
-    hive = reg::hiveStore(reg::RegHive::CurrentUser)->snapshot();
-  } catch (const reg::RegStoreError& e) {
-    throw AutomationError(26001, u"cRegistry", fromUtf8(e.what()));
-  }
-  if (context.userHivePinned) context.pinnedUserHive = hive;
-  return hive;
+  Expected<std::shared_ptr<const reg::RegKey>> hive =
+      reg::hiveStore(reg::RegHive::CurrentUser)->snapshot();
+  if (!hive) throw AutomationError(26001, u"cRegistry", std::move(hive).failure().text);
+  if (context.userHivePinned) context.pinnedUserHive = *hive;
+  return *hive;
 }
 
 Variant defaultOf(const reg::RegKey* key, const SettingRecord& row, MissingDefault missing) {

@@ -119,6 +119,27 @@ TEST_F(CRegistryTest, FailuresRaiseTheDocumentedErrors) {
          r.Value(std::int32_t{3});
        },
        26001, src, u"Failed to set registry value Key: '0',Section: '',Key: '' to value: '3'"},
+      {"unstorable value name",
+       [&] {
+         cRegistry r = at(kHkeyCurrentUser, u"K", u"a\nb");
+         r.ValueType(kRegSz);
+         r.Value(u"x");
+       },
+       26001, src,
+       u"Failed to set registry value Key: '-2147483647',Section: 'K',Key: 'a\nb' to value: 'x' "
+       u"(The registry value name 'a\nb' holds a character a value name cannot have)"},
+      // Refused as the value is written, not later when the batch is sent.
+      {"unstorable key name in a batch",
+       [&] {
+         cRegistry r = at(kHkeyCurrentUser, u"K\\c\rd", u"V");
+         RegistryBatch batch(r);
+         r.ValueType(kRegSz);
+         r.Value(u"x");
+         batch.commit();
+       },
+       26001, src,
+       u"Failed to set registry value Key: '-2147483647',Section: 'K\\c\rd',Key: 'V' to value: "
+       u"'x' (The registry key name 'c\rd' holds a character a key name cannot have)"},
       {"binary from text",
        [&] {
          cRegistry r = at(kHkeyCurrentUser, u"K", u"B");

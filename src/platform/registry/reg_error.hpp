@@ -1,34 +1,20 @@
 #pragma once
-// Failures of the settings stores. Each message names the store file, so that a user can find
-// and mend what is wrong.
+// Failures of the settings stores, returned as a Failure. Each message names the store file, so
+// that a user can find and mend what is wrong.
 #include <cstddef>
-#include <stdexcept>
 #include <string>
+
+#include "platform/base/expected.hpp"
 
 namespace vantorel::reg {
 
-// Any failure of a store: unreadable or unwritable file, a write to a read-only store, a name
-// the store format cannot hold.
-class RegStoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Any failure of a store: an unreadable or unwritable file, a write to a read-only store, a
+// name the store format cannot hold. The number is the system's error number when there is one.
+Failure storeFailure(const std::string& text, int systemError = 0);
 
-// A store file that is not valid registry export text. Line and column count from 1; columns
-// count characters.
-class RegParseError : public RegStoreError {
- public:
-  RegParseError(std::string file, std::size_t line, std::size_t column, std::string reason);
-  const std::string& file() const noexcept { return file_; }
-  std::size_t line() const noexcept { return line_; }
-  std::size_t column() const noexcept { return column_; }
-  const std::string& reason() const noexcept { return reason_; }
-
- private:
-  std::string file_;
-  std::size_t line_;
-  std::size_t column_;
-  std::string reason_;
-};
+// A store file that is not valid registry export text: "Registry store 'FILE' cannot be read:
+// line L, column C: REASON". Line and column count from 1; columns count characters.
+Failure parseFailure(const std::string& file, std::size_t line, std::size_t column,
+                     const std::string& reason);
 
 }  // namespace vantorel::reg

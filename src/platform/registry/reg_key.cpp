@@ -28,19 +28,21 @@ bool hasUnwritableCharacter(std::u16string_view name) {
 
 }  // namespace
 
-void checkKeyName(std::u16string_view name) {
-  if (name.empty()) throw RegStoreError("A registry key name cannot be empty");
+Expected<> checkKeyName(std::u16string_view name) {
+  if (name.empty()) return storeFailure("A registry key name cannot be empty");
   if (name.find(u'\\') != std::u16string_view::npos || hasUnwritableCharacter(name)) {
-    throw RegStoreError("The registry key name '" + toUtf8(name) +
+    return storeFailure("The registry key name '" + toUtf8(name) +
                         "' holds a character a key name cannot have");
   }
+  return {};
 }
 
-void checkValueName(std::u16string_view name) {
+Expected<> checkValueName(std::u16string_view name) {
   if (hasUnwritableCharacter(name)) {
-    throw RegStoreError("The registry value name '" + toUtf8(name) +
+    return storeFailure("The registry value name '" + toUtf8(name) +
                         "' holds a character a value name cannot have");
   }
+  return {};
 }
 
 std::vector<std::u16string_view> splitKeyPath(std::u16string_view path) {
@@ -79,8 +81,10 @@ const RegValue* RegKey::findValue(std::u16string_view name) const noexcept {
   return nullptr;
 }
 
-bool RegKey::setValue(RegValue value) {
-  checkValueName(value.name);
+Expected<bool> RegKey::setValue(RegValue value) {
+  if (Expected<> storable = checkValueName(value.name); !storable) {
+    return std::move(storable).failure();
+  }
   for (auto& existing : values_) {
     if (!equalsNoCase(existing.name, value.name)) continue;
     if (existing.type == value.type && existing.data == value.data) return false;
@@ -118,13 +122,13 @@ RegKey* RegKey::findChild(std::u16string_view name) noexcept {
   return const_cast<RegKey*>(static_cast<const RegKey*>(this)->findChild(name));
 }
 
-RegKey& RegKey::ensureChild(std::u16string_view name) {
+Expected<RegKey*> RegKey::ensureChild(std::u16string_view name) {
   std::size_t i = lowerBound(name);
-  if (i < children_.size() && equalsNoCase(children_[i]->name_, name)) return *children_[i];
-  checkKeyName(name);
+  if (i < children_.size() && equalsNoCase(children_[i]->name_, name)) return children_[i].get();
+  if (Expected<> storable = checkKeyName(name); !storable) return std::move(storable).failure();
   auto it = children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(i),
                              std::make_unique<RegKey>(std::u16string(name)));
-  return **it;
+  return it->get();
 }
 
 bool RegKey::removeChild(std::u16string_view name) {
@@ -149,10 +153,14 @@ RegKey* RegKey::findPath(std::u16string_view path) {
   return const_cast<RegKey*>(static_cast<const RegKey*>(this)->findPath(path));
 }
 
-RegKey& RegKey::ensurePath(std::u16string_view path) {
+Expected<RegKey*> RegKey::ensurePath(std::u16string_view path) {
   RegKey* key = this;
-  for (auto part : splitKeyPath(path)) key = &key->ensureChild(part);
-  return *key;
+  for (auto part : splitKeyPath(path)) {
+    Expected<RegKey*> child = key->ensureChild(part);
+    if (!child) return std::move(child).failure();
+    key = *child;
+  }
+  return key;
 }
 
 bool operator==(const RegKey& a, const RegKey& b) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/registry/reg_value.hpp"
 
 namespace vantorel::reg {
@@ -24,16 +25,17 @@ class RegKey {
   const std::vector<RegValue>& values() const noexcept { return values_; }
   const RegValue* findValue(std::u16string_view name) const noexcept;
   // A value of the same name is replaced where it stands and keeps its spelling; a new one goes
-  // last. True when anything changed. Throws RegStoreError for a name a store cannot hold.
-  bool setValue(RegValue value);
+  // last. True when anything changed; a failure, with nothing changed, for a name a store cannot
+  // hold.
+  Expected<bool> setValue(RegValue value);
   bool deleteValue(std::u16string_view name);
 
   std::size_t childCount() const noexcept { return children_.size(); }
   const RegKey& child(std::size_t index) const { return *children_.at(index); }
   const RegKey* findChild(std::u16string_view name) const noexcept;
   RegKey* findChild(std::u16string_view name) noexcept;
-  // Creates the subkey when missing. Throws RegStoreError for a name a store cannot hold.
-  RegKey& ensureChild(std::u16string_view name);
+  // Creates the subkey when missing; a failure for a name a store cannot hold.
+  Expected<RegKey*> ensureChild(std::u16string_view name);
   // Removes the subkey and everything below it.
   bool removeChild(std::u16string_view name);
 
@@ -41,7 +43,8 @@ class RegKey {
   // key itself.
   const RegKey* findPath(std::u16string_view path) const;
   RegKey* findPath(std::u16string_view path);
-  RegKey& ensurePath(std::u16string_view path);
+  // The keys up to the first whose name a store cannot hold are made.
+  Expected<RegKey*> ensurePath(std::u16string_view path);
 
   friend bool operator==(const RegKey& a, const RegKey& b);
 
@@ -57,8 +60,8 @@ class RegKey {
 std::vector<std::u16string_view> splitKeyPath(std::u16string_view path);
 
 // Names a store file can hold: a key name is non-empty, has no backslash, and neither holds a
-// NUL, a line break or an unpaired surrogate. Throw RegStoreError otherwise.
-void checkKeyName(std::u16string_view name);
-void checkValueName(std::u16string_view name);
+// NUL, a line break or an unpaired surrogate. A failure naming the name otherwise.
+Expected<> checkKeyName(std::u16string_view name);
+Expected<> checkValueName(std::u16string_view name);
 
 }  // namespace vantorel::reg

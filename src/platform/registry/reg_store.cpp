@@ -32,8 +32,8 @@ std::mutex& writerMutex(const std::u16string& path) {
   return *entry;
 }
 
-std::string systemError(const std::string& what, const std::string& path, int error) {
-  return what + " '" + path + "': " + std::strerror(error);
+Failure systemFailure(const std::string& what, const std::string& path, int error) {
+  return storeFailure(what + " '" + path + "': " + std::strerror(error), error);
 }
 
 // Modification time alone can miss a change made within one clock tick, so the size, the inode
@@ -72,12 +72,12 @@ std::size_t lineCount(std::string_view bytes) {
   return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// Throws for a file that lost what a write put into it; hand-made files carry no seal and are
+// A failure for a file that lost what a write put into it; hand-made files carry no seal and are
 // taken as they parse.
-void checkWhole(std::string_view bytes, bool exists, const std::string& path) {
-  if (!exists) return;
+Expected<> checkWhole(std::string_view bytes, bool exists, const std::string& path) {
+  if (!exists) return {};
   if (blank(bytes)) {
-    throw RegParseError(path, 1, 1,
+    return parseFailure(path, 1, 1,
                         "the store is empty, which no write leaves it: it lost its content");
   }
   if (bytes.find(kSealLine) == std::string_view::npos) {
@@ -85,18 +85,19 @@ void checkWhole(std::string_view bytes, bool exists, const std::string& path) {
     // block has; a sealed store cut right after its header line has not.
     if (bytes.find('[') == std::string_view::npos && !bytes.ends_with("\n\n") &&
         !bytes.ends_with("\r\n\r\n")) {
-      throw RegParseError(path, lineCount(bytes) + 1, 1,
+      return parseFailure(path, lineCount(bytes) + 1, 1,
                           "the store ends after its header: it was cut short");
     }
-    return;
+    return {};
   }
   std::string_view rest = bytes;
   while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
   if (!rest.ends_with(kEndLine)) {
-    throw RegParseError(path, lineCount(bytes) + 1, 1,
-                        "the store ends before its last line \"" + std::string(kEndLine) +
-                            "\": it was cut short");
+    return parseFailure(
+        path, lineCount(bytes) + 1, 1,
+        "the store ends before its last line \"" + std::string(kEndLine) + "\": it was cut short");
   }
+  return {};
 }
 
 }  // namespace
@@ -113,19 +114,19 @@ RegStore::Stamp RegStore::statFile() const {
 }
 
 // The stamp comes from the descriptor the bytes are read from, so the two always agree.
-RegStore::FileState RegStore::readFile() const {
+Expected<RegStore::FileState> RegStore::readFile() const {
   const std::string path = toUtf8(path_);
   FileState state;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return state;
-    throw RegStoreError(systemError("Cannot open the registry store", path, errno));
+    return systemFailure("Cannot open the registry store", path, errno);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int error = errno;
     ::close(fd);
-    throw RegStoreError(systemError("Cannot read the registry store", path, error));
+    return systemFailure("Cannot read the registry store", path, error);
   }
   fillStamp(state.stamp, st);
   char buffer[65536];
@@ -135,7 +136,7 @@ RegStore::FileState RegStore::readFile() const {
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      throw RegStoreError(systemError("Cannot read the registry store", path, error));
+      return systemFailure("Cannot read the registry store", path, error);
     }
     if (got == 0) break;
     state.bytes.append(buffer, static_cast<std::size_t>(got));
@@ -144,47 +145,56 @@ RegStore::FileState RegStore::readFile() const {
   return state;
 }
 
-void RegStore::load(FileState state) {
+Expected<> RegStore::load(Expected<FileState> read) {
+  if (!read) return std::move(read).failure();
+  FileState& state = *read;
   if (!root_ || state.bytes != bytes_) {
-    checkWhole(state.bytes, state.stamp.exists, toUtf8(path_));
-    root_ = std::make_shared<const RegKey>(parseRegText(state.bytes, rootName_, toUtf8(path_)));
+    const std::string path = toUtf8(path_);
+    if (Expected<> whole = checkWhole(state.bytes, state.stamp.exists, path); !whole) {
+      return whole;
+    }
+    Expected<RegKey> parsed = parseRegText(state.bytes, rootName_, path);
+    if (!parsed) return std::move(parsed).failure();
+    root_ = std::make_shared<const RegKey>(std::move(*parsed));
     bytes_ = std::move(state.bytes);
   }
   stamp_ = state.stamp;
+  return {};
 }
 
-std::shared_ptr<const RegKey> RegStore::snapshot() {
+Expected<std::shared_ptr<const RegKey>> RegStore::snapshot() {
   std::lock_guard guard(mutex_);
   if (root_ && statFile() == stamp_) return root_;
-  load(readFile());
+  if (Expected<> loaded = load(readFile()); !loaded) return std::move(loaded).failure();
   return root_;
 }
 
-void RegStore::update(const std::function<bool(RegKey& root)>& change) {
-  if (readOnly_) {
-    throw RegStoreError("The registry store '" + toUtf8(path_) + "' is read only");
-  }
+Expected<> RegStore::update(const std::function<Expected<bool>(RegKey& root)>& change) {
+  if (readOnly_) return storeFailure("The registry store '" + toUtf8(path_) + "' is read only");
   std::lock_guard writers(writerMutex(path_));
   std::lock_guard guard(mutex_);
   std::u16string folder = fs::parentFolder(path_);
   if (!folder.empty() && !fs::createFolders(folder)) {
-    throw RegStoreError("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
+    return storeFailure("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
   }
   try {
     fs::FileLock lock(path_ + u".lock");
     // Writers killed before their rename left their temporaries beside the store.
     if (!folder.empty()) fs::removeStaleTemporaries(folder, false);
-    load(readFile());
+    if (Expected<> loaded = load(readFile()); !loaded) return loaded;
     RegKey next(*root_);
-    if (!change(next)) return;
+    const Expected<bool> changed = change(next);
+    if (!changed) return changed.failure();
+    if (!*changed) return {};
     std::string text = sealed(formatRegText(next, rootName_));
     fs::writeFileAtomic(path_, text);
     bytes_ = std::move(text);
     root_ = std::make_shared<const RegKey>(std::move(next));
     stamp_ = statFile();
   } catch (const fs::FileError& e) {
-    throw RegStoreError(e.what());
+    return storeFailure(e.what());
   }
+  return {};
 }
 
 }  // namespace vantorel::reg

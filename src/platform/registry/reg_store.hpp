@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/expected.hpp"
 #include "platform/registry/reg_key.hpp"
 
 namespace vantorel::reg {
@@ -25,15 +26,13 @@ class RegStore {
   bool readOnly() const noexcept { return readOnly_; }
 
   // The hive as the file now holds it; the tree stays valid and unchanged however the store
-  // changes later. Throws RegParseError for an unparsable file, RegStoreError for an unreadable
-  // one.
-  std::shared_ptr<const RegKey> snapshot();
+  // changes later. A failure (reg_error.hpp) for a file that cannot be read or parsed.
+  Expected<std::shared_ptr<const RegKey>> snapshot();
 
   // Applies change to the current hive and saves the result; change returns whether it changed
-  // anything (nothing is saved when not). Throws RegStoreError for a read-only store, a file
-  // that cannot be read, parsed or written, and passes on whatever change throws; in each case
-  // the file is left as it was.
-  void update(const std::function<bool(RegKey& root)>& change);
+  // anything (nothing is saved when not). A failure for a read-only store, a file that cannot be
+  // read, parsed or written, and change's own failure; in each case the file is left as it was.
+  Expected<> update(const std::function<Expected<bool>(RegKey& root)>& change);
 
  private:
   struct Stamp {
@@ -48,8 +47,9 @@ class RegStore {
   };
 
   Stamp statFile() const;
-  FileState readFile() const;
-  void load(FileState state);
+  Expected<FileState> readFile() const;
+  // Takes what readFile read as the cached hive; its failure, or the file's, leaves the cache.
+  Expected<> load(Expected<FileState> read);
 
   const std::u16string path_;
   const std::u16string rootName_;

@@ -1,6 +1,7 @@
 #include "platform/registry/reg_text_parser.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/registry/reg_error.hpp"
@@ -61,22 +62,30 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
   return length;
 }
 
+// Stops at the first fault: fail() records it with its place and returns false, and every step
+// returns at once when the step it called did not succeed.
 class Parser {
  public:
   Parser(std::string_view text, std::u16string_view rootName, std::string_view fileName)
       : text_(text), rootName_(rootName), file_(fileName) {}
 
-  RegKey run() {
+  Expected<RegKey> run() {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
     splitLines();
-    checkEncoding();
     RegKey root;
+    if (!checkEncoding() || !parseLines(root)) return std::move(*failure_);
+    return root;
+  }
+
+ private:
+  bool parseLines(RegKey& root) {
     std::size_t n = 0;
     while (n < lines_.size() && isBlankLine(lines_[n])) ++n;
-    if (n == lines_.size()) return root;
+    if (n == lines_.size()) return true;
     std::string_view first = trimmed(lines_[n]);
     if (first != kHeader) {
-      fail(n, firstNonBlank(lines_[n]), "expected the header line '" + std::string(kHeader) + "'");
+      return fail(n, firstNonBlank(lines_[n]),
+                  "expected the header line '" + std::string(kHeader) + "'");
     }
     RegKey* current = nullptr;
     for (++n; n < lines_.size(); ++n) {
@@ -84,25 +93,26 @@ class Parser {
       std::size_t i = firstNonBlank(line);
       if (i == line.size() || line[i] == ';') continue;
       if (line[i] == '[') {
-        current = &parseSection(root, n, i);
+        current = parseSection(root, n, i);
+        if (!current) return false;
       } else if (line[i] == '"' || line[i] == '@') {
-        if (!current) fail(n, i, "a value must follow a [key] line");
-        parseValue(*current, n, i);
+        if (!current) return fail(n, i, "a value must follow a [key] line");
+        if (!parseValue(*current, n, i)) return false;
       } else {
-        fail(n, i, "expected a [key] line, a value, or a ';' comment");
+        return fail(n, i, "expected a [key] line, a value, or a ';' comment");
       }
     }
-    return root;
+    return true;
   }
 
- private:
-  [[noreturn]] void fail(std::size_t lineIndex, std::size_t byteOffset, const std::string& reason) {
+  bool fail(std::size_t lineIndex, std::size_t byteOffset, const std::string& reason) {
     std::string_view line = lines_[lineIndex];
     std::size_t column = 1;
     for (std::size_t k = 0; k < byteOffset && k < line.size(); ++k) {
       if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++column;
     }
-    throw RegParseError(std::string(file_), lineIndex + 1, column, reason);
+    failure_ = parseFailure(std::string(file_), lineIndex + 1, column, reason);
+    return false;
   }
 
   void splitLines() {
@@ -117,17 +127,18 @@ class Parser {
     }
   }
 
-  void checkEncoding() {
+  bool checkEncoding() {
     for (std::size_t n = 0; n < lines_.size(); ++n) {
       std::string_view line = lines_[n];
       for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == '\0') fail(n, i, "NUL character");
-        if (line[i] == '\r') fail(n, i, "carriage return inside a line");
+        if (line[i] == '\0') return fail(n, i, "NUL character");
+        if (line[i] == '\r') return fail(n, i, "carriage return inside a line");
         std::size_t length = utf8SequenceLength(line, i);
-        if (length == 0) fail(n, i, "invalid UTF-8");
+        if (length == 0) return fail(n, i, "invalid UTF-8");
         i += length;
       }
     }
+    return true;
   }
 
   static bool isBlankLine(std::string_view line) { return firstNonBlank(line) == line.size(); }
@@ -145,10 +156,11 @@ class Parser {
     return line.substr(i, end - i);
   }
 
-  void expectLineEnd(std::size_t n, std::size_t i) {
+  bool expectLineEnd(std::size_t n, std::size_t i) {
     std::string_view line = lines_[n];
     while (i < line.size() && isBlank(line[i])) ++i;
-    if (i < line.size()) fail(n, i, "unexpected text after the value");
+    if (i < line.size()) return fail(n, i, "unexpected text after the value");
+    return true;
   }
 
   bool rootMatches(std::u16string_view name) const {
@@ -165,22 +177,31 @@ class Parser {
     return false;
   }
 
-  RegKey& parseSection(RegKey& root, std::size_t n, std::size_t open) {
+  // The key the [section] line names, made when missing; nullptr after a fault.
+  RegKey* parseSection(RegKey& root, std::size_t n, std::size_t open) {
     std::string_view line = lines_[n];
     std::size_t close = line.rfind(']');
-    if (close == std::string_view::npos || close < open) fail(n, line.size(), "missing ']'");
+    if (close == std::string_view::npos || close < open) {
+      fail(n, line.size(), "missing ']'");
+      return nullptr;
+    }
     for (std::size_t k = close + 1; k < line.size(); ++k) {
-      if (!isBlank(line[k])) fail(n, k, "unexpected text after ']'");
+      if (!isBlank(line[k])) {
+        fail(n, k, "unexpected text after ']'");
+        return nullptr;
+      }
     }
     std::size_t start = open + 1;
     if (start < close && line[start] == '-') {
       fail(n, start, "a store cannot hold key deletions ('[-')");
+      return nullptr;
     }
     std::string_view path = line.substr(start, close - start);
     std::size_t slash = path.find('\\');
     std::string_view hive = path.substr(0, slash);
     if (!rootMatches(fromUtf8(hive))) {
       fail(n, start, "the key lies outside " + toUtf8(rootName_));
+      return nullptr;
     }
     RegKey* key = &root;
     while (slash != std::string_view::npos) {
@@ -188,25 +209,31 @@ class Parser {
       slash = path.find('\\', partStart);
       std::string_view part = path.substr(
           partStart, slash == std::string_view::npos ? std::string_view::npos : slash - partStart);
-      if (part.empty()) fail(n, start + partStart, "empty key name");
-      try {
-        key = &key->ensureChild(fromUtf8(part));
-      } catch (const RegParseError&) {
-        throw;
-      } catch (const RegStoreError& e) {
-        fail(n, start + partStart, e.what());
+      if (part.empty()) {
+        fail(n, start + partStart, "empty key name");
+        return nullptr;
       }
+      Expected<RegKey*> child = key->ensureChild(fromUtf8(part));
+      if (!child) {
+        fail(n, start + partStart, toUtf8(child.failure().text));
+        return nullptr;
+      }
+      key = *child;
     }
-    return *key;
+    return key;
   }
 
-  // The text between quotes at line[i] == '"'; i ends after the closing quote.
-  std::string parseQuoted(std::size_t n, std::size_t& i) {
+  // The text between quotes at line[i] == '"'; i ends after the closing quote. Nothing after a
+  // fault.
+  std::optional<std::string> parseQuoted(std::size_t n, std::size_t& i) {
     std::string_view line = lines_[n];
     std::string out;
     ++i;
     for (;;) {
-      if (i >= line.size()) fail(n, i, "missing closing '\"'");
+      if (i >= line.size()) {
+        fail(n, i, "missing closing '\"'");
+        return std::nullopt;
+      }
       char c = line[i];
       if (c == '"') {
         ++i;
@@ -215,6 +242,7 @@ class Parser {
       if (c == '\\') {
         if (i + 1 >= line.size() || (line[i + 1] != '\\' && line[i + 1] != '"')) {
           fail(n, i, "unknown escape; only \\\\ and \\\" are allowed");
+          return std::nullopt;
         }
         out.push_back(line[i + 1]);
         i += 2;
@@ -225,18 +253,24 @@ class Parser {
     }
   }
 
-  // Reads hex digits at line[i] (at most maxDigits); i ends after them.
-  std::uint32_t parseHexNumber(std::size_t n, std::size_t& i, std::size_t maxDigits,
-                               const char* what) {
+  // Reads hex digits at line[i] (at most maxDigits); i ends after them. Nothing after a fault.
+  std::optional<std::uint32_t> parseHexNumber(std::size_t n, std::size_t& i, std::size_t maxDigits,
+                                              const char* what) {
     std::string_view line = lines_[n];
     std::uint32_t value = 0;
     std::size_t digits = 0;
     while (i < line.size() && hexDigit(line[i]) >= 0) {
-      if (++digits > maxDigits) fail(n, i, std::string("too many digits in ") + what);
+      if (++digits > maxDigits) {
+        fail(n, i, std::string("too many digits in ") + what);
+        return std::nullopt;
+      }
       value = value * 16 + static_cast<std::uint32_t>(hexDigit(line[i]));
       ++i;
     }
-    if (digits == 0) fail(n, i, std::string("expected hex digits for ") + what);
+    if (digits == 0) {
+      fail(n, i, std::string("expected hex digits for ") + what);
+      return std::nullopt;
+    }
     return value;
   }
 
@@ -248,35 +282,87 @@ class Parser {
     return true;
   }
 
-  // The byte list from line[i]; n ends on the value's last line.
-  std::vector<std::uint8_t> parseBytes(std::size_t& n, std::size_t i) {
+  // The byte list from line[i]; n ends on the value's last line. Nothing after a fault.
+  std::optional<std::vector<std::uint8_t>> parseBytes(std::size_t& n, std::size_t i) {
     enum class State { Start, AfterByte, AfterComma } state = State::Start;
     std::vector<std::uint8_t> bytes;
     for (;;) {
       std::string_view line = lines_[n];
       while (i < line.size() && isBlank(line[i])) ++i;
       if (i == line.size()) {
-        if (state == State::AfterComma) fail(n, i, "expected a hex byte after ','");
+        if (state == State::AfterComma) {
+          fail(n, i, "expected a hex byte after ','");
+          return std::nullopt;
+        }
         return bytes;
       }
       if (state != State::AfterByte && continuesOnNextLine(line, i)) {
-        if (n + 1 >= lines_.size()) fail(n, i, "the value continues past the end of the file");
+        if (n + 1 >= lines_.size()) {
+          fail(n, i, "the value continues past the end of the file");
+          return std::nullopt;
+        }
         ++n;
         i = 0;
         continue;
       }
       if (state == State::AfterByte) {
-        if (line[i] != ',') fail(n, i, "expected ',' between bytes");
+        if (line[i] != ',') {
+          fail(n, i, "expected ',' between bytes");
+          return std::nullopt;
+        }
         state = State::AfterComma;
         ++i;
         continue;
       }
-      bytes.push_back(static_cast<std::uint8_t>(parseHexNumber(n, i, 2, "a byte")));
+      const std::optional<std::uint32_t> byte = parseHexNumber(n, i, 2, "a byte");
+      if (!byte) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(*byte));
       state = State::AfterByte;
     }
   }
 
-  void parseValue(RegKey& key, std::size_t& n, std::size_t i) {
+  // The value's data after '=' at line[i]; n ends on the value's last line.
+  bool parseData(RegValue& value, std::size_t& n, std::size_t i) {
+    std::string_view line = lines_[n];
+    if (i < line.size() && line[i] == '"') {
+      const std::optional<std::string> text = parseQuoted(n, i);
+      if (!text) return false;
+      value.type = kRegSz;
+      value.data = stringData(fromUtf8(*text));
+      return expectLineEnd(n, i);
+    }
+    if (startsWithNoCase(line, i, "dword:")) {
+      i += 6;
+      const std::optional<std::uint32_t> number = parseHexNumber(n, i, 8, "a dword");
+      if (!number) return false;
+      value.type = kRegDword;
+      value.data = dwordData(*number);
+      return expectLineEnd(n, i);
+    }
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (startsWithNoCase(line, i, "hex:")) {
+      value.type = kRegBinary;
+      bytes = parseBytes(n, i + 4);
+    } else if (startsWithNoCase(line, i, "hex(")) {
+      i += 4;
+      const std::optional<std::uint32_t> type = parseHexNumber(n, i, 8, "a value type");
+      if (!type) return false;
+      if (i + 1 >= line.size() || line[i] != ')' || line[i + 1] != ':') {
+        return fail(n, i, "expected '):' after the value type");
+      }
+      value.type = *type;
+      bytes = parseBytes(n, i + 2);
+    } else if (i < line.size() && line[i] == '-') {
+      return fail(n, i, "a store cannot hold value deletions ('=-')");
+    } else {
+      return fail(n, i, "expected a quoted string, dword: or hex: after '='");
+    }
+    if (!bytes) return false;
+    value.data = std::move(*bytes);
+    return true;
+  }
+
+  bool parseValue(RegKey& key, std::size_t& n, std::size_t i) {
     std::string_view line = lines_[n];
     const std::size_t nameLine = n;
     const std::size_t nameStart = i;
@@ -284,53 +370,31 @@ class Parser {
     if (line[i] == '@') {
       ++i;
     } else {
-      value.name = fromUtf8(parseQuoted(n, i));
+      const std::optional<std::string> name = parseQuoted(n, i);
+      if (!name) return false;
+      value.name = fromUtf8(*name);
     }
     while (i < line.size() && isBlank(line[i])) ++i;
-    if (i >= line.size() || line[i] != '=') fail(n, i, "expected '=' after the value name");
+    if (i >= line.size() || line[i] != '=') return fail(n, i, "expected '=' after the value name");
     ++i;
     while (i < line.size() && isBlank(line[i])) ++i;
-    if (i < line.size() && line[i] == '"') {
-      value.type = kRegSz;
-      value.data = stringData(fromUtf8(parseQuoted(n, i)));
-      expectLineEnd(n, i);
-    } else if (startsWithNoCase(line, i, "dword:")) {
-      i += 6;
-      value.type = kRegDword;
-      value.data = dwordData(parseHexNumber(n, i, 8, "a dword"));
-      expectLineEnd(n, i);
-    } else if (startsWithNoCase(line, i, "hex:")) {
-      value.type = kRegBinary;
-      value.data = parseBytes(n, i + 4);
-    } else if (startsWithNoCase(line, i, "hex(")) {
-      i += 4;
-      value.type = parseHexNumber(n, i, 8, "a value type");
-      if (i + 1 >= line.size() || line[i] != ')' || line[i + 1] != ':') {
-        fail(n, i, "expected '):' after the value type");
-      }
-      value.data = parseBytes(n, i + 2);
-    } else if (i < line.size() && line[i] == '-') {
-      fail(n, i, "a store cannot hold value deletions ('=-')");
-    } else {
-      fail(n, i, "expected a quoted string, dword: or hex: after '='");
-    }
-    try {
-      key.setValue(std::move(value));
-    } catch (const RegStoreError& e) {
-      fail(nameLine, nameStart, e.what());
-    }
+    if (!parseData(value, n, i)) return false;
+    const Expected<bool> stored = key.setValue(std::move(value));
+    if (!stored) return fail(nameLine, nameStart, toUtf8(stored.failure().text));
+    return true;
   }
 
   std::string_view text_;
   std::u16string_view rootName_;
   std::string_view file_;
   std::vector<std::string_view> lines_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace
 
-RegKey parseRegText(std::string_view text, std::u16string_view rootName,
-                    std::string_view fileName) {
+Expected<RegKey> parseRegText(std::string_view text, std::u16string_view rootName,
+                              std::string_view fileName) {
   return Parser(text, rootName, fileName).run();
 }
 

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
 #include "platform/registry/reg_key.hpp"
 
 namespace vantorel::reg {
 
 // rootName is the hive the store holds ("HKEY_CURRENT_USER"); every section must lie below it
 // (its short form, "HKCU", is accepted too). fileName only names the file in errors. Text that
-// is empty or blank is an empty hive. Throws RegParseError for anything else it cannot read.
-RegKey parseRegText(std::string_view text, std::u16string_view rootName, std::string_view fileName);
+// is empty or blank is an empty hive. Anything else it cannot read is a parseFailure
+// (reg_error.hpp) at the first fault.
+Expected<RegKey> parseRegText(std::string_view text, std::u16string_view rootName,
+                              std::string_view fileName);
 
 }  // namespace vantorel::reg

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/registry/reg_error.hpp"
@@ -28,15 +30,40 @@ class RegStoreTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-bool setText(RegKey& root, std::u16string_view path, std::u16string name, std::u16string text) {
-  return root.ensurePath(path).setValue({std::move(name), kRegSz, stringData(text)});
+Expected<bool> setText(RegKey& root, std::u16string_view path, std::u16string name,
+                       std::u16string text) {
+  Expected<RegKey*> key = root.ensurePath(path);
+  if (!key) return std::move(key).failure();
+  return (*key)->setValue({std::move(name), kRegSz, stringData(text)});
+}
+
+// The failure's text; "" for a success.
+template <class T>
+std::string failureOf(const Expected<T>& result) {
+  return result ? "" : toUtf8(result.failure().text);
+}
+
+// The hive the store holds now; a failure to read it fails the test.
+std::shared_ptr<const RegKey> hiveOf(RegStore& store) {
+  Expected<std::shared_ptr<const RegKey>> hive = store.snapshot();
+  if (hive) return *hive;
+  ADD_FAILURE() << failureOf(hive);
+  return std::make_shared<const RegKey>();
+}
+std::shared_ptr<const RegKey> hiveOf(RegStore&& store) {
+  return hiveOf(store);
+}
+
+void write(RegStore& store, const std::function<Expected<bool>(RegKey&)>& change) {
+  const Expected<> written = store.update(change);
+  EXPECT_TRUE(written.ok()) << failureOf(written);
 }
 
 TEST_F(RegStoreTest, MissingFileIsEmptyAndFirstWriteCreatesIt) {
   RegStore store = open();
-  EXPECT_EQ(store.snapshot()->childCount(), 0u);
+  EXPECT_EQ(hiveOf(store)->childCount(), 0u);
   EXPECT_FALSE(std::filesystem::exists(file()));
-  store.update([](RegKey& root) { return setText(root, u"Software\\App", u"Name", u"x"); });
+  write(store, [](RegKey& root) { return setText(root, u"Software\\App", u"Name", u"x"); });
   EXPECT_EQ(test::readFile(file()),
             "Windows Registry Editor Version 5.00\n"
             "; Written whole: the last line is \"; end of store\".\n"
@@ -46,16 +73,15 @@ TEST_F(RegStoreTest, MissingFileIsEmptyAndFirstWriteCreatesIt) {
 
 TEST_F(RegStoreTest, NamesIgnoreCaseKeepSpellingAndOrder) {
   RegStore store = open();
-  store.update([](RegKey& root) {
-    setText(root, u"Soft\\Zeta", u"b", u"1");
-    setText(root, u"SOFT\\alpha", u"Second", u"2");
-    setText(root, u"soft\\ALPHA", u"First", u"3");
-    setText(root, u"soft\\Alpha", u"SECOND", u"4");
-    root.ensurePath(u"Soft\\beta\\deep");
-    return true;
+  write(store, [](RegKey& root) -> Expected<bool> {
+    return setText(root, u"Soft\\Zeta", u"b", u"1") &&
+           setText(root, u"SOFT\\alpha", u"Second", u"2") &&
+           setText(root, u"soft\\ALPHA", u"First", u"3") &&
+           setText(root, u"soft\\Alpha", u"SECOND", u"4") &&
+           root.ensurePath(u"Soft\\beta\\deep").ok();
   });
   RegStore reopened = open();
-  auto root = reopened.snapshot();
+  auto root = hiveOf(reopened);
   const RegKey* soft = root->findPath(u"sOfT");
   ASSERT_NE(soft, nullptr);
   EXPECT_EQ(soft->name(), u"Soft");
@@ -69,15 +95,15 @@ TEST_F(RegStoreTest, NamesIgnoreCaseKeepSpellingAndOrder) {
   EXPECT_EQ(textOfStringData(alpha->values()[0].data), u"4");
   EXPECT_EQ(alpha->values()[1].name, u"First");
 
-  reopened.update([](RegKey& root) { return root.findPath(u"soft")->removeChild(u"BETA"); });
-  EXPECT_EQ(open().snapshot()->findPath(u"Soft\\beta\\deep"), nullptr);
-  EXPECT_EQ(open().snapshot()->findPath(u"Soft")->childCount(), 2u);
+  write(reopened, [](RegKey& root) { return root.findPath(u"soft")->removeChild(u"BETA"); });
+  EXPECT_EQ(hiveOf(open())->findPath(u"Soft\\beta\\deep"), nullptr);
+  EXPECT_EQ(hiveOf(open())->findPath(u"Soft")->childCount(), 2u);
 }
 
 TEST_F(RegStoreTest, ReadsSeeChangesMadeBehindTheCache) {
   RegStore store = open();
-  store.update([](RegKey& root) { return setText(root, u"K", u"v", u"aaaa"); });
-  ASSERT_NE(store.snapshot()->findPath(u"K"), nullptr);
+  write(store, [](RegKey& root) { return setText(root, u"K", u"v", u"aaaa"); });
+  ASSERT_NE(hiveOf(store)->findPath(u"K"), nullptr);
 
   // Same size, same modification time, same inode: only the change time tells.
   struct stat before;
@@ -87,13 +113,13 @@ TEST_F(RegStoreTest, ReadsSeeChangesMadeBehindTheCache) {
   test::writeFile(file(), text);
   struct timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, file().c_str(), times, 0), 0);
-  EXPECT_EQ(textOfStringData(store.snapshot()->findPath(u"K")->values()[0].data), u"bbbb");
+  EXPECT_EQ(textOfStringData(hiveOf(store)->findPath(u"K")->values()[0].data), u"bbbb");
 
   // A writer holding an older copy keeps what another writer added.
   RegStore other = open();
-  other.update([](RegKey& root) { return setText(root, u"K", u"w", u"from other"); });
-  store.update([](RegKey& root) { return setText(root, u"K", u"x", u"from store"); });
-  EXPECT_EQ(open().snapshot()->findPath(u"K")->values().size(), 3u);
+  write(other, [](RegKey& root) { return setText(root, u"K", u"w", u"from other"); });
+  write(store, [](RegKey& root) { return setText(root, u"K", u"x", u"from store"); });
+  EXPECT_EQ(hiveOf(open())->findPath(u"K")->values().size(), 3u);
 }
 
 TEST_F(RegStoreTest, UnparsableFileIsReportedAndNeverReplaced) {
@@ -101,31 +127,30 @@ TEST_F(RegStoreTest, UnparsableFileIsReportedAndNeverReplaced) {
       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=dword:xyz\n";
   test::writeFile(file(), broken);
   RegStore store = open();
-  try {
-    store.snapshot();
-    ADD_FAILURE() << "parsed";
-  } catch (const RegParseError& e) {
-    EXPECT_EQ(e.line(), 4u);
-    EXPECT_EQ(e.column(), 11u);
-    EXPECT_NE(std::string(e.what()).find(file().string()), std::string::npos);
-  }
-  EXPECT_THROW(store.update([](RegKey& root) { return setText(root, u"K", u"b", u"x"); }),
-               RegParseError);
+  const std::string refusal =
+      "Registry store '" + file().string() +
+      "' cannot be read: line 4, column 11: expected hex digits for a dword";
+  EXPECT_EQ(failureOf(store.snapshot()), refusal);
+  EXPECT_EQ(failureOf(store.update([](RegKey& root) { return setText(root, u"K", u"b", u"x"); })),
+            refusal);
   EXPECT_EQ(test::readFile(file()), broken);
 }
 
 TEST_F(RegStoreTest, ReadOnlyStoreAndUnstorableNamesRefuseWrites) {
   RegStore machine(path(), u"HKEY_LOCAL_MACHINE", true);
-  EXPECT_THROW(machine.update([](RegKey&) { return true; }), RegStoreError);
+  EXPECT_EQ(failureOf(machine.update([](RegKey&) { return true; })),
+            "The registry store '" + file().string() + "' is read only");
   EXPECT_FALSE(std::filesystem::exists(file()));
 
   RegStore store = open();
-  store.update([](RegKey& root) { return setText(root, u"K", u"ok", u"1"); });
+  write(store, [](RegKey& root) { return setText(root, u"K", u"ok", u"1"); });
   const std::string before = test::readFile(file());
-  EXPECT_THROW(store.update([](RegKey& root) { return setText(root, u"K", u"line\nbreak", u""); }),
-               RegStoreError);
-  EXPECT_THROW(store.update([](RegKey& root) { return setText(root, u"K\\a\rb", u"x", u""); }),
-               RegStoreError);
+  EXPECT_EQ(failureOf(store.update(
+                [](RegKey& root) { return setText(root, u"K", u"line\nbreak", u""); })),
+            "The registry value name 'line\nbreak' holds a character a value name cannot have");
+  EXPECT_EQ(
+      failureOf(store.update([](RegKey& root) { return setText(root, u"K\\a\rb", u"x", u""); })),
+      "The registry key name 'a\rb' holds a character a key name cannot have");
   EXPECT_EQ(test::readFile(file()), before);
 }
 
@@ -150,15 +175,18 @@ void writeMany(const std::u16string& path, char16_t prefix) {
   RegStore store(path, u"HKEY_CURRENT_USER", false);
   for (int i = 0; i < 200; ++i) {
     std::u16string name = std::u16string(1, prefix) + fromUtf8(std::to_string(i));
-    store.update([&](RegKey& root) {
-      return root.ensurePath(u"Shared").setValue(
-          {name, kRegDword, dwordData(static_cast<std::uint32_t>(i))});
+    const Expected<> written = store.update([&](RegKey& root) -> Expected<bool> {
+      Expected<RegKey*> shared = root.ensurePath(u"Shared");
+      if (!shared) return std::move(shared).failure();
+      return (*shared)->setValue({name, kRegDword, dwordData(static_cast<std::uint32_t>(i))});
     });
+    // A child process reports through its exit status.
+    if (!written) throw std::runtime_error(failureOf(written));
   }
 }
 
 void expectAllWritten(RegStore& store) {
-  const RegKey* shared = store.snapshot()->findPath(u"Shared");
+  const RegKey* shared = hiveOf(store)->findPath(u"Shared");
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(shared->values().size(), 400u);
   for (char16_t prefix : {u'a', u'b'}) {
@@ -210,42 +238,42 @@ TEST_F(RegStoreTest, ConcurrentThreadsWithTheirOwnStoresLoseNoValue) {
 TEST_F(RegStoreTest, AStoreCutShortIsDamagedNotSmaller) {
   {
     RegStore store = open();
-    store.update([](RegKey& root) {
-      setText(root, u"Software\\A", u"One", u"1");
-      setText(root, u"Software\\B", u"Two", u"2");
-      return setText(root, u"Software\\C", u"Three", u"3");
+    write(store, [](RegKey& root) -> Expected<bool> {
+      return setText(root, u"Software\\A", u"One", u"1") &&
+             setText(root, u"Software\\B", u"Two", u"2") &&
+             setText(root, u"Software\\C", u"Three", u"3");
     });
   }
   const std::string whole = test::readFile(file());
-  EXPECT_EQ(open().snapshot()->findPath(u"Software")->childCount(), 3u);
+  EXPECT_EQ(hiveOf(open())->findPath(u"Software")->childCount(), 3u);
   // Every cut at a line boundary, and at every byte, of the whole file.
   for (std::size_t cut = 0; cut < whole.size(); ++cut) {
     // A cut that only drops the final line break leaves the store whole.
     if (cut == whole.size() - 1) continue;
     test::writeFile(file(), whole.substr(0, cut));
     RegStore store = open();
-    EXPECT_THROW(store.snapshot(), RegParseError) << "cut at byte " << cut;
+    const std::string refusal = failureOf(store.snapshot());
+    EXPECT_TRUE(
+        refusal.starts_with("Registry store '" + file().string() + "' cannot be read: line "))
+        << "cut at byte " << cut << ": " << refusal;
     // A write refuses to replace it, so nothing more is lost.
-    EXPECT_THROW(store.update([](RegKey& root) { return setText(root, u"K", u"v", u"x"); }),
-                 RegStoreError)
+    EXPECT_EQ(failureOf(store.update([](RegKey& root) { return setText(root, u"K", u"v", u"x"); })),
+              refusal)
         << cut;
     EXPECT_EQ(test::readFile(file()), whole.substr(0, cut)) << cut;
   }
   test::writeFile(file(), whole.substr(0, whole.size() - 1));
-  EXPECT_EQ(open().snapshot()->findPath(u"Software")->childCount(), 3u);
+  EXPECT_EQ(hiveOf(open())->findPath(u"Software")->childCount(), 3u);
   // A store written by hand carries no seal and is read as it stands; an empty file never is.
   test::writeFile(file(),
                   "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"1\"\n");
-  EXPECT_NE(open().snapshot()->findPath(u"K"), nullptr);
+  EXPECT_NE(hiveOf(open())->findPath(u"K"), nullptr);
   for (const char* empty : {"", "\n", "  \r\n\n"}) {
     test::writeFile(file(), empty);
-    try {
-      open().snapshot();
-      ADD_FAILURE() << "an empty store was accepted";
-    } catch (const RegParseError& e) {
-      EXPECT_EQ(e.line(), 1u);
-      EXPECT_NE(std::string(e.what()).find(file().string()), std::string::npos);
-    }
+    EXPECT_EQ(failureOf(open().snapshot()),
+              "Registry store '" + file().string() +
+                  "' cannot be read: line 1, column 1: the store is empty, which no write leaves "
+                  "it: it lost its content");
   }
 }
 

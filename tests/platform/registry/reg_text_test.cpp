@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/registry/reg_error.hpp"
 #include "platform/registry/reg_text_parser.hpp"
 #include "platform/registry/reg_text_writer.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel::reg {
 namespace {
 
 constexpr std::u16string_view kHkcu = u"HKEY_CURRENT_USER";
 
+// The refusal's text; "" when the text parsed.
+std::string refusalOf(std::string_view text) {
+  const Expected<RegKey> parsed = parseRegText(text, kHkcu, "test.reg");
+  return parsed ? "" : toUtf8(parsed.failure().text);
+}
+
 RegKey parse(std::string_view text) {
-  return parseRegText(text, kHkcu, "test.reg");
+  Expected<RegKey> parsed = parseRegText(text, kHkcu, "test.reg");
+  if (parsed) return std::move(*parsed);
+  ADD_FAILURE() << toUtf8(parsed.failure().text);
+  return RegKey();
+}
+
+RegKey& made(Expected<RegKey*> key) {
+  return *key.value();
 }
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> list) {
@@ -71,13 +86,13 @@ TEST(RegText, EveryValueTypeReadsAndWritesAsRegeditDoes) {
 
 TEST(RegText, WholeTreeRoundTripsExactly) {
   RegKey root;
-  RegKey& key = root.ensurePath(u"Software\\Vantorel\\4.0");
-  for (const auto& c : typedCases()) key.setValue(c.value);
+  RegKey& key = made(root.ensurePath(u"Software\\Vantorel\\4.0"));
+  for (const auto& c : typedCases()) EXPECT_TRUE(key.setValue(c.value).ok());
   std::vector<std::uint8_t> big(300);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
-  key.setValue({u"Long binary", kRegBinary, big});
-  root.ensurePath(u"Software\\Empty key");
-  root.setValue({u"AtRoot", kRegDword, dwordData(1)});
+  EXPECT_TRUE(key.setValue({u"Long binary", kRegBinary, big}).ok());
+  made(root.ensurePath(u"Software\\Empty key"));
+  EXPECT_TRUE(root.setValue({u"AtRoot", kRegDword, dwordData(1)}).ok());
 
   std::string text = formatRegText(root, kHkcu);
   RegKey back = parse(text);
@@ -140,24 +155,16 @@ TEST(RegText, ErrorsNameLineAndColumn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      parse("Windows Registry Editor Version 5.00\n" + c.text);
-      ADD_FAILURE() << "parsed";
-    } catch (const RegParseError& e) {
-      EXPECT_EQ(e.file(), "test.reg");
-      EXPECT_EQ(e.line(), c.line) << e.what();
-      EXPECT_EQ(e.column(), c.column) << e.what();
-      EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
-    }
+    const std::string refusal = refusalOf("Windows Registry Editor Version 5.00\n" + c.text);
+    const std::string place = "Registry store 'test.reg' cannot be read: line " +
+                              std::to_string(c.line) + ", column " + std::to_string(c.column) +
+                              ": ";
+    EXPECT_TRUE(refusal.starts_with(place)) << refusal;
+    EXPECT_NE(refusal.find(c.reason, place.size()), std::string::npos) << refusal;
   }
-  try {
-    parse("REGEDIT4\n");
-    ADD_FAILURE() << "parsed";
-  } catch (const RegParseError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Registry store 'test.reg' cannot be read: line 1, column 1: expected the header "
-              "line 'Windows Registry Editor Version 5.00'");
-  }
+  EXPECT_EQ(refusalOf("REGEDIT4\n"),
+            "Registry store 'test.reg' cannot be read: line 1, column 1: expected the header "
+            "line 'Windows Registry Editor Version 5.00'");
 }
 
 // Random damage to a valid store and random text over the format's own characters: every input
@@ -165,9 +172,9 @@ TEST(RegText, ErrorsNameLineAndColumn) {
 // a parse error.
 TEST(RegText, FuzzedInputGivesCleanErrorOrTree) {
   RegKey sample;
-  RegKey& key = sample.ensurePath(u"Software\\V\\Sub");
-  for (const auto& c : typedCases()) key.setValue(c.value);
-  key.setValue({u"Long", kRegBinary, std::vector<std::uint8_t>(90, 0xAB)});
+  RegKey& key = made(sample.ensurePath(u"Software\\V\\Sub"));
+  for (const auto& c : typedCases()) EXPECT_TRUE(key.setValue(c.value).ok());
+  EXPECT_TRUE(key.setValue({u"Long", kRegBinary, std::vector<std::uint8_t>(90, 0xAB)}).ok());
   const std::string base = formatRegText(sample, kHkcu);
   const std::string alphabet =
       "[]\\\"@=,:;()-hexdword0123456789abcdefHKEY_CURRENT_USER \t\n\r\xC3\xA9\xFF";
@@ -203,14 +210,16 @@ TEST(RegText, FuzzedInputGivesCleanErrorOrTree) {
         if (text.empty()) break;
       }
     }
-    try {
-      RegKey root = parse(text);
-      RegKey again = parse(formatRegText(root, kHkcu));
-      ASSERT_TRUE(again == root) << text;
+    const Expected<RegKey> root = parseRegText(text, kHkcu, "test.reg");
+    if (root) {
+      RegKey again = parse(formatRegText(*root, kHkcu));
+      ASSERT_TRUE(again == *root) << text;
       ++parsed;
-    } catch (const RegParseError& e) {
-      ASSERT_GE(e.line(), 1u);
-      ASSERT_GE(e.column(), 1u);
+    } else {
+      ASSERT_TRUE(std::regex_search(toUtf8(root.failure().text),
+                                    std::regex("^Registry store 'test.reg' cannot be read: "
+                                               "line [1-9][0-9]*, column [1-9][0-9]*: .")))
+          << toUtf8(root.failure().text);
       ++refused;
     }
   }
