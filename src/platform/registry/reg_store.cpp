@@ -93,9 +93,9 @@ void checkWhole(std::string_view bytes, bool exists, const std::string& path) {
   std::string_view rest = bytes;
   while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
   if (!rest.ends_with(kEndLine)) {
-    throw RegParseError(path, lineCount(bytes) + 1, 1,
-                        "the store ends before its last line \"" + std::string(kEndLine) +
-                            "\": it was cut short");
+    throw RegParseError(
+        path, lineCount(bytes) + 1, 1,
+        "the store ends before its last line \"" + std::string(kEndLine) + "\": it was cut short");
   }
 }
 
@@ -170,21 +170,20 @@ void RegStore::update(const std::function<bool(RegKey& root)>& change) {
   if (!folder.empty() && !fs::createFolders(folder)) {
     throw RegStoreError("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
   }
-  try {
-    fs::FileLock lock(path_ + u".lock");
-    // Writers killed before their rename left their temporaries beside the store.
-    if (!folder.empty()) fs::removeStaleTemporaries(folder, false);
-    load(readFile());
-    RegKey next(*root_);
-    if (!change(next)) return;
-    std::string text = sealed(formatRegText(next, rootName_));
-    fs::writeFileAtomic(path_, text);
-    bytes_ = std::move(text);
-    root_ = std::make_shared<const RegKey>(std::move(next));
-    stamp_ = statFile();
-  } catch (const fs::FileError& e) {
-    throw RegStoreError(e.what());
+  const Expected<fs::FileLock> lock = fs::FileLock::acquire(path_ + u".lock");
+  if (!lock) throw RegStoreError(toUtf8(lock.failure().text));
+  // Writers killed before their rename left their temporaries beside the store.
+  if (!folder.empty()) fs::removeStaleTemporaries(folder, false);
+  load(readFile());
+  RegKey next(*root_);
+  if (!change(next)) return;
+  std::string text = sealed(formatRegText(next, rootName_));
+  if (Expected<> written = fs::writeFileAtomic(path_, text); !written) {
+    throw RegStoreError(toUtf8(written.failure().text));
   }
+  bytes_ = std::move(text);
+  root_ = std::make_shared<const RegKey>(std::move(next));
+  stamp_ = statFile();
 }
 
 }  // namespace vantorel::reg

@@ -42,7 +42,7 @@ TEST(DeferredWrites, TargetsChangeAtTheCommit) {
   const fsys::path a = dir.path() / "a.txt";
   const fsys::path b = dir.path() / "sub" / "b.txt";
   fsys::create_directories(b.parent_path());
-  writeFileAtomic(u16(a), "old a");
+  test::writeFile(a, "old a");
   ::chmod(a.c_str(), 0640);
   DeferredWrites writes;
   writes.write(u16(a), "new a");
@@ -96,7 +96,7 @@ TEST(DeferredWrites, TargetsInManyFoldersAndBehindLinksArePlaced) {
   fsys::create_directories(elsewhere.parent_path());
   fsys::create_directories(link.parent_path());
   fsys::create_directories(dir.path() / "two" / "three");
-  writeFileAtomic(u16(elsewhere), "old real");
+  test::writeFile(elsewhere, "old real");
   fsys::create_symlink(elsewhere, link);
   const struct {
     fsys::path target;
@@ -124,7 +124,7 @@ TEST(DeferredWrites, BytesMadeOnTheWritersThread) {
   test::TempDir dir;
   const fsys::path a = dir.path() / "a.txt";
   const fsys::path b = dir.path() / "b.txt";
-  writeFileAtomic(u16(b), "old b");
+  test::writeFile(b, "old b");
   DeferredWrites writes;
   writes.write(
       u16(a), [] { return std::string("made a"); }, 6);
