@@ -80,6 +80,9 @@ TEST(DeferredWrites, AFailedTargetIsNamedAndTheOthersArePlaced) {
   // In the order written: the one whose folder was missing, then the one whose folder went.
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0].path, u16(dir.path() / "missing" / "y.txt"));
+  EXPECT_EQ(failures[0].reason, "No such file or directory");
+  EXPECT_EQ(failures[0].description, "cannot write " + (dir.path() / "missing" / "y.txt").string() +
+                                         ": No such file or directory");
   EXPECT_EQ(failures[1].path, u16(gone));
   for (const DeferredWrites::Failure& f : failures) EXPECT_FALSE(f.reason.empty());
   EXPECT_EQ(test::readFile(kept), "k");

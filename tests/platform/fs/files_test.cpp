@@ -101,11 +101,14 @@ TEST(Files, FailedWriteLeavesTheTargetAlone) {
       {inside(dir, u"sub"), "Is a directory", EISDIR},  // the target is a folder
       {inside(dir, u"missing/x.reg"), "No such file or directory", ENOENT},  // no such folder
       {inside(dir, u"settings.reg/child"), "Not a directory", ENOTDIR},      // a file as a folder
+      // The reason alone is told from a path that holds ": " itself.
+      {inside(dir, u"odd: name/x.reg"), "No such file or directory", ENOENT},
   };
   for (const auto& c : cases) {
     const Expected<> written = writeFileAtomic(c.target, "new bytes");
     ASSERT_FALSE(written.ok()) << toUtf8(c.target);
     EXPECT_EQ(failureOf(written), failure("write", c.target, c.reason, c.number));
+    EXPECT_EQ(toUtf8(reasonOf(written.failure())), c.reason);
     EXPECT_EQ(readFile(existing), "precious");
   }
   EXPECT_TRUE(folderExists(inside(dir, u"sub/inner")));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -60,24 +61,26 @@ class LinkFreePaths : public ::testing::Test {
 using Writer = std::function<Expected<>(const std::u16string& root, const std::u16string& target,
                                         const std::u16string& source)>;
 
-// The text and number of a failure.
+// The text and number of a failure, and the reason callers show alone.
 struct Refusal {
   std::string text;
   std::int32_t number = 0;
+  std::string reason;
   friend bool operator==(const Refusal&, const Refusal&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Refusal& r) {
-    return out << r.text << " [" << r.number << "]";
+    return out << r.text << " [" << r.number << "] reason: " << r.reason;
   }
 };
 
 Refusal refusalOf(const Expected<>& result) {
-  if (result.ok()) return {"no failure", 0};
-  return {toUtf8(result.failure().text), result.failure().number};
+  if (result.ok()) return {"no failure", 0, ""};
+  return {toUtf8(result.failure().text), result.failure().number,
+          toUtf8(reasonOf(result.failure()))};
 }
 
 Refusal refusal(const std::string& action, const fsys::path& path, const std::string& reason,
                 std::int32_t number = 0) {
-  return {"cannot " + action + " " + path.string() + ": " + reason, number};
+  return {"cannot " + action + " " + path.string() + ": " + reason, number, reason};
 }
 
 std::string linkReason(const fsys::path& link) {
@@ -99,7 +102,11 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
          writes.write(target, std::string("new"), root);
          const std::vector<DeferredWrites::Failure> failures = writes.commit();
          if (failures.empty()) return {};
-         return Failure{fromUtf8(failures.front().description)};
+         // The batch words its failures as the file layer does; the reason it keeps is checked
+         // against the one reasonOf reads back.
+         const Failure failure{fromUtf8(failures.front().description)};
+         EXPECT_EQ(failures.front().reason, toUtf8(reasonOf(failure)));
+         return failure;
        }},
   };
   const struct {
@@ -127,7 +134,7 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
       const Expected<> written =
           w.write(u16(c.root), u16(c.target), u16(dir_.path() / "source.txt"));
       if (c.link.empty()) {
-        EXPECT_EQ(refusalOf(written), (Refusal{"no failure", 0}));
+        EXPECT_EQ(refusalOf(written), (Refusal{"no failure", 0, ""}));
         EXPECT_EQ(readFile(u16(c.target)), "new");
         EXPECT_FALSE(fsys::is_symlink(c.target));
       } else {
@@ -150,11 +157,11 @@ TEST_F(LinkFreePaths, FolderCopiesAndChecks) {
       refusal("create the folder", site() / "css" / "copy", linkReason(site() / "css")));
   EXPECT_TRUE(fsys::is_empty(outside() / "dir"));
   EXPECT_EQ(refusalOf(copyFolder(u16(dir_.path() / "from"), u16(site() / "copy"), u16(site()))),
-            (Refusal{"no failure", 0}));
+            (Refusal{"no failure", 0, ""}));
   EXPECT_EQ(readFile(u16(site() / "copy" / "sub" / "f.txt")), "f");
 
   EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(site() / "absent" / "page.asp"))),
-            (Refusal{"no failure", 0}));
+            (Refusal{"no failure", 0, ""}));
   EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(site() / "page.asp"))),
             refusal("write", site() / "page.asp", linkReason(site() / "page.asp")));
   // Only what lies below the root is written that way.
@@ -166,6 +173,13 @@ TEST_F(LinkFreePaths, FolderCopiesAndChecks) {
       refusal("write", site() / ".." / "outside", "it climbs out of \"" + site().string() + "\""));
   EXPECT_EQ(refusalOf(makeFoldersBelow(u16(site()), u16(site() / "css" / "made"))),
             refusal("create the folder", site() / "css" / "made", linkReason(site() / "css")));
+  // A file where a folder goes: the system's reason, with its errno, after the folder's name.
+  test::writeFile(site() / "real" / "file.txt", "f");
+  EXPECT_EQ(refusalOf(makeFoldersBelow(u16(site()), u16(site() / "real" / "file.txt" / "made"))),
+            refusal("create the folder", site() / "real" / "file.txt" / "made",
+                    "the folder \"" + (site() / "real" / "file.txt").string() +
+                        "\" cannot be made: Not a directory",
+                    ENOTDIR));
   EXPECT_TRUE(fsys::is_empty(outside() / "dir"));
 }
 
