@@ -78,7 +78,11 @@ std::u16string timeStamp() {
 // The reason the archive could not be unpacked; empty when it was.
 std::u16string unpackTemplate(const std::u16string& templateFile, const std::u16string& folder) {
   const std::u16string f = withoutTrailingSeparator(folder);
-  if (fs::fileExists(f)) fs::renamePath(f, f + u"." + timeStamp());
+  if (fs::fileExists(f)) {
+    if (Expected<> moved = fs::renamePath(f, f + u"." + timeStamp()); !moved) {
+      return moved.failure().text;
+    }
+  }
   UnzipComponent& unzip = SharedUnzipComponent();
   unzip.setZipFile(templateFile);
   unzip.setOverwrite(true);
@@ -134,9 +138,10 @@ class CopyRun {
       Status().DispStatus(Variant(u"Copying file " + entry + u"..."));
       try {
         // An entry with sub-folders keeps them below the site: the copy makes them.
-        fs::copyFile(source, target, true, OutputRootOf(proj_, target));
-      } catch (const fs::FileError& e) {
-        return copyFailed(target, fromUtf8(e.reason()));
+        if (Expected<> copied = fs::copyFile(source, target, true, OutputRootOf(proj_, target));
+            !copied) {
+          return copyFailed(target, fs::reasonOf(copied.failure()));
+        }
       } catch (const std::exception& e) {
         return copyFailed(target, fromUtf8(e.what()));
       }
@@ -173,12 +178,12 @@ class CopyRun {
       return true;
     }
     Status().DispStatus(Variant(u"Copying folder " + shownFolder + u"..."));
-    try {
-      fs::copyFolder(withoutTrailingSeparator(source), target, OutputRootOf(proj_, target));
-    } catch (const fs::FileError& e) {
-      ui::reportUnwritten(target, fromUtf8(e.reason()));
-      return stop(u"Copying to folder " + inQuotes(shownFolder) + u" failed! Error = " +
-                  fromUtf8(e.reason()));
+    if (Expected<> copied =
+            fs::copyFolder(withoutTrailingSeparator(source), target, OutputRootOf(proj_, target));
+        !copied) {
+      const std::u16string reason = fs::reasonOf(copied.failure());
+      ui::reportUnwritten(target, reason);
+      return stop(u"Copying to folder " + inQuotes(shownFolder) + u" failed! Error = " + reason);
     }
     return true;
   }

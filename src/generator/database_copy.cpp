@@ -68,13 +68,11 @@ std::u16string noAppRoot(std::u16string_view setting) {
 }
 
 Expected<> copyFile(AGP& proj, const std::u16string& source, const std::u16string& target) {
-  try {
-    fs::copyFile(source, target, true, OutputRootOf(proj, target));
-    return {};
-  } catch (const fs::FileError& e) {
+  if (Expected<> copied = fs::copyFile(source, target, true, OutputRootOf(proj, target)); !copied) {
     return Failure{u"Copying to file " + inQuotes(target) + u" failed! Error = " +
-                   fromUtf8(e.what())};
+                   copied.failure().text};
   }
+  return {};
 }
 
 }  // namespace

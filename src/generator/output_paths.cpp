@@ -139,11 +139,8 @@ std::u16string OutputRootOf(AGP& proj, std::u16string_view path) {
 }
 
 void MakeOutputFolder(AGP& proj, std::u16string_view folder) {
-  try {
-    fs::makeFoldersBelow(OutputRootOf(proj, folder), folder);
-  } catch (const fs::FileError&) {
-    // Each output written into the folder names the failure.
-  }
+  // A folder not made is not reported here: each output written into it names the failure.
+  static_cast<void>(fs::makeFoldersBelow(OutputRootOf(proj, folder), folder));
 }
 
 std::u16string CheckPathExists(std::u16string_view folder, std::u16string_view name) {

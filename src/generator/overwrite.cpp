@@ -29,23 +29,23 @@ std::u16string withoutTrailingSeparator(const std::u16string& path) {
   return trimmed;
 }
 
-void backupFolderCopy(const std::u16string& folder, std::u16string_view root) {
+Expected<> backupFolderCopy(const std::u16string& folder, std::u16string_view root) {
   const std::u16string source = withoutTrailingSeparator(folder);
   const std::filesystem::path to = fs::toNative(source + u".bak");
   std::error_code ec;
   std::filesystem::remove_all(to, ec);
   if (ec) {
-    throw fs::FileError("cannot remove the old backup " + to.string() + ": " + ec.message(),
-                        ec.message());
+    return Failure{fromUtf8("cannot remove the old backup " + to.string() + ": " + ec.message()),
+                   ec.value()};
   }
-  fs::copyFolder(source, source + u".bak", root);
+  return fs::copyFolder(source, source + u".bak", root);
 }
 
 // The target is left as it was: without its backup it is not overwritten.
-void reportFailure(GenerationRun& run, const std::u16string& target, const fs::FileError& e,
+void reportFailure(GenerationRun& run, const std::u16string& target, const Failure& failure,
                    std::u16string_view prefix = u"no backup: ") {
-  ui::reportUnwritten(target, std::u16string(prefix) + fromUtf8(e.reason()));
-  const std::u16string description = fromUtf8(e.what());
+  ui::reportUnwritten(target, std::u16string(prefix) + fs::reasonOf(failure));
+  const std::u16string& description = failure.text;
   try {
     run.notify(Notice{u"Error in open \"" + target + u"\", description:" + description,
                       productTitle(), ui::Icon::Exclamation});
@@ -82,28 +82,27 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
     // A backup reads the target and writes beside it: through a link it would copy a file from
     // elsewhere into the site, or remove and fill a folder elsewhere.
     const std::u16string root = OutputRootOf(run.proj(), target);
-    try {
-      fs::refuseLinksBelow(root, target);
-    } catch (const fs::FileError& e) {
-      reportFailure(run, target, e, u"");
+    if (Expected<> refused = fs::refuseLinksBelow(root, target); !refused) {
+      reportFailure(run, target, refused.failure(), u"");
       return false;
     }
+    Expected<> backedUp;
     try {
       if (kind == TargetKind::File && run.outputWrites()) {
         // While the run defers its outputs, the target is replaced by a rename at the commit, so
         // its old bytes can keep a second name; the commit's flush makes that name durable
         // before the target changes.
-        fs::keepAsBackup(target, target + u".bak", root);
+        backedUp = fs::keepAsBackup(target, target + u".bak", root);
       } else if (kind == TargetKind::File) {
-        fs::copyFile(target, target + u".bak", true, root);
+        backedUp = fs::copyFile(target, target + u".bak", true, root);
       } else {
-        backupFolderCopy(target, root);
+        backedUp = backupFolderCopy(target, root);
       }
-    } catch (const fs::FileError& e) {
-      reportFailure(run, target, e);
-      return false;
     } catch (const std::exception& e) {
-      reportFailure(run, target, fs::FileError(e.what()));
+      backedUp = Failure{fromUtf8(e.what())};
+    }
+    if (!backedUp) {
+      reportFailure(run, target, backedUp.failure());
       return false;
     }
   }

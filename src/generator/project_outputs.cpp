@@ -23,8 +23,8 @@
 #include "generator/run_end.hpp"
 #include "output/output_files.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
@@ -43,11 +43,9 @@ constexpr std::int32_t kRunEnded = -1;
 
 // A copy that failed has the message that names it as it is.
 Expected<> copyOver(AGP& proj, const std::u16string& source, const std::u16string& target) {
-  try {
-    fs::copyFile(source, target, true, OutputRootOf(proj, target));
-  } catch (const fs::FileError& e) {
+  if (Expected<> copied = fs::copyFile(source, target, true, OutputRootOf(proj, target)); !copied) {
     return Failure{u"Copying to file " + inQuotes(target) + u" failed! Error = " +
-                   fromUtf8(e.what())};
+                   copied.failure().text};
   }
   return {};
 }

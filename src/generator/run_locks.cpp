@@ -18,18 +18,18 @@ void LockTemplateFolders(GenerationRun& run, const std::u16string& templateFile)
   const std::u16string unpacked = InitAppFolders(TemplateWorkName(templateFile), u"Script", false);
   if (unpacked.empty()) return;
   const std::u16string root = fs::parentFolder(unpacked);
-  try {
-    run.templateLock = fs::FolderLock::acquire(root, false);
-    if (!run.templateLock) {
-      // Another run holds the set's working folders; a wait without a word looks like a hang.
-      run.notify(Notice::warning(u"Waiting for another generation with the template set \"" +
-                                 templateFile + u"\" to finish (its working folder \"" + root +
-                                 u"\" is in use)..."));
-      run.templateLock = fs::FolderLock::acquire(root, true);
-    }
-  } catch (const fs::FileError&) {
-    // Without a lock the run goes on as before; the folder's own failures are reported later.
-    return;
+  // Without a lock the run goes on as before; the folder's own failures are reported later.
+  Expected<std::optional<fs::FolderLock>> lock = fs::FolderLock::acquire(root, false);
+  if (!lock) return;
+  run.templateLock = std::move(*lock);
+  if (!run.templateLock) {
+    // Another run holds the set's working folders; a wait without a word looks like a hang.
+    run.notify(Notice::warning(u"Waiting for another generation with the template set \"" +
+                               templateFile + u"\" to finish (its working folder \"" + root +
+                               u"\" is in use)..."));
+    lock = fs::FolderLock::acquire(root, true);
+    if (!lock) return;
+    run.templateLock = std::move(*lock);
   }
   fs::removeStaleTemporaries(root, true);
 }
@@ -39,17 +39,14 @@ Expected<> LockDestination(GenerationRun& run) {
   if (destination.empty()) return {};
   // A folder that cannot be made is the run's one failure: every output would only repeat it,
   // each with a reason of its own that hides the folder's ("No such file or directory").
-  try {
-    fs::makeFolders(destination);
-  } catch (const fs::FileError& e) {
+  if (Expected<> made = fs::makeFolders(destination); !made) {
     return Failure{productTitle() + u": The destination folder \"" + destination +
-                   u"\" cannot be created: " + fromUtf8(e.reason()) + u". Generation aborted."};
+                   u"\" cannot be created: " + fs::reasonOf(made.failure()) +
+                   u". Generation aborted."};
   }
-  try {
-    run.destinationLock = fs::FolderLock::acquire(destination, false);
-  } catch (const fs::FileError&) {
-    return {};
-  }
+  Expected<std::optional<fs::FolderLock>> lock = fs::FolderLock::acquire(destination, false);
+  if (!lock) return {};
+  run.destinationLock = std::move(*lock);
   if (!run.destinationLock) {
     return Failure{productTitle() + u": The destination folder \"" + destination +
                    u"\" is in use by another generation. Generation aborted."};

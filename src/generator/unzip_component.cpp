@@ -144,10 +144,8 @@ std::int32_t UnzipComponent::Extract() {
     }
     const std::u16string parent = fs::parentFolder(e.path);
     if (!parent.empty()) fs::createFolders(parent);
-    try {
-      fs::writeFileAtomic(e.path, *bytes);
-    } catch (const fs::FileError& err) {
-      return fail(kWriteFailed, fromUtf8(err.what()));
+    if (Expected<> written = fs::writeFileAtomic(e.path, *bytes); !written) {
+      return fail(kWriteFailed, written.failure().text);
     }
     ++fileCount_;
   }

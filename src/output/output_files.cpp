@@ -31,22 +31,22 @@ void writeOutput(OutputWrite& result, std::u16string_view what, const std::u16st
     description = readOnlyDescription(path);
     reason = u"Permission denied (the file is read-only)";
   } else {
-    try {
-      auto* made = std::get_if<1>(&bytes);
-      if (outputs && made) {
-        outputs->write(path, std::move(made->first), made->second, linkFreeRoot, newFileMode);
-      } else if (outputs) {
-        outputs->write(path, std::get<0>(std::move(bytes)), linkFreeRoot, newFileMode);
-      } else {
-        fs::writeFileAtomic(path, made ? made->first() : std::get<0>(bytes), linkFreeRoot,
-                            newFileMode);
-      }
+    auto* made = std::get_if<1>(&bytes);
+    Expected<> written;
+    if (outputs && made) {
+      outputs->write(path, std::move(made->first), made->second, linkFreeRoot, newFileMode);
+    } else if (outputs) {
+      outputs->write(path, std::get<0>(std::move(bytes)), linkFreeRoot, newFileMode);
+    } else {
+      written = fs::writeFileAtomic(path, made ? made->first() : std::get<0>(bytes), linkFreeRoot,
+                                    newFileMode);
+    }
+    if (written) {
       result.written = true;
       return;
-    } catch (const fs::FileError& e) {
-      description = fromUtf8(e.what());
-      reason = fromUtf8(e.reason());
     }
+    description = written.failure().text;
+    reason = fs::reasonOf(written.failure());
   }
   std::u16string message(what);
   message += u" '";

@@ -14,17 +14,15 @@ std::optional<bool> renameOtherSpellingToTarget(const std::u16string& path,
   if (target.exists) return target.readOnly;
   const std::u16string actual = names.sameNameOtherCase(path, outputs);
   if (actual.empty()) return target.readOnly;
-  try {
-    fs::renamePath(actual, path);
-    names.noteWritten(path, outputs);
-    return std::nullopt;
-  } catch (const fs::FileError& e) {
+  if (Expected<> moved = fs::renamePath(actual, path); !moved) {
     notices.push_back({u"Error in moving file '" + actual + u"' to '" + path +
-                           u"', error description: " + fromUtf8(e.what()),
+                           u"', error description: " + moved.failure().text,
                        {},
                        {}});
+    return target.readOnly;
   }
-  return target.readOnly;
+  names.noteWritten(path, outputs);
+  return std::nullopt;
 }
 
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/automation/automation_error.hpp"
+#include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"
 
@@ -28,10 +29,10 @@ void refuseReadOnly(const std::u16string& path) {
   if (isReadOnlyFile(path)) raiseVbError(vberr::kPermissionDenied, readOnlyDescription(path));
 }
 
-void raiseFileError(const std::u16string& path, const fs::FileError& e) {
+void raiseFileError(const std::u16string& path, const Failure& failure) {
   const std::u16string folder = fs::parentFolder(path);
   const bool folderMissing = !folder.empty() && !fs::folderExists(folder);
-  raiseVbError(folderMissing ? vberr::kPathNotFound : vberr::kPermissionDenied, fromUtf8(e.what()));
+  raiseVbError(folderMissing ? vberr::kPathNotFound : vberr::kPermissionDenied, failure.text);
 }
 
 }  // namespace vantorel

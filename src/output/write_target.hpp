@@ -3,7 +3,7 @@
 // its caller expects. A read-only target is never forced.
 #include <string>
 
-#include "platform/fs/files.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -28,6 +28,6 @@ void refuseReadOnly(const std::u16string& path);
 
 // The file system's reason as a script error: a missing folder is "Path not found", anything else
 // "Permission denied"; the description names the file and the cause.
-[[noreturn]] void raiseFileError(const std::u16string& path, const fs::FileError& e);
+[[noreturn]] void raiseFileError(const std::u16string& path, const Failure& failure);
 
 }  // namespace vantorel

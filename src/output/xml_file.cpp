@@ -14,12 +14,14 @@ namespace {
 // in the way is named rather than the read-only file it may lead to.
 void replaceFile(const std::u16string& path, std::string_view bytes,
                  std::u16string_view linkFreeRoot) {
-  try {
-    if (!linkFreeRoot.empty()) fs::refuseLinksBelow(linkFreeRoot, path);
-    refuseReadOnly(path);
-    fs::writeFileAtomic(path, bytes, linkFreeRoot);
-  } catch (const fs::FileError& e) {
-    raiseFileError(path, e);
+  if (!linkFreeRoot.empty()) {
+    if (Expected<> refused = fs::refuseLinksBelow(linkFreeRoot, path); !refused) {
+      raiseFileError(path, refused.failure());
+    }
+  }
+  refuseReadOnly(path);
+  if (Expected<> written = fs::writeFileAtomic(path, bytes, linkFreeRoot); !written) {
+    raiseFileError(path, written.failure());
   }
 }
 

@@ -44,13 +44,19 @@ std::u16string backupCopyPath(const std::u16string& folder, const std::u16string
   return fs::joinPath(folder, name);
 }
 
-void MakeBackupCopy(const std::u16string& file, const std::u16string& backupFolder,
-                    std::int16_t maximum) {
-  if (backupFolder.empty()) return;
+Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& backupFolder,
+                          std::int16_t maximum) {
+  if (backupFolder.empty()) return {};
   const std::u16string projectFolder = fs::parentFolder(file);
-  fs::refuseLinksBelow(projectFolder.empty() ? u"." : projectFolder, file, "back up");
-  if (!fs::fileExists(file)) return;
-  if (!fs::createPrivateFolder(backupFolder)) fs::makeFolders(backupFolder);
+  if (Expected<> refused =
+          fs::refuseLinksBelow(projectFolder.empty() ? u"." : projectFolder, file, "back up");
+      !refused) {
+    return refused;
+  }
+  if (!fs::fileExists(file)) return {};
+  if (!fs::createPrivateFolder(backupFolder)) {
+    if (Expected<> made = fs::makeFolders(backupFolder); !made) return made;
+  }
   const auto copy = [&](std::int32_t n) { return backupCopyPath(backupFolder, file, n); };
   std::int32_t n = 1;
   while (fs::fileExists(copy(n))) ++n;
@@ -60,10 +66,16 @@ void MakeBackupCopy(const std::u16string& file, const std::u16string& backupFold
       fs::deleteFile(copy(i));  // a link is removed itself, never what it leads to
       continue;
     }
-    fs::refuseLinksBelow(backupFolder, copy(i), "back up");
-    fs::copyFile(copy(i), copy(i + 1), true, backupFolder, fs::kPrivateFileMode);
+    if (Expected<> refused = fs::refuseLinksBelow(backupFolder, copy(i), "back up"); !refused) {
+      return refused;
+    }
+    if (Expected<> copied =
+            fs::copyFile(copy(i), copy(i + 1), true, backupFolder, fs::kPrivateFileMode);
+        !copied) {
+      return copied;
+    }
   }
-  fs::copyFile(file, copy(1), true, backupFolder, fs::kPrivateFileMode);
+  return fs::copyFile(file, copy(1), true, backupFolder, fs::kPrivateFileMode);
 }
 
 std::int16_t maxProjectBackupCount() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel {
 
 // The name of backup copy n of file in folder: base + "(" + n + ")" + "." + extension.
@@ -16,12 +18,12 @@ std::u16string backupCopyPath(const std::u16string& folder, const std::u16string
 std::u16string projectBackupFolder(const std::u16string& backupFolder, const std::u16string& file);
 
 // Rotates the copies in backupFolder and copies file over copy 1. New copies and a new folder
-// are for their owner only: they hold what the project file holds. Throws fs::FileError naming
-// the copy that could not be made and why (the folder not made, a full disk, a symbolic link in
-// the way, which is never followed): a save must not replace a file it could not back up. An
-// old copy that cannot be deleted loses nothing and is passed over.
-void MakeBackupCopy(const std::u16string& file, const std::u16string& backupFolder,
-                    std::int16_t maximum);
+// are for their owner only: they hold what the project file holds. Fails naming the copy that
+// could not be made and why (the folder not made, a full disk, a symbolic link in the way, which
+// is never followed): a save must not replace a file it could not back up. An old copy that
+// cannot be deleted loses nothing and is passed over.
+Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& backupFolder,
+                          std::int16_t maximum);
 
 // The user's "MaxProjectBackupCount"; 10 when missing, not a number or below 1.
 std::int16_t maxProjectBackupCount();

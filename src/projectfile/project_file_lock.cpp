@@ -50,14 +50,10 @@ std::optional<ProjectFileLock> ProjectFileLock::tryAcquire(std::u16string_view p
     ++it->second.holders;
     return ProjectFileLock(std::move(lockPath));
   }
-  std::optional<fs::TransientFileLock> lock;
-  try {
-    lock = fs::TransientFileLock::tryAcquire(lockPath);
-  } catch (const fs::FileError&) {
-    return ProjectFileLock(std::u16string());
-  }
-  if (!lock) return std::nullopt;
-  held.byPath.emplace(lockPath, HeldLocks::Entry{std::move(*lock), 1});
+  Expected<std::optional<fs::TransientFileLock>> lock = fs::TransientFileLock::tryAcquire(lockPath);
+  if (!lock) return ProjectFileLock(std::u16string());
+  if (!*lock) return std::nullopt;
+  held.byPath.emplace(lockPath, HeldLocks::Entry{std::move(**lock), 1});
   return ProjectFileLock(std::move(lockPath));
 }
 

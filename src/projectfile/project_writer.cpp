@@ -478,21 +478,18 @@ Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
   const std::u16string backupFolder = projectBackupFolder(projectContext().backupFolder, projFile);
   fs::removeStaleTemporaries(folder, false);
   if (!backupFolder.empty()) fs::removeStaleTemporaries(backupFolder, false);
-  try {
-    fs::refuseLinksBelow(folder, projFile, "save");
-  } catch (const fs::FileError& e) {
-    raiseVbError(vberr::kPermissionDenied, fromUtf8(e.what()));
+  if (Expected<> refused = fs::refuseLinksBelow(folder, projFile, "save"); !refused) {
+    raiseVbError(vberr::kPermissionDenied, refused.failure().text);
   }
   // The old file is backed up once the new one is whole: a model that cannot be written, or a
   // file that cannot be, leaves the backups as they were.
   const auto backUp = [&] {
-    try {
-      MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount());
-    } catch (const fs::FileError& e) {
+    if (Expected<> copied = MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount());
+        !copied) {
       raiseVbError(vberr::kPermissionDenied,
                    u"The project file \"" + projFile +
                        u"\" was not saved, because its backup copy could not be made: " +
-                       fromUtf8(e.what()));
+                       copied.failure().text);
     }
   };
   SaveXmlStreamed(

@@ -38,28 +38,36 @@ void SaveXmlStreamed(const std::u16string& path,
     }
     return 0;
   };
-  try {
-    if (!linkFreeRoot.empty()) fs::refuseLinksBelow(linkFreeRoot, path);
-    refuseReadOnly(path);
-    std::filesystem::path target = fs::toNative(path);
-    const std::filesystem::path temp = fs::prepareTemporary(
-        path, target, body, newFileMode ? std::optional<mode_t>(*newFileMode) : std::nullopt, true,
-        true, linkFreeRoot);
-    if (beforeReplace) {
-      try {
-        beforeReplace();
-      } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw;
-      }
+  if (!linkFreeRoot.empty()) {
+    if (Expected<> refused = fs::refuseLinksBelow(linkFreeRoot, path); !refused) {
+      raiseFileError(path, refused.failure());
     }
-    fs::placeTemporary(path, temp, target, true);
-    fs::syncFolder(target.parent_path());
-  } catch (const fs::FileError& e) {
-    if (raised) std::rethrow_exception(raised);
-    raiseFileError(path, e);
   }
+  refuseReadOnly(path);
+  std::filesystem::path target = fs::toNative(path);
+  std::filesystem::path temp;
+  if (Expected<> made =
+          fs::prepareTemporary(path, target, temp, body,
+                               newFileMode ? std::optional<mode_t>(*newFileMode) : std::nullopt,
+                               true, true, linkFreeRoot);
+      !made) {
+    // The file was given up because `write` raised: that is what the caller hears.
+    if (raised) std::rethrow_exception(raised);
+    raiseFileError(path, made.failure());
+  }
+  if (beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw;
+    }
+  }
+  if (Expected<> placed = fs::placeTemporary(path, temp, target, true); !placed) {
+    raiseFileError(path, placed.failure());
+  }
+  fs::syncFolder(target.parent_path());
 }
 
 }  // namespace vantorel

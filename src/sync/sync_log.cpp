@@ -131,10 +131,9 @@ std::u16string WriteSyncLog(AGP& project, SyncChangeLog& log) {
   const std::u16string path =
       folder + u"/" + syncLogFileName(settingAsText(project.properties().setting(kProjVar)), local);
   log.sort();
-  try {
-    fs::appendFile(path, toAnsi(formatSyncLog(log.entries(), local)));
-  } catch (const fs::FileError& e) {
-    return fromUtf8(e.what());
+  if (Expected<> appended = fs::appendFile(path, toAnsi(formatSyncLog(log.entries(), local)));
+      !appended) {
+    return appended.failure().text;
   }
   if (log.count() > 0) setting = Variant(path);
   return {};

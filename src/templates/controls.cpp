@@ -166,7 +166,7 @@ Ref<AGPControl> AGPControls::Item(const Variant& Index) {
   return items_[*at];
 }
 
-void AGPControls::writeControlFile(const std::u16string& file) const {
+Expected<> AGPControls::writeControlFile(const std::u16string& file) const {
   xml::Document doc;
   xml::Node declaration = doc.append_child(xml::kDeclarationNode);
   declaration.append_attribute("version") = "1.0";
@@ -181,7 +181,7 @@ void AGPControls::writeControlFile(const std::u16string& file) const {
     xml::Node element = root.append_child("control");
     control->save(element);
   }
-  xml::saveFileAtomic(file, doc, xml::Encoding::Utf8, xml::Layout::Indented);
+  return xml::saveFileAtomic(file, doc, xml::Encoding::Utf8, xml::Layout::Indented);
 }
 
 }  // namespace vantorel

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "templates/control.hpp"
 
 namespace vantorel {
@@ -48,8 +48,8 @@ class AGPControls final : public Object {
 
   const std::vector<Ref<AGPControl>>& items() const noexcept { return items_; }
   // Writes the controls back as a control file, replacing the file at once (a failed write
-  // leaves the old file); throws fs::FileError when it cannot be written.
-  void writeControlFile(const std::u16string& file) const;
+  // leaves the old file); fails as the file layer does when it cannot be written.
+  Expected<> writeControlFile(const std::u16string& file) const;
 
  private:
   std::optional<std::size_t> find(const std::u16string& sId) const;

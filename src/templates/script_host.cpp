@@ -318,8 +318,10 @@ void AGScript::writeDiagnostic(std::u16string_view name, std::u16string_view tex
   if (folder.empty() || !fs::folderExists(folder)) return;
   const std::u16string leaf = fs::fileNameOf(name);
   if (leaf.empty() || leaf == u"." || leaf == u"..") return;
+  // A diagnostic that cannot be written is left out; the run does not depend on it.
   try {
-    fs::writeFileAtomic(fs::joinPath(folder, leaf), "\xEF\xBB\xBF" + toUtf8(text));
+    static_cast<void>(
+        fs::writeFileAtomic(fs::joinPath(folder, leaf), "\xEF\xBB\xBF" + toUtf8(text)));
   } catch (const std::exception&) {
   }
 }

@@ -90,10 +90,8 @@ std::u16string templateCacheFolder() {
   if (!fs::folderExists(*folder)) {
     // A file in the folder's place is kept under a dated name rather than lost.
     if (fs::fileExists(*folder)) {
-      try {
-        fs::renamePath(*folder, *folder + u"." + stampDigits());
-      } catch (const fs::FileError& e) {
-        raiseVbError(vberr::kPermissionDenied, fromUtf8(e.what()));
+      if (Expected<> moved = fs::renamePath(*folder, *folder + u"." + stampDigits()); !moved) {
+        raiseVbError(vberr::kPermissionDenied, moved.failure().text);
       }
     }
     makeFolder(*folder);
@@ -234,10 +232,8 @@ void AGPCache::WriteCacheFile() {
     out += "/>\r\n";
   }
   out += "</Cache>\r\n";
-  try {
-    fs::writeFileAtomic(cacheFile_, out);
-  } catch (const fs::FileError& e) {
-    raiseVbError(vberr::kPermissionDenied, fromUtf8(e.what()));
+  if (Expected<> written = fs::writeFileAtomic(cacheFile_, out); !written) {
+    raiseVbError(vberr::kPermissionDenied, written.failure().text);
   }
   InitLocaleCharset();
 }

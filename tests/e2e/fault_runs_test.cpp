@@ -552,9 +552,9 @@ TEST_F(FaultRuns, ConcurrentRunsNeitherMixNorRace) {
   const fsys::path site = dir_.path() / "site";
   fsys::create_directories(site);
   {
-    const std::optional<vantorel::fs::FolderLock> held =
+    const vantorel::Expected<std::optional<vantorel::fs::FolderLock>> held =
         vantorel::fs::FolderLock::acquire(vantorel::fs::fromNative(site), false);
-    ASSERT_TRUE(held);
+    ASSERT_TRUE(held.ok() && held->has_value());
     const Exit e = generate(vtp, site);
     EXPECT_EQ(e.code, 1) << e.output;
     EXPECT_NE(e.output.find("is in use by another generation"), std::string::npos) << e.output;

@@ -163,9 +163,9 @@ TEST_F(Interrupts, ARunWaitingForAnotherSaysSo) {
                         vantorel::toUtf8(vantorel::TemplateWorkName(vantorel::fromUtf8(
                             (fs::path(data) / "templates" / "sample.zip").string())));
   fs::create_directories(work);
-  std::optional<vantorel::fs::FolderLock> held =
+  vantorel::Expected<std::optional<vantorel::fs::FolderLock>> held =
       vantorel::fs::FolderLock::acquire(vantorel::fromUtf8(work.string()), false);
-  ASSERT_TRUE(held);
+  ASSERT_TRUE(held.ok() && held->has_value());
 
   HostRun run({"generate", "shop.vtp", "-d", "site"}, folder());
   const std::string said = "Waiting for another generation with the template set";
@@ -173,7 +173,7 @@ TEST_F(Interrupts, ARunWaitingForAnotherSaysSo) {
     std::this_thread::sleep_for(5ms);
   }
   ASSERT_TRUE(run.running()) << run.errorsSoFar();
-  held.reset();
+  held->reset();
   const HostExit e = run.wait();
   EXPECT_EQ(e.code, 0) << e.err;
   EXPECT_NE(e.err.find(said + " \"" + (fs::path(data) / "templates" / "sample.zip").string() +

@@ -16,6 +16,7 @@
 #include "projectfile/project_backups.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
 #include "surface/project_file_entries.hpp"
 
@@ -63,12 +64,16 @@ TEST_F(BackupsTest, CopiesRotateByNumber) {
       test::writeFile(backups() / ("shop(" + std::to_string(n) + ").vtp"), "c" + std::to_string(n));
     }
     if (c.fileExists) test::writeFile(work() / "shop.vtp", "new");
-    MakeBackupCopy(workFile("shop.vtp"), fromUtf8(backups().string()), c.maximum);
+    const Expected<> copied =
+        MakeBackupCopy(workFile("shop.vtp"), fromUtf8(backups().string()), c.maximum);
+    EXPECT_TRUE(copied.ok()) << c.what << ": " << toUtf8(test::failureText(copied));
     EXPECT_EQ(copies("shop", ".vtp"), c.expected) << c.what;
   }
   // Either separator; a name without a dot gets no extension.
   test::writeFile(work() / "plain", "p");
-  MakeBackupCopy(fromUtf8(work().string()) + u"\\plain", fromUtf8(backups().string()), 10);
+  const Expected<> copied =
+      MakeBackupCopy(fromUtf8(work().string()) + u"\\plain", fromUtf8(backups().string()), 10);
+  EXPECT_TRUE(copied.ok()) << toUtf8(test::failureText(copied));
   EXPECT_EQ(copies("plain", ""), (std::map<int, std::string>{{1, "p"}}));
 }
 

@@ -277,7 +277,8 @@ TEST(ControlsTest, AddChangeDeleteAndWriteBack) {
       u"extra:field:a.htm,b.htm::::::ext1:add::TFF(,body,,,x<\"y\"&z\r\nw,ext1,)\n";
   EXPECT_EQ(toUtf8(controlsOf(*controls)), toUtf8(kChanged));
 
-  controls->writeControlFile(file);
+  const Expected<> written = controls->writeControlFile(file);
+  ASSERT_TRUE(written.ok()) << toUtf8(test::failureText(written));
   auto reread = makeRef<AGPControls>();
   const Expected<> reloaded = reread->loadControlFile(file);
   ASSERT_TRUE(reloaded.ok()) << toUtf8(test::failureText(reloaded));

@@ -19,6 +19,10 @@ namespace vantorel::fs {
 
 namespace {
 
+DeferredWrites::Failure failureOf(const std::u16string& path, const vantorel::Failure& failure) {
+  return {path, toUtf8(reasonOf(failure)), toUtf8(failure.text)};
+}
+
 bool syncFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -76,8 +80,8 @@ void DeferredWrites::writeTemporary(Pending& p, const std::function<std::string(
   p.target = p.requested;
   try {
     const std::string bytes = makeBytes();
-    p.temp = prepareTemporary(
-        p.display, p.target,
+    Expected<> made = prepareTemporary(
+        p.display, p.target, p.temp,
         [&bytes](int fd) {
           if (!writeAll(fd, bytes.data(), bytes.size())) return errno;
           // The disk starts on it now; commit() then mostly finds it written.
@@ -86,9 +90,10 @@ void DeferredWrites::writeTemporary(Pending& p, const std::function<std::string(
         },
         p.newFileMode ? std::optional<mode_t>(*p.newFileMode) : std::nullopt, true, false,
         p.linkFreeRoot);
-  } catch (const FileError& e) {
-    p.failure = Failure{p.display, e.reason(), e.what()};
-    return;
+    if (!made) {
+      p.failure = failureOf(p.display, made.failure());
+      return;
+    }
   } catch (const std::exception& e) {
     p.failure = Failure{p.display, e.what(), "cannot write " + toUtf8(p.display) + ": " + e.what()};
     return;
@@ -185,10 +190,8 @@ std::vector<DeferredWrites::Failure> DeferredWrites::commit() {
   }
   batch.swap(durable);
   for (const Pending& p : batch) {
-    try {
-      placeTemporary(p.display, p.temp, p.target, true);
-    } catch (const FileError& e) {
-      failures.push_back({p.display, e.reason(), e.what()});
+    if (Expected<> placed = placeTemporary(p.display, p.temp, p.target, true); !placed) {
+      failures.push_back(failureOf(p.display, placed.failure()));
     }
   }
   for (const std::filesystem::path& folder : folders) syncFolder(folder);

@@ -6,53 +6,62 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "platform/fs/file_failure.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
-#include "platform/text/unicode.hpp"
 
 namespace vantorel::fs {
 
 namespace {
 
-[[noreturn]] void fail(std::u16string_view path, int error) {
-  throw FileError("cannot lock " + toUtf8(path) + ": " + std::strerror(error));
+Failure lockFailure(std::u16string_view path, int error) {
+  return fileFailure("lock", path, error);
 }
 
-int openForLock(std::u16string_view path, const char* native, int flags) {
+// The descriptor, or -1 with errno set.
+int openForLock(const char* native, int flags) {
   int fd;
   do {
     fd = ::open(native, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) fail(path, errno);
   return fd;
 }
 
-// False, with fd closed, when a non-blocking lock is held elsewhere; any failure closes fd and
-// raises.
-bool takeLock(std::u16string_view path, int fd, int operation) {
+enum class Taken { Held, HeldElsewhere, Failed };
+
+// Anything but Held closes fd; Failed leaves errno set.
+Taken takeLock(int fd, int operation) {
   int r;
   do {
     r = ::flock(fd, operation);
   } while (r != 0 && errno == EINTR);
-  if (r == 0) return true;
+  if (r == 0) return Taken::Held;
   const int error = errno;
   ::close(fd);
-  if (error == EWOULDBLOCK && (operation & LOCK_NB) != 0) return false;
-  fail(path, error);
+  errno = error;
+  return error == EWOULDBLOCK && (operation & LOCK_NB) != 0 ? Taken::HeldElsewhere : Taken::Failed;
 }
 
 }  // namespace
 
-FileLock::FileLock(std::u16string_view lockPath) {
+Expected<FileLock> FileLock::acquire(std::u16string_view lockPath) {
   // The store's folder may not exist before its first write; the lock comes first.
   const std::u16string parent = parentFolder(lockPath);
   if (!parent.empty()) createFolders(parent);
-  const int fd = openForLock(lockPath, toNative(lockPath).c_str(), O_RDWR | O_CREAT);
-  takeLock(lockPath, fd, LOCK_EX);
-  fd_ = fd;
+  const int fd = openForLock(toNative(lockPath).c_str(), O_RDWR | O_CREAT);
+  if (fd < 0) return lockFailure(lockPath, errno);
+  if (takeLock(fd, LOCK_EX) != Taken::Held) return lockFailure(lockPath, errno);
+  return FileLock(fd);
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    FileLock old(std::move(*this));
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
 }
 
 // The lock file stays: removing it would let a waiter lock a file that a newcomer no longer sees.
@@ -62,10 +71,18 @@ FileLock::~FileLock() {
   ::close(fd_);
 }
 
-std::optional<FolderLock> FolderLock::acquire(std::u16string_view folder, bool wait) {
-  const int fd = openForLock(folder, toNative(folder).c_str(), O_RDONLY | O_DIRECTORY);
-  if (!takeLock(folder, fd, LOCK_EX | (wait ? 0 : LOCK_NB))) return std::nullopt;
-  return FolderLock(fd);
+Expected<std::optional<FolderLock>> FolderLock::acquire(std::u16string_view folder, bool wait) {
+  const int fd = openForLock(toNative(folder).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return lockFailure(folder, errno);
+  switch (takeLock(fd, LOCK_EX | (wait ? 0 : LOCK_NB))) {
+    case Taken::Held:
+      return std::optional<FolderLock>(FolderLock(fd));
+    case Taken::HeldElsewhere:
+      return std::optional<FolderLock>();
+    case Taken::Failed:
+      break;
+  }
+  return lockFailure(folder, errno);
 }
 
 FolderLock::~FolderLock() {
@@ -83,18 +100,22 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   return *this;
 }
 
-std::optional<TransientFileLock> TransientFileLock::tryAcquire(std::u16string_view lockPath) {
+Expected<std::optional<TransientFileLock>> TransientFileLock::tryAcquire(
+    std::u16string_view lockPath) {
   const std::string native = toNative(lockPath).string();
   for (;;) {
-    const int fd = openForLock(lockPath, native.c_str(), O_RDWR | O_CREAT);
-    if (!takeLock(lockPath, fd, LOCK_EX | LOCK_NB)) return std::nullopt;
+    const int fd = openForLock(native.c_str(), O_RDWR | O_CREAT);
+    if (fd < 0) return lockFailure(lockPath, errno);
+    const Taken taken = takeLock(fd, LOCK_EX | LOCK_NB);
+    if (taken == Taken::Failed) return lockFailure(lockPath, errno);
+    if (taken == Taken::HeldElsewhere) return std::optional<TransientFileLock>();
     // A holder that let go between our open and our lock removed the file we hold: the lock
     // that counts is on the file the name leads to now.
     struct stat held {};
     struct stat named {};
     if (::fstat(fd, &held) == 0 && ::stat(native.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      return TransientFileLock(fd, native);
+      return std::optional<TransientFileLock>(TransientFileLock(fd, native));
     }
     ::close(fd);
   }

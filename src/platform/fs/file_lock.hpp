@@ -6,16 +6,23 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel::fs {
 
 class FileLock {
  public:
-  explicit FileLock(std::u16string_view lockPath);  // blocks until the lock is held; throws FileError
+  // Blocks until the lock is held; fails ("cannot lock PATH: ...") when the lock file cannot be
+  // made or locked.
+  static Expected<FileLock> acquire(std::u16string_view lockPath);
   ~FileLock();
+  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
+  explicit FileLock(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
@@ -25,8 +32,8 @@ class FileLock {
 class FolderLock {
  public:
   // With wait, blocks until the lock is held; without, nothing when another holder has it.
-  // Throws FileError when the folder cannot be opened or locked.
-  static std::optional<FolderLock> acquire(std::u16string_view folder, bool wait);
+  // Fails when the folder cannot be opened or locked.
+  static Expected<std::optional<FolderLock>> acquire(std::u16string_view folder, bool wait);
   ~FolderLock();
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock& operator=(FolderLock&& other) noexcept;
@@ -43,8 +50,8 @@ class FolderLock {
 // and leaves the file, which the next holder takes over and removes.
 class TransientFileLock {
  public:
-  // Nothing when another holder has it. Throws FileError when the lock file cannot be made.
-  static std::optional<TransientFileLock> tryAcquire(std::u16string_view lockPath);
+  // Nothing when another holder has it. Fails when the lock file cannot be made.
+  static Expected<std::optional<TransientFileLock>> tryAcquire(std::u16string_view lockPath);
   ~TransientFileLock();
   TransientFileLock(TransientFileLock&& other) noexcept;
   TransientFileLock& operator=(TransientFileLock&& other) noexcept;

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "platform/fs/file_failure.hpp"
 #include "platform/fs/link_free_paths.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/fs/temporary_files.hpp"
@@ -24,15 +25,6 @@
 namespace vantorel::fs {
 
 namespace {
-
-std::string describe(std::u16string_view path) {
-  return toUtf8(path);
-}
-
-[[noreturn]] void fail(const char* action, std::u16string_view path, int error) {
-  const std::string reason = std::strerror(error);
-  throw FileError(std::string("cannot ") + action + " " + describe(path) + ": " + reason, reason);
-}
 
 bool statPath(const std::filesystem::path& p, struct stat& st) {
   return ::stat(p.c_str(), &st) == 0;
@@ -107,20 +99,23 @@ bool processRuns(pid_t pid) {
 
 // The data lands in a temporary file beside the target and is renamed over it only once it is
 // on disk, so a reader sees the old bytes or the new ones and a failure leaves the old file.
-std::filesystem::path prepareTemporary(std::u16string_view displayPath,
-                                       std::filesystem::path& target,
-                                       const std::function<int(int fd)>& writeBody,
-                                       std::optional<mode_t> modeForNewFile, bool overwrite,
-                                       bool flush, std::u16string_view linkFreeRoot) {
-  if (!linkFreeRoot.empty()) makeFoldersFor(linkFreeRoot, displayPath);
+Expected<> prepareTemporary(std::u16string_view displayPath, std::filesystem::path& target,
+                            std::filesystem::path& temp,
+                            const std::function<int(int fd)>& writeBody,
+                            std::optional<mode_t> modeForNewFile, bool overwrite, bool flush,
+                            std::u16string_view linkFreeRoot) {
+  if (!linkFreeRoot.empty()) {
+    if (Expected<> made = makeFoldersFor(linkFreeRoot, displayPath); !made) return made;
+  }
   // Writing through a symbolic link replaces the file it points to and keeps the link, unless
   // the write is kept below a root. One lstat answers both questions for anything but a link:
   // most targets are plain files or new.
   struct stat existing {};
   bool targetExists = ::lstat(target.c_str(), &existing) == 0;
   if (targetExists && S_ISLNK(existing.st_mode) && !linkFreeRoot.empty()) {
-    refuseLinksBelow(linkFreeRoot, displayPath);
-    fail("write", displayPath, ELOOP);  // it was a link a moment ago: still not followed
+    if (Expected<> refused = refuseLinksBelow(linkFreeRoot, displayPath); !refused) return refused;
+    // It was a link a moment ago: still not followed.
+    return fileFailure("write", displayPath, ELOOP);
   }
   if (targetExists && S_ISLNK(existing.st_mode)) {
     std::error_code ec;
@@ -128,21 +123,21 @@ std::filesystem::path prepareTemporary(std::u16string_view displayPath,
     if (!ec) target = resolved;
     targetExists = statPath(target, existing);
   }
-  if (target.filename().empty()) fail("write", displayPath, EISDIR);
+  if (target.filename().empty()) return fileFailure("write", displayPath, EISDIR);
   if (target.parent_path().empty()) target = std::filesystem::path(".") / target;
 
-  if (targetExists && S_ISDIR(existing.st_mode)) fail("write", displayPath, EISDIR);
-  if (targetExists && !overwrite) fail("write", displayPath, EEXIST);
+  if (targetExists && S_ISDIR(existing.st_mode)) return fileFailure("write", displayPath, EISDIR);
+  if (targetExists && !overwrite) return fileFailure("write", displayPath, EEXIST);
 
-  std::filesystem::path temp;
+  std::filesystem::path file;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = temporaryBeside(target, attempt);
+    file = temporaryBeside(target, attempt);
     // 0666 lets the umask decide a new file's permissions, as any ordinary create would.
-    fd = openRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) fail("write", displayPath, errno);
+    fd = openRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fileFailure("write", displayPath, errno);
   }
-  if (fd < 0) fail("write", displayPath, EEXIST);
+  if (fd < 0) return fileFailure("write", displayPath, EEXIST);
 
   int error = 0;
   if (targetExists) {
@@ -154,14 +149,15 @@ std::filesystem::path prepareTemporary(std::u16string_view displayPath,
   if (error == 0 && flush && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(temp.c_str());
-    fail("write", displayPath, error);
+    ::unlink(file.c_str());
+    return fileFailure("write", displayPath, error);
   }
-  return temp;
+  temp = std::move(file);
+  return {};
 }
 
-void placeTemporary(std::u16string_view displayPath, const std::filesystem::path& temp,
-                    const std::filesystem::path& target, bool overwrite) {
+Expected<> placeTemporary(std::u16string_view displayPath, const std::filesystem::path& temp,
+                          const std::filesystem::path& target, bool overwrite) {
   int error = 0;
 #ifdef RENAME_NOREPLACE
   if (!overwrite) {
@@ -179,8 +175,9 @@ void placeTemporary(std::u16string_view displayPath, const std::filesystem::path
   }
   if (error != 0) {
     ::unlink(temp.c_str());
-    fail("write", displayPath, error);
+    return fileFailure("write", displayPath, error);
   }
+  return {};
 }
 
 // Makes renames in the folder durable. The new files are in place by now, so a folder that
@@ -195,14 +192,21 @@ void syncFolder(const std::filesystem::path& folder) {
 
 namespace {
 
-void replaceAtomically(std::u16string_view displayPath, std::filesystem::path target,
-                       const std::function<int(int fd)>& writeBody,
-                       std::optional<mode_t> modeForNewFile, bool overwrite,
-                       std::u16string_view linkFreeRoot, bool flush = true) {
-  const std::filesystem::path temp = prepareTemporary(
-      displayPath, target, writeBody, modeForNewFile, overwrite, flush, linkFreeRoot);
-  placeTemporary(displayPath, temp, target, overwrite);
+Expected<> replaceAtomically(std::u16string_view displayPath, std::filesystem::path target,
+                             const std::function<int(int fd)>& writeBody,
+                             std::optional<mode_t> modeForNewFile, bool overwrite,
+                             std::u16string_view linkFreeRoot, bool flush = true) {
+  std::filesystem::path temp;
+  if (Expected<> made = prepareTemporary(displayPath, target, temp, writeBody, modeForNewFile,
+                                         overwrite, flush, linkFreeRoot);
+      !made) {
+    return made;
+  }
+  if (Expected<> placed = placeTemporary(displayPath, temp, target, overwrite); !placed) {
+    return placed;
+  }
   if (flush) syncFolder(target.parent_path());
+  return {};
 }
 
 std::vector<std::u16string> listEntries(std::u16string_view folder, bool wantFolders) {
@@ -256,22 +260,23 @@ std::optional<std::string> readFile(std::u16string_view path) {
   return bytes;
 }
 
-void writeFileAtomic(std::u16string_view path, std::string_view bytes,
-                     std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
-  replaceAtomically(
+Expected<> writeFileAtomic(std::u16string_view path, std::string_view bytes,
+                           std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
+  return replaceAtomically(
       path, toNative(path),
       [bytes](int fd) { return writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
       newFileMode ? std::optional<mode_t>(*newFileMode) : std::nullopt, true, linkFreeRoot);
 }
 
-void appendFile(std::u16string_view path, std::string_view bytes) {
+Expected<> appendFile(std::u16string_view path, std::string_view bytes) {
   const int fd =
       openRetrying(toNative(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) fail("append to", path, errno);
+  if (fd < 0) return fileFailure("append to", path, errno);
   const bool written = writeAll(fd, bytes.data(), bytes.size());
   const int error = errno;
-  if (::close(fd) != 0 && written) fail("append to", path, errno);
-  if (!written) fail("append to", path, error);
+  if (::close(fd) != 0 && written) return fileFailure("append to", path, errno);
+  if (!written) return fileFailure("append to", path, error);
+  return {};
 }
 
 bool createFolders(std::u16string_view path) {
@@ -295,66 +300,64 @@ bool createPrivateFolder(std::u16string_view path) {
   return folderExists(path);
 }
 
-void makeFolders(std::u16string_view path) {
-  if (path.empty()) fail("create the folder", path, ENOENT);
-  if (folderExists(path)) return;
+Expected<> makeFolders(std::u16string_view path) {
+  if (path.empty()) return fileFailure("create the folder", path, ENOENT);
+  if (folderExists(path)) return {};
   std::error_code ec;
   std::filesystem::create_directories(toNative(path), ec);
-  if (folderExists(path)) return;
-  fail("create the folder", path, ec ? ec.value() : ENOTDIR);
+  if (folderExists(path)) return {};
+  return fileFailure("create the folder", path, ec ? ec.value() : ENOTDIR);
 }
 
 namespace {
 
-void copyFileFlushing(std::u16string_view from, std::u16string_view to, bool overwrite,
-                      std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode,
-                      bool flush) {
+Expected<> copyFileFlushing(std::u16string_view from, std::u16string_view to, bool overwrite,
+                            std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode,
+                            bool flush) {
   const int source = openRetrying(toNative(from).c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) fail("copy", from, errno);
+  if (source < 0) return fileFailure("copy", from, errno);
   struct stat st {};
   if (::fstat(source, &st) != 0 || S_ISDIR(st.st_mode)) {
     const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(source);
-    fail("copy", from, error);
+    return fileFailure("copy", from, error);
   }
-  try {
-    replaceAtomically(
-        to, toNative(to),
-        [source](int fd) {
-          char buffer[65536];
-          for (;;) {
-            const ssize_t n = ::read(source, buffer, sizeof buffer);
-            if (n < 0) {
-              if (errno == EINTR) continue;
-              return errno;
-            }
-            if (n == 0) return 0;
-            if (!writeAll(fd, buffer, static_cast<std::size_t>(n))) return errno;
+  // Closed on every way out, an allocation that fails among them.
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } const closer{source};
+  return replaceAtomically(
+      to, toNative(to),
+      [source](int fd) {
+        char buffer[65536];
+        for (;;) {
+          const ssize_t n = ::read(source, buffer, sizeof buffer);
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
           }
-        },
-        newFileMode ? static_cast<mode_t>(*newFileMode) : st.st_mode, overwrite, linkFreeRoot,
-        flush);
-  } catch (...) {
-    ::close(source);
-    throw;
-  }
-  ::close(source);
+          if (n == 0) return 0;
+          if (!writeAll(fd, buffer, static_cast<std::size_t>(n))) return errno;
+        }
+      },
+      newFileMode ? static_cast<mode_t>(*newFileMode) : st.st_mode, overwrite, linkFreeRoot, flush);
 }
 
 }  // namespace
 
-void copyFile(std::u16string_view from, std::u16string_view to, bool overwrite,
-              std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
-  copyFileFlushing(from, to, overwrite, linkFreeRoot, newFileMode, true);
+Expected<> copyFile(std::u16string_view from, std::u16string_view to, bool overwrite,
+                    std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
+  return copyFileFlushing(from, to, overwrite, linkFreeRoot, newFileMode, true);
 }
 
-void copyFileUnflushed(std::u16string_view from, std::u16string_view to,
-                       std::u16string_view linkFreeRoot) {
-  copyFileFlushing(from, to, true, linkFreeRoot, std::nullopt, false);
+Expected<> copyFileUnflushed(std::u16string_view from, std::u16string_view to,
+                             std::u16string_view linkFreeRoot) {
+  return copyFileFlushing(from, to, true, linkFreeRoot, std::nullopt, false);
 }
 
-void keepAsBackup(std::u16string_view file, std::u16string_view backup,
-                  std::u16string_view linkFreeRoot) {
+Expected<> keepAsBackup(std::u16string_view file, std::u16string_view backup,
+                        std::u16string_view linkFreeRoot) {
   const std::filesystem::path source = toNative(file);
   std::filesystem::path target = toNative(backup);
   if (target.parent_path().empty()) target = std::filesystem::path(".") / target;
@@ -362,19 +365,17 @@ void keepAsBackup(std::u16string_view file, std::u16string_view backup,
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temp = temporaryBeside(target, attempt);
     if (::link(source.c_str(), temp.c_str()) == 0) {
-      placeTemporary(backup, temp, target, true);
-      return;
+      return placeTemporary(backup, temp, target, true);
     }
     if (errno == EEXIST) continue;
     // A file system without hard links gets a copy.
     if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EOPNOTSUPP ||
         errno == EMLINK) {
-      copyFileUnflushed(file, backup, linkFreeRoot);
-      return;
+      return copyFileUnflushed(file, backup, linkFreeRoot);
     }
-    fail("write", backup, errno);
+    return fileFailure("write", backup, errno);
   }
-  fail("write", backup, EEXIST);
+  return fileFailure("write", backup, EEXIST);
 }
 
 namespace {
@@ -383,9 +384,9 @@ namespace {
 // otherwise have the copy descend for ever.
 constexpr int kMaxCopyDepth = 64;
 
-void copyFolderAt(std::u16string_view from, std::u16string_view to, int depth,
-                  std::u16string_view linkFreeRoot) {
-  if (depth > kMaxCopyDepth) fail("copy", from, ELOOP);
+Expected<> copyFolderAt(std::u16string_view from, std::u16string_view to, int depth,
+                        std::u16string_view linkFreeRoot) {
+  if (depth > kMaxCopyDepth) return fileFailure("copy", from, ELOOP);
   // Listed in full before anything is made or copied, and an unreadable listing is an error:
   // a copy that silently leaves files out would look complete.
   std::error_code ec;
@@ -394,36 +395,35 @@ void copyFolderAt(std::u16string_view from, std::u16string_view to, int depth,
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code statError;
     const bool isFolder = it->is_directory(statError);
-    if (statError) fail("copy", fromNative(it->path()), statError.value());
+    if (statError) return fileFailure("copy", fromNative(it->path()), statError.value());
     // A pipe or device would block or never end; they are not site files.
     if (!isFolder && !it->is_regular_file(statError)) {
-      fail("copy", fromNative(it->path()), statError ? statError.value() : ENOTSUP);
+      return fileFailure("copy", fromNative(it->path()), statError ? statError.value() : ENOTSUP);
     }
     entries.emplace_back(fromNative(it->path().filename()), isFolder);
   }
-  if (ec) fail("copy", from, ec.value());
+  if (ec) return fileFailure("copy", from, ec.value());
   if (!linkFreeRoot.empty()) {
-    makeFoldersBelow(linkFreeRoot, to);
+    if (Expected<> made = makeFoldersBelow(linkFreeRoot, to); !made) return made;
   } else {
     std::filesystem::create_directories(toNative(to), ec);
-    if (ec) fail("create", to, ec.value());
+    if (ec) return fileFailure("create", to, ec.value());
   }
   std::sort(entries.begin(), entries.end());
   for (const auto& [name, isFolder] : entries) {
     const std::u16string source = joinPath(from, name), target = joinPath(to, name);
-    if (isFolder) {
-      copyFolderAt(source, target, depth + 1, linkFreeRoot);
-    } else {
-      copyFile(source, target, true, linkFreeRoot);
-    }
+    Expected<> copied = isFolder ? copyFolderAt(source, target, depth + 1, linkFreeRoot)
+                                 : copyFile(source, target, true, linkFreeRoot);
+    if (!copied) return copied;
   }
+  return {};
 }
 
 }  // namespace
 
-void copyFolder(std::u16string_view from, std::u16string_view to,
-                std::u16string_view linkFreeRoot) {
-  copyFolderAt(from, to, 0, linkFreeRoot);
+Expected<> copyFolder(std::u16string_view from, std::u16string_view to,
+                      std::u16string_view linkFreeRoot) {
+  return copyFolderAt(from, to, 0, linkFreeRoot);
 }
 
 bool deleteFile(std::u16string_view path) {
@@ -432,18 +432,18 @@ bool deleteFile(std::u16string_view path) {
   return errno == ENOENT;
 }
 
-void renamePath(std::u16string_view from, std::u16string_view to) {
+Expected<> renamePath(std::u16string_view from, std::u16string_view to) {
   const auto source = toNative(from);
   const auto target = toNative(to);
-  if (::rename(source.c_str(), target.c_str()) == 0) return;
+  if (::rename(source.c_str(), target.c_str()) == 0) return {};
   const int error = errno;
   // Another file system: a file is copied and then removed, as a move across drives is.
   if (error == EXDEV && fileExists(from)) {
-    copyFile(from, to, true);
-    if (::unlink(source.c_str()) != 0) fail("remove", from, errno);
-    return;
+    if (Expected<> copied = copyFile(from, to, true); !copied) return copied;
+    if (::unlink(source.c_str()) != 0) return fileFailure("remove", from, errno);
+    return {};
   }
-  fail("rename", from, error);
+  return fileFailure("rename", from, error);
 }
 
 std::size_t removeStaleTemporaries(std::u16string_view folder, bool recursive) {

@@ -177,23 +177,20 @@ Expected<> RegStore::update(const std::function<Expected<bool>(RegKey& root)>& c
   if (!folder.empty() && !fs::createFolders(folder)) {
     return storeFailure("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
   }
-  try {
-    fs::FileLock lock(path_ + u".lock");
-    // Writers killed before their rename left their temporaries beside the store.
-    if (!folder.empty()) fs::removeStaleTemporaries(folder, false);
-    if (Expected<> loaded = load(readFile()); !loaded) return loaded;
-    RegKey next(*root_);
-    const Expected<bool> changed = change(next);
-    if (!changed) return changed.failure();
-    if (!*changed) return {};
-    std::string text = sealed(formatRegText(next, rootName_));
-    fs::writeFileAtomic(path_, text);
-    bytes_ = std::move(text);
-    root_ = std::make_shared<const RegKey>(std::move(next));
-    stamp_ = statFile();
-  } catch (const fs::FileError& e) {
-    return storeFailure(e.what());
-  }
+  const Expected<fs::FileLock> lock = fs::FileLock::acquire(path_ + u".lock");
+  if (!lock) return lock.failure();
+  // Writers killed before their rename left their temporaries beside the store.
+  if (!folder.empty()) fs::removeStaleTemporaries(folder, false);
+  if (Expected<> loaded = load(readFile()); !loaded) return loaded;
+  RegKey next(*root_);
+  const Expected<bool> changed = change(next);
+  if (!changed) return changed.failure();
+  if (!*changed) return {};
+  std::string text = sealed(formatRegText(next, rootName_));
+  if (Expected<> written = fs::writeFileAtomic(path_, text); !written) return written;
+  bytes_ = std::move(text);
+  root_ = std::make_shared<const RegKey>(std::move(next));
+  stamp_ = statFile();
   return {};
 }
 

@@ -174,9 +174,9 @@ std::string documentBytes(const Document& doc, Encoding encoding, Layout layout)
   return crLf;
 }
 
-void saveFileAtomic(std::u16string_view path, const Document& doc, Encoding encoding,
-                    Layout layout) {
-  fs::writeFileAtomic(path, documentBytes(doc, encoding, layout));
+Expected<> saveFileAtomic(std::u16string_view path, const Document& doc, Encoding encoding,
+                          Layout layout) {
+  return fs::writeFileAtomic(path, documentBytes(doc, encoding, layout));
 }
 
 }  // namespace vantorel::xml

@@ -10,6 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel::xml {
 
 using Document = pugi::xml_document;
@@ -83,8 +85,8 @@ enum class Layout {
 Encoding declaredEncoding(const Document& doc);
 std::string documentBytes(const Document& doc, Encoding encoding = Encoding::Utf8,
                           Layout layout = Layout::Raw);
-// Replaces the file atomically; throws fs::FileError when it cannot be written.
-void saveFileAtomic(std::u16string_view path, const Document& doc,
-                    Encoding encoding = Encoding::Utf8, Layout layout = Layout::Raw);
+// Replaces the file atomically; fails as the file layer does when it cannot be written.
+Expected<> saveFileAtomic(std::u16string_view path, const Document& doc,
+                          Encoding encoding = Encoding::Utf8, Layout layout = Layout::Raw);
 
 }  // namespace vantorel::xml

@@ -42,7 +42,7 @@ TEST(DeferredWrites, TargetsChangeAtTheCommit) {
   const fsys::path a = dir.path() / "a.txt";
   const fsys::path b = dir.path() / "sub" / "b.txt";
   fsys::create_directories(b.parent_path());
-  writeFileAtomic(u16(a), "old a");
+  test::writeFile(a, "old a");
   ::chmod(a.c_str(), 0640);
   DeferredWrites writes;
   writes.write(u16(a), "new a");
@@ -80,6 +80,9 @@ TEST(DeferredWrites, AFailedTargetIsNamedAndTheOthersArePlaced) {
   // In the order written: the one whose folder was missing, then the one whose folder went.
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0].path, u16(dir.path() / "missing" / "y.txt"));
+  EXPECT_EQ(failures[0].reason, "No such file or directory");
+  EXPECT_EQ(failures[0].description, "cannot write " + (dir.path() / "missing" / "y.txt").string() +
+                                         ": No such file or directory");
   EXPECT_EQ(failures[1].path, u16(gone));
   for (const DeferredWrites::Failure& f : failures) EXPECT_FALSE(f.reason.empty());
   EXPECT_EQ(test::readFile(kept), "k");
@@ -96,7 +99,7 @@ TEST(DeferredWrites, TargetsInManyFoldersAndBehindLinksArePlaced) {
   fsys::create_directories(elsewhere.parent_path());
   fsys::create_directories(link.parent_path());
   fsys::create_directories(dir.path() / "two" / "three");
-  writeFileAtomic(u16(elsewhere), "old real");
+  test::writeFile(elsewhere, "old real");
   fsys::create_symlink(elsewhere, link);
   const struct {
     fsys::path target;
@@ -124,7 +127,7 @@ TEST(DeferredWrites, BytesMadeOnTheWritersThread) {
   test::TempDir dir;
   const fsys::path a = dir.path() / "a.txt";
   const fsys::path b = dir.path() / "b.txt";
-  writeFileAtomic(u16(b), "old b");
+  test::writeFile(b, "old b");
   DeferredWrites writes;
   writes.write(
       u16(a), [] { return std::string("made a"); }, 6);

@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
+#include "platform/text/unicode.hpp"
+#include "support/failure_text.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace vantorel::fs {
 namespace {
@@ -20,9 +24,13 @@ namespace {
 TEST(FileLock, CreatesTheLockFileAndItsFolder) {
   test::TempDir dir;
   const auto path = fromNative(dir.path() / "store" / "registry.lock");
-  { FileLock lock(path); }
+  {
+    const Expected<FileLock> lock = FileLock::acquire(path);
+    ASSERT_TRUE(lock.ok()) << toUtf8(test::failureText(lock));
+  }
   EXPECT_TRUE(fileExists(path));
-  { FileLock again(path); }  // released on scope exit, so it can be taken again
+  // Released on scope exit, so it can be taken again.
+  EXPECT_TRUE(FileLock::acquire(path).ok());
 }
 
 TEST(FileLock, SecondHolderWaitsForTheFirst) {
@@ -31,10 +39,11 @@ TEST(FileLock, SecondHolderWaitsForTheFirst) {
   std::atomic<bool> secondHasIt{false};
   std::thread second;
   {
-    FileLock first(path);
+    const Expected<FileLock> first = FileLock::acquire(path);
+    ASSERT_TRUE(first.ok()) << toUtf8(test::failureText(first));
     second = std::thread([&] {
-      FileLock lock(path);
-      secondHasIt = true;
+      const Expected<FileLock> lock = FileLock::acquire(path);
+      secondHasIt = lock.ok();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(secondHasIt);
@@ -46,7 +55,8 @@ TEST(FileLock, SecondHolderWaitsForTheFirst) {
 TEST(FileLock, ExcludesAnotherProcess) {
   test::TempDir dir;
   const auto path = fromNative(dir.path() / "x.lock");
-  FileLock held(path);
+  const Expected<FileLock> held = FileLock::acquire(path);
+  ASSERT_TRUE(held.ok()) << toUtf8(test::failureText(held));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -58,10 +68,14 @@ TEST(FileLock, ExcludesAnotherProcess) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(FileLock, UnusableLockPathThrows) {
+TEST(FileLock, UnusableLockPathFailsWithTheReason) {
   test::TempDir dir;
-  writeFileAtomic(fromNative(dir.path() / "plain"), "x");
-  EXPECT_THROW(FileLock(fromNative(dir.path() / "plain" / "x.lock")), FileError);
+  test::writeFile(dir.path() / "plain", "x");
+  const Expected<FileLock> lock = FileLock::acquire(fromNative(dir.path() / "plain" / "x.lock"));
+  ASSERT_FALSE(lock.ok());
+  EXPECT_EQ(toUtf8(lock.failure().text),
+            "cannot lock " + (dir.path() / "plain" / "x.lock").string() + ": Not a directory");
+  EXPECT_EQ(lock.failure().number, ENOTDIR);
 }
 
 }  // namespace

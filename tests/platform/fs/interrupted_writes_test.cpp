@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/fs/file_lock.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
+#include "platform/text/unicode.hpp"
 #include "support/temp_home.hpp"
 
 namespace vantorel::fs {
@@ -69,29 +71,39 @@ TEST(StaleTemporaries, OnlyThoseOfEndedWritersGo) {
   EXPECT_EQ(removeStaleTemporaries(fromNative(dir.path() / "missing"), true), 0u);
 }
 
+// "held", "refused" (another holder has it) or the failure's text.
+std::string outcome(const Expected<std::optional<FolderLock>>& lock) {
+  if (!lock.ok()) return toUtf8(lock.failure().text);
+  return lock->has_value() ? "held" : "refused";
+}
+
 TEST(FolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   test::TempDir dir;
   const std::u16string folder = fromNative(dir.path());
   {
-    std::optional<FolderLock> first = FolderLock::acquire(folder, false);
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(FolderLock::acquire(folder, false));
+    Expected<std::optional<FolderLock>> first = FolderLock::acquire(folder, false);
+    ASSERT_EQ(outcome(first), "held");
+    EXPECT_EQ(outcome(FolderLock::acquire(folder, false)), "refused");
     // Another process is refused as well.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(FolderLock::acquire(folder, false) ? 1 : 0);
+    if (child == 0) _exit(outcome(FolderLock::acquire(folder, false)) == "refused" ? 0 : 1);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // Moving the lock keeps it held.
-    std::optional<FolderLock> moved = std::move(first);
-    EXPECT_FALSE(FolderLock::acquire(folder, false));
+    std::optional<FolderLock> moved = std::move(*first);
+    EXPECT_EQ(outcome(FolderLock::acquire(folder, false)), "refused");
   }
-  EXPECT_TRUE(FolderLock::acquire(folder, false));
-  EXPECT_TRUE(FolderLock::acquire(folder, true));
+  EXPECT_EQ(outcome(FolderLock::acquire(folder, false)), "held");
+  EXPECT_EQ(outcome(FolderLock::acquire(folder, true)), "held");
   // Nothing was added to the folder.
   EXPECT_TRUE(fsys::is_empty(dir.path()));
-  EXPECT_THROW(FolderLock::acquire(fromNative(dir.path() / "missing"), false), FileError);
+  const Expected<std::optional<FolderLock>> missing =
+      FolderLock::acquire(fromNative(dir.path() / "missing"), false);
+  EXPECT_EQ(outcome(missing),
+            "cannot lock " + (dir.path() / "missing").string() + ": No such file or directory");
+  EXPECT_EQ(missing.ok() ? 0 : missing.failure().number, ENOENT);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace vantorel::fs {
 namespace {
@@ -39,13 +43,13 @@ class LinkFreePaths : public ::testing::Test {
  protected:
   void SetUp() override {
     fsys::create_directories(outside() / "dir");
-    writeFileAtomic(u16(outside() / "secret.txt"), "secret");
+    test::writeFile(outside() / "secret.txt", "secret");
     fsys::create_directories(site() / "real");
     fsys::create_symlink(outside() / "secret.txt", site() / "page.asp");
     fsys::create_symlink(outside() / "missing.txt", site() / "gone.asp");
     fsys::create_directory_symlink(outside() / "dir", site() / "css");
     fsys::create_directory_symlink(site(), dir_.path() / "site-link");
-    writeFileAtomic(u16(dir_.path() / "source.txt"), "new");
+    test::writeFile(dir_.path() / "source.txt", "new");
   }
   fsys::path outside() const { return dir_.path() / "outside"; }
   fsys::path site() const { return dir_.path() / "site"; }
@@ -54,12 +58,33 @@ class LinkFreePaths : public ::testing::Test {
 };
 
 // The ways a file reaches its target: each must treat a link in the way alike.
-using Writer = std::function<void(const std::u16string& root, const std::u16string& target,
-                                  const std::u16string& source)>;
+using Writer = std::function<Expected<>(const std::u16string& root, const std::u16string& target,
+                                        const std::u16string& source)>;
 
-void throwFirstFailure(DeferredWrites& writes) {
-  const std::vector<DeferredWrites::Failure> failures = writes.commit();
-  if (!failures.empty()) throw FileError(failures.front().description, failures.front().reason);
+// The text and number of a failure, and the reason callers show alone.
+struct Refusal {
+  std::string text;
+  std::int32_t number = 0;
+  std::string reason;
+  friend bool operator==(const Refusal&, const Refusal&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Refusal& r) {
+    return out << r.text << " [" << r.number << "] reason: " << r.reason;
+  }
+};
+
+Refusal refusalOf(const Expected<>& result) {
+  if (result.ok()) return {"no failure", 0, ""};
+  return {toUtf8(result.failure().text), result.failure().number,
+          toUtf8(reasonOf(result.failure()))};
+}
+
+Refusal refusal(const std::string& action, const fsys::path& path, const std::string& reason,
+                std::int32_t number = 0) {
+  return {"cannot " + action + " " + path.string() + ": " + reason, number, reason};
+}
+
+std::string linkReason(const fsys::path& link) {
+  return "\"" + link.string() + "\" is a symbolic link, and links are not followed";
 }
 
 TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
@@ -68,14 +93,20 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
     Writer write;
   } writers[] = {
       {"whole file", [](const auto& root, const auto& target,
-                        const auto&) { writeFileAtomic(target, "new", root); }},
+                        const auto&) { return writeFileAtomic(target, "new", root); }},
       {"copy", [](const auto& root, const auto& target,
-                  const auto& source) { copyFile(source, target, true, root); }},
+                  const auto& source) { return copyFile(source, target, true, root); }},
       {"deferred",
-       [](const auto& root, const auto& target, const auto&) {
+       [](const auto& root, const auto& target, const auto&) -> Expected<> {
          DeferredWrites writes;
          writes.write(target, std::string("new"), root);
-         throwFirstFailure(writes);
+         const std::vector<DeferredWrites::Failure> failures = writes.commit();
+         if (failures.empty()) return {};
+         // The batch words its failures as the file layer does; the reason it keeps is checked
+         // against the one reasonOf reads back.
+         const Failure failure{fromUtf8(failures.front().description)};
+         EXPECT_EQ(failures.front().reason, toUtf8(reasonOf(failure)));
+         return failure;
        }},
   };
   const struct {
@@ -100,16 +131,14 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
       SCOPED_TRACE(std::string(w.name) + ", " + c.what);
       fsys::remove_all(site() / "new");
       fsys::remove(site() / "real" / "b.asp");
-      try {
-        w.write(u16(c.root), u16(c.target), u16(dir_.path() / "source.txt"));
-        EXPECT_TRUE(c.link.empty());
+      const Expected<> written =
+          w.write(u16(c.root), u16(c.target), u16(dir_.path() / "source.txt"));
+      if (c.link.empty()) {
+        EXPECT_EQ(refusalOf(written), (Refusal{"no failure", 0, ""}));
         EXPECT_EQ(readFile(u16(c.target)), "new");
         EXPECT_FALSE(fsys::is_symlink(c.target));
-      } catch (const FileError& e) {
-        ASSERT_FALSE(c.link.empty()) << e.what();
-        EXPECT_NE(std::string(e.what()).find("\"" + c.link.string() + "\" is a symbolic link"),
-                  std::string::npos)
-            << e.what();
+      } else {
+        EXPECT_EQ(refusalOf(written), refusal("write", c.target, linkReason(c.link)));
         EXPECT_TRUE(fsys::is_symlink(c.link));
       }
       EXPECT_EQ(contents(outside()), before);
@@ -122,19 +151,35 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
 // where it is new; the check alone walks only what exists.
 TEST_F(LinkFreePaths, FolderCopiesAndChecks) {
   fsys::create_directories(dir_.path() / "from" / "sub");
-  writeFileAtomic(u16(dir_.path() / "from" / "sub" / "f.txt"), "f");
-  EXPECT_THROW(copyFolder(u16(dir_.path() / "from"), u16(site() / "css" / "copy"), u16(site())),
-               FileError);
+  test::writeFile(dir_.path() / "from" / "sub" / "f.txt", "f");
+  EXPECT_EQ(
+      refusalOf(copyFolder(u16(dir_.path() / "from"), u16(site() / "css" / "copy"), u16(site()))),
+      refusal("create the folder", site() / "css" / "copy", linkReason(site() / "css")));
   EXPECT_TRUE(fsys::is_empty(outside() / "dir"));
-  copyFolder(u16(dir_.path() / "from"), u16(site() / "copy"), u16(site()));
+  EXPECT_EQ(refusalOf(copyFolder(u16(dir_.path() / "from"), u16(site() / "copy"), u16(site()))),
+            (Refusal{"no failure", 0, ""}));
   EXPECT_EQ(readFile(u16(site() / "copy" / "sub" / "f.txt")), "f");
 
-  EXPECT_NO_THROW(refuseLinksBelow(u16(site()), u16(site() / "absent" / "page.asp")));
-  EXPECT_THROW(refuseLinksBelow(u16(site()), u16(site() / "page.asp")), FileError);
+  EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(site() / "absent" / "page.asp"))),
+            (Refusal{"no failure", 0, ""}));
+  EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(site() / "page.asp"))),
+            refusal("write", site() / "page.asp", linkReason(site() / "page.asp")));
   // Only what lies below the root is written that way.
-  EXPECT_THROW(refuseLinksBelow(u16(site()), u16(outside() / "secret.txt")), FileError);
-  EXPECT_THROW(refuseLinksBelow(u16(site()), u16(site() / ".." / "outside")), FileError);
-  EXPECT_THROW(makeFoldersBelow(u16(site()), u16(site() / "css" / "made")), FileError);
+  EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(outside() / "secret.txt"), "back up")),
+            refusal("back up", outside() / "secret.txt",
+                    "it does not lie in \"" + site().string() + "\""));
+  EXPECT_EQ(
+      refusalOf(refuseLinksBelow(u16(site()), u16(site() / ".." / "outside"))),
+      refusal("write", site() / ".." / "outside", "it climbs out of \"" + site().string() + "\""));
+  EXPECT_EQ(refusalOf(makeFoldersBelow(u16(site()), u16(site() / "css" / "made"))),
+            refusal("create the folder", site() / "css" / "made", linkReason(site() / "css")));
+  // A file where a folder goes: the system's reason, with its errno, after the folder's name.
+  test::writeFile(site() / "real" / "file.txt", "f");
+  EXPECT_EQ(refusalOf(makeFoldersBelow(u16(site()), u16(site() / "real" / "file.txt" / "made"))),
+            refusal("create the folder", site() / "real" / "file.txt" / "made",
+                    "the folder \"" + (site() / "real" / "file.txt").string() +
+                        "\" cannot be made: Not a directory",
+                    ENOTDIR));
   EXPECT_TRUE(fsys::is_empty(outside() / "dir"));
 }
 

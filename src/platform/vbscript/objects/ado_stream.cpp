@@ -194,11 +194,7 @@ void AdoStream::SaveToFile(const std::u16string& path, std::optional<std::int32_
   const std::u16string target = fso::absolutePath(path);
   if (fs::folderExists(target)) raiseAdo(adoerr::kWriteFile);
   if (mode == 1 && fs::fileExists(target)) raiseAdo(adoerr::kWriteFile);
-  try {
-    fs::writeFileAtomic(target, bytes_);
-  } catch (const fs::FileError&) {
-    raiseAdo(adoerr::kWriteFile);
-  }
+  if (!fs::writeFileAtomic(target, bytes_)) raiseAdo(adoerr::kWriteFile);
   position_ = 0;
 }
 

@@ -122,11 +122,7 @@ void copyFileTo(std::u16string_view source, std::u16string_view target, bool ove
     if (!overwrite) raiseVbError(vberr::kFileAlreadyExists);
     if (isReadOnly(target)) raiseVbError(vberr::kPermissionDenied);
   }
-  try {
-    fs::copyFile(source, target, true);
-  } catch (const fs::FileError&) {
-    raiseVbError(vberr::kPermissionDenied);
-  }
+  if (!fs::copyFile(source, target, true)) raiseVbError(vberr::kPermissionDenied);
 }
 
 bool isInside(std::u16string_view inner, std::u16string_view outer) {
@@ -257,11 +253,7 @@ std::u16string renameTo(std::u16string_view path, std::u16string_view newName) {
   if (!sameName && (fs::fileExists(target) || fs::folderExists(target))) {
     raiseVbError(vberr::kFileAlreadyExists);
   }
-  try {
-    fs::renamePath(path, target);
-  } catch (const fs::FileError&) {
-    raiseVbError(vberr::kPermissionDenied);
-  }
+  if (!fs::renamePath(path, target)) raiseVbError(vberr::kPermissionDenied);
   return target;
 }
 
@@ -339,11 +331,7 @@ Ref<TextStream> openTextFile(std::u16string_view spec, std::int32_t ioMode, bool
   if (!exists) {
     if (!create) raiseVbError(vberr::kFileNotFound);
     if (!fs::folderExists(fs::parentFolder(path))) raiseVbError(vberr::kPathNotFound);
-    try {
-      fs::writeFileAtomic(path, {});
-    } catch (const fs::FileError&) {
-      raiseVbError(vberr::kPermissionDenied);
-    }
+    if (!fs::writeFileAtomic(path, {})) raiseVbError(vberr::kPermissionDenied);
   }
   auto encoding =
       format == kTristateTrue ? TextStream::Encoding::Unicode : TextStream::Encoding::Ansi;

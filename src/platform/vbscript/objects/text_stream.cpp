@@ -16,6 +16,7 @@
 #include "platform/fs/path.hpp"
 #include "platform/text/byte_order_mark.hpp"
 #include "platform/text/code_page.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel::vbs {
 
@@ -49,11 +50,14 @@ bool isLineEnd(char16_t c) {
 
 // Appends in place: a log written line by line stays linear, and nothing already in the file
 // is rewritten. An empty Unicode file gets its byte-order mark first.
-void appendToFile(const std::u16string& path, std::string_view bytes, bool unicode) {
+Expected<> appendToFile(const std::u16string& path, std::string_view bytes, bool unicode) {
+  const auto cannotAppend = [](int error) {
+    return Failure{fromUtf8(std::string("cannot append to the file: ") + std::strerror(error)),
+                   error};
+  };
   const int fd =
       ::open(fs::toNative(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw fs::FileError(std::string("cannot append to the file: ") + std::strerror(errno));
+  if (fd < 0) return cannotAppend(errno);
   struct stat st {};
   std::string data;
   if (unicode && ::fstat(fd, &st) == 0 && st.st_size == 0) data.append(kUtf16LeMark);
@@ -65,11 +69,12 @@ void appendToFile(const std::u16string& path, std::string_view bytes, bool unico
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      throw fs::FileError(std::string("cannot append to the file: ") + std::strerror(error));
+      return cannotAppend(error);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) throw fs::FileError("cannot append to the file");
+  if (::close(fd) != 0) return Failure{u"cannot append to the file", errno};
+  return {};
 }
 
 // Streams open for writing, so that their text survives a process that ends at once.
@@ -100,7 +105,7 @@ void closeOpenTextStreams() noexcept {
   }
   for (TextStream* stream : writers) {
     try {
-      stream->flush();
+      static_cast<void>(stream->flush());
     } catch (...) {
       // The process is ending; what could not be written is lost either way.
     }
@@ -261,8 +266,8 @@ void TextStream::WriteBlankLines(std::int32_t count) {
   Write(lines);
 }
 
-void TextStream::flush() {
-  if (closed_ || direction_ == Direction::Read) return;
+Expected<> TextStream::flush() {
+  if (closed_ || direction_ == Direction::Read) return {};
   std::string bytes;
   if (encoding_ == Encoding::Unicode) {
     bytes = encodeUtf16Le(text_);
@@ -270,20 +275,15 @@ void TextStream::flush() {
     bytes = toAnsi(text_);
   }
   if (direction_ == Direction::Append) {
-    appendToFile(path_, bytes, encoding_ == Encoding::Unicode);
-  } else {
-    if (encoding_ == Encoding::Unicode) bytes.insert(0, kUtf16LeMark);
-    fs::writeFileAtomic(path_, bytes);
+    return appendToFile(path_, bytes, encoding_ == Encoding::Unicode);
   }
+  if (encoding_ == Encoding::Unicode) bytes.insert(0, kUtf16LeMark);
+  return fs::writeFileAtomic(path_, bytes);
 }
 
 void TextStream::Close() {
   if (closed_) return;
-  try {
-    flush();
-  } catch (const fs::FileError&) {
-    raiseVbError(vberr::kPermissionDenied);
-  }
+  if (!flush()) raiseVbError(vberr::kPermissionDenied);
   closed_ = true;
   text_.clear();
   forget();
@@ -291,7 +291,7 @@ void TextStream::Close() {
 
 void TextStream::terminate() noexcept {
   try {
-    flush();
+    static_cast<void>(flush());
   } catch (...) {
     // Nobody is left to tell; a script that wants to know calls Close.
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/automation/object.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel::vbs {
 
@@ -50,7 +51,8 @@ class TextStream : public Object {
   // Moves past `count` characters, keeping Line and Column.
   void advance(std::size_t count);
   void track(std::u16string_view text);
-  void flush();
+  // Writes out what waits; the file layer's failure when it cannot.
+  Expected<> flush();
   void forget() noexcept;
   friend void closeOpenTextStreams() noexcept;
 
