@@ -36,7 +36,7 @@ Expected<> backupFolderCopy(const std::u16string& folder, std::u16string_view ro
   std::filesystem::remove_all(to, ec);
   if (ec) {
     return Failure{fromUtf8("cannot remove the old backup " + to.string() + ": " + ec.message()),
-                   ec.value()};
+                   ec.value(), fromUtf8(ec.message())};
   }
   return fs::copyFolder(source, source + u".bak", root);
 }

@@ -16,6 +16,9 @@ struct Failure {
   std::u16string text;
   // What kind of failure it was, for callers that tell kinds apart; 0 when it has no number.
   std::int32_t number = 0;
+  // The cause alone ("No space left on device"), for a caller that names the subject in its own
+  // words; empty when the text says nothing more than its cause.
+  std::u16string reason;
 
   // Raises it as an AutomationError.
   [[noreturn]] void raise() const;

@@ -1,6 +1,6 @@
 #pragma once
 // How this layer words a failure: "cannot ACTION PATH: REASON", numbered with the errno behind
-// it, or 0 for a refusal of its own. reasonOf (files.hpp) reads the reason back.
+// it, or 0 for a refusal of its own, with the reason kept apart for reasonOf (files.hpp).
 #include <string_view>
 
 #include "platform/base/expected.hpp"
@@ -13,7 +13,7 @@ Failure fileFailure(std::string_view action, std::u16string_view path, int error
 Failure fileFailure(std::string_view action, std::u16string_view path, std::string_view reason,
                     int error);
 
-// The refusals' wordings, which reasonOf tells from the path before them.
+// The refusals' wordings (link_free_paths.cpp).
 inline constexpr std::string_view kLinkRefused =
     "\" is a symbolic link, and links are not followed";
 inline constexpr std::string_view kNotBelowRoot = "it does not lie in \"";

@@ -15,9 +15,9 @@
 
 namespace vantorel::fs {
 
-// The reason a failure of this layer gives after the path it names: the system's ("No space left
-// on device") or the refusal's ("\"LINK\" is a symbolic link, and links are not followed"); the
-// whole text of a failure that gives none.
+// The reason a failure gives after what it names: the system's ("No space left on device") or
+// the refusal's ("\"LINK\" is a symbolic link, and links are not followed"); the whole text of a
+// failure that keeps none apart.
 std::u16string reasonOf(const Failure& failure);
 
 bool fileExists(std::u16string_view path);

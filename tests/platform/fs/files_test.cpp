@@ -101,7 +101,7 @@ TEST(Files, FailedWriteLeavesTheTargetAlone) {
       {inside(dir, u"sub"), "Is a directory", EISDIR},  // the target is a folder
       {inside(dir, u"missing/x.reg"), "No such file or directory", ENOENT},  // no such folder
       {inside(dir, u"settings.reg/child"), "Not a directory", ENOTDIR},      // a file as a folder
-      // The reason alone is told from a path that holds ": " itself.
+      // The reason is kept apart from a path that holds ": " itself.
       {inside(dir, u"odd: name/x.reg"), "No such file or directory", ENOENT},
   };
   for (const auto& c : cases) {

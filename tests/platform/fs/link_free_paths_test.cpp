@@ -102,11 +102,9 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
          writes.write(target, std::string("new"), root);
          const std::vector<DeferredWrites::Failure> failures = writes.commit();
          if (failures.empty()) return {};
-         // The batch words its failures as the file layer does; the reason it keeps is checked
-         // against the one reasonOf reads back.
-         const Failure failure{fromUtf8(failures.front().description)};
-         EXPECT_EQ(failures.front().reason, toUtf8(reasonOf(failure)));
-         return failure;
+         // The batch words its failures, and keeps their reasons, as the file layer does.
+         return Failure{fromUtf8(failures.front().description), 0,
+                        fromUtf8(failures.front().reason)};
        }},
   };
   const struct {
