@@ -79,7 +79,8 @@ class ModelTableSink {
     if (!fields.add(tableName, c.column.name)) return nullptr;
     AGPField* field = fields.find(c.column.name);
     if (!field) return nullptr;
-    attemptStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); });
+    // The model's own step: it raises what it refuses, and no connection is asked.
+    static_cast<void>(attemptStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); }));
     return field;
   }
 
@@ -89,8 +90,8 @@ class ModelTableSink {
 
 }  // namespace
 
-void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
-              const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue) {
+Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
+                    const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue) {
   AGProperties& bag = table.properties();
   ProjectContext& context = projectContext();
   bag.setting(kTblType) = Variant(rs.type);
@@ -99,7 +100,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
     // Only registered: AGP.LoadTable reads it when it is wanted.
     bag.setting(kTblGen) = Variant(false);
     bag.setting(kTblLoaded) = Variant(false);
-    return;
+    return {};
   }
   bag.setting(kTblGen) = Variant(true);
   bag.setting(kTblError) = Variant(u"");
@@ -107,6 +108,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
   const std::int16_t kind = GetDbmsType(context.currentDbmsName);
   const Expected<TableDescription> d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
                                                  : describeAdoTable(cnn, rs, kind, load.quote);
+  if (!d && data::isConnectionLost(d.failure())) return d.failure();
   ModelTableSink sink(table);
   if (!d) {
     // The table is there but its columns could not be read: its own error, and the load goes on.
@@ -119,6 +121,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
   }
   sink.setKey();
   table.LoadTableDefault();
+  return {};
 }
 
 }  // namespace vantorel
