@@ -19,6 +19,24 @@ namespace {
   throw AutomationError(number, u"ADODB", std::move(description));
 }
 
+// The provider's failure as the script error it was: ADO's number (a lost connection is the
+// provider's failure to a script) and the ODBC source.
+[[noreturn]] void raiseProvider(const Failure& failure) {
+  const std::int32_t number =
+      data::isConnectionLost(failure) ? data::kProviderFailed : failure.number;
+  throw AutomationError(number, u"ODBC", failure.text);
+}
+
+template <typename T>
+T orRaise(Expected<T> result) {
+  if (!result) raiseProvider(result.failure());
+  return std::move(*result);
+}
+
+void orRaise(const Expected<>& result) {
+  if (!result) raiseProvider(result.failure());
+}
+
 [[noreturn]] void wrongType() {
   raiseAdo(kWrongType, u"Application uses a value of the wrong type for the current operation.");
 }
@@ -230,11 +248,10 @@ void bindOne(data::Statement& statement, SQLUSMALLINT number, const Parameter& p
     pointer = b.text.data();
     bufferLength = static_cast<SQLLEN>(b.text.size() * sizeof(SQLWCHAR));
   }
-  statement
-      .check(SQLBindParameter(statement.handle(), number, SQL_PARAM_INPUT, cType, sqlType,
-                              columnSize, decimalDigits, pointer, bufferLength, &b.indicator),
-             u"a parameter cannot be bound")
-      .value();
+  orRaise(statement.check(
+      SQLBindParameter(statement.handle(), number, SQL_PARAM_INPUT, cType, sqlType, columnSize,
+                       decimalDigits, pointer, bufferLength, &b.indicator),
+      u"a parameter cannot be bound"));
 }
 
 Ref<Connection> connectionOf(const Variant& v) {
@@ -328,7 +345,7 @@ void Connection::open(std::optional<std::u16string> connectionString, std::optio
     raiseAdo(static_cast<std::int32_t>(0x800A0E79u),
              u"Operation is not allowed when the object is open.");
   if (connectionString) connectionString_ = *connectionString;
-  db_ = std::make_unique<data::Connection>(data::Connection::open(connectionString_).value());
+  db_ = std::make_unique<data::Connection>(orRaise(data::Connection::open(connectionString_)));
   ++opens;
 }
 
@@ -348,16 +365,16 @@ Ref<Recordset> Connection::run(std::u16string_view sql,
                                std::int32_t& rowsAffected) {
   data::Statement statement(db());
   statements.emplace_back(sql);
-  statement.prepare(sql).value();
+  orRaise(statement.prepare(sql));
   std::vector<Bound> buffers(parameters.size());
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     bindOne(statement, static_cast<SQLUSMALLINT>(i + 1), *parameters[i], buffers[i]);
   }
-  statement.execute().value();
+  orRaise(statement.execute());
   auto rs = makeRef<Recordset>();
   rs->open_ = true;
   rowsAffected = -1;
-  if (statement.columnCount().value() == 0) {
+  if (orRaise(statement.columnCount()) == 0) {
     SQLLEN count = -1;
     if (SQL_SUCCEEDED(SQLRowCount(statement.handle(), &count))) {
       rowsAffected = static_cast<std::int32_t>(count);
@@ -365,14 +382,14 @@ Ref<Recordset> Connection::run(std::u16string_view sql,
     rs->open_ = false;
     return rs;
   }
-  for (const data::ColumnInfo& c : statement.columns().value()) {
+  for (const data::ColumnInfo& c : orRaise(statement.columns())) {
     rs->columns.push_back({c.name, adoTypeOf(c.sqlType), static_cast<std::int32_t>(c.columnSize)});
   }
   const auto n = static_cast<SQLUSMALLINT>(rs->columns.size());
-  while (statement.fetch().value()) {
+  while (orRaise(statement.fetch())) {
     std::vector<Variant> row;
     row.reserve(n);
-    for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(statement.value(i).value());
+    for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(orRaise(statement.value(i)));
     rs->rows.push_back(std::move(row));
   }
   return rs;
@@ -388,22 +405,21 @@ Variant Connection::executeThunk(Object& self, CallArgs args) {
 }
 
 std::int32_t Connection::beginTrans() {
-  db().setAutoCommit(false).value();
+  orRaise(db().setAutoCommit(false));
   inTransaction_ = true;
   return 1;
 }
 
 void Connection::commitTrans() {
-  data::check(SQLEndTran(SQL_HANDLE_DBC, db().handle(), SQL_COMMIT), SQL_HANDLE_DBC, db().handle(),
-              u"the transaction cannot be committed")
-      .value();
-  db().setAutoCommit(true).value();
+  orRaise(data::check(SQLEndTran(SQL_HANDLE_DBC, db().handle(), SQL_COMMIT), SQL_HANDLE_DBC,
+                      db().handle(), u"the transaction cannot be committed"));
+  orRaise(db().setAutoCommit(true));
   inTransaction_ = false;
 }
 
 void Connection::rollbackTrans() {
-  db().rollback().value();
-  db().setAutoCommit(true).value();
+  orRaise(db().rollback());
+  orRaise(db().setAutoCommit(true));
   inTransaction_ = false;
 }
 
