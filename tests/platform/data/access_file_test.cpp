@@ -78,12 +78,12 @@ TEST(AccessFile, RefusesWhatItCannotReadWithAClearMessageAndASilentStderr) {
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    try {
-      AccessFile::open(c.path).value();
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.number(), c.number) << c.path;
-      EXPECT_NE(e.description().find(c.text), std::u16string::npos) << toUtf8(e.description());
+    const Expected<AccessFile> file = AccessFile::open(c.path);
+    EXPECT_FALSE(file) << c.path << " opened";
+    if (!file) {
+      EXPECT_EQ(file.failure().number, c.number) << c.path;
+      EXPECT_NE(file.failure().text.find(c.text), std::u16string::npos)
+          << toUtf8(file.failure().text);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.path;
   }
@@ -289,17 +289,16 @@ TEST(AccessFile, QueriesAreRebuiltWithTheirJoinsColumnsAndSql) {
             u"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);");
 }
 
-TEST(AccessFile, UnknownNamesRaiseObjectNotFound) {
+TEST(AccessFile, UnknownNamesFailWithObjectNotFound) {
   AccessFile file = openFixture("queryTestV2000.mdb");
-  for (auto read : {+[](AccessFile& f) { f.readTable(u"NoSuchTable").value(); },
-                    +[](AccessFile& f) { f.readQuery(u"NoSuchQuery").value(); }}) {
-    try {
-      read(file);
-      ADD_FAILURE() << "read an object that is not there";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.number(), 3011);
-    }
-  }
+  const Expected<AccessTable> table = file.readTable(u"NoSuchTable");
+  ASSERT_FALSE(table) << "read a table that is not there";
+  EXPECT_EQ(table.failure().number, 3011);
+  EXPECT_EQ(table.failure().text, u"Could not find table 'NoSuchTable'.");
+  const Expected<AccessQuery> query = file.readQuery(u"NoSuchQuery");
+  ASSERT_FALSE(query) << "read a query that is not there";
+  EXPECT_EQ(query.failure().number, 3011);
+  EXPECT_EQ(query.failure().text, u"Could not find query 'NoSuchQuery'.");
 }
 
 }  // namespace
