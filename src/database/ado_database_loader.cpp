@@ -71,7 +71,7 @@ class AdoDatabaseLoad {
     if (kind_ == kDbmsSqlServer && a_.DBType == u"ODBC") {
       // There is no native SQL Server provider to reopen the source through here; the open
       // ODBC connection is what the native one falls back to.
-      static_cast<void>(attemptStep([&] { sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName); }));
+      attemptModelStep([&] { sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName); });
     }
     if (bLoadAll_) {
       load_.quote = SetSqlQuote(load_.sqlQuoteSetting, context.currentDbmsName);

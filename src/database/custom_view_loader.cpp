@@ -80,7 +80,7 @@ void addCustomViewField(AGPTable& table, const std::u16string& name, bool duplic
     return;
   }
   if (!fields.add(table.tblName(), name)) return;
-  if (AGPField* field = fields.find(name)) static_cast<void>(attemptStep([&] { load(*field); }));
+  if (AGPField* field = fields.find(name)) attemptModelStep([&] { load(*field); });
 }
 
 }  // namespace
@@ -161,9 +161,9 @@ Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPData
                        [&](AGPField& field) { field.LoadFld_ADO(adoFieldDefinition(c.column)); });
   }
   // The analysis is of the text only; a fault in it costs the sources, not the custom view.
-  static_cast<void>(attemptStep([&] {
+  attemptModelStep([&] {
     ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}}, load.quote);
-  }));
+  });
   if (d->typeNames) applyFieldTypeNames(table.fields(), *d->typeNames);
   table.LoadTableDefault();
   return {};
@@ -185,7 +185,7 @@ Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPD
                        [&](AGPField& field) { field.LoadFld_DAO(daoFieldDefinition(column)); });
     sources.described.push_back({column.name, column.sourceTable, column.sourceField});
   }
-  static_cast<void>(attemptStep([&] { ParseCustomSql(table, sources, load.quote); }));
+  attemptModelStep([&] { ParseCustomSql(table, sources, load.quote); });
   table.LoadTableDefault();
   return {};
 }

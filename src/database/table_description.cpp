@@ -68,15 +68,12 @@ Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std:
   for (ColumnDescription& c : table.columns) {
     if (c.duplicate) continue;
     const std::u16string& name = c.column.name;
-    if (showFields) step = attemptStep([&] { c.mysql = mySqlColumnType(*showFields, name); });
-    if (!step) return std::move(step).failure();
+    if (showFields) attemptModelStep([&] { c.mysql = mySqlColumnType(*showFields, name); });
     if (kind == kDbmsSqlServer && c.column.type == data::AdoType::Guid) {
       step = attemptStep([&] { return keep(c.rowGuid, isRowGuid(cnn, table, name)); });
       if (!step) return std::move(step).failure();
     }
-    if (defaults)
-      step = attemptStep([&] { c.pgDefault = postgreSqlColumnDefault(*defaults, name); });
-    if (!step) return std::move(step).failure();
+    if (defaults) attemptModelStep([&] { c.pgDefault = postgreSqlColumnDefault(*defaults, name); });
     if (const auto values = enumValues.find(name); values != enumValues.end()) {
       c.pgEnumValues = values->second;
     }

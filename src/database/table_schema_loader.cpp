@@ -79,8 +79,7 @@ class ModelTableSink {
     if (!fields.add(tableName, c.column.name)) return nullptr;
     AGPField* field = fields.find(c.column.name);
     if (!field) return nullptr;
-    // The model's own step: it raises what it refuses, and no connection is asked.
-    static_cast<void>(attemptStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); }));
+    attemptModelStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); });
     return field;
   }
 
