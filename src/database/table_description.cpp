@@ -243,8 +243,9 @@ std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection
                                                                 const data::TableRow& row,
                                                                 std::int16_t dbmsKind,
                                                                 const SqlQuote& quote) {
-  data::Statement probe(cnn);
-  if (Expected<> ran = probe.execDirect(probeText(cnn, row.schema, row.name)); !ran) {
+  // The probe's statement goes before the description runs its own.
+  Expected<> ran = data::Statement(cnn).execDirect(probeText(cnn, row.schema, row.name));
+  if (!ran) {
     if (!data::isConnectionLost(ran.failure()) && !data::isAccessDenied(ran.failure())) {
       return std::nullopt;
     }
