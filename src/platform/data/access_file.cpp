@@ -50,8 +50,9 @@ bool userQuery(const MdbCatalogEntry& e, std::u16string_view name) {
 }
 
 Expected<> checkReadable(const std::filesystem::path& path) {
-  if (path.empty())
+  if (path.empty()) {
     return accessFailure(AccessFailure::FileNotFound, u"No database file was named.");
+  }
   const std::u16string shown = fromUtf8(path.string());
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {

@@ -65,8 +65,9 @@ void ReadOnlyTransaction::end() noexcept {
                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)),
                      SQL_IS_UINTEGER);
   // A failure leaves the connection read-only: safe, and nothing to tell the caller of a cleanup.
-  if (sqlite_ && !sqliteWasQueryOnly_)
+  if (sqlite_ && !sqliteWasQueryOnly_) {
     static_cast<void>(execute(*connection_, u"PRAGMA query_only = 0"));
+  }
   setAccessMode(*connection_, SQL_MODE_READ_WRITE);
 }
 
