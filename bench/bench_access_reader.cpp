@@ -32,12 +32,12 @@ const bool kPrivateHome = [] {
 
 void BM_AccessReader(benchmark::State& state) {
   while (state.KeepRunning()) {
-    auto file = data::access::AccessFile::open(kFile);
+    auto file = data::access::AccessFile::open(kFile).value();
     for (const std::u16string& name : file.tableNames()) {
-      benchmark::DoNotOptimize(file.readTable(name));
+      benchmark::DoNotOptimize(file.readTable(name).value());
     }
     for (const data::access::QueryInfo& query : file.queries()) {
-      benchmark::DoNotOptimize(file.readQuery(query.name));
+      benchmark::DoNotOptimize(file.readQuery(query.name).value());
     }
   }
 }

@@ -97,7 +97,7 @@ struct Name {
 
 // The reference: the catalogue calls of a whole load, with nothing built.
 void rawCataloguePass(const std::u16string& connectionString) {
-  data::Connection cnn(connectionString);
+  data::Connection cnn = data::Connection::open(connectionString).value();
   // MariaDB's driver lists every database unless told the current one.
   std::u16string catalog = cnn.isMySqlKind() ? cnn.properties().currentCatalog : u"";
   SQLWCHAR* cat = catalog.empty() ? nullptr : data::sqlText(catalog);
@@ -196,7 +196,7 @@ const char16_t* const kMariaDbCatalogue[] = {
 
 // The reference: those queries over ODBC, every row fetched and read, nothing built.
 void plainCatalogueQueries(const Wide& w) {
-  data::Connection cnn(w.connectionString);
+  data::Connection cnn = data::Connection::open(w.connectionString).value();
   const auto ignore = [](const SQLWCHAR*, const SQLWCHAR*, const SQLWCHAR*) {};
   for (const char16_t* sql :
        w.server == bench::Server::PostgreSQL ? kPostgresCatalogue : kMariaDbCatalogue) {
@@ -530,12 +530,11 @@ int main(int argc, char** argv) {
   for (std::size_t p = 0; p < hostPrograms.size(); ++p) {
     for (const auto& [name, i] : {std::pair{"PostgreSQL1000", 1}, std::pair{"MariaDB1000", 3}}) {
       const std::string suffix = std::string(name) + (p == 0 ? "" : "Before");
-      benchmark::RegisterBenchmark(("BM_WideProcessLoadDB/" + suffix).c_str(),
-                                   BM_WideProcessLoadDB, i, hostPrograms[p])
+      benchmark::RegisterBenchmark(("BM_WideProcessLoadDB/" + suffix).c_str(), BM_WideProcessLoadDB,
+                                   i, hostPrograms[p])
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("BM_WideNew/" + suffix).c_str(), BM_WideNew, i,
-                                   hostPrograms[p])
+      benchmark::RegisterBenchmark(("BM_WideNew/" + suffix).c_str(), BM_WideNew, i, hostPrograms[p])
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }

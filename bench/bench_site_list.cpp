@@ -131,7 +131,7 @@ void BM_Page(benchmark::State& state, std::size_t engine, std::size_t page) {
 
 void BM_Connect(benchmark::State& state, std::size_t engine) {
   for (auto _ : state) {
-    data::Connection c(engines.at(engine).connection);
+    data::Connection c = data::Connection::open(engines.at(engine).connection).value();
     benchmark::DoNotOptimize(&c);
   }
 }
@@ -140,9 +140,9 @@ void BM_PlainSelect(benchmark::State& state, std::size_t engine, std::size_t pag
   const Engine& e = engines.at(engine);
   const std::vector<std::u16string>& statements = e.plainStatements.at(kPages[page]);
   for (auto _ : state) {
-    data::Connection c(e.connection);
+    data::Connection c = data::Connection::open(e.connection).value();
     for (const std::u16string& sql : statements) {
-      const data::QueryResult result = data::runQuery(c, sql);
+      const data::QueryResult result = data::runQuery(c, sql).value();
       benchmark::DoNotOptimize(result.rows.size());
     }
   }

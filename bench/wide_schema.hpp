@@ -54,11 +54,11 @@ inline void makeWideDatabase(Server server, const std::u16string& admin,
                              const std::u16string& connection, const std::u16string& name,
                              int tables, int columns) {
   {
-    data::Connection cnn(admin);
-    data::execute(cnn, u"CREATE DATABASE " + name);
+    data::Connection cnn = data::Connection::open(admin).value();
+    data::execute(cnn, u"CREATE DATABASE " + name).value();
   }
-  data::Connection cnn(connection);
-  for (int t = 1; t <= tables; ++t) data::execute(cnn, wideTableSql(server, t, columns));
+  data::Connection cnn = data::Connection::open(connection).value();
+  for (int t = 1; t <= tables; ++t) data::execute(cnn, wideTableSql(server, t, columns)).value();
 }
 
 }  // namespace vantorel::bench

@@ -62,7 +62,8 @@ class AccessQueryDescriber {
     return Failure{customQueryProblem(what, sql_, position)};
   }
 
-  // The file's table or stored select query the source names; what the file cannot read raises.
+  // The file's table or stored select query the source names; what the file cannot read is the
+  // file's failure.
   Expected<const FileObject*> objectOf(const TableSource& source) {
     const std::u16string& name = source.parts.back();
     if (source.parts.size() > 1) {
@@ -76,13 +77,17 @@ class AccessQueryDescriber {
     for (const std::u16string& table : file_.tableNames()) {
       if (!equalsNoCase(table, name)) continue;
       object->name = table;
-      object->columns = file_.readTable(table).columns;
+      Expected<access::AccessTable> read = file_.readTable(table);
+      if (!read) return std::move(read).failure();
+      object->columns = std::move(read->columns);
     }
     if (object->name.empty()) {
       for (const access::QueryInfo& query : file_.queries()) {
         if (!query.isView() || !equalsNoCase(query.name, name)) continue;
         object->name = query.name;
-        object->columns = file_.readQuery(query.name).columns;
+        Expected<access::AccessQuery> read = file_.readQuery(query.name);
+        if (!read) return std::move(read).failure();
+        object->columns = std::move(read->columns);
       }
     }
     if (object->name.empty()) {

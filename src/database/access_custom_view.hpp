@@ -27,9 +27,15 @@ using AccessQueryColumns = std::vector<data::access::AccessColumn>;
 // type is not known without running the query, and long text holds whatever it gives. A query
 // the analysis cannot read, a table or query the file does not hold, a column its table lacks,
 // a name more than one table has, or a column of a subquery is the failure, with its line and
-// column where one item is at fault. A table or query of the file that cannot be read is no
-// fault of the query: the file's error is raised.
+// column where one item is at fault; such a failure has no number. A table or query of the file
+// that cannot be read is no fault of the query: the failure is the file's, numbered as DAO
+// numbers it (isAccessFileFailure).
 Expected<AccessQueryColumns> describeAccessQuery(data::access::AccessFile& file,
                                                  std::u16string_view sql);
+
+// True for describeAccessQuery's failure of a file that cannot be read.
+inline bool isAccessFileFailure(const Failure& failure) noexcept {
+  return failure.number != 0;
+}
 
 }  // namespace vantorel

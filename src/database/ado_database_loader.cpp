@@ -54,8 +54,9 @@ class AdoDatabaseLoad {
       return Failure{std::move(missing), 3};
     }
     if (bLoadAll_) Status().DispStatus(Variant(u"Connecting to Data Source..."));
-    data::Connection cnn(connectionString());
-    if (!cnn.isOpen()) return Failure{u"", 1};
+    Expected<data::Connection> opened = data::Connection::open(connectionString());
+    if (!opened) return loadFailure(opened.failure());
+    data::Connection& cnn = *opened;
     if (bLoadAll_) writeConnectionSettings(cnn);
     ProjectContext& context = projectContext();
     context.currentDbmsName = toString(bag_.setting(kDBDBMSName));
@@ -70,7 +71,7 @@ class AdoDatabaseLoad {
     if (kind_ == kDbmsSqlServer && a_.DBType == u"ODBC") {
       // There is no native SQL Server provider to reopen the source through here; the open
       // ODBC connection is what the native one falls back to.
-      attemptStep([&] { sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName); });
+      attemptModelStep([&] { sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName); });
     }
     if (bLoadAll_) {
       load_.quote = SetSqlQuote(load_.sqlQuoteSetting, context.currentDbmsName);
@@ -80,9 +81,10 @@ class AdoDatabaseLoad {
     } else {
       load_.quote = recordedSqlQuote(db_);
     }
-    const std::vector<data::TableRow> rows = data::listTables(cnn, {});
-    if (kind_ == kDbmsOracle) chooseOracleSchema(rows);
-    loadRows(cnn, rows);
+    const Expected<std::vector<data::TableRow>> rows = data::listTables(cnn, {});
+    if (!rows) return loadFailure(rows.failure());
+    if (kind_ == kDbmsOracle) chooseOracleSchema(*rows);
+    if (Expected<> loaded = loadRows(cnn, *rows); !loaded) return loadFailure(loaded.failure());
     return {};
   }
 
@@ -134,17 +136,25 @@ class AdoDatabaseLoad {
     bag_.setting(kDBSchema) = schemaFilter;
   }
 
-  void loadRows(data::Connection& cnn, const std::vector<data::TableRow>& rows) {
-    const std::vector<CatalogueEntry> entries = selectCatalogueRows(
-        rows,
-        catalogueFilterFor(cnn, projectContext().currentDbmsName, toString(db_.schemaFilter())));
+  // The whole load's failure from the provider's.
+  static Failure loadFailure(const Failure& failure) { return Failure{adoFailureText(failure), 3}; }
+
+  // A lost connection is the failure; a table that cannot be read keeps its error.
+  Expected<> loadRows(data::Connection& cnn, const std::vector<data::TableRow>& rows) {
+    const Expected<CatalogueFilter> filter =
+        catalogueFilterFor(cnn, projectContext().currentDbmsName, toString(db_.schemaFilter()));
+    if (!filter) return filter.failure();
+    const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
     // The heap the catalogue's reading and the tables take comes faulted in, as the fields' does
     // below.
     if (bLoadAll_ && !load_.dynamicLoad) sys::prefaultHeap(entries.size() * kTableBytes);
     // A dynamic load only registers the tables: nothing to read.
-    BulkCatalogue catalogue = bLoadAll_ && !load_.dynamicLoad
-                                  ? BulkCatalogue::read(cnn, entries, kind_, load_.catalogueInBulk)
-                                  : BulkCatalogue();
+    Expected<BulkCatalogue> read =
+        bLoadAll_ && !load_.dynamicLoad
+            ? BulkCatalogue::read(cnn, entries, kind_, load_.catalogueInBulk)
+            : Expected<BulkCatalogue>(BulkCatalogue());
+    if (!read) return std::move(read).failure();
+    BulkCatalogue& catalogue = *read;
     // Each field's settings are a few kilobytes first written as it is made: faulted in now, in
     // a few calls, the thousands of pages a large database's model takes cost a fraction of
     // what a fault each does (on a virtual machine a large part of the model's build time).
@@ -163,12 +173,15 @@ class AdoDatabaseLoad {
       }
       if (tables.tableExist(Variant(row.name))) {
         Ref<AGPTable> table = tables.item(Variant(row.name));
-        Load_ADO(load_, *table, cnn, row, bLoadAll_, &catalogue);
+        if (Expected<> loaded = Load_ADO(load_, *table, cnn, row, bLoadAll_, &catalogue); !loaded) {
+          return loaded;
+        }
         addNotes(*table, entry.notes);
       }
       ++processed;
       if (bLoadAll_) Status().SetStatus(Variant(GetPercent(processed, total)));
     }
+    return {};
   }
 
   static void addNotes(AGPTable& table, const std::vector<std::u16string>& notes) {
@@ -191,24 +204,27 @@ class AdoDatabaseLoad {
 
 }  // namespace
 
-std::u16string adoFailureText(const AutomationError& error, bool numbered) {
+std::u16string adoFailureText(const Failure& failure, bool numbered) {
   const std::u16string& title = productTitle();
-  const auto* dataError = dynamic_cast<const data::DataError*>(&error);
-  if (!dataError) return title + u": ADO Connection Error " + error.description();
-  if (dataError->loginRefused()) {
+  if (data::isLoginRefused(failure)) {
     return title + u": Unable to connect to Data Source! User ID / Password not valid!";
   }
   std::u16string text;
   std::int32_t i = 0;
-  for (const data::DiagRecord& record : dataError->records()) {
+  for (const data::DiagRecord& record : data::recordsOf(failure)) {
     ++i;
     if (numbered) text += u"\r\nError #" + toU16(i) + u":";
     text += u"\r\n   ADO Error   #" + toU16(data::kProviderFailed);
     text += u"\r\n   Description  " + record.line();
-    text += u"\r\n   Source       " + error.source();
+    // Provider lines come from the ODBC layer alone.
+    text += u"\r\n   Source       ODBC";
   }
-  if (text.empty()) return title + u": ADO Connection Error " + error.description();
+  if (text.empty()) return title + u": ADO Connection Error " + failure.text;
   return title + u": " + text;
+}
+
+std::u16string adoFailureText(const AutomationError& error) {
+  return productTitle() + u": ADO Connection Error " + error.description();
 }
 
 Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
@@ -246,8 +262,13 @@ Expected<> addCustomView(AGPDatabase& db, const std::u16string& sTableName, cons
 
 // The Access file could not be opened, or a table or query of it read: the file's failure,
 // whatever the query asked of it.
-Failure accessFileFailure(const AutomationError& e) {
-  return Failure{productTitle() + u": " + e.description(), 1};
+Failure accessFileFailure(const Failure& failure) {
+  return Failure{productTitle() + u": " + failure.text, 1};
+}
+
+// What the model raised while a custom view loaded: its description.
+Failure customViewRaised(const AutomationError& e) {
+  return Failure{e.description(), 1};
 }
 
 // No Jet or ACE provider exists here: the file the connection names is read directly.
@@ -256,22 +277,22 @@ Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::
   ProjectContext& context = projectContext();
   context.currentDbmsName = toString(db.properties().setting(kDBDBMSName));
   load.quote = SetSqlQuote(load.sqlQuoteSetting, context.currentDbmsName);
+  Expected<data::access::AccessFile> file = data::access::AccessFile::open(fs::toNative(path));
+  if (!file) return accessFileFailure(file.failure());
+  // What the model raises reads as the file's failures do.
+  const auto raised = [](const AutomationError& e) {
+    return accessFileFailure(Failure{e.description(), e.number()});
+  };
   try {
-    data::access::AccessFile file = data::access::AccessFile::open(fs::toNative(path));
     return addCustomView(
         db, sTableName,
         [&](AGPTable& table) {
-          return Load_AccessCustomView(load, table, db, file, sTableName, sSQL);
+          return Load_AccessCustomView(load, table, db, *file, sTableName, sSQL);
         },
-        &accessFileFailure);
+        raised);
   } catch (const AutomationError& e) {
-    return accessFileFailure(e);
+    return raised(e);
   }
-}
-
-// What a custom view's load over ODBC raised (a lost connection, say): its description.
-Failure customViewRaised(const AutomationError& e) {
-  return Failure{e.description(), 1};
 }
 
 }  // namespace
@@ -281,9 +302,10 @@ Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16
   if (const std::optional<std::u16string> file = accessFileOfConnection(sConnStr)) {
     return loadAccessCustomView(load, db, *file, sTableName, sSQL);
   }
+  Expected<data::Connection> opened = data::Connection::open(sConnStr);
+  if (!opened) return Failure{adoFailureText(opened.failure()), 1};
+  data::Connection& cnn = *opened;
   try {
-    data::Connection cnn(sConnStr);
-    if (!cnn.isOpen()) return Failure{u"", 1};
     AGProperties& bag = db.properties();
     ProjectContext& context = projectContext();
     context.currentDbmsName = toString(bag.setting(kDBDBMSName));

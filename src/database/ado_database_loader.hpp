@@ -26,9 +26,11 @@ Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArg
 Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
                              const std::u16string& sTableName, const std::u16string& sSQL);
 
-// The reason a load failed, as LastErrorText gets it: the login refusal, else every provider
-// line numbered with its number, description and source, else the error's own description.
-// Unnumbered, the provider lines go without their "Error #" heading.
-std::u16string adoFailureText(const AutomationError& error, bool numbered = true);
+// The reason a load failed for the provider's failure, as LastErrorText gets it: the login
+// refusal, else every provider line numbered with its number, description and source, else the
+// failure's own text. Unnumbered, the provider lines go without their "Error #" heading.
+std::u16string adoFailureText(const Failure& failure, bool numbered = true);
+// The reason a load failed for what the model raised.
+std::u16string adoFailureText(const AutomationError& error);
 
 }  // namespace vantorel

@@ -44,24 +44,25 @@ std::vector<std::u16string> viewNames(const std::vector<CatalogueEntry>& entries
 
 }  // namespace
 
-BulkCatalogue BulkCatalogue::read(data::Connection& cnn, const std::vector<CatalogueEntry>& entries,
-                                  std::int16_t kind, bool inBulk) {
-  if (!inBulk || !hasBulkPath(kind)) return {};
+Expected<BulkCatalogue> BulkCatalogue::read(data::Connection& cnn,
+                                            const std::vector<CatalogueEntry>& entries,
+                                            std::int16_t kind, bool inBulk) {
+  if (!inBulk || !hasBulkPath(kind)) return BulkCatalogue();
   const std::vector<std::u16string> schemas = tableSchemas(entries, kind);
-  if (schemas.empty()) return {};
+  if (schemas.empty()) return BulkCatalogue();
   BulkCatalogue catalogue;
-  const bool read = attemptStep([&] {
-    if (kind == kDbmsPostgreSql) {
-      readPostgreSqlCatalogue(cnn, schemas, catalogue.reading_);
-    } else {
-      readMySqlCatalogue(cnn, viewNames(entries), catalogue.reading_);
-    }
+  const Expected<bool> read = attemptStep([&] {
+    if (kind == kDbmsPostgreSql) return readPostgreSqlCatalogue(cnn, schemas, catalogue.reading_);
+    return readMySqlCatalogue(cnn, viewNames(entries), catalogue.reading_);
   });
+  if (!read) return read.failure();
   // A server whose catalogue does not answer these queries is read table by table.
-  if (!read) return {};
+  if (!*read) return BulkCatalogue();
   catalogue.described_.resize(catalogue.reading_.signatureCount());
   catalogue.active_ = true;
-  catalogue.probeRepresentatives(cnn, entries, kind);
+  if (Expected<> probed = catalogue.probeRepresentatives(cnn, entries, kind); !probed) {
+    return std::move(probed).failure();
+  }
   return catalogue;
 }
 
@@ -90,9 +91,9 @@ bool BulkCatalogue::fullyDescribed(const BulkTable& table) const {
 // lists their columns in the driver's catalogue. A table whose probe or listing is refused, or
 // whose columns the probe does not give as the catalogue listed them, is left to be read on
 // its own.
-void BulkCatalogue::probeRepresentatives(data::Connection& cnn,
-                                         const std::vector<CatalogueEntry>& entries,
-                                         std::int16_t kind) {
+Expected<> BulkCatalogue::probeRepresentatives(data::Connection& cnn,
+                                               const std::vector<CatalogueEntry>& entries,
+                                               std::int16_t kind) {
   for (const CatalogueEntry& entry : entries) {
     BulkTable* table = tableOf(entry.row, kind);
     if (!table || fullyDescribed(*table)) continue;
@@ -100,10 +101,18 @@ void BulkCatalogue::probeRepresentatives(data::Connection& cnn,
     std::vector<data::ColumnRow> listed;
     data::SchemaScope scope;
     if (!entry.row.schema.empty()) scope.schema = entry.row.schema;
-    if (!attemptStep([&] {
-          probed = probeTableColumns(cnn, entry.row.schema, entry.row.name);
-          listed = listTableColumns(cnn, scope, entry.row.name);
-        })) {
+    const Expected<bool> read = attemptStep([&]() -> Expected<> {
+      Expected<std::vector<data::FieldDescription>> columns =
+          probeTableColumns(cnn, entry.row.schema, entry.row.name);
+      if (!columns) return std::move(columns).failure();
+      probed = std::move(*columns);
+      Expected<std::vector<data::ColumnRow>> rows = listTableColumns(cnn, scope, entry.row.name);
+      if (!rows) return std::move(rows).failure();
+      listed = std::move(*rows);
+      return {};
+    });
+    if (!read) return read.failure();
+    if (!*read) {
       table->onItsOwn = true;
       continue;
     }
@@ -123,6 +132,7 @@ void BulkCatalogue::probeRepresentatives(data::Connection& cnn,
       d = Described{std::move(probed[i]), entry.row.schema, entry.row.name, required};
     }
   }
+  return {};
 }
 
 Expected<TableDescription> BulkCatalogue::describe(data::Connection& cnn, const data::TableRow& row,

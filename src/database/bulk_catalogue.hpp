@@ -23,9 +23,10 @@ class BulkCatalogue {
 
   // Reads the catalogue of the entries' base tables in bulk when the database's kind allows it
   // and the load reads in bulk (DatabaseLoad::catalogueInBulk). When a bulk query fails it holds
-  // nothing. A lost connection is raised.
-  static BulkCatalogue read(data::Connection& cnn, const std::vector<CatalogueEntry>& entries,
-                            std::int16_t kind, bool inBulk);
+  // nothing. A lost connection is the failure.
+  static Expected<BulkCatalogue> read(data::Connection& cnn,
+                                      const std::vector<CatalogueEntry>& entries, std::int16_t kind,
+                                      bool inBulk);
 
   // The row's description, as describeAdoTable gives it: made from the bulk reading when it
   // holds the table (once; the reading of it is let go), else read on its own.
@@ -46,8 +47,8 @@ class BulkCatalogue {
   const BulkTable* tableOf(const data::TableRow& row, std::int16_t kind) const;
   BulkTable* tableOf(const data::TableRow& row, std::int16_t kind);
   bool fullyDescribed(const BulkTable& table) const;
-  void probeRepresentatives(data::Connection& cnn, const std::vector<CatalogueEntry>& entries,
-                            std::int16_t kind);
+  Expected<> probeRepresentatives(data::Connection& cnn, const std::vector<CatalogueEntry>& entries,
+                                  std::int16_t kind);
   TableDescription build(const data::TableRow& row, BulkTable& table, std::int16_t kind) const;
 
   bool active_ = false;

@@ -69,22 +69,29 @@ bool plainName(const std::u16string& name);
 
 // Hands visit each row of the statement's result, its first Columns values as text. Columns of
 // unbounded size (a type's text, a default) go last: those before them are read the faster way.
+// The provider's failure when a row cannot be read.
 template <std::size_t Columns, typename Visit>
-void forEachTextRow(data::Statement& statement, Visit&& visit) {
+Expected<> forEachTextRow(data::Statement& statement, Visit&& visit) {
   std::array<std::u16string, Columns> text;
   data::TextRows rows(statement, Columns);
-  while (rows.next(text)) visit(text);
+  for (;;) {
+    const Expected<bool> next = rows.next(text);
+    if (!next) return next.failure();
+    if (!*next) return {};
+    visit(text);
+  }
 }
 
-// The passes over PostgreSQL's catalogue for the base tables of the schemas. Raises the
-// provider's error.
-void readPostgreSqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& schemas,
-                             BulkReading& reading);
+// The passes over PostgreSQL's catalogue for the base tables of the schemas. The provider's
+// failure when a pass fails.
+Expected<> readPostgreSqlCatalogue(data::Connection& cnn,
+                                   const std::vector<std::u16string>& schemas,
+                                   BulkReading& reading);
 
 // The passes over the information schema of MariaDB or MySQL for the base tables of the
 // connection's database, each table under the empty schema; the views named are left out.
-// Raises the provider's error.
-void readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
-                        BulkReading& reading);
+// The provider's failure when a pass fails.
+Expected<> readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
+                              BulkReading& reading);
 
 }  // namespace vantorel

@@ -62,19 +62,22 @@ std::vector<CatalogueEntry> selectCatalogueRows(std::vector<data::TableRow> rows
   return entries;
 }
 
-CatalogueFilter catalogueFilterFor(data::Connection& cnn, std::u16string_view dbmsName,
-                                   std::u16string schemaFilter) {
+Expected<CatalogueFilter> catalogueFilterFor(data::Connection& cnn, std::u16string_view dbmsName,
+                                             std::u16string schemaFilter) {
   CatalogueFilter filter;
   filter.kind = GetDbmsType(dbmsName);
   filter.schemaFilter = std::move(schemaFilter);
   filter.skipSqliteInternal = dbmsName == u"SQLite";
   if (filter.kind == kDbmsPostgreSql) {
-    attemptStep([&] {
-      const data::QueryResult r = data::runQuery(cnn, u"SELECT current_schema()");
-      if (!r.rows.empty() && !r.rows.front().empty()) {
-        filter.currentSchema = toString(r.rows.front().front());
+    const Expected<bool> read = attemptStep([&]() -> Expected<> {
+      const Expected<data::QueryResult> r = data::runQuery(cnn, u"SELECT current_schema()");
+      if (!r) return r.failure();
+      if (!r->rows.empty() && !r->rows.front().empty()) {
+        filter.currentSchema = toString(r->rows.front().front());
       }
+      return {};
     });
+    if (!read) return read.failure();
   }
   return filter;
 }

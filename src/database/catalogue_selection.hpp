@@ -33,8 +33,9 @@ std::vector<CatalogueEntry> selectCatalogueRows(std::vector<data::TableRow> rows
 
 // The filter a load of this database applies: its kind, the Oracle schema, the connection's
 // current schema (PostgreSQL) and SQLite's own tables.
-CatalogueFilter catalogueFilterFor(data::Connection& cnn, std::u16string_view dbmsName,
-                                   std::u16string schemaFilter);
+// A lost connection is the failure.
+Expected<CatalogueFilter> catalogueFilterFor(data::Connection& cnn, std::u16string_view dbmsName,
+                                             std::u16string schemaFilter);
 
 // The provider's DBMS name as a database records it: any Interbase is "Interbase Server".
 std::u16string recordedDbmsName(const std::u16string& providerName);

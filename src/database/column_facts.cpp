@@ -67,13 +67,15 @@ void applyColumnFacts(ColumnDescription& column, const ColumnFacts& facts) {
   if (facts.partialUniqueOnly) column.uniqueIndex = false;
 }
 
-std::map<std::u16string, ColumnFacts> readColumnFacts(data::Connection& cnn,
-                                                      const TableDescription& table,
-                                                      std::int16_t dbmsKind) {
+Expected<std::map<std::u16string, ColumnFacts>> readColumnFacts(data::Connection& cnn,
+                                                                const TableDescription& table,
+                                                                std::int16_t dbmsKind) {
   std::map<std::u16string, ColumnFacts> facts;
   if (dbmsKind == kDbmsPostgreSql) {
-    const data::QueryResult rs =
+    const Expected<data::QueryResult> read =
         queryPgTableColumns(cnn, std::u16string(kPostgreSqlFactsQuery), table.schema, table.name);
+    if (!read) return read.failure();
+    const data::QueryResult& rs = *read;
     for (std::size_t row = 0; row < rs.rows.size(); ++row) {
       ColumnFacts f =
           postgreSqlColumnFacts(text(rs, row, u"typname"), text(rs, row, u"atttypmod"),
@@ -82,8 +84,10 @@ std::map<std::u16string, ColumnFacts> readColumnFacts(data::Connection& cnn,
       facts[text(rs, row, u"attname")] = f;
     }
   } else if (dbmsKind == kDbmsMySql) {
-    const data::QueryResult rs =
+    const Expected<data::QueryResult> read =
         data::runQuery(cnn, showFieldsQuery(cnn, table.schema, table.name));
+    if (!read) return read.failure();
+    const data::QueryResult& rs = *read;
     for (std::size_t row = 0; row < rs.rows.size(); ++row) {
       facts[text(rs, row, u"Field")] =
           mySqlColumnFacts(text(rs, row, u"Null"), text(rs, row, u"Extra"));

@@ -35,9 +35,9 @@ ColumnFacts mySqlColumnFacts(std::u16string_view nullable, std::u16string_view e
 void applyColumnFacts(ColumnDescription& column, const ColumnFacts& facts);
 
 // Reads one base table's facts by column name (PostgreSQL, MariaDB and MySQL; nothing for the
-// others). Raises the provider's error.
-std::map<std::u16string, ColumnFacts> readColumnFacts(data::Connection& cnn,
-                                                      const TableDescription& table,
-                                                      std::int16_t dbmsKind);
+// others). The provider's failure when a query fails.
+Expected<std::map<std::u16string, ColumnFacts>> readColumnFacts(data::Connection& cnn,
+                                                                const TableDescription& table,
+                                                                std::int16_t dbmsKind);
 
 }  // namespace vantorel

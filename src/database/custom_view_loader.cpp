@@ -80,7 +80,7 @@ void addCustomViewField(AGPTable& table, const std::u16string& name, bool duplic
     return;
   }
   if (!fields.add(table.tblName(), name)) return;
-  if (AGPField* field = fields.find(name)) attemptStep([&] { load(*field); });
+  if (AGPField* field = fields.find(name)) attemptModelStep([&] { load(*field); });
 }
 
 }  // namespace
@@ -130,19 +130,17 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
   CustomViewSources sources{db, storedConnectionDatabase(db), {}};
   AGProperties& bag = db.properties();
   if (equalsNoCase(settingAsText(bag.setting(kDBType)), u"ACCESS")) {
-    try {
-      data::access::AccessFile file =
-          data::access::AccessFile::open(fs::toNative(settingAsText(bag.setting(kDBPhyPath))));
-      const Expected<AccessQueryColumns> d =
-          describeAccessQuery(file, settingAsText(table.properties().setting(kTblCustomSQL)));
-      if (d) {
-        for (const data::access::AccessColumn& column : *d) {
-          sources.described.push_back({column.name, column.sourceTable, column.sourceField});
-        }
+    // A file that cannot be read now leaves the sources to the query's text, as a query the
+    // file cannot describe does.
+    Expected<data::access::AccessFile> file =
+        data::access::AccessFile::open(fs::toNative(settingAsText(bag.setting(kDBPhyPath))));
+    const Expected<AccessQueryColumns> d =
+        file ? describeAccessQuery(*file, settingAsText(table.properties().setting(kTblCustomSQL)))
+             : Expected<AccessQueryColumns>(file.failure());
+    if (d) {
+      for (const data::access::AccessColumn& column : *d) {
+        sources.described.push_back({column.name, column.sourceTable, column.sourceField});
       }
-    } catch (const AutomationError&) {
-      // A file that cannot be read now leaves the sources to the query's text, as a query the
-      // file cannot describe does.
     }
   }
   ParseCustomSql(table, sources);
@@ -154,6 +152,8 @@ Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPData
   if (!beginCustomView(table, sTableName, sSQL)) return {};
   const std::int16_t kind = GetDbmsType(projectContext().currentDbmsName);
   const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
+  // A lost connection is no fault of the query: the load fails with its text alone.
+  if (!d && data::isConnectionLost(d.failure())) return Failure{d.failure().text, 1};
   if (!d) return failCustomView(table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   for (const ColumnDescription& c : d->columns) {
@@ -161,7 +161,7 @@ Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPData
                        [&](AGPField& field) { field.LoadFld_ADO(adoFieldDefinition(c.column)); });
   }
   // The analysis is of the text only; a fault in it costs the sources, not the custom view.
-  attemptStep([&] {
+  attemptModelStep([&] {
     ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}}, load.quote);
   });
   if (d->typeNames) applyFieldTypeNames(table.fields(), *d->typeNames);
@@ -174,6 +174,9 @@ Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPD
                                  const std::u16string& sSQL) {
   if (!beginCustomView(table, sTableName, sSQL)) return {};
   const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
+  if (!d && isAccessFileFailure(d.failure())) {
+    return Failure{productTitle() + u": " + d.failure().text, 1};
+  }
   if (!d) return failCustomView(table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   CustomViewSources sources{db, u"", {}};
@@ -182,7 +185,7 @@ Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPD
                        [&](AGPField& field) { field.LoadFld_DAO(daoFieldDefinition(column)); });
     sources.described.push_back({column.name, column.sourceTable, column.sourceField});
   }
-  attemptStep([&] { ParseCustomSql(table, sources, load.quote); });
+  attemptModelStep([&] { ParseCustomSql(table, sources, load.quote); });
   table.LoadTableDefault();
   return {};
 }

@@ -60,7 +60,8 @@ Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPData
 // The custom view over an Access file, described from the file (see access_custom_view.hpp):
 // fields as the Access loader types the columns they show. A query that cannot be described
 // leaves its reason, with its line and column where known, in TblCustomError and the custom view
-// without fields, and comes back as the load's failure. A file that cannot be read raises.
+// without fields, and comes back as the load's failure. A file that cannot be read is the
+// failure, in the file's words.
 Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                                  data::access::AccessFile& file, const std::u16string& sTableName,
                                  const std::u16string& sSQL);

@@ -30,6 +30,7 @@ std::vector<const data::access::AccessColumn*> loadedAccessColumns(
     const std::vector<data::access::AccessColumn>& columns, bool* duplicate = nullptr);
 
 // The reason an open file could not be read, in the loader's lines.
+std::u16string daoFailureText(const Failure& failure, std::u16string_view source);
 std::u16string daoFailureText(const AutomationError& e);
 
 // Fails with 1 and the reason when the file could not be named, opened or read. Stored queries

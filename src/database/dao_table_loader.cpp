@@ -82,9 +82,12 @@ void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, const access::Access
   finish(table);
 }
 
-void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, access::AccessFile& file,
-                 std::u16string_view name, bool bLoadAll) {
-  LoadTbl_DAO(load, table, file.readTable(name), bLoadAll);
+Expected<> LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, access::AccessFile& file,
+                       std::u16string_view name, bool bLoadAll) {
+  const Expected<access::AccessTable> definition = file.readTable(name);
+  if (!definition) return definition.failure();
+  LoadTbl_DAO(load, table, *definition, bLoadAll);
+  return {};
 }
 
 void LoadView_DAO(const DatabaseLoad& load, AGPTable& table, const access::AccessQuery& definition,

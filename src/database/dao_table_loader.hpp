@@ -17,8 +17,9 @@ DaoFieldDefinition daoFieldDefinition(const data::access::AccessColumn& column);
 // table is still generated.
 void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table,
                  const data::access::AccessTable& definition, bool bLoadAll);
-void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, data::access::AccessFile& file,
-                 std::u16string_view name, bool bLoadAll);
+// The file's failure when the table cannot be read.
+Expected<> LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, data::access::AccessFile& file,
+                       std::u16string_view name, bool bLoadAll);
 
 void LoadView_DAO(const DatabaseLoad& load, AGPTable& table,
                   const data::access::AccessQuery& definition, bool bLoadAll);

@@ -5,19 +5,29 @@
 #include <utility>
 
 #include "platform/automation/automation_error.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/data_error.hpp"
 
 namespace vantorel {
 
-// Runs the step; true when it finished, false when it raised and was skipped. A lost connection
-// is raised on.
+// Runs a step that returns its failure: true when it finished, false when it failed and was
+// skipped; a lost connection is the failure, which the caller passes on.
 template <typename Step>
-bool attemptStep(Step&& step) {
+Expected<bool> attemptStep(Step&& step) {
+  auto done = std::forward<Step>(step)();
+  if (done) return true;
+  if (data::isConnectionLost(done.failure())) return std::move(done).failure();
+  return false;
+}
+
+// Runs one of the model's steps, which raises what it refuses and reads nothing from a
+// connection: true when it finished, false when it raised and was skipped.
+template <typename Step>
+bool attemptModelStep(Step&& step) {
   try {
     std::forward<Step>(step)();
     return true;
-  } catch (const AutomationError& e) {
-    if (data::isConnectionLost(e)) throw;
+  } catch (const AutomationError&) {
     return false;
   }
 }

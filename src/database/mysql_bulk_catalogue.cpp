@@ -60,10 +60,10 @@ std::u16string columnsQuery(const std::vector<std::u16string>& views) {
   return sql += kColumnsOrder;
 }
 
-void readColumns(data::Connection& cnn, const std::vector<std::u16string>& views,
-                 BulkReading& reading) {
+Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>& views,
+                       BulkReading& reading) {
   data::Statement statement(cnn);
-  statement.execDirect(columnsQuery(views));
+  if (Expected<> ran = statement.execDirect(columnsQuery(views)); !ran) return ran;
   // The rows come a table at a time: each table's columns are gathered apart and handed over
   // whole, one allocation of the right size a table instead of a vector grown column by column.
   std::u16string tableName;
@@ -91,7 +91,7 @@ void readColumns(data::Connection& cnn, const std::vector<std::u16string>& views
     kType
   };
   std::u16string facts;
-  forEachTextRow<9>(statement, [&](auto& text) {
+  Expected<> read = forEachTextRow<9>(statement, [&](auto& text) {
     if (columns.empty() || text[kTable] != tableName) {
       handOver();
       tableName = text[kTable];
@@ -111,13 +111,15 @@ void readColumns(data::Connection& cnn, const std::vector<std::u16string>& views
     column.facts = mySqlColumnFacts(text[kNullable], text[kExtra]);
     column.mysql = mySqlColumnType(std::move(text[kType]), std::move(text[kKey]));
   });
+  if (!read) return read;
   handOver();
+  return {};
 }
 
 // Names compare exactly, and sort so: the information schema compares them ignoring case.
-void readIndexes(data::Connection& cnn, BulkReading& reading) {
+Expected<> readIndexes(data::Connection& cnn, BulkReading& reading) {
   data::Statement statement(cnn);
-  statement.execDirect(kIndexesQuery);
+  if (Expected<> ran = statement.execDirect(kIndexesQuery); !ran) return ran;
   std::u16string tableName, index;
   std::vector<std::u16string> columns;
   BulkTable* table = nullptr;
@@ -127,7 +129,7 @@ void readIndexes(data::Connection& cnn, BulkReading& reading) {
     if (index == u"PRIMARY") table->primaryKey = columns;
     if (unique && columns.size() == 1) table->unique.push_back(columns.front());
   };
-  forEachTextRow<4>(statement, [&](auto& text) {
+  Expected<> read = forEachTextRow<4>(statement, [&](auto& text) {
     if (text[0] != tableName || text[1] != index) {
       finish();
       tableName = text[0];
@@ -140,27 +142,31 @@ void readIndexes(data::Connection& cnn, BulkReading& reading) {
     if (table && text[3].empty()) table->onItsOwn = true;
     columns.push_back(std::move(text[3]));
   });
+  if (!read) return read;
   finish();
+  return {};
 }
 
 // Asks in one statement that reads nothing whether the user may read every column of each
 // table, as a probe needs to. A refused group is halved until the tables refused are found:
-// those alone are left to be read on their own.
-void checkReadable(data::Connection& cnn, const std::vector<BulkTable*>& tables, std::size_t first,
-                   std::size_t end) {
+// those alone are left to be read on their own. A lost connection is the failure.
+Expected<> checkReadable(data::Connection& cnn, const std::vector<BulkTable*>& tables,
+                         std::size_t first, std::size_t end) {
   std::u16string sql;
   for (std::size_t i = first; i < end; ++i) {
     if (i > first) sql += u" UNION ALL ";
     sql += u"SELECT 1 FROM (SELECT * FROM " + cnn.quoteName(tables[i]->name) + u" WHERE 0=1) q";
   }
-  if (attemptStep([&] { data::execute(cnn, sql); })) return;
+  const Expected<bool> read = attemptStep([&] { return data::execute(cnn, sql); });
+  if (!read) return read.failure();
+  if (*read) return {};
   if (end - first == 1) {
     tables[first]->readable = false;
-    return;
+    return {};
   }
   const std::size_t middle = first + (end - first) / 2;
-  checkReadable(cnn, tables, first, middle);
-  checkReadable(cnn, tables, middle, end);
+  if (Expected<> half = checkReadable(cnn, tables, first, middle); !half) return half;
+  return checkReadable(cnn, tables, middle, end);
 }
 
 // Whether the user may read every table of the connection's database through a grant of
@@ -168,8 +174,8 @@ void checkReadable(data::Connection& cnn, const std::vector<BulkTable*>& tables,
 // Then the probes, which make the server open every table, have nothing to find. The grantee
 // is spelt as the information schema spells it; a role's grant, a grant by pattern, MySQL
 // (whose partial revokes can narrow a global grant) and a failing query all answer false,
-// and the probes run.
-bool mayReadEveryTable(data::Connection& cnn) {
+// and the probes run. A lost connection is the failure.
+Expected<bool> mayReadEveryTable(data::Connection& cnn) {
   static constexpr std::u16string_view kSql =
       u"SELECT COUNT(*) FROM (SELECT CONCAT('''', SUBSTRING(u, 1, LENGTH(u) -"
       u" LENGTH(SUBSTRING_INDEX(u, '@', -1)) - 1), '''@''', SUBSTRING_INDEX(u, '@', -1), '''')"
@@ -180,32 +186,40 @@ bool mayReadEveryTable(data::Connection& cnn) {
       u" information_schema.SCHEMA_PRIVILEGES p WHERE p.GRANTEE = me.grantee"
       u" AND p.PRIVILEGE_TYPE = 'SELECT' AND p.TABLE_SCHEMA = DATABASE()))";
   bool granted = false;
-  attemptStep([&] {
-    const data::QueryResult result = data::runQuery(cnn, kSql);
+  const Expected<bool> read = attemptStep([&]() -> Expected<> {
+    const Expected<data::QueryResult> result = data::runQuery(cnn, kSql);
+    if (!result) return result.failure();
     granted =
-        !result.rows.empty() && !result.rows[0].empty() && toString(result.rows[0][0]) == u"1";
+        !result->rows.empty() && !result->rows[0].empty() && toString(result->rows[0][0]) == u"1";
+    return {};
   });
+  if (!read) return read.failure();
   return granted;
 }
 
-void checkReadable(data::Connection& cnn, BulkReading& reading) {
-  if (mayReadEveryTable(cnn)) return;
+Expected<> checkReadable(data::Connection& cnn, BulkReading& reading) {
+  const Expected<bool> everyTable = mayReadEveryTable(cnn);
+  if (!everyTable) return everyTable.failure();
+  if (*everyTable) return {};
   std::vector<BulkTable*> tables;
   for (BulkTable& table : reading.tables()) {
     if (!table.onItsOwn) tables.push_back(&table);
   }
   for (std::size_t first = 0; first < tables.size(); first += kTablesPerReadCheck) {
-    checkReadable(cnn, tables, first, std::min(tables.size(), first + kTablesPerReadCheck));
+    Expected<> checked =
+        checkReadable(cnn, tables, first, std::min(tables.size(), first + kTablesPerReadCheck));
+    if (!checked) return checked;
   }
+  return {};
 }
 
 }  // namespace
 
-void readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
-                        BulkReading& reading) {
-  readColumns(cnn, views, reading);
-  readIndexes(cnn, reading);
-  checkReadable(cnn, reading);
+Expected<> readMySqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& views,
+                              BulkReading& reading) {
+  if (Expected<> columns = readColumns(cnn, views, reading); !columns) return columns;
+  if (Expected<> indexes = readIndexes(cnn, reading); !indexes) return indexes;
+  return checkReadable(cnn, reading);
 }
 
 }  // namespace vantorel

@@ -65,17 +65,19 @@ std::u16string inSchemas(std::u16string_view sql, std::size_t count, std::u16str
 
 // Runs the query over the schemas in that order, handing visit each row's values as text.
 template <std::size_t Columns, typename Visit>
-void forEachRow(data::Connection& cnn, std::u16string_view sql,
-                const std::vector<std::u16string>& schemas, std::u16string_view order,
-                Visit&& visit) {
+Expected<> forEachRow(data::Connection& cnn, std::u16string_view sql,
+                      const std::vector<std::u16string>& schemas, std::u16string_view order,
+                      Visit&& visit) {
   data::Statement statement(cnn);
-  statement.prepare(inSchemas(sql, schemas.size(), order));
+  if (Expected<> prepared = statement.prepare(inSchemas(sql, schemas.size(), order)); !prepared) {
+    return prepared;
+  }
   std::vector<Variant> values;
   values.reserve(schemas.size());
   for (const std::u16string& schema : schemas) values.emplace_back(schema);
-  statement.bindParameters(values);
-  statement.execute();
-  forEachTextRow<Columns>(statement, std::forward<Visit>(visit));
+  if (Expected<> bound = statement.bindParameters(values); !bound) return bound;
+  if (Expected<> ran = statement.execute(); !ran) return ran;
+  return forEachTextRow<Columns>(statement, std::forward<Visit>(visit));
 }
 
 // The default's kind as the driver tells auto-increment by it.
@@ -84,9 +86,9 @@ char16_t defaultKind(const std::u16string& def) {
   return def.rfind(u"nextval(", 0) == 0 ? u's' : u'd';
 }
 
-void readColumns(data::Connection& cnn, const std::vector<std::u16string>& schemas,
-                 BulkReading& reading) {
-  forEachRow<16>(cnn, kColumnsQuery, schemas, u"c.oid, a.attnum", [&](auto& text) {
+Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>& schemas,
+                       BulkReading& reading) {
+  return forEachRow<16>(cnn, kColumnsQuery, schemas, u"c.oid, a.attnum", [&](auto& text) {
     BulkTable& table = reading.table(text[0], text[1]);
     BulkColumn column;
     column.name = std::move(text[2]);
@@ -109,8 +111,8 @@ void readColumns(data::Connection& cnn, const std::vector<std::u16string>& schem
   });
 }
 
-void readIndexes(data::Connection& cnn, const std::vector<std::u16string>& schemas,
-                 BulkReading& reading) {
+Expected<> readIndexes(data::Connection& cnn, const std::vector<std::u16string>& schemas,
+                       BulkReading& reading) {
   std::u16string index;
   std::vector<std::u16string> columns;
   BulkTable* table = nullptr;
@@ -120,34 +122,37 @@ void readIndexes(data::Connection& cnn, const std::vector<std::u16string>& schem
     if (primary) table->primaryKey.insert(table->primaryKey.end(), columns.begin(), columns.end());
     if (unique && columns.size() == 1) table->unique.push_back(columns.front());
   };
-  forEachRow<8>(cnn, kIndexesQuery, schemas, u"i.indexrelid, k.position", [&](auto& text) {
-    if (text[2] != index) {
-      finish();
-      index = text[2];
-      columns.clear();
-      table = reading.find(text[0], text[1]);
-      primary = text[3] == u"1";
-      unique = text[4] == u"1";
-    }
-    if (!table) return;
-    // The driver also takes an index named "<table>_pkey" for the key of a table that has no
-    // key constraint; such a table is read as the driver reads it.
-    if (text[5] != u"1" || (!primary && text[7] == text[1] + u"_pkey")) table->onItsOwn = true;
-    columns.push_back(std::move(text[6]));
-  });
+  Expected<> read =
+      forEachRow<8>(cnn, kIndexesQuery, schemas, u"i.indexrelid, k.position", [&](auto& text) {
+        if (text[2] != index) {
+          finish();
+          index = text[2];
+          columns.clear();
+          table = reading.find(text[0], text[1]);
+          primary = text[3] == u"1";
+          unique = text[4] == u"1";
+        }
+        if (!table) return;
+        // The driver also takes an index named "<table>_pkey" for the key of a table that has no
+        // key constraint; such a table is read as the driver reads it.
+        if (text[5] != u"1" || (!primary && text[7] == text[1] + u"_pkey")) table->onItsOwn = true;
+        columns.push_back(std::move(text[6]));
+      });
+  if (!read) return read;
   finish();
+  return {};
 }
 
 // Gives each column of an enum type its labels, in their order.
-void readEnumValues(data::Connection& cnn, const std::vector<std::u16string>& schemas,
-                    BulkReading& reading) {
+Expected<> readEnumValues(data::Connection& cnn, const std::vector<std::u16string>& schemas,
+                          BulkReading& reading) {
   std::u16string sql(kEnumValuesQuery);
   sql += kPgEnumLabelsJoin;
   sql += u" WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped";
   // Rows come column by column: the column is looked up when the row's column changes.
   std::array<std::u16string, 3> at;
   BulkColumn* column = nullptr;
-  forEachRow<4>(cnn, sql, schemas, u"c.oid, a.attnum, e.enumsortorder", [&](auto& text) {
+  return forEachRow<4>(cnn, sql, schemas, u"c.oid, a.attnum, e.enumsortorder", [&](auto& text) {
     if (text[0] != at[0] || text[1] != at[1] || text[2] != at[2]) {
       at = {text[0], text[1], text[2]};
       column = nullptr;
@@ -163,11 +168,12 @@ void readEnumValues(data::Connection& cnn, const std::vector<std::u16string>& sc
 
 }  // namespace
 
-void readPostgreSqlCatalogue(data::Connection& cnn, const std::vector<std::u16string>& schemas,
-                             BulkReading& reading) {
-  readColumns(cnn, schemas, reading);
-  readIndexes(cnn, schemas, reading);
-  readEnumValues(cnn, schemas, reading);
+Expected<> readPostgreSqlCatalogue(data::Connection& cnn,
+                                   const std::vector<std::u16string>& schemas,
+                                   BulkReading& reading) {
+  if (Expected<> columns = readColumns(cnn, schemas, reading); !columns) return columns;
+  if (Expected<> indexes = readIndexes(cnn, schemas, reading); !indexes) return indexes;
+  return readEnumValues(cnn, schemas, reading);
 }
 
 }  // namespace vantorel

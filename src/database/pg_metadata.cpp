@@ -72,10 +72,12 @@ std::u16string pgTypeName(std::u16string typname, std::u16string_view typcategor
   return typcategory == u"A" ? std::u16string(kPgArrayTypeName) : std::move(typname);
 }
 
-std::vector<PgMetadataTable> PgMetadataComponent::tables(std::u16string_view name,
-                                                         std::u16string_view schema) {
-  const data::QueryResult result =
+Expected<std::vector<PgMetadataTable>> PgMetadataComponent::tables(std::u16string_view name,
+                                                                   std::u16string_view schema) {
+  const Expected<data::QueryResult> read =
       queryPgTableColumns(connection_, std::u16string(kColumnTypesQuery), schema, name);
+  if (!read) return read.failure();
+  const data::QueryResult& result = *read;
   std::vector<PgMetadataTable> found;
   for (std::size_t row = 0; row < result.rows.size(); ++row) {
     if (found.empty()) {
@@ -90,8 +92,8 @@ std::vector<PgMetadataTable> PgMetadataComponent::tables(std::u16string_view nam
   return found;
 }
 
-PgMetadataTable PgMetadataComponent::describe(std::u16string_view name,
-                                              const std::vector<data::FieldDescription>& columns) {
+Expected<PgMetadataTable> PgMetadataComponent::describe(
+    std::u16string_view name, const std::vector<data::FieldDescription>& columns) {
   PgMetadataTable table{std::u16string(name), u"CUSTOMVIEW", {}};
   std::map<std::pair<std::u16string, std::u16string>, std::vector<PgMetadataTable>> sources;
   for (const data::FieldDescription& column : columns) {
@@ -100,7 +102,9 @@ PgMetadataTable PgMetadataComponent::describe(std::u16string_view name,
       const auto key = std::make_pair(column.baseSchema, column.baseTable);
       auto source = sources.find(key);
       if (source == sources.end()) {
-        source = sources.emplace(key, tables(column.baseTable, column.baseSchema)).first;
+        Expected<std::vector<PgMetadataTable>> found = tables(column.baseTable, column.baseSchema);
+        if (!found) return std::move(found).failure();
+        source = sources.emplace(key, std::move(*found)).first;
       }
       for (const PgMetadataTable& base : source->second) {
         for (const PgMetadataField& baseField : base.Fields) {
@@ -113,33 +117,39 @@ PgMetadataTable PgMetadataComponent::describe(std::u16string_view name,
   return table;
 }
 
-std::optional<std::vector<PgMetadataField>> readQueryTypeNames(
+Expected<std::optional<std::vector<PgMetadataField>>> readQueryTypeNames(
     data::Connection& connection, std::u16string_view sTableName,
     const std::vector<data::FieldDescription>& columns) {
   PgMetadataComponent component(connection);
   std::vector<PgMetadataField> fields;
-  if (!attemptStep([&] { fields = component.describe(sTableName, columns).Fields; })) {
-    return std::nullopt;
-  }
-  return fields;
+  const Expected<bool> read = attemptStep([&]() -> Expected<> {
+    Expected<PgMetadataTable> table = component.describe(sTableName, columns);
+    if (!table) return std::move(table).failure();
+    fields = std::move(table->Fields);
+    return {};
+  });
+  if (!read) return read.failure();
+  if (!*read) return std::optional<std::vector<PgMetadataField>>();
+  return std::optional<std::vector<PgMetadataField>>(std::move(fields));
 }
 
-std::optional<std::vector<PgMetadataField>> readFieldTypeNames(data::Connection& connection,
-                                                               std::u16string_view sTableName,
-                                                               std::u16string_view schema,
-                                                               std::u16string_view sSQL) {
+Expected<std::optional<std::vector<PgMetadataField>>> readFieldTypeNames(
+    data::Connection& connection, std::u16string_view sTableName, std::u16string_view schema,
+    std::u16string_view sSQL) {
   PgMetadataComponent component(connection);
   // A text that is more than one query is never described: the names stay as the driver gave
   // them.
   const Expected<std::u16string> query =
       sSQL.empty() ? Expected<std::u16string>(u"") : checkCustomQuery(sSQL, kDbmsPostgreSql);
-  if (!query) return std::nullopt;
+  if (!query) return std::optional<std::vector<PgMetadataField>>();
   // Every type name is read before the first is used, so a failed read leaves them all as the
   // driver gave them.
   std::vector<PgMetadataField> columns;
-  const bool read = attemptStep([&] {
+  const Expected<bool> read = attemptStep([&]() -> Expected<> {
     if (sSQL.empty()) {
-      for (const PgMetadataTable& table : component.tables(sTableName, schema)) {
+      const Expected<std::vector<PgMetadataTable>> tables = component.tables(sTableName, schema);
+      if (!tables) return tables.failure();
+      for (const PgMetadataTable& table : *tables) {
         if ((table.TableType == u"TABLE" || table.TableType == u"VIEW") &&
             table.Name == sTableName) {
           columns.insert(columns.end(), table.Fields.begin(), table.Fields.end());
@@ -147,19 +157,28 @@ std::optional<std::vector<PgMetadataField>> readFieldTypeNames(data::Connection&
       }
     } else {
       // The query is described once and never run as it stands (see describeQuery).
-      columns = component.describe(sTableName, data::describeQuery(connection, *query)).Fields;
+      const Expected<std::vector<data::FieldDescription>> described =
+          data::describeQuery(connection, *query);
+      if (!described) return described.failure();
+      Expected<PgMetadataTable> table = component.describe(sTableName, *described);
+      if (!table) return std::move(table).failure();
+      columns = std::move(table->Fields);
     }
+    return {};
   });
-  if (!read) return std::nullopt;
-  return columns;
+  if (!read) return read.failure();
+  if (!*read) return std::optional<std::vector<PgMetadataField>>();
+  return std::optional<std::vector<PgMetadataField>>(std::move(columns));
 }
 
-void LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
-                        std::u16string_view sTableName, std::u16string_view schema,
-                        std::u16string_view sSQL) {
-  const std::optional<std::vector<PgMetadataField>> columns =
+Expected<> LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
+                              std::u16string_view sTableName, std::u16string_view schema,
+                              std::u16string_view sSQL) {
+  const Expected<std::optional<std::vector<PgMetadataField>>> columns =
       readFieldTypeNames(connection, sTableName, schema, sSQL);
-  if (columns) applyFieldTypeNames(Fields, *columns);
+  if (!columns) return columns.failure();
+  if (*columns) applyFieldTypeNames(Fields, **columns);
+  return {};
 }
 
 void applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& columns) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fields/fields.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 #include "platform/data/query_metadata.hpp"
 
@@ -30,12 +31,13 @@ class PgMetadataComponent {
   explicit PgMetadataComponent(data::Connection& connection) : connection_(connection) {}
 
   // The table or view of that name in the schema (the one the search path finds when the schema
-  // is empty); no entry when there is none. Raises the provider's error.
-  std::vector<PgMetadataTable> tables(std::u16string_view name, std::u16string_view schema);
+  // is empty); no entry when there is none. The provider's failure when the catalogue fails.
+  Expected<std::vector<PgMetadataTable>> tables(std::u16string_view name,
+                                                std::u16string_view schema);
   // The columns of a described query's result, typed from the columns they come from where the
   // driver tells them, else by the driver's own type name.
-  PgMetadataTable describe(std::u16string_view name,
-                           const std::vector<data::FieldDescription>& columns);
+  Expected<PgMetadataTable> describe(std::u16string_view name,
+                                     const std::vector<data::FieldDescription>& columns);
 
  private:
   data::Connection& connection_;
@@ -43,15 +45,14 @@ class PgMetadataComponent {
 
 // The PostgreSQL type name of each column of a table or view (sSQL empty; the one the schema
 // holds, or the search path finds when it is empty) or of a custom view's query; nothing when
-// the catalogue could not be read.
-std::optional<std::vector<PgMetadataField>> readFieldTypeNames(data::Connection& connection,
-                                                               std::u16string_view sTableName,
-                                                               std::u16string_view schema,
-                                                               std::u16string_view sSQL);
+// the catalogue could not be read. A lost connection is the failure.
+Expected<std::optional<std::vector<PgMetadataField>>> readFieldTypeNames(
+    data::Connection& connection, std::u16string_view sTableName, std::u16string_view schema,
+    std::u16string_view sSQL);
 
 // The type names of a custom view's columns, from the description its load already made;
-// nothing when the catalogue could not be read.
-std::optional<std::vector<PgMetadataField>> readQueryTypeNames(
+// nothing when the catalogue could not be read. A lost connection is the failure.
+Expected<std::optional<std::vector<PgMetadataField>>> readQueryTypeNames(
     data::Connection& connection, std::u16string_view sTableName,
     const std::vector<data::FieldDescription>& columns);
 
@@ -70,9 +71,10 @@ void applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& 
 
 // Gives the fields of a table or view (sSQL empty) of the schema, or of a custom view (its query)
 // PostgreSQL's type names, and takes the types the generated pages cannot handle out of generation.
-// When the catalogue cannot be read the fields keep the type names they have.
-void LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
-                        std::u16string_view sTableName, std::u16string_view schema,
-                        std::u16string_view sSQL);
+// When the catalogue cannot be read the fields keep the type names they have; a lost connection
+// is the failure.
+Expected<> LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
+                              std::u16string_view sTableName, std::u16string_view schema,
+                              std::u16string_view sSQL);
 
 }  // namespace vantorel

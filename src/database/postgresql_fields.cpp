@@ -92,8 +92,7 @@ std::u16string_view withoutCasts(std::u16string_view d) {
     if (!parenthesised(d)) return d;
     const std::u16string_view inside = d.substr(1, d.size() - 2);
     const std::u16string_view operand = inside.substr(0, outerCast(inside));
-    if (operand.size() == inside.size() ||
-        (!quotedLiteral(operand) && !parenthesised(operand))) {
+    if (operand.size() == inside.size() || (!quotedLiteral(operand) && !parenthesised(operand))) {
       return d;
     }
     d = inside;
@@ -102,9 +101,10 @@ std::u16string_view withoutCasts(std::u16string_view d) {
 
 }  // namespace
 
-data::QueryResult queryPgTableColumns(data::Connection& connection, std::u16string sql,
-                                      std::u16string_view schema, std::u16string_view table,
-                                      std::u16string_view thenBy) {
+Expected<data::QueryResult> queryPgTableColumns(data::Connection& connection, std::u16string sql,
+                                                std::u16string_view schema,
+                                                std::u16string_view table,
+                                                std::u16string_view thenBy) {
   std::vector<Variant> parameters{Variant(std::u16string(table))};
   if (schema.empty()) {
     sql += u" AND pg_catalog.pg_table_is_visible(c.oid)";
@@ -117,18 +117,21 @@ data::QueryResult queryPgTableColumns(data::Connection& connection, std::u16stri
   return data::runQuery(connection, sql, parameters);
 }
 
-data::QueryResult readPostgreSqlDefaults(data::Connection& connection, std::u16string_view schema,
-                                         std::u16string_view table) {
+Expected<data::QueryResult> readPostgreSqlDefaults(data::Connection& connection,
+                                                   std::u16string_view schema,
+                                                   std::u16string_view table) {
   return queryPgTableColumns(connection, std::u16string(kDefaultsQuery), schema, table);
 }
 
-std::map<std::u16string, std::vector<std::u16string>> readPostgreSqlEnumValues(
+Expected<std::map<std::u16string, std::vector<std::u16string>>> readPostgreSqlEnumValues(
     data::Connection& connection, std::u16string_view schema, std::u16string_view table) {
   std::u16string sql(kEnumValuesQuery);
   sql += kPgEnumLabelsJoin;
   sql += u" WHERE c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped";
-  const data::QueryResult rs =
+  const Expected<data::QueryResult> read =
       queryPgTableColumns(connection, std::move(sql), schema, table, u"e.enumsortorder");
+  if (!read) return read.failure();
+  const data::QueryResult& rs = *read;
   std::map<std::u16string, std::vector<std::u16string>> values;
   for (std::size_t row = 0; row < rs.rows.size(); ++row) {
     values[data::textOf(rs.value(row, u"attname"))].push_back(

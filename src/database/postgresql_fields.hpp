@@ -16,14 +16,16 @@ namespace vantorel {
 // to pg_class `c` and pg_namespace `n`, filters on the table name (its first parameter) and is
 // completed here with the schema (or the search path when the schema is empty) and column order,
 // then the order thenBy names.
-data::QueryResult queryPgTableColumns(data::Connection& connection, std::u16string sql,
-                                      std::u16string_view schema, std::u16string_view table,
-                                      std::u16string_view thenBy = {});
+Expected<data::QueryResult> queryPgTableColumns(data::Connection& connection, std::u16string sql,
+                                                std::u16string_view schema,
+                                                std::u16string_view table,
+                                                std::u16string_view thenBy = {});
 
 // One row per column that has a default: "attname" and "def" (the expression's text), in column
 // order. An empty schema means the table the search path finds.
-data::QueryResult readPostgreSqlDefaults(data::Connection& connection, std::u16string_view schema,
-                                         std::u16string_view table);
+Expected<data::QueryResult> readPostgreSqlDefaults(data::Connection& connection,
+                                                   std::u16string_view schema,
+                                                   std::u16string_view table);
 
 // The FldDefault a default expression gives a field that is not auto-increment: "" for a
 // sequence, the literal's text for a quoted literal (with or without a cast), the text before
@@ -37,8 +39,8 @@ std::optional<std::u16string> postgreSqlColumnDefault(const data::QueryResult& r
 
 // The values of each enum column of the table or view (a column of a domain over an enum too),
 // by column name, in the enum's own order. An empty schema means the table the search path
-// finds. Raises the provider's error.
-std::map<std::u16string, std::vector<std::u16string>> readPostgreSqlEnumValues(
+// finds. The provider's failure when the query fails.
+Expected<std::map<std::u16string, std::vector<std::u16string>>> readPostgreSqlEnumValues(
     data::Connection& connection, std::u16string_view schema, std::u16string_view table);
 
 // The join that gives each column of pg_attribute `a` (of type `t`) the labels `e` of its enum.

@@ -21,16 +21,18 @@ std::u16string rowidAliasQuery(bool withSchema) {
 }
 
 // The name of the table's rowid alias; "" when it has none.
-std::u16string rowidAlias(data::Connection& cnn, const std::u16string& schema,
-                          const std::u16string& table) {
+Expected<std::u16string> rowidAlias(data::Connection& cnn, const std::u16string& schema,
+                                    const std::u16string& table) {
   const bool withSchema = !schema.empty();
   std::vector<Variant> parameters;
   for (int i = 0; i < 3; ++i) {
     parameters.emplace_back(table);
     if (withSchema) parameters.emplace_back(schema);
   }
-  const data::QueryResult rs = data::runQuery(cnn, rowidAliasQuery(withSchema), parameters);
-  return rs.rows.empty() ? std::u16string() : data::textOf(rs.value(0, u"name"));
+  const Expected<data::QueryResult> rs =
+      data::runQuery(cnn, rowidAliasQuery(withSchema), parameters);
+  if (!rs) return rs.failure();
+  return rs->rows.empty() ? std::u16string() : data::textOf(rs->value(0, u"name"));
 }
 
 }  // namespace
@@ -51,12 +53,14 @@ void describeSqliteBlobs(std::vector<ColumnDescription>& columns) {
   }
 }
 
-void markRowidAlias(data::Connection& cnn, TableDescription& table) {
-  const std::u16string alias = rowidAlias(cnn, table.schema, table.name);
-  if (alias.empty()) return;
+Expected<> markRowidAlias(data::Connection& cnn, TableDescription& table) {
+  const Expected<std::u16string> alias = rowidAlias(cnn, table.schema, table.name);
+  if (!alias) return alias.failure();
+  if (alias->empty()) return {};
   for (ColumnDescription& c : table.columns) {
-    if (!c.duplicate && c.column.name == alias) c.column.autoIncrement = true;
+    if (!c.duplicate && c.column.name == *alias) c.column.autoIncrement = true;
   }
+  return {};
 }
 
 }  // namespace vantorel

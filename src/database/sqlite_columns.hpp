@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/table_description.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 
 namespace vantorel {
@@ -18,7 +19,7 @@ void describeSqliteBlobs(std::vector<ColumnDescription>& columns);
 
 // Marks the base table's rowid alias auto-increment. SQLite alone decides which key that is (an
 // INTEGER key of one column, not DESC in its column definition, in a table with a rowid): it is
-// the one key it makes no index for. Raises the provider's error.
-void markRowidAlias(data::Connection& cnn, TableDescription& table);
+// the one key it makes no index for. The provider's failure when the query fails.
+Expected<> markRowidAlias(data::Connection& cnn, TableDescription& table);
 
 }  // namespace vantorel

@@ -30,63 +30,96 @@ void forColumnsNamed(TableDescription& table, std::u16string_view name, Action&&
   }
 }
 
-bool isRowGuid(data::Connection& cnn, const TableDescription& table, const std::u16string& column) {
-  const data::QueryResult result =
+Expected<bool> isRowGuid(data::Connection& cnn, const TableDescription& table,
+                         const std::u16string& column) {
+  const Expected<data::QueryResult> result =
       data::runQuery(cnn, u"SELECT COLUMNPROPERTY(OBJECT_ID(?), ?, 'IsRowGuidCol')",
                      {Variant(cnn.quoteName(table.schema, table.name)), Variant(column)});
-  return !result.rows.empty() && !result.rows.front().empty() &&
-         data::integerOf(result.rows.front().front()) == 1;
+  if (!result) return result.failure();
+  return !result->rows.empty() && !result->rows.front().empty() &&
+         data::integerOf(result->rows.front().front()) == 1;
 }
 
-// What each kind of database tells of the columns beyond the result's metadata.
-void readColumnExtras(data::Connection& cnn, TableDescription& table, std::int16_t kind) {
+// What each kind of database tells of the columns beyond the result's metadata. A lost
+// connection is the failure.
+Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std::int16_t kind) {
   std::optional<data::QueryResult> showFields, defaults;
   std::map<std::u16string, std::vector<std::u16string>> enumValues;
+  // Each read keeps what it was given; one that fails leaves its part out.
+  const auto keep = [](auto& into, auto read) -> Expected<> {
+    if (!read) return std::move(read).failure();
+    into = std::move(*read);
+    return {};
+  };
+  Expected<bool> step = true;
   if (kind == kDbmsMySql) {
-    attemptStep(
-        [&] { showFields = data::runQuery(cnn, showFieldsQuery(cnn, table.schema, table.name)); });
+    step = attemptStep([&] {
+      return keep(showFields, data::runQuery(cnn, showFieldsQuery(cnn, table.schema, table.name)));
+    });
+    if (!step) return std::move(step).failure();
   } else if (kind == kDbmsPostgreSql) {
-    attemptStep([&] { defaults = readPostgreSqlDefaults(cnn, table.schema, table.name); });
-    attemptStep([&] { enumValues = readPostgreSqlEnumValues(cnn, table.schema, table.name); });
+    step = attemptStep(
+        [&] { return keep(defaults, readPostgreSqlDefaults(cnn, table.schema, table.name)); });
+    if (!step) return std::move(step).failure();
+    step = attemptStep(
+        [&] { return keep(enumValues, readPostgreSqlEnumValues(cnn, table.schema, table.name)); });
+    if (!step) return std::move(step).failure();
   }
   for (ColumnDescription& c : table.columns) {
     if (c.duplicate) continue;
     const std::u16string& name = c.column.name;
-    if (showFields) attemptStep([&] { c.mysql = mySqlColumnType(*showFields, name); });
+    if (showFields) attemptModelStep([&] { c.mysql = mySqlColumnType(*showFields, name); });
     if (kind == kDbmsSqlServer && c.column.type == data::AdoType::Guid) {
-      attemptStep([&] { c.rowGuid = isRowGuid(cnn, table, name); });
+      step = attemptStep([&] { return keep(c.rowGuid, isRowGuid(cnn, table, name)); });
+      if (!step) return std::move(step).failure();
     }
-    if (defaults) attemptStep([&] { c.pgDefault = postgreSqlColumnDefault(*defaults, name); });
+    if (defaults) attemptModelStep([&] { c.pgDefault = postgreSqlColumnDefault(*defaults, name); });
     if (const auto values = enumValues.find(name); values != enumValues.end()) {
       c.pgEnumValues = values->second;
     }
   }
+  return {};
 }
 
-// Primary key, required columns and unique single-column indexes; views have none.
-void readKeys(data::Connection& cnn, TableDescription& table, std::int16_t kind,
-              const SqlQuote& quote) {
+// Primary key, required columns and unique single-column indexes; views have none. A lost
+// connection is the failure.
+Expected<> readKeys(data::Connection& cnn, TableDescription& table, std::int16_t kind,
+                    const SqlQuote& quote) {
   data::SchemaScope scope;
   if (!table.schema.empty()) scope.schema = table.schema;
   TableKeys keys;
+  Expected<bool> step = true;
   if (kind != kDbmsAccess) {
-    attemptStep([&] {
-      for (const data::PrimaryKeyRow& row : data::listPrimaryKeys(cnn, scope, table.name)) {
-        keys.primaryKey.push_back(row.column);
-      }
+    step = attemptStep([&]() -> Expected<> {
+      const Expected<std::vector<data::PrimaryKeyRow>> rows =
+          data::listPrimaryKeys(cnn, scope, table.name);
+      if (!rows) return rows.failure();
+      for (const data::PrimaryKeyRow& row : *rows) keys.primaryKey.push_back(row.column);
+      return {};
     });
-    attemptStep([&] {
-      for (const data::ColumnRow& row : listTableColumns(cnn, scope, table.name)) {
+    if (!step) return std::move(step).failure();
+    step = attemptStep([&]() -> Expected<> {
+      const Expected<std::vector<data::ColumnRow>> rows = listTableColumns(cnn, scope, table.name);
+      if (!rows) return rows.failure();
+      for (const data::ColumnRow& row : *rows) {
         if (row.required()) keys.required.push_back(row.name);
       }
+      return {};
     });
+    if (!step) return std::move(step).failure();
   }
   std::optional<std::vector<data::IndexRow>> indexes;
-  attemptStep([&] { indexes = data::listIndexes(cnn, scope, table.name); });
+  const auto readIndexes = [&](const std::u16string& name) -> Expected<> {
+    Expected<std::vector<data::IndexRow>> rows = data::listIndexes(cnn, scope, name);
+    if (!rows) return std::move(rows).failure();
+    indexes = std::move(*rows);
+    return {};
+  };
+  step = attemptStep([&] { return readIndexes(table.name); });
+  if (!step) return std::move(step).failure();
   if (!indexes && kind == kDbmsMySql) {
-    attemptStep([&] {
-      indexes = data::listIndexes(cnn, scope, QuoteSqlNameRaw(quote, Variant(table.name)));
-    });
+    step = attemptStep([&] { return readIndexes(QuoteSqlNameRaw(quote, Variant(table.name))); });
+    if (!step) return std::move(step).failure();
   }
   if (indexes) {
     std::vector<IndexColumn> rows;
@@ -99,6 +132,7 @@ void readKeys(data::Connection& cnn, TableDescription& table, std::int16_t kind,
     keys.unique = std::move(marks.unique);
   }
   applyKeys(table, keys);
+  return {};
 }
 
 std::u16string probeText(const data::Connection& cnn, const std::u16string& schema,
@@ -108,14 +142,17 @@ std::u16string probeText(const data::Connection& cnn, const std::u16string& sche
 
 }  // namespace
 
-std::vector<data::ColumnRow> listTableColumns(data::Connection& cnn, const data::SchemaScope& scope,
-                                              const std::u16string& table) {
-  std::vector<data::ColumnRow> rows = data::listColumns(cnn, scope, table);
+Expected<std::vector<data::ColumnRow>> listTableColumns(data::Connection& cnn,
+                                                        const data::SchemaScope& scope,
+                                                        const std::u16string& table) {
+  Expected<std::vector<data::ColumnRow>> listed = data::listColumns(cnn, scope, table);
+  if (!listed) return listed;
+  std::vector<data::ColumnRow>& rows = *listed;
   const auto exact = [&](const data::ColumnRow& row) { return row.table == table; };
   if (std::any_of(rows.begin(), rows.end(), exact)) {
     std::erase_if(rows, [&](const data::ColumnRow& row) { return !exact(row); });
   }
-  return rows;
+  return listed;
 }
 
 std::vector<ColumnDescription> describedColumns(std::vector<data::FieldDescription> columns) {
@@ -144,12 +181,14 @@ void applyKeys(TableDescription& table, const TableKeys& keys) {
   }
 }
 
-std::vector<data::FieldDescription> probeTableColumns(data::Connection& cnn,
-                                                      const std::u16string& schema,
-                                                      const std::u16string& name) {
+Expected<std::vector<data::FieldDescription>> probeTableColumns(data::Connection& cnn,
+                                                                const std::u16string& schema,
+                                                                const std::u16string& name) {
   data::Statement probe(cnn);
-  probe.execDirect(probeText(cnn, schema, name));
-  std::vector<data::FieldDescription> columns = data::describeResult(probe);
+  if (Expected<> ran = probe.execDirect(probeText(cnn, schema, name)); !ran) {
+    return std::move(ran).failure();
+  }
+  Expected<std::vector<data::FieldDescription>> columns = data::describeResult(probe);
   probe.closeCursor();
   return columns;
 }
@@ -160,30 +199,42 @@ Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::T
   table.schema = row.schema;
   table.name = row.name;
   table.type = row.type;
-  try {
-    table.columns = describedColumns(probeTableColumns(cnn, table.schema, table.name));
-  } catch (const AutomationError& e) {
-    if (data::isConnectionLost(e)) throw;
-    return Failure{e.description(), e.number()};
+  Expected<std::vector<data::FieldDescription>> probed =
+      probeTableColumns(cnn, table.schema, table.name);
+  if (!probed) return std::move(probed).failure();
+  table.columns = describedColumns(std::move(*probed));
+  if (Expected<> extras = readColumnExtras(cnn, table, kind); !extras) {
+    return std::move(extras).failure();
   }
-  readColumnExtras(cnn, table, kind);
   if (kind == kDbmsPostgreSql) {
-    table.typeNames = readFieldTypeNames(cnn, table.name, table.schema, u"");
+    Expected<std::optional<std::vector<PgMetadataField>>> typeNames =
+        readFieldTypeNames(cnn, table.name, table.schema, u"");
+    if (!typeNames) return std::move(typeNames).failure();
+    table.typeNames = std::move(*typeNames);
   }
   if (table.type == u"TABLE") {
-    readKeys(cnn, table, kind, quote);
-    attemptStep([&] {
-      const std::map<std::u16string, ColumnFacts> facts = readColumnFacts(cnn, table, kind);
+    if (Expected<> keys = readKeys(cnn, table, kind, quote); !keys) {
+      return std::move(keys).failure();
+    }
+    const Expected<bool> step = attemptStep([&]() -> Expected<> {
+      const Expected<std::map<std::u16string, ColumnFacts>> facts =
+          readColumnFacts(cnn, table, kind);
+      if (!facts) return facts.failure();
       for (ColumnDescription& c : table.columns) {
-        if (const auto f = facts.find(c.column.name); !c.duplicate && f != facts.end()) {
+        if (const auto f = facts->find(c.column.name); !c.duplicate && f != facts->end()) {
           applyColumnFacts(c, f->second);
         }
       }
+      return {};
     });
+    if (!step) return step.failure();
   }
   if (isSqlite(cnn)) {
     describeSqliteBlobs(table.columns);
-    if (table.type == u"TABLE") attemptStep([&] { markRowidAlias(cnn, table); });
+    if (table.type == u"TABLE") {
+      const Expected<bool> step = attemptStep([&] { return markRowidAlias(cnn, table); });
+      if (!step) return step.failure();
+    }
   }
   return table;
 }
@@ -192,13 +243,13 @@ std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection
                                                                 const data::TableRow& row,
                                                                 std::int16_t dbmsKind,
                                                                 const SqlQuote& quote) {
-  try {
-    data::Statement probe(cnn);
-    probe.execDirect(probeText(cnn, row.schema, row.name));
-  } catch (const AutomationError& e) {
-    if (data::isConnectionLost(e)) throw;
-    if (!data::isAccessDenied(e)) return std::nullopt;
-    return Expected<TableDescription>(Failure{e.description(), e.number()});
+  // The probe's statement goes before the description runs its own.
+  Expected<> ran = data::Statement(cnn).execDirect(probeText(cnn, row.schema, row.name));
+  if (!ran) {
+    if (!data::isConnectionLost(ran.failure()) && !data::isAccessDenied(ran.failure())) {
+      return std::nullopt;
+    }
+    return Expected<TableDescription>(std::move(ran).failure());
   }
   return describeAdoTable(cnn, row, dbmsKind, quote);
 }
@@ -208,18 +259,18 @@ Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::
   // The text is read by the rules of the server it goes to, whatever the project says it is.
   Expected<std::u16string> query = checkCustomQuery(sql, GetDbmsType(cnn.properties().dbmsName));
   if (!query) return std::move(query).failure();
-  std::vector<data::FieldDescription> described;
-  try {
-    described = data::describeQuery(cnn, *query);
-  } catch (const AutomationError& e) {
-    if (data::isConnectionLost(e)) throw;
-    return Failure{e.description(), e.number()};
-  }
+  Expected<std::vector<data::FieldDescription>> described = data::describeQuery(cnn, *query);
+  if (!described) return std::move(described).failure();
   TableDescription table;
   table.name = name;
   table.type = u"CUSTOMVIEW";
-  if (kind == kDbmsPostgreSql) table.typeNames = readQueryTypeNames(cnn, name, described);
-  table.columns = describedColumns(std::move(described));
+  if (kind == kDbmsPostgreSql) {
+    Expected<std::optional<std::vector<PgMetadataField>>> typeNames =
+        readQueryTypeNames(cnn, name, *described);
+    if (!typeNames) return std::move(typeNames).failure();
+    table.typeNames = std::move(*typeNames);
+  }
+  table.columns = describedColumns(std::move(*described));
   if (isSqlite(cnn)) describeSqliteBlobs(table.columns);
   return table;
 }

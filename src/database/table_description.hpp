@@ -58,8 +58,9 @@ struct TableKeys {
 // The driver's catalogue rows of a table's columns. MariaDB's driver matches the name ignoring
 // case and lists the columns of "mix" with those of "Mix": only the rows that spell the name
 // exactly are kept, or all when none does (a server that ignores case, asked in another case).
-std::vector<data::ColumnRow> listTableColumns(data::Connection& cnn, const data::SchemaScope& scope,
-                                              const std::u16string& table);
+Expected<std::vector<data::ColumnRow>> listTableColumns(data::Connection& cnn,
+                                                        const data::SchemaScope& scope,
+                                                        const std::u16string& table);
 
 // The columns with names, each marked when an earlier one took its name in any letter case.
 std::vector<ColumnDescription> describedColumns(std::vector<data::FieldDescription> columns);
@@ -67,30 +68,30 @@ std::vector<ColumnDescription> describedColumns(std::vector<data::FieldDescripti
 // Marks the named columns; a duplicate column is never marked.
 void applyKeys(TableDescription& table, const TableKeys& keys);
 
-// The columns of a table or view as a query that returns no row describes them; raises the
-// provider's error when the query is refused.
-std::vector<data::FieldDescription> probeTableColumns(data::Connection& cnn,
-                                                      const std::u16string& schema,
-                                                      const std::u16string& name);
+// The columns of a table or view as a query that returns no row describes them; the provider's
+// failure when the query is refused.
+Expected<std::vector<data::FieldDescription>> probeTableColumns(data::Connection& cnn,
+                                                                const std::u16string& schema,
+                                                                const std::u16string& name);
 
 // A table or view of the catalogue: probes its columns with a query that returns no row, then
 // reads what its kind of database tells beyond that. A refused probe is the failure, its text
 // the provider's (the loaders record it as the table's and go on); any later step that fails is
-// skipped. A lost connection is raised. The quote characters name the table where a driver wants
-// it quoted.
+// skipped. A lost connection is the failure too (data::isConnectionLost tells it), which ends a
+// load. The quote characters name the table where a driver wants it quoted.
 Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::TableRow& row,
                                             std::int16_t dbmsKind, const SqlQuote& quote);
 
 // A table or view the catalogue did not list, asked for by name: MariaDB leaves out what the
 // user may not read. Nothing when the server does not know it; the failure when it refuses to
-// say for want of a privilege; else the full description.
+// say for want of a privilege or the connection is lost; else the full description.
 std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection& cnn,
                                                                 const data::TableRow& row,
                                                                 std::int16_t dbmsKind,
                                                                 const SqlQuote& quote);
 
 // The columns of a custom view's query, described without running it. A refused query is the
-// failure, its text the reason.
+// failure, its text the reason; so is a lost connection (data::isConnectionLost).
 Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::u16string& name,
                                               const std::u16string& sql, std::int16_t dbmsKind);
 

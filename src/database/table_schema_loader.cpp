@@ -79,7 +79,7 @@ class ModelTableSink {
     if (!fields.add(tableName, c.column.name)) return nullptr;
     AGPField* field = fields.find(c.column.name);
     if (!field) return nullptr;
-    attemptStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); });
+    attemptModelStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); });
     return field;
   }
 
@@ -89,8 +89,8 @@ class ModelTableSink {
 
 }  // namespace
 
-void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
-              const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue) {
+Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
+                    const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue) {
   AGProperties& bag = table.properties();
   ProjectContext& context = projectContext();
   bag.setting(kTblType) = Variant(rs.type);
@@ -99,7 +99,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
     // Only registered: AGP.LoadTable reads it when it is wanted.
     bag.setting(kTblGen) = Variant(false);
     bag.setting(kTblLoaded) = Variant(false);
-    return;
+    return {};
   }
   bag.setting(kTblGen) = Variant(true);
   bag.setting(kTblError) = Variant(u"");
@@ -107,6 +107,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
   const std::int16_t kind = GetDbmsType(context.currentDbmsName);
   const Expected<TableDescription> d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
                                                  : describeAdoTable(cnn, rs, kind, load.quote);
+  if (!d && data::isConnectionLost(d.failure())) return d.failure();
   ModelTableSink sink(table);
   if (!d) {
     // The table is there but its columns could not be read: its own error, and the load goes on.
@@ -119,6 +120,7 @@ void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
   }
   sink.setKey();
   table.LoadTableDefault();
+  return {};
 }
 
 }  // namespace vantorel

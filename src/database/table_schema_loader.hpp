@@ -17,8 +17,9 @@ namespace vantorel {
 
 // rs is the table's row of the tables catalogue; bLoadAll is true while the whole database is
 // loaded, when a dynamic load only registers the table. A whole load passes the catalogue it read
-// in bulk; without one the table is read on its own.
-void Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
-              const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue = nullptr);
+// in bulk; without one the table is read on its own. A table that cannot be read keeps its read
+// error; the failure is a lost connection, which ends the load.
+Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
+                    const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue = nullptr);
 
 }  // namespace vantorel

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "database/database_load.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/ref.hpp"
+#include "platform/base/expected.hpp"
 #include "schema/schema_records.hpp"
 
 namespace vantorel {
@@ -99,7 +99,8 @@ class AGPSchema final : public Object {
 
   // Records, after the listed ones, for the expected objects the list left out but the server
   // still knows.
-  void recordUnlisted(data::Connection& cnn, const DatabaseLoad& load);
+  // A lost connection is the failure.
+  Expected<> recordUnlisted(data::Connection& cnn, const DatabaseLoad& load);
 
   AGSchemaDB db_;
   std::vector<StoredObject> expected_;

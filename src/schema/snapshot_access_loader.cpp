@@ -10,6 +10,7 @@
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/data/access_error.hpp"
 #include "platform/data/access_file.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/strings.hpp"
@@ -99,8 +100,10 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
   }
   const bool loadAll = sTableName.empty();
   if (loadAll) Status().DispStatus(Variant(u"Loading Database Tables..."));
+  Expected<access::AccessFile> opened = access::AccessFile::open(fs::toNative(sPhyPath));
+  if (!opened) return Failure{daoFailureText(opened.failure(), access::kAccessSource), 1};
+  access::AccessFile& file = *opened;
   try {
-    access::AccessFile file = access::AccessFile::open(fs::toNative(sPhyPath));
     markLoaded();
     db_.DBName.clear();
     db_.DBType = u"ACCESS";
@@ -140,11 +143,11 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
       if (isLoadableAccessTable(name) && (loadAll || name == sTableName)) {
         if (loadAll) Status().DispStatus(Variant(u"Loading Table " + name + u"..."));
         AGSchemaTable& tbl = addRecord(name, u"TABLE");
-        try {
-          recordTable(tbl, file.readTable(name));
-        } catch (const AutomationError& e) {
+        if (const Expected<access::AccessTable> read = file.readTable(name)) {
+          recordTable(tbl, *read);
+        } else {
           tbl.TblGen = false;
-          tbl.TblReadError = e.description();
+          tbl.TblReadError = read.failure().text;
         }
       }
       advance();
@@ -157,13 +160,12 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
         if (loadAll) Status().DispStatus(Variant(u"Loading View " + info.name + u"..."));
         AGSchemaTable& view = addRecord(info.name, u"VIEW");
         view.TblUpdatable = true;
-        try {
-          const access::AccessQuery query = file.readQuery(info.name);
-          recordFields(view, query.columns);
-          view.TblSQL = query.sql;
-          SetupViewKey(view, query, tables, db_.DBTblCnt);
-        } catch (const AutomationError& e) {
-          view.TblReadError = e.description();
+        if (const Expected<access::AccessQuery> query = file.readQuery(info.name)) {
+          recordFields(view, query->columns);
+          view.TblSQL = query->sql;
+          SetupViewKey(view, *query, tables, db_.DBTblCnt);
+        } else {
+          view.TblReadError = query.failure().text;
         }
       }
       advance();
@@ -171,6 +173,7 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
     db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
     return {};
   } catch (const AutomationError& e) {
+    // What the model raised, in the same lines.
     return Failure{daoFailureText(e), 1};
   }
 }
@@ -179,17 +182,14 @@ Expected<> AGPSchema::readAccessCustomView(const std::u16string& path,
                                            const std::u16string& sTableName,
                                            const std::u16string& sSQL) {
   AGSchemaTable& tbl = customViewRecord(sTableName);
-  try {
-    access::AccessFile file = access::AccessFile::open(fs::toNative(path));
-    const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
-    if (!d) return customViewUnread(tbl, d.failure().text);
-    if (!recordFields(tbl, *d)) tbl.TblGen = false;
-    if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
-    return {};
-  } catch (const AutomationError& e) {
-    // The file could not be opened or one of its tables read.
-    return customViewUnread(tbl, e.description());
-  }
+  // The file could not be opened or one of its tables read, or the query is refused.
+  Expected<access::AccessFile> file = access::AccessFile::open(fs::toNative(path));
+  if (!file) return customViewUnread(tbl, file.failure().text);
+  const Expected<AccessQueryColumns> d = describeAccessQuery(*file, sSQL);
+  if (!d) return customViewUnread(tbl, d.failure().text);
+  if (!recordFields(tbl, *d)) tbl.TblGen = false;
+  if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
+  return {};
 }
 
 }  // namespace vantorel

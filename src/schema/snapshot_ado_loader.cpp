@@ -18,6 +18,7 @@
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
 #include "platform/data/connection_string.hpp"
+#include "platform/data/data_error.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/ui/ui.hpp"
@@ -77,11 +78,17 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
                                 const std::u16string& sPwd, const std::u16string& sConnStr,
                                 const std::u16string& sSchema, const std::u16string& sTableName) {
   const bool loadAll = sTableName.empty();
+  // The provider's failure ends the load in the loader's words.
+  const auto loadFailure = [](const Failure& failure) {
+    return Failure{adoFailureText(failure), 3};
+  };
   try {
     if (loadAll) Status().DispStatus(Variant(u"Connecting to Data Source..."));
     const bool dsn = sDbType == u"ODBC" && sConnStr.empty();
-    data::Connection cnn(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
-    if (!cnn.isOpen()) return Failure{u"", 1};
+    Expected<data::Connection> opened =
+        data::Connection::open(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
+    if (!opened) return loadFailure(opened.failure());
+    data::Connection& cnn = *opened;
 
     db_.DBName = sDbName;
     db_.DBType = u"ODBC";
@@ -113,25 +120,27 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
     load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
 
     if (loadAll) Status().DispStatus(Variant(u"Loading Database Tables/Views..."));
-    std::vector<data::TableRow> rows;
-    try {
-      rows = data::listTables(cnn, {});
-    } catch (const AutomationError& e) {
+    const Expected<std::vector<data::TableRow>> listed = data::listTables(cnn, {});
+    if (!listed) {
       // Without the list nothing can be said about which tables exist.
-      db_.tableListError = adoFailureText(e);
-      throw;
+      db_.tableListError = adoFailureText(listed.failure());
+      return loadFailure(listed.failure());
     }
+    const std::vector<data::TableRow>& rows = *listed;
     if (dbmsKind_ == kDbmsOracle) {
       oracleSchema_ =
           !sSchema.empty() ? sSchema : ChooseOracleSchema(rows, u"", sUID, &askForOracleSchema);
       db_.DBSchema = oracleSchema_;
     }
     // The model's own selection: the same rows, so the same tables, on every server.
-    const std::vector<CatalogueEntry> entries =
-        selectCatalogueRows(rows, catalogueFilterFor(cnn, db_.DBDBMSName, oracleSchema_));
-    BulkCatalogue catalogue =
+    const Expected<CatalogueFilter> filter = catalogueFilterFor(cnn, db_.DBDBMSName, oracleSchema_);
+    if (!filter) return loadFailure(filter.failure());
+    const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
+    Expected<BulkCatalogue> read =
         loadAll ? BulkCatalogue::read(cnn, entries, dbmsKind_, load.catalogueInBulk)
-                : BulkCatalogue();
+                : Expected<BulkCatalogue>(BulkCatalogue());
+    if (!read) return loadFailure(read.failure());
+    BulkCatalogue& catalogue = *read;
     const auto total = static_cast<std::int32_t>(entries.size());
     std::int32_t done = 0;
     std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
@@ -141,20 +150,27 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
       if (loadAll) Status().DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
       AGSchemaTable& tbl = tables.emplace_back();
       tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
-      recordTable(tbl, row, catalogue.describe(cnn, row, dbmsKind_, load.quote), dbmsKind_);
+      const Expected<TableDescription> d = catalogue.describe(cnn, row, dbmsKind_, load.quote);
+      if (!d && data::isConnectionLost(d.failure())) return loadFailure(d.failure());
+      recordTable(tbl, row, d, dbmsKind_);
       ++done;
       if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
       ui::yieldToHost();
     }
-    if (loadAll) recordUnlisted(cnn, load);
+    if (loadAll) {
+      if (Expected<> unlisted = recordUnlisted(cnn, load); !unlisted) {
+        return loadFailure(unlisted.failure());
+      }
+    }
     db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
     return {};
   } catch (const AutomationError& e) {
+    // What the model raised.
     return Failure{adoFailureText(e), 3};
   }
 }
 
-void AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) {
+Expected<> AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) {
   std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
   for (const StoredObject& object : expected_) {
     // A name the list holds as the other kind is that object now (a table replaced by a view
@@ -169,10 +185,12 @@ void AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) 
     const std::optional<Expected<TableDescription>> d =
         describeUnlistedTable(cnn, row, dbmsKind_, load.quote);
     if (!d) continue;
+    if (!*d && data::isConnectionLost(d->failure())) return d->failure();
     AGSchemaTable& tbl = tables.emplace_back();
     tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
     recordTable(tbl, row, *d, dbmsKind_);
   }
+  return {};
 }
 
 Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
@@ -181,9 +199,10 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
     return readAccessCustomView(*file, sTableName, sSQL);
   }
   const ProjectContext& context = projectContext();
+  Expected<data::Connection> opened = data::Connection::open(sConnStr);
+  if (!opened) return Failure{adoFailureText(opened.failure(), false), 3};
+  data::Connection& cnn = *opened;
   try {
-    data::Connection cnn(sConnStr);
-    if (!cnn.isOpen()) return Failure{u"", 1};
     db_.connectionDatabase = cnn.properties().currentCatalog;
     const std::int16_t kind = GetDbmsType(context.currentDbmsName);
     AGSchemaTable& tbl = customViewRecord(sTableName);
@@ -193,12 +212,15 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
       return Failure{productTitle() + u": Invalid Oracle Custom View Name", 1};
     }
     const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
+    if (!d && data::isConnectionLost(d.failure())) {
+      return Failure{adoFailureText(d.failure(), false), 3};
+    }
     if (!d) return customViewUnread(tbl, d.failure().text);
     recordColumns(tbl, *d, kind, false);
     if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
     return {};
   } catch (const AutomationError& e) {
-    return Failure{adoFailureText(e, false), 3};
+    return Failure{adoFailureText(e), 3};
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,6 @@ namespace vantorel::test {
 namespace {
 
 using data::Connection;
-using data::DataError;
 
 class ConnectionFailures : public DatabaseTest {};
 
@@ -34,7 +34,7 @@ TEST_F(ConnectionFailures, ADataSourcesStoredLoginServesWhenNoneIsGiven) {
   for (const Backend& b : backends(databases())) {
     const std::u16string text = data::dsnConnectionString(b.dsn, u"", u"");
     EXPECT_EQ(text, u"dsn=" + b.dsn);
-    Connection connection(text);
+    data::Connection connection = data::Connection::open(text).value();
     EXPECT_TRUE(connection.isOpen()) << b.label;
     if (b.dbms != Dbms::Sqlite) {
       EXPECT_EQ(connection.properties().userName, u"test") << b.label;
@@ -44,13 +44,10 @@ TEST_F(ConnectionFailures, ADataSourcesStoredLoginServesWhenNoneIsGiven) {
 
 TEST_F(ConnectionFailures, NothingNamedOpensNothing) {
   for (const char16_t* text : {u"", u"  "}) {
-    try {
-      Connection connection(text);
-      ADD_FAILURE() << "opened";
-    } catch (const DataError& e) {
-      EXPECT_FALSE(e.loginRefused());
-      EXPECT_EQ(e.description(), u"No data source or connection string was given!");
-    }
+    const Expected<Connection> connection = Connection::open(text);
+    ASSERT_FALSE(connection) << "opened";
+    EXPECT_EQ(connection.failure().number, data::kProviderFailed);
+    EXPECT_EQ(connection.failure().text, u"No data source or connection string was given!");
   }
 }
 
@@ -69,9 +66,9 @@ const Ender kEnders[] = {
 };
 
 void endSession(const Backend& b, const Ender& ender, Connection& victim) {
-  const std::u16string id = toString(data::runQuery(victim, ender.idQuery).value(0, u"id"));
-  Connection killer(b.connectionString);
-  data::execute(killer, ender.end(id));
+  const std::u16string id = toString(data::runQuery(victim, ender.idQuery).value().value(0, u"id"));
+  data::Connection killer = data::Connection::open(b.connectionString).value();
+  data::execute(killer, ender.end(id)).value();
 }
 
 TEST_F(ConnectionFailures, ASessionTheServerEndedIsLostForEveryLaterCall) {
@@ -79,36 +76,40 @@ TEST_F(ConnectionFailures, ASessionTheServerEndedIsLostForEveryLaterCall) {
   for (const Ender& ender : kEnders) {
     const Backend& b = backend(all, ender.dbms);
     SCOPED_TRACE(b.label);
-    Connection connection(b.connectionString);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
     // A statement that fails on a live connection is no lost connection.
-    try {
-      data::runQuery(connection, u"SELECT * FROM no_such_table");
-      ADD_FAILURE() << "ran";
-    } catch (const DataError& e) {
-      EXPECT_FALSE(e.connectionLost()) << toUtf8(e.description());
-    }
+    const Expected<data::QueryResult> refused =
+        data::runQuery(connection, u"SELECT * FROM no_such_table");
+    ASSERT_FALSE(refused) << "ran";
+    EXPECT_FALSE(data::isConnectionLost(refused.failure())) << toUtf8(refused.failure().text);
     endSession(b, ender, connection);
     const std::int16_t kind = ender.dbms == Dbms::Postgres ? kDbmsPostgreSql : kDbmsMySql;
     const data::TableRow orders{u"", u"", u"orders", u"TABLE", u""};
-    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"query", [&] { data::runQuery(connection, u"SELECT 1 AS one"); }},
-        {"tables", [&] { data::listTables(connection, {}); }},
-        {"primary key", [&] { data::listPrimaryKeys(connection, {}, u"orders"); }},
-        {"indexes", [&] { data::listIndexes(connection, {}, u"orders"); }},
+    // Each call's failure; none when it succeeded.
+    const auto failureOf = [](auto result) -> std::optional<Failure> {
+      if (result) return std::nullopt;
+      return result.failure();
+    };
+    const std::vector<std::pair<const char*, std::function<std::optional<Failure>()>>> calls = {
+        {"query", [&] { return failureOf(data::runQuery(connection, u"SELECT 1 AS one")); }},
+        {"tables", [&] { return failureOf(data::listTables(connection, {})); }},
+        {"primary key",
+         [&] { return failureOf(data::listPrimaryKeys(connection, {}, u"orders")); }},
+        {"indexes", [&] { return failureOf(data::listIndexes(connection, {}, u"orders")); }},
         // The loaders' probe and their skipped steps pass it on instead of taking it for a
         // table that cannot be read or a fact that is missing.
-        {"description", [&] { static_cast<void>(describeAdoTable(connection, orders, kind, {})); }},
+        {"description", [&] { return failureOf(describeAdoTable(connection, orders, kind, {})); }},
         {"skipped step",
-         [&] { attemptStep([&] { data::listColumns(connection, {}, u"orders"); }); }},
+         [&] {
+           return failureOf(
+               attemptStep([&] { return data::listColumns(connection, {}, u"orders"); }));
+         }},
     };
     for (const auto& [label, call] : calls) {
-      try {
-        call();
-        ADD_FAILURE() << label << ": no failure";
-      } catch (const DataError& e) {
-        EXPECT_TRUE(e.connectionLost()) << label << ": " << toUtf8(e.description());
-        EXPECT_FALSE(e.records().empty()) << label;
-      }
+      const std::optional<Failure> failure = call();
+      ASSERT_TRUE(failure) << label << ": no failure";
+      EXPECT_TRUE(data::isConnectionLost(*failure)) << label << ": " << toUtf8(failure->text);
+      EXPECT_FALSE(data::recordsOf(*failure).empty()) << label;
     }
   }
 }
@@ -124,8 +125,8 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
           .text();
   for (const std::u16string& server :
        {db.postgres().connectionString(u"postgres"), db.mariadb().connectionString(u"")}) {
-    Connection connection(server);
-    data::execute(connection, u"CREATE DATABASE umlaut");
+    data::Connection connection = data::Connection::open(server).value();
+    data::execute(connection, u"CREATE DATABASE umlaut").value();
   }
   struct Server {
     const char* label;
@@ -138,23 +139,24 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
   };
   for (const auto& [label, text, kind] : servers) {
     SCOPED_TRACE(label);
-    Connection connection(text);
+    data::Connection connection = data::Connection::open(text).value();
     const std::u16string table = connection.quoteName(u"Künstler");
     data::execute(connection, u"CREATE TABLE " + table + u" (id INTEGER PRIMARY KEY, " +
-                                  connection.quoteName(u"Größe") + u" VARCHAR(20))");
-    data::execute(connection, u"INSERT INTO " + table + u" VALUES (1, 'groß')");
+                                  connection.quoteName(u"Größe") + u" VARCHAR(20))")
+        .value();
+    data::execute(connection, u"INSERT INTO " + table + u" VALUES (1, 'groß')").value();
 
     std::vector<std::u16string> names;
-    for (const data::TableRow& row : data::listTables(connection, {}, {u"TABLE"})) {
+    for (const data::TableRow& row : data::listTables(connection, {}, {u"TABLE"}).value()) {
       names.push_back(row.name);
     }
     EXPECT_NE(std::find(names.begin(), names.end(), u"Künstler"), names.end());
     std::vector<std::u16string> columns;
-    for (const data::ColumnRow& row : data::listColumns(connection, {}, u"Künstler")) {
+    for (const data::ColumnRow& row : data::listColumns(connection, {}, u"Künstler").value()) {
       columns.push_back(row.name);
     }
     EXPECT_EQ(columns, (std::vector<std::u16string>{u"id", u"Größe"}));
-    const data::QueryResult result = data::runQuery(connection, u"SELECT * FROM " + table);
+    const data::QueryResult result = data::runQuery(connection, u"SELECT * FROM " + table).value();
     EXPECT_EQ(result.columns, (std::vector<std::u16string>{u"id", u"Größe"}));
     EXPECT_EQ(toString(result.value(0, u"Größe")), u"groß");
     const data::TableRow row{u"", u"", u"Künstler", u"TABLE", u""};

@@ -11,7 +11,6 @@ namespace vantorel::test {
 namespace {
 
 using data::Connection;
-using data::DataError;
 
 class DataConnection : public DatabaseTest {};
 
@@ -31,7 +30,7 @@ TEST_F(DataConnection, ProviderPropertiesNameTheDbmsAndItsQuoting) {
     const Backend& b = backend(all, c.dbms);
     for (const std::u16string& text :
          {b.connectionString, data::dsnConnectionString(b.dsn, u"test", u"test")}) {
-      Connection connection(text);
+      data::Connection connection = data::Connection::open(text).value();
       const data::ProviderProperties& p = connection.properties();
       EXPECT_TRUE(connection.isOpen()) << b.label;
       EXPECT_EQ(p.dbmsName, c.dbmsName) << b.label;
@@ -51,8 +50,10 @@ TEST_F(DataConnection, ProviderPropertiesNameTheDbmsAndItsQuoting) {
 
 TEST_F(DataConnection, QuotedNamesDoubleTheQuoteCharacter) {
   const auto all = backends(databases());
-  Connection pg(backend(all, Dbms::Postgres).connectionString);
-  Connection maria(backend(all, Dbms::MariaDb).connectionString);
+  data::Connection pg =
+      data::Connection::open(backend(all, Dbms::Postgres).connectionString).value();
+  data::Connection maria =
+      data::Connection::open(backend(all, Dbms::MariaDb).connectionString).value();
   EXPECT_EQ(pg.quoteName(u"Order \"Details\""), u"\"Order \"\"Details\"\"\"");
   EXPECT_EQ(pg.quoteName(u"sales", u"orders"), u"\"sales\".\"orders\"");
   EXPECT_EQ(pg.quoteName(u"", u"orders"), u"\"orders\"");
@@ -78,22 +79,22 @@ TEST_F(DataConnection, RefusedLoginsAreToldApartFromOtherFailures) {
       {"MariaDB unknown database", db.mariadb().connectionString(u"no_such_db"), false, u""},
   };
   for (const Case& c : cases) {
-    try {
-      Connection connection(c.connectionString);
-      ADD_FAILURE() << c.label << ": opened";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.loginRefused(), c.loginRefused) << c.label << ": " << e.what();
-      EXPECT_EQ(e.number(), c.loginRefused ? data::kLoginRefused : data::kProviderFailed)
-          << c.label;
-      ASSERT_FALSE(e.records().empty()) << c.label;
-      if (!c.sqlState.empty()) {
-        EXPECT_TRUE(e.hasSqlState(c.sqlState)) << c.label << ": " << e.what();
-      }
-      // The description carries each record's line.
-      EXPECT_NE(e.description().find(e.records().front().message), std::u16string::npos) << c.label;
-      EXPECT_NE(e.description().find(u"SQLSTATE " + e.records().front().sqlState),
-                std::u16string::npos);
+    const Expected<Connection> connection = Connection::open(c.connectionString);
+    ASSERT_FALSE(connection) << c.label << ": opened";
+    const Failure& f = connection.failure();
+    const std::string text = toUtf8(f.text);
+    EXPECT_EQ(data::isLoginRefused(f), c.loginRefused) << c.label << ": " << text;
+    EXPECT_EQ(f.number, c.loginRefused ? data::kLoginRefused : data::kProviderFailed) << c.label;
+    // A connection that never opened was never lost, whatever its SQLSTATE class.
+    EXPECT_FALSE(data::isConnectionLost(f)) << c.label;
+    const std::vector<data::DiagRecord> records = data::recordsOf(f);
+    ASSERT_FALSE(records.empty()) << c.label;
+    if (!c.sqlState.empty()) {
+      EXPECT_TRUE(data::hasSqlState(f, c.sqlState)) << c.label << ": " << text;
     }
+    // The text carries each record's line.
+    EXPECT_NE(f.text.find(records.front().message), std::u16string::npos) << c.label;
+    EXPECT_NE(f.text.find(u"SQLSTATE " + records.front().sqlState), std::u16string::npos);
   }
 }
 
@@ -103,7 +104,7 @@ TEST_F(DataConnection, APasswordHoldingSeparatorsWorksThroughBraceQuoting) {
        {db.postgres().connectionString(kTestDatabase, u"semi", kBracedPassword),
         db.mariadb().connectionString(kTestDatabase, u"semi", kBracedPassword)}) {
     EXPECT_NE(text.find(u"PWD={se;mi}}{=x}"), std::u16string::npos) << toUtf8(text);
-    Connection connection(text);
+    data::Connection connection = data::Connection::open(text).value();
     EXPECT_EQ(connection.properties().userName, u"semi");
   }
 }

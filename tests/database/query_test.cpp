@@ -58,8 +58,8 @@ TEST_F(QueryMetadata, FieldsCarryAdoTypesAndAttributes) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
-    const std::vector<FieldDescription> fields = data::describeQuery(connection, c.sql);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
+    const std::vector<FieldDescription> fields = data::describeQuery(connection, c.sql).value();
     ASSERT_EQ(fields.size(), c.expected.size()) << b.label;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Field& e = c.expected[i];
@@ -76,8 +76,10 @@ TEST_F(QueryMetadata, FieldsCarryAdoTypesAndAttributes) {
 }
 
 TEST_F(QueryMetadata, NumbersKeepPrecisionAndScale) {
-  Connection pg(backend(backends(databases()), Dbms::Postgres).connectionString);
-  const auto fields = data::describeQuery(pg, u"SELECT total, customer FROM public.orders");
+  data::Connection pg =
+      data::Connection::open(backend(backends(databases()), Dbms::Postgres).connectionString)
+          .value();
+  const auto fields = data::describeQuery(pg, u"SELECT total, customer FROM public.orders").value();
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].precision, 10);
   EXPECT_EQ(fields[0].scale, 2);
@@ -104,24 +106,25 @@ TEST_F(QueryMetadata, AFailingQueryRaisesTheProviderLines) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
-    try {
-      data::describeQuery(connection, c.sql);
-      ADD_FAILURE() << b.label << ": " << toUtf8(c.sql) << " was described";
-    } catch (const data::DataError& e) {
-      EXPECT_FALSE(e.loginRefused()) << b.label;
-      EXPECT_EQ(e.number(), data::kProviderFailed) << b.label;
-      if (c.sqlState.empty()) {
-        EXPECT_TRUE(e.records().empty()) << b.label << ": " << e.what();
-      } else {
-        EXPECT_TRUE(e.hasSqlState(c.sqlState)) << b.label << ": " << e.what();
-        EXPECT_NE(e.description().find(e.records().front().message), std::u16string::npos);
-      }
+    data::Connection connection = data::Connection::open(b.connectionString).value();
+    const auto described = data::describeQuery(connection, c.sql);
+    ASSERT_FALSE(described) << b.label << ": " << toUtf8(c.sql) << " was described";
+    const Failure& f = described.failure();
+    const std::string text = toUtf8(f.text);
+    EXPECT_EQ(f.number, data::kProviderFailed) << b.label;
+    const std::vector<data::DiagRecord> records = data::recordsOf(f);
+    if (c.sqlState.empty()) {
+      EXPECT_TRUE(records.empty()) << b.label << ": " << text;
+    } else {
+      EXPECT_TRUE(data::hasSqlState(f, c.sqlState)) << b.label << ": " << text;
+      ASSERT_FALSE(records.empty()) << b.label;
+      EXPECT_NE(f.text.find(records.front().message), std::u16string::npos);
     }
   }
   // The refused statements did not run.
-  Connection maria(backend(all, Dbms::MariaDb).connectionString);
-  EXPECT_EQ(data::listColumns(maria, {}, u"orders").size(), 5u);
+  data::Connection maria =
+      data::Connection::open(backend(all, Dbms::MariaDb).connectionString).value();
+  EXPECT_EQ(data::listColumns(maria, {}, u"orders").value().size(), 5u);
 }
 
 // A data-modifying WITH is a query by its first word; describing it must change nothing:
@@ -129,21 +132,27 @@ TEST_F(QueryMetadata, AFailingQueryRaisesTheProviderLines) {
 // runs only as a derived table, which no server takes it in.
 TEST_F(QueryMetadata, DescribingRunsNothingThatStays) {
   const auto all = backends(databases());
-  Connection pg(backend(all, Dbms::Postgres).connectionString);
+  data::Connection pg =
+      data::Connection::open(backend(all, Dbms::Postgres).connectionString).value();
   data::execute(pg, u"INSERT INTO sales.orders VALUES (?, ?, ?)",
-                {Variant(std::int32_t{1}), Variant(std::int32_t{1}), Variant(9.5)});
-  const auto fields = data::describeQuery(
-      pg, u"WITH gone AS (DELETE FROM sales.orders RETURNING order_no, amount) SELECT * FROM gone");
+                {Variant(std::int32_t{1}), Variant(std::int32_t{1}), Variant(9.5)})
+      .value();
+  const auto fields =
+      data::describeQuery(
+          pg,
+          u"WITH gone AS (DELETE FROM sales.orders RETURNING order_no, amount) SELECT * FROM gone")
+          .value();
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[1].type, AdoType::Double);
-  EXPECT_THROW(data::describeQuery(pg, u"WITH d AS (SELECT 1) DELETE FROM sales.orders"),
-               data::DataError);
-  const data::QueryResult left = data::runQuery(pg, u"SELECT count(*) AS n FROM sales.orders");
+  EXPECT_FALSE(data::describeQuery(pg, u"WITH d AS (SELECT 1) DELETE FROM sales.orders"));
+  const data::QueryResult left =
+      data::runQuery(pg, u"SELECT count(*) AS n FROM sales.orders").value();
   EXPECT_EQ(toLong(left.value(0, u"n")), 1);
   // The connection is back in auto-commit and may write: this removal stays.
-  data::execute(pg, u"DELETE FROM sales.orders");
-  Connection other(backend(all, Dbms::Postgres).connectionString);
-  EXPECT_TRUE(data::runQuery(other, u"SELECT * FROM sales.orders").rows.empty());
+  data::execute(pg, u"DELETE FROM sales.orders").value();
+  data::Connection other =
+      data::Connection::open(backend(all, Dbms::Postgres).connectionString).value();
+  EXPECT_TRUE(data::runQuery(other, u"SELECT * FROM sales.orders").value().rows.empty());
 }
 
 // What a description may run, it runs where the server refuses every change.
@@ -153,16 +162,18 @@ TEST_F(QueryMetadata, AReadOnlyTransactionRefusesChangesAndEnds) {
   for (const Dbms dbms : {Dbms::Sqlite, Dbms::Postgres, Dbms::MariaDb}) {
     const Backend& b = backend(all, dbms);
     const std::u16string& name = table[static_cast<int>(dbms)];
-    Connection connection(b.connectionString);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
     {
-      data::ReadOnlyTransaction transaction(connection);
-      EXPECT_THROW(data::execute(connection, u"DELETE FROM " + name), data::DataError) << b.label;
+      const Expected<data::ReadOnlyTransaction> transaction =
+          data::ReadOnlyTransaction::begin(connection);
+      ASSERT_TRUE(transaction) << b.label;
+      EXPECT_FALSE(data::execute(connection, u"DELETE FROM " + name)) << b.label;
     }
-    data::execute(connection, u"INSERT INTO " + name + u" (customer) VALUES ('ro')");
-    Connection other(b.connectionString);
+    data::execute(connection, u"INSERT INTO " + name + u" (customer) VALUES ('ro')").value();
+    data::Connection other = data::Connection::open(b.connectionString).value();
     const std::u16string count = u"SELECT count(*) AS n FROM " + name + u" WHERE customer = 'ro'";
-    EXPECT_EQ(toLong(data::runQuery(other, count).value(0, u"n")), 1) << b.label;
-    data::execute(connection, u"DELETE FROM " + name + u" WHERE customer = 'ro'");
+    EXPECT_EQ(toLong(data::runQuery(other, count).value().value(0, u"n")), 1) << b.label;
+    data::execute(connection, u"DELETE FROM " + name + u" WHERE customer = 'ro'").value();
   }
 }
 
@@ -170,14 +181,17 @@ class CatalogueQueries : public DatabaseTest {};
 
 TEST_F(CatalogueQueries, ValuesAreBoundAndNamesQuoted) {
   const auto all = backends(databases());
-  Connection pg(backend(all, Dbms::Postgres).connectionString);
-  const data::QueryResult defaults = data::runQuery(
-      pg,
-      u"SELECT a.attname, pg_get_expr(d.adbin, d.adrelid) AS def, a.attnum FROM pg_attrdef d "
-      u"JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum "
-      u"JOIN pg_class c ON c.oid = d.adrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-      u"WHERE c.relname = ? AND n.nspname = ? ORDER BY a.attnum",
-      {Variant(u"orders"), Variant(u"public")});
+  data::Connection pg =
+      data::Connection::open(backend(all, Dbms::Postgres).connectionString).value();
+  const data::QueryResult defaults =
+      data::runQuery(
+          pg,
+          u"SELECT a.attname, pg_get_expr(d.adbin, d.adrelid) AS def, a.attnum FROM pg_attrdef d "
+          u"JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum "
+          u"JOIN pg_class c ON c.oid = d.adrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+          u"WHERE c.relname = ? AND n.nspname = ? ORDER BY a.attnum",
+          {Variant(u"orders"), Variant(u"public")})
+          .value();
   ASSERT_EQ(defaults.rows.size(), 3u);
   EXPECT_EQ(toString(defaults.value(0, u"ATTNAME")), u"id");
   EXPECT_EQ(toString(defaults.value(1, u"def")), u"'none'::character varying");
@@ -185,9 +199,10 @@ TEST_F(CatalogueQueries, ValuesAreBoundAndNamesQuoted) {
   EXPECT_EQ(defaults.value(2, u"attnum").type(), VarType::Integer);
   EXPECT_TRUE(defaults.value(0, u"no such column").isEmpty());
 
-  Connection maria(backend(all, Dbms::MariaDb).connectionString);
+  data::Connection maria =
+      data::Connection::open(backend(all, Dbms::MariaDb).connectionString).value();
   const data::QueryResult fields =
-      data::runQuery(maria, u"SHOW FIELDS FROM " + maria.quoteName(u"orders"));
+      data::runQuery(maria, u"SHOW FIELDS FROM " + maria.quoteName(u"orders")).value();
   ASSERT_EQ(fields.rows.size(), 5u);
   EXPECT_EQ(toString(fields.value(0, u"Type")), u"int(10) unsigned");
   EXPECT_EQ(toString(fields.value(0, u"Key")), u"PRI");
@@ -195,11 +210,15 @@ TEST_F(CatalogueQueries, ValuesAreBoundAndNamesQuoted) {
   EXPECT_EQ(toString(fields.value(2, u"Type")), u"enum('new','done')");
   EXPECT_TRUE(fields.value(4, u"Default").isNull());
 
-  Connection lite(backend(all, Dbms::Sqlite).connectionString);
-  const data::QueryResult tables = data::runQuery(
-      lite, u"SELECT name, ? AS n, ? AS r, ? AS z FROM sqlite_master WHERE type = ? AND name = ?",
-      {Variant(std::int32_t{7}), Variant(2.5), Variant::null(), Variant(u"table"),
-       Variant(u"order_items")});
+  data::Connection lite =
+      data::Connection::open(backend(all, Dbms::Sqlite).connectionString).value();
+  const data::QueryResult tables =
+      data::runQuery(
+          lite,
+          u"SELECT name, ? AS n, ? AS r, ? AS z FROM sqlite_master WHERE type = ? AND name = ?",
+          {Variant(std::int32_t{7}), Variant(2.5), Variant::null(), Variant(u"table"),
+           Variant(u"order_items")})
+          .value();
   ASSERT_EQ(tables.rows.size(), 1u);
   EXPECT_EQ(toString(tables.value(0, u"name")), u"order_items");
   EXPECT_EQ(toLong(tables.value(0, u"n")), 7);

@@ -63,9 +63,10 @@ TEST_F(SchemaRowsets, TablesAndViewsOfTheCurrentDatabase) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
     std::vector<std::string> found;
-    for (const data::TableRow& row : data::listTables(connection, c.scope, c.types, c.table)) {
+    for (const data::TableRow& row :
+         data::listTables(connection, c.scope, c.types, c.table).value()) {
       found.push_back(toUtf8(row.schema) + "|" + toUtf8(row.name) + "|" + toUtf8(row.type));
     }
     EXPECT_EQ(sorted(found), sorted(c.expected)) << b.label;
@@ -122,8 +123,8 @@ TEST_F(SchemaRowsets, ColumnsWithTypesDefaultsAndNullability) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
-    const auto rows = data::listColumns(connection, c.scope, c.table);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
+    const auto rows = data::listColumns(connection, c.scope, c.table).value();
     ASSERT_EQ(rows.size(), c.expected.size()) << b.label;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Column& e = c.expected[i];
@@ -168,9 +169,10 @@ TEST_F(SchemaRowsets, PrimaryKeysOfOneAndTwoColumns) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
     std::vector<std::string> found;
-    for (const data::PrimaryKeyRow& row : data::listPrimaryKeys(connection, c.scope, c.table)) {
+    for (const data::PrimaryKeyRow& row :
+         data::listPrimaryKeys(connection, c.scope, c.table).value()) {
       found.push_back(toUtf8(row.column) + ":" + std::to_string(row.keySequence));
     }
     EXPECT_EQ(found, c.expected) << b.label << " " << toUtf8(c.table);
@@ -212,9 +214,9 @@ TEST_F(SchemaRowsets, UniqueIndexesOfOneAndTwoColumns) {
   const auto all = backends(databases());
   for (const Case& c : cases) {
     const Backend& b = backend(all, c.dbms);
-    Connection connection(b.connectionString);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
     std::vector<std::string> found;
-    for (const data::IndexRow& row : data::listIndexes(connection, c.scope, c.table)) {
+    for (const data::IndexRow& row : data::listIndexes(connection, c.scope, c.table).value()) {
       found.push_back((row.unique ? "!" : "") + toUtf8(row.indexName) + ":" +
                       std::to_string(row.position) + ":" + toUtf8(row.column));
     }

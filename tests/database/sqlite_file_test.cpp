@@ -44,13 +44,11 @@ TEST_F(SqliteFile, AMissingFileIsNotMade) {
   for (const std::u16string& text :
        {u"Driver=SQLite3;Database=" + fromUtf8(missing.string()),
         u"DSN=vantorel_sqlite;Database=" + fromUtf8(missing.string())}) {
-    try {
-      data::Connection connection(text);
-      ADD_FAILURE() << "connected to " << toUtf8(text);
-    } catch (const data::DataError& e) {
-      EXPECT_EQ(toUtf8(e.description()),
-                "The SQLite database file \"" + missing.string() + "\" does not exist");
-    }
+    const Expected<data::Connection> connection = data::Connection::open(text);
+    ASSERT_FALSE(connection) << "connected to " << toUtf8(text);
+    EXPECT_EQ(toUtf8(connection.failure().text),
+              "The SQLite database file \"" + missing.string() + "\" does not exist");
+    EXPECT_EQ(connection.failure().number, data::kProviderFailed);
     EXPECT_FALSE(fs::exists(missing));
   }
 }

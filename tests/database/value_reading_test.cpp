@@ -50,11 +50,11 @@ TEST_F(ValueReading, ValuesADateOrDecimalCannotHoldStayExact) {
   int n = 0;
   for (const auto& c : cases) {
     if (!ownDatabase.count(c.dbms)) ownDatabase[c.dbms] = freshDatabase(databases(), c.dbms);
-    Connection connection(ownDatabase[c.dbms]);
+    data::Connection connection = data::Connection::open(ownDatabase[c.dbms]).value();
     const std::u16string table = u"t" + fromUtf8(std::to_string(++n));
-    data::execute(connection, u"CREATE TABLE " + table + u" (v " + c.column + u")");
-    data::execute(connection, u"INSERT INTO " + table + u" VALUES (" + c.literal + u")");
-    const auto v = data::runQuery(connection, u"SELECT v FROM " + table).value(0, u"v");
+    data::execute(connection, u"CREATE TABLE " + table + u" (v " + c.column + u")").value();
+    data::execute(connection, u"INSERT INTO " + table + u" VALUES (" + c.literal + u")").value();
+    const auto v = data::runQuery(connection, u"SELECT v FROM " + table).value().value(0, u"v");
     EXPECT_EQ(v.type(), c.type) << toUtf8(c.literal);
     EXPECT_EQ(toString(v), c.text) << toUtf8(c.literal);
   }
@@ -69,20 +69,25 @@ TEST_F(ValueReading, MariaDbLatin1TextGoesInAndReadsBackExactly) {
   for (int i = 0; i < 1000; ++i) longText += u"ÆØÅ";
   const std::u16string values[] = {u"ÆØÅ", u"ØxØx", u"Grüße aus Køge", longText};
   const std::u16string database = freshDatabase(databases(), Dbms::MariaDb);
-  Connection connection(database);
-  data::execute(connection, u"CREATE TABLE letters (n int, body text CHARACTER SET latin1)");
+  data::Connection connection = data::Connection::open(database).value();
+  data::execute(connection, u"CREATE TABLE letters (n int, body text CHARACTER SET latin1)")
+      .value();
   for (std::int32_t i = 0; i < 4; ++i) {
-    data::execute(connection, u"INSERT INTO letters VALUES (?, ?)", {Variant(i), values[i]});
+    data::execute(connection, u"INSERT INTO letters VALUES (?, ?)", {Variant(i), values[i]})
+        .value();
   }
   const struct {
     const char16_t* options;
     std::int32_t rows;  // without the long value, which wide text would lose
   } readers[] = {{u"", 4}, {u";CHARSET=latin1", 4}, {u";CHARSET=cp1257", 3}};
   for (const auto& r : readers) {
-    Connection reader(database + r.options);
-    const data::QueryResult result = data::runQuery(
-        reader, u"SELECT body AS `Størrelse`, HEX(body) AS hex FROM letters WHERE n < ? ORDER BY n",
-        {Variant(r.rows)});
+    data::Connection reader = data::Connection::open(database + r.options).value();
+    const data::QueryResult result =
+        data::runQuery(
+            reader,
+            u"SELECT body AS `Størrelse`, HEX(body) AS hex FROM letters WHERE n < ? ORDER BY n",
+            {Variant(r.rows)})
+            .value();
     ASSERT_EQ(result.rows.size(), static_cast<std::size_t>(r.rows)) << toUtf8(r.options);
     EXPECT_EQ(result.columns[0], u"Størrelse");
     EXPECT_EQ(toString(result.value(0, u"hex")), u"C6D8C5");  // no NUL stored after it
@@ -108,21 +113,22 @@ TEST_F(ValueReading, TextIsTheValuesText) {
       {Dbms::Sqlite, u"SELECT 7, 12.5, 'Køge', NULL"},
   };
   for (const auto& c : cases) {
-    Connection connection(freshDatabase(databases(), c.dbms));
+    data::Connection connection =
+        data::Connection::open(freshDatabase(databases(), c.dbms)).value();
     std::vector<std::u16string> expected;
     {
       data::Statement statement(connection);
-      statement.execDirect(c.select);
-      ASSERT_TRUE(statement.fetch());
-      for (SQLUSMALLINT i = 1; i <= statement.columnCount(); ++i) {
-        expected.push_back(data::textOf(statement.value(i)));
+      statement.execDirect(c.select).value();
+      ASSERT_TRUE(statement.fetch().value());
+      for (SQLUSMALLINT i = 1; i <= statement.columnCount().value(); ++i) {
+        expected.push_back(data::textOf(statement.value(i).value()));
       }
     }
     data::Statement statement(connection);
-    statement.execDirect(c.select);
-    ASSERT_TRUE(statement.fetch());
+    statement.execDirect(c.select).value();
+    ASSERT_TRUE(statement.fetch().value());
     for (SQLUSMALLINT i = 1; i <= expected.size(); ++i) {
-      EXPECT_EQ(statement.text(i), expected[i - 1]) << toUtf8(c.select) << " #" << i;
+      EXPECT_EQ(statement.text(i).value(), expected[i - 1]) << toUtf8(c.select) << " #" << i;
     }
   }
 }

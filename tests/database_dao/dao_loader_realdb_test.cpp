@@ -94,10 +94,10 @@ TEST(DaoLoaderRealDb, EveryFileLoadsItsTablesSelectQueriesColumnsAndKeys) {
                                    : path.filename() == "queryTestV1997.mdb" ? u"3.0"
                                                                              : u"4.0";
     EXPECT_EQ(toString(db->properties().setting(kDBDBMSVer)), version);
-    access::AccessFile file = access::AccessFile::open(path);
+    access::AccessFile file = access::AccessFile::open(path).value();
     AGPTables& tables = db->tables();
     for (const std::u16string& name : file.tableNames()) {
-      const access::AccessTable definition = file.readTable(name);
+      const access::AccessTable definition = file.readTable(name).value();
       expectTableLoaded(tables, definition);
       ++tablesLoaded;
       keys += primaryKeyOf(definition).empty() ? 0 : 1;
@@ -108,7 +108,7 @@ TEST(DaoLoaderRealDb, EveryFileLoadsItsTablesSelectQueriesColumnsAndKeys) {
         EXPECT_FALSE(tables.tableExist(Variant(info.name))) << toUtf8(info.name);
         continue;
       }
-      expectViewLoaded(tables, file.readQuery(info.name));
+      expectViewLoaded(tables, file.readQuery(info.name).value());
       ++viewsLoaded;
     }
     EXPECT_EQ(tables.count(),

@@ -60,10 +60,10 @@ TEST(DaoLoader, TablesGetFieldsKeysAndIndexMarks) {
   };
   for (const Case& c : cases) {
     const std::string where = std::string(c.file) + " " + toUtf8(c.table);
-    access::AccessFile file = access::AccessFile::open(kFiles / c.file);
+    access::AccessFile file = access::AccessFile::open(kFiles / c.file).value();
     auto table = makeRef<AGPTable>();
     table->setTblName(c.table);
-    LoadTbl_DAO(DatabaseLoad{}, *table, file, c.table, false);
+    LoadTbl_DAO(DatabaseLoad{}, *table, file, c.table, false).value();
     EXPECT_EQ(tableSetting(*table, kTblType), u"TABLE") << where;
     if (!c.key.empty()) {
       EXPECT_EQ(tableSetting(*table, kTblKey), c.key) << where;

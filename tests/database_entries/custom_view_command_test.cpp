@@ -36,14 +36,14 @@ TEST_F(CustomViewCommand, CheckingAStoredCustomViewChangesNoRow) {
   for (const Dbms kind : {Dbms::Sqlite, Dbms::Postgres, Dbms::MariaDb}) {
     SCOPED_TRACE(dbmsName(kind));
     const std::u16string cs = connectionStringFor(databases(), kind);
-    data::Connection connection(cs);
-    data::execute(connection, u"CREATE TABLE cv_keep (id INTEGER PRIMARY KEY)");
+    data::Connection connection = data::Connection::open(cs).value();
+    data::execute(connection, u"CREATE TABLE cv_keep (id INTEGER PRIMARY KEY)").value();
     for (int id = 1; id <= kRows; ++id) {
-      data::execute(connection, u"INSERT INTO cv_keep VALUES (" + toU16(id) + u")");
+      data::execute(connection, u"INSERT INTO cv_keep VALUES (" + toU16(id) + u")").value();
     }
     const auto rows = [&] {
       return toLong(
-          data::runQuery(connection, u"SELECT count(*) AS n FROM cv_keep").value(0, u"n"));
+          data::runQuery(connection, u"SELECT count(*) AS n FROM cv_keep").value().value(0, u"n"));
     };
 
     TempDir dir;
@@ -77,7 +77,7 @@ TEST_F(CustomViewCommand, CheckingAStoredCustomViewChangesNoRow) {
       runCommand(kCli + " check " + project + " </dev/null 2>&1", output);
       EXPECT_EQ(rows(), kRows) << text << "\n" << output;
     }
-    data::execute(connection, u"DROP TABLE cv_keep");
+    data::execute(connection, u"DROP TABLE cv_keep").value();
   }
 }
 

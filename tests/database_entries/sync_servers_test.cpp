@@ -25,8 +25,8 @@ const std::string kCli = VANTOREL_CLI_PATH;
 constexpr char16_t kDatabase[] = u"sync_apply";
 
 void run(const std::u16string& connectionString, std::initializer_list<const char16_t*> script) {
-  data::Connection connection(connectionString);
-  for (const char16_t* sql : script) data::execute(connection, sql);
+  data::Connection connection = data::Connection::open(connectionString).value();
+  for (const char16_t* sql : script) data::execute(connection, sql).value();
 }
 
 class SyncOnServers : public DatabaseTest {

@@ -113,11 +113,13 @@ TEST_F(BulkCatalogueLoad, LeavesToEachTablesOwnReadingWhatItCannotRenderExactly)
        {u"hidden", u"feelings_view"}},
   };
   for (const Case& c : cases) {
-    data::Connection cnn(connectionString(databases(), c.dbms, kKinds));
+    data::Connection cnn =
+        data::Connection::open(connectionString(databases(), c.dbms, kKinds)).value();
     const std::int16_t kind = GetDbmsType(cnn.properties().dbmsName);
-    const std::vector<CatalogueEntry> entries = selectCatalogueRows(
-        data::listTables(cnn, {}), catalogueFilterFor(cnn, cnn.properties().dbmsName, u""));
-    const BulkCatalogue catalogue = BulkCatalogue::read(cnn, entries, kind, true);
+    const std::vector<CatalogueEntry> entries =
+        selectCatalogueRows(data::listTables(cnn, {}).value(),
+                            catalogueFilterFor(cnn, cnn.properties().dbmsName, u"").value());
+    const BulkCatalogue catalogue = BulkCatalogue::read(cnn, entries, kind, true).value();
     const auto held = [&](const std::u16string& name) {
       for (const CatalogueEntry& entry : entries) {
         if (entry.row.name == name) return catalogue.holds(entry.row, kind);

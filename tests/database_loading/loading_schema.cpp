@@ -126,7 +126,8 @@ void expectBulkLoadAsPerTable(const std::u16string& connectionString) {
 }
 
 Ref<AGPTable> loadTable(TestDatabases& databases, const TableToLoad& what) {
-  data::Connection connection(connectionStringFor(databases, what.dbms));
+  data::Connection connection =
+      data::Connection::open(connectionStringFor(databases, what.dbms)).value();
   ProjectContext& context = projectContext();
   context.currentDbmsName = connection.properties().dbmsName;
   DatabaseLoad load;
@@ -137,7 +138,7 @@ Ref<AGPTable> loadTable(TestDatabases& databases, const TableToLoad& what) {
   row.schema = what.schema;
   row.name = what.name;
   row.type = what.type;
-  Load_ADO(load, *table, connection, row, what.loadAll);
+  Load_ADO(load, *table, connection, row, what.loadAll).value();
   return table;
 }
 

@@ -33,8 +33,9 @@ struct TwinsDatabase {
 
 const TwinsDatabase& twinsDatabase(TestDatabases& db) {
   static const TwinsDatabase made = [&] {
-    data::Connection cnn(freshDatabase(db, Dbms::MariaDb));
-    const std::u16string name = data::textOf(data::runQuery(cnn, u"SELECT DATABASE()").rows[0][0]);
+    data::Connection cnn = data::Connection::open(freshDatabase(db, Dbms::MariaDb)).value();
+    const std::u16string name =
+        data::textOf(data::runQuery(cnn, u"SELECT DATABASE()").value().rows[0][0]);
     for (const char16_t* sql :
          {u"CREATE TABLE Mix (code varchar(10), n int, note text NOT NULL)",
           u"CREATE TABLE mix (code varchar(10) NOT NULL PRIMARY KEY, n int NOT NULL, note text)",
@@ -47,15 +48,15 @@ const TwinsDatabase& twinsDatabase(TestDatabases& db) {
           u"CREATE USER db_reader IDENTIFIED BY 'db'",
           u"CREATE USER elsewhere_reader IDENTIFIED BY 'else'",
           u"GRANT SELECT ON `no_such_database`.* TO elsewhere_reader"}) {
-      data::execute(cnn, sql);
+      data::execute(cnn, sql).value();
     }
     for (const char16_t* user : {u"twin_reader", u"elsewhere_reader"}) {
       for (const char16_t* table : {u"Mix", u"mix", u"after_view", u"base", u"good_view"}) {
-        data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.`" + table + u"` TO " + user);
+        data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.`" + table + u"` TO " + user).value();
       }
-      data::execute(cnn, u"GRANT SELECT (a) ON `" + name + u"`.secret TO " + user);
+      data::execute(cnn, u"GRANT SELECT (a) ON `" + name + u"`.secret TO " + user).value();
     }
-    data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.* TO db_reader");
+    data::execute(cnn, u"GRANT SELECT ON `" + name + u"`.* TO db_reader").value();
     return TwinsDatabase{db.mariadb().connectionString(name),
                          db.mariadb().connectionString(name, u"twin_reader", u"twin"),
                          db.mariadb().connectionString(name, u"db_reader", u"db"),
@@ -70,12 +71,13 @@ TEST_F(MariaDbCatalogue, EachColumnIsRequiredAsItsOwnTableSaysOnEitherPath) {
   const std::u16string& connection = twinsDatabase(databases()).asTest;
   // The server's word, by exact table name; the server numbers an AUTO_INCREMENT column.
   std::set<std::u16string> notNull;
-  data::Connection cnn(connection);
+  data::Connection cnn = data::Connection::open(connection).value();
   for (const auto& row :
        data::runQuery(cnn,
                       u"SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME) FROM information_schema.COLUMNS"
                       u" WHERE TABLE_SCHEMA = DATABASE() AND IS_NULLABLE = 'NO'"
                       u" AND EXTRA NOT LIKE '%auto_increment%'")
+           .value()
            .rows) {
     notNull.insert(data::textOf(row[0]));
   }
@@ -119,11 +121,12 @@ TEST_F(MariaDbCatalogue, WhatCannotBeReadLeavesOnlyItselfToItsOwnReading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.connection));
-    data::Connection cnn(c.connection);
+    data::Connection cnn = data::Connection::open(c.connection).value();
     const std::int16_t kind = GetDbmsType(cnn.properties().dbmsName);
-    const std::vector<CatalogueEntry> entries = selectCatalogueRows(
-        data::listTables(cnn, {}), catalogueFilterFor(cnn, cnn.properties().dbmsName, u""));
-    BulkCatalogue catalogue = BulkCatalogue::read(cnn, entries, kind, true);
+    const std::vector<CatalogueEntry> entries =
+        selectCatalogueRows(data::listTables(cnn, {}).value(),
+                            catalogueFilterFor(cnn, cnn.properties().dbmsName, u"").value());
+    BulkCatalogue catalogue = BulkCatalogue::read(cnn, entries, kind, true).value();
     // The bulk reading holds the base tables' columns only: views are read one by one.
     EXPECT_EQ(catalogue.columnCount(),
               static_cast<std::size_t>(data::integerOf(
@@ -134,6 +137,7 @@ TEST_F(MariaDbCatalogue, WhatCannotBeReadLeavesOnlyItselfToItsOwnReading) {
                                  u" AND BINARY t.TABLE_NAME = c.TABLE_NAME"
                                  u" WHERE c.TABLE_SCHEMA = DATABASE()"
                                  u" AND t.TABLE_TYPE = 'BASE TABLE'")
+                      .value()
                       .rows[0][0])));
     const auto held = [&](const std::u16string& name) {
       for (const CatalogueEntry& entry : entries) {

@@ -55,13 +55,13 @@ constexpr char16_t kSqliteCatalogue[] =
 
 std::map<std::u16string, Expected> serverCatalogue(const SampleDatabase& sample,
                                                    const std::u16string& connectionString) {
-  data::Connection connection(connectionString);
+  data::Connection connection = data::Connection::open(connectionString).value();
   const std::u16string sql = sample.server == Dbms::Sqlite ? kSqliteCatalogue
                              : sample.server == Dbms::Postgres
                                  ? informationSchemaQuery(u"current_schema()")
                                  : informationSchemaQuery(u"DATABASE()");
   std::map<std::u16string, Expected> out;
-  for (const auto& row : data::runQuery(connection, sql).rows) {
+  for (const auto& row : data::runQuery(connection, sql).value().rows) {
     const std::u16string type = toString(row.at(1));
     out[toString(row.at(0))] = {type == u"VIEW" || type == u"view" ? u"VIEW" : u"TABLE",
                                 data::integerOf(row.at(2)), data::integerOf(row.at(3))};

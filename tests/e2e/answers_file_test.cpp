@@ -36,9 +36,12 @@ class AnswersFile : public ::testing::Test {
     ASSERT_EQ(runCommand(kCli + " new " + project_ + " --connect " + connect_, output), 0)
         << output;
     // A change a sync would save, were it not stopped.
-    vantorel::data::Connection connection(u"Driver=SQLite3;Database=" +
-                                          vantorel::fromUtf8(database.string()));
-    vantorel::data::execute(connection, u"ALTER TABLE Customers ADD COLUMN Nickname VARCHAR(20)");
+    vantorel::data::Connection connection =
+        vantorel::data::Connection::open(u"Driver=SQLite3;Database=" +
+                                         vantorel::fromUtf8(database.string()))
+            .value();
+    vantorel::data::execute(connection, u"ALTER TABLE Customers ADD COLUMN Nickname VARCHAR(20)")
+        .value();
   }
 
   // The command run with VANTOREL_ANSWERS naming answers; standard error apart in errors.

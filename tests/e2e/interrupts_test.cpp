@@ -55,13 +55,16 @@ class Interrupts : public ::testing::Test {
 
   // The example database with many more tables, so that its generation takes a while.
   void addTables(int count) {
-    vantorel::data::Connection connection(
-        vantorel::fromUtf8("Driver=SQLite3;Database=" + (folder() / "shop.sqlite").string()));
+    vantorel::data::Connection connection =
+        vantorel::data::Connection::open(
+            vantorel::fromUtf8("Driver=SQLite3;Database=" + (folder() / "shop.sqlite").string()))
+            .value();
     for (int i = 0; i < count; ++i) {
       vantorel::data::execute(connection,
                               vantorel::fromUtf8("CREATE TABLE extra" + std::to_string(i) +
                                                  " (id INTEGER PRIMARY KEY, name "
-                                                 "TEXT, price REAL, sold DATE)"));
+                                                 "TEXT, price REAL, sold DATE)"))
+          .value();
     }
   }
 

@@ -60,9 +60,11 @@ class SyncCommand : public ::testing::Test {
   void TearDown() override { unsetenv("VANTOREL_ANSWERS"); }
 
   void change(const std::u16string& sql) {
-    vantorel::data::Connection connection(u"Driver=SQLite3;Database=" +
-                                          vantorel::fromUtf8(database_.string()));
-    vantorel::data::execute(connection, sql);
+    vantorel::data::Connection connection =
+        vantorel::data::Connection::open(u"Driver=SQLite3;Database=" +
+                                         vantorel::fromUtf8(database_.string()))
+            .value();
+    vantorel::data::execute(connection, sql).value();
   }
   // The output of this run alone.
   int sync(const std::string& options, std::string& output) {

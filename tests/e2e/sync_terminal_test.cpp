@@ -124,9 +124,11 @@ class SyncOnATerminal : public ::testing::Test {
         << output;
   }
   void change(const std::vector<std::u16string>& statements) {
-    vantorel::data::Connection connection(u"Driver=SQLite3;Database=" +
-                                          vantorel::fromUtf8(database_.string()));
-    for (const std::u16string& sql : statements) vantorel::data::execute(connection, sql);
+    vantorel::data::Connection connection =
+        vantorel::data::Connection::open(u"Driver=SQLite3;Database=" +
+                                         vantorel::fromUtf8(database_.string()))
+            .value();
+    for (const std::u16string& sql : statements) vantorel::data::execute(connection, sql).value();
   }
 
   vantorel::test::TempDir dir_;

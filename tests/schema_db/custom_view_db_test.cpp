@@ -117,7 +117,7 @@ TEST_F(CustomViewDb, ChangeToView) {
 
 // The database a connection string opens, as the server names it.
 std::u16string databaseOf(const std::u16string& cs) {
-  return data::Connection(cs).properties().currentCatalog;
+  return data::Connection::open(cs).value().properties().currentCatalog;
 }
 
 TEST_F(CustomViewDb, QualifiedSourceIsTheModelsTableOnlyInItsOwnSchema) {

@@ -91,14 +91,14 @@ class CustomViewSafetyDb : public SchemaDbTest {
 
   // The rows of keep, and no table made by a text.
   void expectUntouched(const std::u16string& cs, const Case& c) {
-    data::Connection connection(cs);
+    data::Connection connection = data::Connection::open(cs).value();
     const data::QueryResult rows =
-        data::runQuery(connection, u"SELECT count(*) AS n, max(id) AS top FROM keep");
+        data::runQuery(connection, u"SELECT count(*) AS n, max(id) AS top FROM keep").value();
     EXPECT_EQ(toLong(rows.value(0, u"n")), kRows) << toUtf8(c.sql);
     EXPECT_EQ(toLong(rows.value(0, u"top")), kRows) << toUtf8(c.sql);
-    EXPECT_THROW(data::runQuery(connection, u"SELECT * FROM made"), data::DataError)
-        << toUtf8(c.sql);
-    EXPECT_EQ(data::runQuery(connection, u"SELECT * FROM keep WHERE id = 1").columns.size(), 1u)
+    EXPECT_FALSE(data::runQuery(connection, u"SELECT * FROM made")) << toUtf8(c.sql);
+    EXPECT_EQ(data::runQuery(connection, u"SELECT * FROM keep WHERE id = 1").value().columns.size(),
+              1u)
         << toUtf8(c.sql);
   }
 };

@@ -80,14 +80,15 @@ class ReadFailuresDb : public SchemaDbTest {
            u"' AND pid <> pg_backend_pid()"});
       return;
     }
-    data::Connection killer(db.mariadb().connectionString(u""));
+    data::Connection killer = data::Connection::open(db.mariadb().connectionString(u"")).value();
     const data::QueryResult ids =
         data::runQuery(killer,
                        u"SELECT id FROM information_schema.processlist WHERE db = ? AND id <> "
                        u"CONNECTION_ID()",
-                       {Variant(database)});
+                       {Variant(database)})
+            .value();
     for (const auto& row : ids.rows) {
-      data::execute(killer, u"KILL CONNECTION " + toString(row.front()));
+      data::execute(killer, u"KILL CONNECTION " + toString(row.front())).value();
     }
   }
 };
@@ -179,7 +180,7 @@ TEST_F(ReadFailuresDb, NamesOutsideAsciiAreReadCheckedAndSynchronised) {
   for (const Dbms server : kAllDbms) {
     SCOPED_TRACE(dbmsName(server));
     const std::u16string cs = freshDatabase(databases(), server);
-    data::Connection connection(cs);
+    data::Connection connection = data::Connection::open(cs).value();
     const std::u16string table = connection.quoteName(u"Künstler");
     run(cs, {u"CREATE TABLE " + table + u" (id INTEGER PRIMARY KEY, " +
              connection.quoteName(u"Größe") + u" VARCHAR(20))"});

@@ -148,8 +148,8 @@ std::vector<std::string> kindsColumns(const ShopDatabase& db) {
 }
 
 void resetKinds(const ShopDatabase& db) {
-  data::Connection c(db.connectionString);
-  auto run = [&](const std::string& sql) { data::execute(c, fromUtf8(sql)); };
+  data::Connection c = data::Connection::open(db.connectionString).value();
+  auto run = [&](const std::string& sql) { data::execute(c, fromUtf8(sql)).value(); };
   const KindsSchema s = schemaOf(db.dbms);
   run("DROP VIEW IF EXISTS user_list");
   for (const char* table : {"kinds", "notes", "users", "gone", "visits", "places", "track", "genre",

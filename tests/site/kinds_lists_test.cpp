@@ -20,8 +20,8 @@ class KindsLists : public DatabaseTest {};
 
 // Runs a statement as it is written.
 void execute(const ShopDatabase& db, const std::string& sql) {
-  data::Connection c(db.connectionString);
-  data::execute(c, fromUtf8(sql));
+  data::Connection c = data::Connection::open(db.connectionString).value();
+  data::execute(c, fromUtf8(sql)).value();
 }
 
 TEST_F(KindsLists, ACsvCellThatASpreadsheetWouldTakeForAFormulaIsPlainText) {

@@ -40,8 +40,10 @@ ShopDatabase made(TestDatabases& databases, Dbms dbms) {
     script = {u"CREATE TABLE files (id INTEGER PRIMARY KEY, name VARCHAR(40), body BLOB)",
               u"INSERT INTO files VALUES (1, 'one', X'0102')"};
   } else {
-    data::Connection server(databases.postgres().connectionString(u"postgres"));
-    data::execute(server, u"CREATE DATABASE " + name + u" ENCODING 'UTF8' TEMPLATE template0");
+    data::Connection server =
+        data::Connection::open(databases.postgres().connectionString(u"postgres")).value();
+    data::execute(server, u"CREATE DATABASE " + name + u" ENCODING 'UTF8' TEMPLATE template0")
+        .value();
     connection = databases.postgres().connectionString(name);
     script = {u"CREATE TYPE hue AS ENUM ('red', 'green', 'blue')",
               u"ALTER TYPE hue ADD VALUE 'amber' BEFORE 'green'",
@@ -50,8 +52,8 @@ ShopDatabase made(TestDatabases& databases, Dbms dbms) {
               u"INSERT INTO things (name, hue, tags, ip, net) VALUES "
               u"('one', 'blue', '{a,\"b c\"}', '10.0.0.1', '10.0.0.0/8')"};
   }
-  data::Connection c(connection);
-  for (const std::u16string& sql : script) data::execute(c, sql);
+  data::Connection c = data::Connection::open(connection).value();
+  for (const std::u16string& sql : script) data::execute(c, sql).value();
   if (dbms == Dbms::Sqlite) return {dbms, "SQLite", connection, u"\"", u"\"", "sqlite"};
   return {dbms, "PostgreSQL", connection, u"\"", u"\"", "postgresql"};
 }

@@ -30,10 +30,12 @@ std::vector<ShopDatabase> rightsDatabases(TestDatabases& databases) {
   static bool made = false;
   if (!made) {
     std::ofstream(databases.folder() / "rights.sqlite").close();
-    data::Connection postgres(databases.postgres().connectionString(u"postgres"));
-    data::execute(postgres, u"CREATE DATABASE rights ENCODING 'UTF8' TEMPLATE template0");
-    data::Connection maria(databases.mariadb().connectionString(u""));
-    data::execute(maria, u"CREATE DATABASE rights CHARACTER SET utf8mb4");
+    data::Connection postgres =
+        data::Connection::open(databases.postgres().connectionString(u"postgres")).value();
+    data::execute(postgres, u"CREATE DATABASE rights ENCODING 'UTF8' TEMPLATE template0").value();
+    data::Connection maria =
+        data::Connection::open(databases.mariadb().connectionString(u"")).value();
+    data::execute(maria, u"CREATE DATABASE rights CHARACTER SET utf8mb4").value();
     made = true;
   }
   return databasesNamed(databases, "rights");
@@ -42,7 +44,7 @@ std::vector<ShopDatabase> rightsDatabases(TestDatabases& databases) {
 // Ann's invoice 1 with line 1 and its note, Bob's invoice 2 with line 2 and its note, and a line
 // of no invoice.
 void resetRights(const ShopDatabase& db) {
-  data::Connection c(db.connectionString);
+  data::Connection c = data::Connection::open(db.connectionString).value();
   for (const char* sql :
        {"DROP TABLE IF EXISTS line_note", "DROP TABLE IF EXISTS invoice_line",
         "DROP TABLE IF EXISTS invoice", "DROP TABLE IF EXISTS users",
@@ -56,7 +58,7 @@ void resetRights(const ShopDatabase& db) {
         "(3, NULL, 'stray-line')",
         "CREATE TABLE line_note (id INTEGER PRIMARY KEY, line_id INTEGER, body VARCHAR(40))",
         "INSERT INTO line_note VALUES (1, 1, 'ann-note'), (2, 2, 'bob-note')"}) {
-    data::execute(c, fromUtf8(sql));
+    data::execute(c, fromUtf8(sql)).value();
   }
 }
 

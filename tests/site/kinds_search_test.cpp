@@ -32,8 +32,8 @@ class KindsSearch : public DatabaseTest {};
 // row of Nulls but for its key ("f-none"). It lives beside the kinds database's own
 // tables only while a test of this file runs, so that no other site is made with it.
 void runAll(const ShopDatabase& db, const std::vector<std::string>& statements) {
-  data::Connection c(db.connectionString);
-  for (const std::string& sql : statements) data::execute(c, fromUtf8(sql));
+  data::Connection c = data::Connection::open(db.connectionString).value();
+  for (const std::string& sql : statements) data::execute(c, fromUtf8(sql)).value();
 }
 
 void dropFinds(const ShopDatabase& db) {

@@ -46,9 +46,9 @@ std::vector<std::string> rowsAsStored(const ShopDatabase& db, const std::string&
   if (db.dbms == Dbms::Postgres) {
     return column(query(db, "SELECT CAST(t AS TEXT) FROM " + table + " t ORDER BY " + key));
   }
-  data::Connection c(db.connectionString);
+  data::Connection c = data::Connection::open(db.connectionString).value();
   const data::QueryResult shape =
-      data::runQuery(c, fromUtf8("SELECT * FROM " + table + " WHERE 1 = 0"));
+      data::runQuery(c, fromUtf8("SELECT * FROM " + table + " WHERE 1 = 0")).value();
   std::string values;
   for (const std::u16string& name : shape.columns) {
     const std::string quotedName = quoted(db, "\"" + toUtf8(name) + "\"");
@@ -59,7 +59,6 @@ std::vector<std::string> rowsAsStored(const ShopDatabase& db, const std::string&
   if (db.dbms == Dbms::MariaDb) values = "CONCAT_WS('|', " + values + ")";
   return column(query(db, "SELECT " + values + " FROM " + table + " ORDER BY " + key));
 }
-
 
 TEST_F(KindsUnchangedEdit, EveryRowSavedUnchangedStaysByteForByte) {
   for (const auto& [db, root] : freshKindsSites(databases())) {

@@ -14,14 +14,17 @@ namespace vantorel::test::site {
 namespace {
 
 void prepareServers(TestDatabases& db) {
-  data::Connection postgres(db.postgres().connectionString(u"postgres"));
-  data::Connection maria(db.mariadb().connectionString(u""));
+  data::Connection postgres =
+      data::Connection::open(db.postgres().connectionString(u"postgres")).value();
+  data::Connection maria = data::Connection::open(db.mariadb().connectionString(u"")).value();
   for (const char16_t* name : {u"shop", u"kinds"}) {
     // An empty file is an empty SQLite database; a connection never makes one.
     std::ofstream(db.folder() / (toUtf8(name) + ".sqlite")).close();
     data::execute(postgres, u"CREATE DATABASE " + std::u16string(name) +
-                                u" ENCODING 'UTF8' TEMPLATE template0");
-    data::execute(maria, u"CREATE DATABASE " + std::u16string(name) + u" CHARACTER SET utf8mb4");
+                                u" ENCODING 'UTF8' TEMPLATE template0")
+        .value();
+    data::execute(maria, u"CREATE DATABASE " + std::u16string(name) + u" CHARACTER SET utf8mb4")
+        .value();
   }
 }
 
@@ -79,9 +82,9 @@ std::string quoted(const ShopDatabase& db, const std::string& sql) {
 }
 
 void resetShop(const ShopDatabase& db) {
-  data::Connection c(db.connectionString);
+  data::Connection c = data::Connection::open(db.connectionString).value();
   const Types t = typesOf(db.dbms);
-  auto run = [&](const std::string& sql) { data::execute(c, fromUtf8(quoted(db, sql))); };
+  auto run = [&](const std::string& sql) { data::execute(c, fromUtf8(quoted(db, sql))).value(); };
   for (const char* drop :
        {"DROP VIEW IF EXISTS \"Product List\"", "DROP TABLE IF EXISTS \"Order Details\"",
         "DROP TABLE IF EXISTS \"Orders\"", "DROP TABLE IF EXISTS \"Products\"",
@@ -168,8 +171,8 @@ std::string textOf(const Variant& v) {
 }  // namespace
 
 std::vector<std::vector<std::string>> query(const ShopDatabase& db, const std::string& sql) {
-  data::Connection c(db.connectionString);
-  const data::QueryResult result = data::runQuery(c, fromUtf8(quoted(db, sql)));
+  data::Connection c = data::Connection::open(db.connectionString).value();
+  const data::QueryResult result = data::runQuery(c, fromUtf8(quoted(db, sql))).value();
   std::vector<std::vector<std::string>> rows;
   for (const auto& row : result.rows) {
     std::vector<std::string> texts;

@@ -187,10 +187,14 @@ void PostgresServer::runScripts(const std::string& database,
                                 const std::vector<fs::path>& scripts) const {
   const std::optional<fs::path> psql = findProgram("psql");
   if (!psql) throw std::runtime_error("PostgreSQL's client psql is not installed");
-  std::vector<std::string> argv = {
-      psql->string(), "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d",
-      "host=127.0.0.1 port=" + std::to_string(port_) + " user=test password=test dbname=" +
-          database};
+  std::vector<std::string> argv = {psql->string(),
+                                   "-X",
+                                   "-q",
+                                   "-v",
+                                   "ON_ERROR_STOP=1",
+                                   "-d",
+                                   "host=127.0.0.1 port=" + std::to_string(port_) +
+                                       " user=test password=test dbname=" + database};
   for (const fs::path& script : scripts) argv.insert(argv.end(), {"-f", script.string()});
   runToCompletion(argv, (folder_ / "psql.log").string());
 }
@@ -220,10 +224,13 @@ MariaDbServer::MariaDbServer(const fs::path& folder, int port)
   // Its own temporary folder: a clean-up of the shared /tmp must not pull files from under it.
   const fs::path tmp = folder_ / "tmp";
   makeOwnedFolder(tmp, user, fs::perms::owner_all);
-  const std::vector<std::string> install = {
-      findProgram("mariadb-install-db")->string(), "--no-defaults", "--datadir=" + data.string(),
-      "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve",
-      kNoNativeAio};
+  const std::vector<std::string> install = {findProgram("mariadb-install-db")->string(),
+                                            "--no-defaults",
+                                            "--datadir=" + data.string(),
+                                            "--auth-root-authentication-method=normal",
+                                            "--skip-test-db",
+                                            "--skip-name-resolve",
+                                            kNoNativeAio};
   try {
     runToCompletion(install, (folder_ / "install-db.log").string(), user);
   } catch (const std::runtime_error&) {
@@ -236,8 +243,7 @@ MariaDbServer::MariaDbServer(const fs::path& folder, int port)
   process_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{
           findProgram("mariadbd")->string(), "--no-defaults", "--datadir=" + data.string(),
-          "--tmpdir=" + tmp.string(), "--port=" + std::to_string(port_),
-          "--bind-address=127.0.0.1",
+          "--tmpdir=" + tmp.string(), "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
           "--socket=" + socket_.string(), "--pid-file=" + (folder_ / "mariadb.pid").string(),
           "--skip-name-resolve", "--skip-log-bin", "--character-set-server=utf8mb4",
           "--collation-server=utf8mb4_general_ci", "--innodb-flush-log-at-trx-commit=0",
@@ -245,15 +251,16 @@ MariaDbServer::MariaDbServer(const fs::path& folder, int port)
       log.string(), user);
   waitUntil(*process_, "MariaDB", log, [&] { return socketAccepts(socket_); });
   // install-db leaves only root over the socket; the tests log in as "test" over TCP.
-  data::Connection root(data::ConnectionString()
-                            .add(u"Driver", u"MariaDB Unicode")
-                            .add(u"Socket", u16(socket_.string()))
-                            .add(u"UID", u"root")
-                            .add(u"PWD", u"")
-                            .text());
+  data::Connection root = data::Connection::open(data::ConnectionString()
+                                                     .add(u"Driver", u"MariaDB Unicode")
+                                                     .add(u"Socket", u16(socket_.string()))
+                                                     .add(u"UID", u"root")
+                                                     .add(u"PWD", u"")
+                                                     .text())
+                              .value();
   for (const char16_t* sql : {u"CREATE USER 'test'@'%' IDENTIFIED BY 'test'",
                               u"GRANT ALL PRIVILEGES ON *.* TO 'test'@'%' WITH GRANT OPTION"}) {
-    data::execute(root, sql);
+    data::execute(root, sql).value();
   }
 }
 
@@ -272,9 +279,13 @@ void MariaDbServer::runScript(const fs::path& script,
   std::optional<fs::path> client = findProgram("mariadb");
   if (!client) client = findProgram("mysql");
   if (!client) throw std::runtime_error("MariaDB's client is not installed");
-  std::vector<std::string> argv = {client->string(), "--no-defaults", "--protocol=TCP",
-                                   "--host=127.0.0.1", "--port=" + std::to_string(port_),
-                                   "--user=test", "--password=test"};
+  std::vector<std::string> argv = {client->string(),
+                                   "--no-defaults",
+                                   "--protocol=TCP",
+                                   "--host=127.0.0.1",
+                                   "--port=" + std::to_string(port_),
+                                   "--user=test",
+                                   "--password=test"};
   argv.insert(argv.end(), options.begin(), options.end());
   runToCompletion(argv, (folder_ / "client.log").string(), {}, script.string());
 }

@@ -48,9 +48,9 @@ void loadSampleDatabases(const fs::path& testData, PostgresServer& postgres, Mar
   // The Chinook script makes its own database; Sakila's objects belong to role postgres.
   postgres.runScripts("postgres", {chinook / "Chinook_PostgreSql.sql"});
   {
-    data::Connection admin(postgres.connectionString(u"postgres"));
-    data::execute(admin, u"CREATE ROLE postgres");
-    data::execute(admin, u"CREATE DATABASE sakila");
+    data::Connection admin = data::Connection::open(postgres.connectionString(u"postgres")).value();
+    data::execute(admin, u"CREATE ROLE postgres").value();
+    data::execute(admin, u"CREATE DATABASE sakila").value();
   }
   postgres.runScripts("sakila",
                       {sakila / "postgresql" / "postgres-sakila-schema.sql",

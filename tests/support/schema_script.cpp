@@ -12,13 +12,13 @@
 namespace vantorel::test {
 
 void run(const std::u16string& connectionString, std::initializer_list<const char16_t*> script) {
-  data::Connection connection(connectionString);
-  for (const char16_t* sql : script) data::execute(connection, sql);
+  data::Connection connection = data::Connection::open(connectionString).value();
+  for (const char16_t* sql : script) data::execute(connection, sql).value();
 }
 
 void run(const std::u16string& connectionString, const std::vector<std::u16string>& script) {
-  data::Connection connection(connectionString);
-  for (const std::u16string& sql : script) data::execute(connection, sql);
+  data::Connection connection = data::Connection::open(connectionString).value();
+  for (const std::u16string& sql : script) data::execute(connection, sql).value();
 }
 
 std::u16string connectionStringFor(TestDatabases& db, Dbms dbms) {

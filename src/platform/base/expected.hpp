@@ -44,7 +44,8 @@ class [[nodiscard]] Expected {
     if (!ok()) failure().raise();
     return std::get<0>(state_);
   }
-  T&& value() && { return std::move(value()); }
+  // By value: a range-for over a temporary's value() would otherwise walk a dangling reference.
+  T value() && { return std::move(value()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T* operator->() { return &value(); }

@@ -5,11 +5,11 @@
 
 namespace vantorel::data::access {
 
-void raiseAccessError(AccessFailure failure, std::u16string description,
+Failure accessFailure(AccessFailure failure, std::u16string description,
                       std::string_view libraryMessages) {
   const std::u16string messages(trimBlanks(fromUtf8(libraryMessages)));
   if (!messages.empty()) description += u"\r\n" + replaceAll(messages, u"\n", u"\r\n");
-  throw AutomationError(static_cast<std::int32_t>(failure), u"libmdb", std::move(description));
+  return Failure{std::move(description), static_cast<std::int32_t>(failure)};
 }
 
 }  // namespace vantorel::data::access

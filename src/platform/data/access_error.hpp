@@ -1,11 +1,11 @@
 #pragma once
 // Failures of the Access reader, numbered as DAO numbers the same failures, so that a loader's
-// "Error # n" line reads as it did over DAO. The source names the library that failed.
+// "Error # n" line reads as it did over DAO.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/automation/automation_error.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel::data::access {
 
@@ -17,9 +17,12 @@ enum class AccessFailure : std::int32_t {
   ObjectUnreadable = 3049,    // the file is damaged where this object is stored
 };
 
-// Raises AutomationError with the failure's number, source "libmdb" and the description, to
-// which libmdb's own messages are added on a new line when there are any.
-[[noreturn]] void raiseAccessError(AccessFailure failure, std::u16string description,
-                                   std::string_view libraryMessages = {});
+// The library that failed, which a loader names as the failure's source.
+inline constexpr std::u16string_view kAccessSource = u"libmdb";
+
+// The failure's number and the description, to which libmdb's own messages are added on a new
+// line when there are any.
+Failure accessFailure(AccessFailure failure, std::u16string description,
+                      std::string_view libraryMessages = {});
 
 }  // namespace vantorel::data::access

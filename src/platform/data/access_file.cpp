@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/data/access_error.hpp"
@@ -48,21 +49,24 @@ bool userQuery(const MdbCatalogEntry& e, std::u16string_view name) {
   return e.object_type == MDB_QUERY && (e.flags & kHiddenObject) == 0 && !startsWith(name, u"~");
 }
 
-void checkReadable(const std::filesystem::path& path) {
-  if (path.empty()) raiseAccessError(AccessFailure::FileNotFound, u"No database file was named.");
+Expected<> checkReadable(const std::filesystem::path& path) {
+  if (path.empty()) {
+    return accessFailure(AccessFailure::FileNotFound, u"No database file was named.");
+  }
   const std::u16string shown = fromUtf8(path.string());
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    raiseAccessError(AccessFailure::FileNotFound, u"Could not find file '" + shown + u"'.");
+    return accessFailure(AccessFailure::FileNotFound, u"Could not find file '" + shown + u"'.");
   }
   if (std::filesystem::is_directory(path, ec)) {
-    raiseAccessError(AccessFailure::CannotOpen, u"'" + shown + u"' is a folder, not a file.");
+    return accessFailure(AccessFailure::CannotOpen, u"'" + shown + u"' is a folder, not a file.");
   }
   if (::access(path.c_str(), R_OK) != 0) {
     const int error = errno;
-    raiseAccessError(AccessFailure::CannotOpen, u"Cannot open file '" + shown + u"': " +
-                                                    fromUtf8(std::strerror(error)) + u".");
+    return accessFailure(AccessFailure::CannotOpen, u"Cannot open file '" + shown + u"': " +
+                                                        fromUtf8(std::strerror(error)) + u".");
   }
+  return {};
 }
 
 }  // namespace
@@ -86,27 +90,28 @@ struct AccessFile::State {
     messages += fromUtf8(text);
   }
 
-  const AccessTable& table(std::u16string_view name);
-  AccessQuery query(std::u16string_view name, int depth);
+  Expected<const AccessTable*> table(std::u16string_view name);
+  Expected<AccessQuery> query(std::u16string_view name, int depth);
 };
 
-const AccessTable& AccessFile::State::table(std::u16string_view name) {
+Expected<const AccessTable*> AccessFile::State::table(std::u16string_view name) {
   const std::u16string key(name);
-  if (auto cached = tableCache.find(key); cached != tableCache.end()) return cached->second;
+  if (auto cached = tableCache.find(key); cached != tableCache.end()) return &cached->second;
   const auto entry = tables.find(key);
   if (entry == tables.end()) {
-    raiseAccessError(AccessFailure::ObjectNotFound, u"Could not find table '" + key + u"'.");
+    return accessFailure(AccessFailure::ObjectNotFound, u"Could not find table '" + key + u"'.");
   }
-  AccessTable t = readTableDefinition(*entry->second, format);
-  if (!t.indexNote.empty()) messages += t.indexNote + u"\r\n";
-  return tableCache.emplace(key, std::move(t)).first->second;
+  Expected<AccessTable> t = readTableDefinition(*entry->second, format);
+  if (!t) return std::move(t).failure();
+  if (!t->indexNote.empty()) messages += t->indexNote + u"\r\n";
+  return &tableCache.emplace(key, std::move(*t)).first->second;
 }
 
-AccessQuery AccessFile::State::query(std::u16string_view name, int depth) {
+Expected<AccessQuery> AccessFile::State::query(std::u16string_view name, int depth) {
   const auto entry = queryEntries.find(std::u16string(name));
   if (entry == queryEntries.end()) {
-    raiseAccessError(AccessFailure::ObjectNotFound,
-                     u"Could not find query '" + std::u16string(name) + u"'.");
+    return accessFailure(AccessFailure::ObjectNotFound,
+                         u"Could not find query '" + std::u16string(name) + u"'.");
   }
   AccessQuery q;
   q.info.name = entry->first;
@@ -115,36 +120,50 @@ AccessQuery AccessFile::State::query(std::u16string_view name, int depth) {
   static const std::vector<QueryRow> kNoRows;
   ParsedQuery parsed = parseQuery(q.info.kind, rows == queryRows.end() ? kNoRows : rows->second);
   q.info.hasParameters = parsed.hasParameters;
+  // The first source that cannot be read is the query's failure; the sources after it are not read.
+  std::optional<Failure> sourceFailure;
   const ColumnSource columnsOf = [&](const std::u16string& source) {
     const std::vector<AccessColumn>* found = nullptr;
+    if (sourceFailure) return found;
     if (tables.count(source)) {
-      found = &table(source).columns;
+      Expected<const AccessTable*> t = table(source);
+      if (!t) {
+        sourceFailure = std::move(t).failure();
+        return found;
+      }
+      found = &(*t)->columns;
     } else if (queryEntries.count(source) && depth < kMaxQueryDepth) {
       auto cached = queryColumnCache.find(source);
       if (cached == queryColumnCache.end()) {
-        cached = queryColumnCache.emplace(source, query(source, depth + 1).columns).first;
+        Expected<AccessQuery> inner = query(source, depth + 1);
+        if (!inner) {
+          sourceFailure = std::move(inner).failure();
+          return found;
+        }
+        cached = queryColumnCache.emplace(source, std::move(inner->columns)).first;
       }
       found = &cached->second;
     }
     return found;
   };
   q.columns = describeOutputs(parsed, columnsOf);
+  if (sourceFailure) return std::move(*sourceFailure);
   q.sql = std::move(parsed.sql);
   q.tables = std::move(parsed.tables);
   q.joins = std::move(parsed.joins);
   return q;
 }
 
-AccessFile AccessFile::open(const std::filesystem::path& path) {
-  checkReadable(path);
+Expected<AccessFile> AccessFile::open(const std::filesystem::path& path) {
+  if (Expected<> readable = checkReadable(path); !readable) return std::move(readable).failure();
   auto state = std::make_unique<State>();
   const std::u16string shown = fromUtf8(path.string());
   {
     MdbStderrCapture capture;
     state->mdb.reset(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!state->mdb || !mdb_read_catalog(state->mdb.get(), MDB_ANY)) {
-      raiseAccessError(AccessFailure::UnrecognizedFormat,
-                       u"Unrecognized database format '" + shown + u"'.", capture.release());
+      return accessFailure(AccessFailure::UnrecognizedFormat,
+                           u"Unrecognized database format '" + shown + u"'.", capture.release());
     }
     state->note(capture.release());
   }
@@ -168,12 +187,12 @@ AccessFile AccessFile::open(const std::filesystem::path& path) {
   state->tableNames.assign(tableNames.begin(), tableNames.end());
 
   if (msysQueries && !state->queryEntries.empty()) {
-    try {
-      state->queryRows = readQueryRows(*msysQueries);
-    } catch (const AutomationError& e) {
+    if (Expected<QueryRowsById> rows = readQueryRows(*msysQueries)) {
+      state->queryRows = std::move(*rows);
+    } else {
       // The tables stay readable; the queries then show as having no clauses.
-      state->queryFailure = e.description();
-      state->messages += e.description() + u"\r\n";
+      state->queryFailure = rows.failure().text;
+      state->messages += rows.failure().text + u"\r\n";
     }
   }
   for (const auto& [name, entry] : state->queryEntries) {
@@ -221,11 +240,13 @@ const std::u16string& AccessFile::queryFailure() const noexcept {
   return state_->queryFailure;
 }
 
-AccessTable AccessFile::readTable(std::u16string_view name) {
-  return state_->table(name);
+Expected<AccessTable> AccessFile::readTable(std::u16string_view name) {
+  Expected<const AccessTable*> table = state_->table(name);
+  if (!table) return std::move(table).failure();
+  return **table;
 }
 
-AccessQuery AccessFile::readQuery(std::u16string_view name) {
+Expected<AccessQuery> AccessFile::readQuery(std::u16string_view name) {
   return state_->query(name, 0);
 }
 

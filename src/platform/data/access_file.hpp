@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/data/access_schema.hpp"
 
 namespace vantorel::data::access {
 
 class AccessFile {
  public:
-  // Raises AutomationError (see access_error.hpp) when the path is empty, the file is missing
-  // or unreadable, or it is not an Access file libmdb can read.
-  static AccessFile open(const std::filesystem::path& path);
+  // Fails (see access_error.hpp) when the path is empty, the file is missing or unreadable, or
+  // it is not an Access file libmdb can read.
+  static Expected<AccessFile> open(const std::filesystem::path& path);
 
   AccessFile(AccessFile&&) noexcept;
   AccessFile& operator=(AccessFile&&) noexcept;
@@ -39,10 +40,10 @@ class AccessFile {
   const std::u16string& queryFailure() const noexcept;
 
   // A table's definition (any table of the catalogue, system ones too, as DAO's TableDefs
-  // give them); raises ObjectNotFound for a name that is none.
-  AccessTable readTable(std::u16string_view name);
-  // A stored query's definition; raises ObjectNotFound for a name that is none.
-  AccessQuery readQuery(std::u16string_view name);
+  // give them); fails with ObjectNotFound for a name that is none.
+  Expected<AccessTable> readTable(std::u16string_view name);
+  // A stored query's definition; fails with ObjectNotFound for a name that is none.
+  Expected<AccessQuery> readQuery(std::u16string_view name);
 
   // What libmdb printed while the file was read, one message a line.
   std::u16string messages() const;

@@ -42,35 +42,52 @@ class Utf8ThreadLocale {
   locale_t previous_ = nullptr;
 };
 
-OdbcHandle connectionHandle(SQLHENV env) {
+Expected<OdbcHandle> connectionHandle(SQLHENV env) {
   const Utf8ThreadLocale utf8;
-  return OdbcHandle(SQL_HANDLE_DBC, env);
+  return OdbcHandle::allocate(SQL_HANDLE_DBC, env);
 }
 
 }  // namespace
 
-Connection::Connection(std::u16string_view connectionString)
-    : env_(SQL_HANDLE_ENV, SQL_NULL_HANDLE) {
+Expected<Connection> Connection::open(std::u16string_view connectionString) {
   // Nothing named would have the driver manager open its default data source, if it has one.
   if (trimBlanks(connectionString).empty()) {
-    throw DataError({}, u"No data source or connection string was given!");
+    return connectFailure({}, u"No data source or connection string was given!");
   }
-  requireSqliteDatabaseFile(connectionString);
-  check(SQLSetEnvAttr(env_.get(), SQL_ATTR_ODBC_VERSION,
-                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_OV_ODBC3)), 0),
-        SQL_HANDLE_ENV, env_.get(), u"cannot set the ODBC version");
-  dbc_ = connectionHandle(env_.get());
-  SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_LOGIN_TIMEOUT,
+  if (Expected<> file = requireSqliteDatabaseFile(connectionString); !file) {
+    return std::move(file).failure();
+  }
+  Connection connection;
+  Expected<OdbcHandle> env = OdbcHandle::allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  if (!env) return std::move(env).failure();
+  connection.env_ = std::move(*env);
+  const SQLHENV envHandle = connection.env_.get();
+  const SQLRETURN versionRc =
+      SQLSetEnvAttr(envHandle, SQL_ATTR_ODBC_VERSION,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_OV_ODBC3)), 0);
+  if (!succeeded(versionRc)) {
+    return connectFailure(readDiagnostics(SQL_HANDLE_ENV, envHandle),
+                          u"cannot set the ODBC version");
+  }
+  Expected<OdbcHandle> dbc = connectionHandle(envHandle);
+  if (!dbc) return std::move(dbc).failure();
+  connection.dbc_ = std::move(*dbc);
+  const SQLHDBC dbcHandle = connection.dbc_.get();
+  SQLSetConnectAttrW(dbcHandle, SQL_ATTR_LOGIN_TIMEOUT,
                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kLoginTimeoutSeconds)), 0);
   std::u16string text(connectionString);
   std::array<SQLWCHAR, 1024> completed{};
   SQLSMALLINT completedLength = 0;
   const SQLRETURN rc = SQLDriverConnectW(
-      dbc_.get(), nullptr, sqlText(text), static_cast<SQLSMALLINT>(text.size()), completed.data(),
+      dbcHandle, nullptr, sqlText(text), static_cast<SQLSMALLINT>(text.size()), completed.data(),
       static_cast<SQLSMALLINT>(completed.size()), &completedLength, SQL_DRIVER_NOPROMPT);
-  check(rc, SQL_HANDLE_DBC, dbc_.get(), u"cannot connect to the data source");
-  connected_ = true;
-  readProperties();
+  if (!succeeded(rc) && rc != SQL_NO_DATA) {
+    return connectFailure(readDiagnostics(SQL_HANDLE_DBC, dbcHandle),
+                          u"cannot connect to the data source");
+  }
+  connection.connected_ = true;
+  connection.readProperties();
+  return connection;
 }
 
 Connection::~Connection() {
@@ -153,16 +170,16 @@ std::u16string Connection::quoteName(std::u16string_view schema, std::u16string_
   return quoteName(schema) + u"." + quoteName(name);
 }
 
-void Connection::setAutoCommit(bool on) {
+Expected<> Connection::setAutoCommit(bool on) {
   const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
-  check(SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value),
-                           SQL_IS_UINTEGER),
-        SQL_HANDLE_DBC, dbc_.get(), u"cannot change the commit mode");
+  return check(SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
+               SQL_HANDLE_DBC, dbc_.get(), u"cannot change the commit mode");
 }
 
-void Connection::rollback() {
-  check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_.get(),
-        u"cannot roll back");
+Expected<> Connection::rollback() {
+  return check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_.get(),
+               u"cannot roll back");
 }
 
 }  // namespace vantorel::data

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
 #include "platform/data/odbc_handle.hpp"
 
 namespace vantorel::data {
@@ -23,10 +24,10 @@ struct ProviderProperties {
 
 class Connection {
  public:
-  // Opens the connection string without prompting; raises DataError with the provider's lines
-  // (DataError::loginRefused() tells a refused login). A blank string is refused: the driver
-  // manager would open its default data source.
-  explicit Connection(std::u16string_view connectionString);
+  // Opens the connection string without prompting; the failure holds the provider's lines
+  // (isLoginRefused tells a refused login). A blank string is refused: the driver manager would
+  // open its default data source.
+  static Expected<Connection> open(std::u16string_view connectionString);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -48,12 +49,13 @@ class Connection {
   // quoteName(schema) + "." + quoteName(name), or quoteName(name) alone for an empty schema.
   std::u16string quoteName(std::u16string_view schema, std::u16string_view name) const;
 
-  void setAutoCommit(bool on);
-  void rollback();
+  Expected<> setAutoCommit(bool on);
+  Expected<> rollback();
 
   SQLHDBC handle() const noexcept { return dbc_.get(); }
 
  private:
+  Connection() = default;
   void readProperties();
 
   OdbcHandle env_;

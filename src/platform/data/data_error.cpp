@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 
 #include "platform/text/strings.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel::data {
 
@@ -45,21 +48,72 @@ std::u16string describe(const std::vector<DiagRecord>& records, std::u16string_v
   return text;
 }
 
-}  // namespace
+constexpr std::u16string_view kLineStart = u"SQLSTATE ";
+constexpr std::u16string_view kNative = u", native error ";
 
-DataError::DataError(std::vector<DiagRecord> records, std::u16string_view fallback,
-                     bool connectionDead)
-    : AutomationError(
-          classifyFailure(records) == FailureKind::LoginRefused ? kLoginRefused : kProviderFailed,
-          u"ODBC", describe(records, fallback)),
-      records_(std::move(records)),
-      kind_(classifyFailure(records_)) {
-  if (connectionDead && kind_ == FailureKind::Other) kind_ = FailureKind::ConnectionLost;
+// The record of one line as DiagRecord::line() wrote it; nullopt for other text.
+std::optional<DiagRecord> parseLine(std::u16string_view line) {
+  if (!startsWith(line, kLineStart) || line.size() < kLineStart.size() + 5) return std::nullopt;
+  DiagRecord r;
+  r.sqlState = std::u16string(line.substr(kLineStart.size(), 5));
+  std::u16string_view rest = line.substr(kLineStart.size() + 5);
+  if (!startsWith(rest, kNative)) return std::nullopt;
+  rest.remove_prefix(kNative.size());
+  const std::size_t colon = rest.find(u": ");
+  if (colon == std::u16string_view::npos) return std::nullopt;
+  const std::string digits = toUtf8(rest.substr(0, colon));
+  const auto [end, ec] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), r.nativeError);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  r.message = std::u16string(rest.substr(colon + 2));
+  return r;
 }
 
-bool DataError::hasSqlState(std::u16string_view state) const noexcept {
-  return std::any_of(records_.begin(), records_.end(),
+}  // namespace
+
+Failure dataFailure(const std::vector<DiagRecord>& records, std::u16string_view fallback,
+                    bool connectionDead) {
+  FailureKind kind = classifyFailure(records);
+  if (connectionDead && kind == FailureKind::Other) kind = FailureKind::ConnectionLost;
+  const std::int32_t number = kind == FailureKind::LoginRefused     ? kLoginRefused
+                              : kind == FailureKind::ConnectionLost ? kConnectionLost
+                                                                    : kProviderFailed;
+  return Failure{describe(records, fallback), number};
+}
+
+Failure connectFailure(const std::vector<DiagRecord>& records, std::u16string_view fallback) {
+  const bool refused = classifyFailure(records) == FailureKind::LoginRefused;
+  return Failure{describe(records, fallback), refused ? kLoginRefused : kProviderFailed};
+}
+
+std::vector<DiagRecord> recordsOf(const Failure& failure) {
+  std::vector<DiagRecord> records;
+  // A message may hold line breaks itself: a record begins only where a line begins with one.
+  std::u16string_view text = failure.text;
+  while (!text.empty()) {
+    std::size_t end = text.find(u"\r\n");
+    while (end != std::u16string_view::npos && !startsWith(text.substr(end + 2), kLineStart)) {
+      end = text.find(u"\r\n", end + 2);
+    }
+    std::optional<DiagRecord> record = parseLine(text.substr(0, end));
+    if (!record) return {};
+    records.push_back(std::move(*record));
+    text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 2);
+  }
+  return records;
+}
+
+bool hasSqlState(const Failure& failure, std::u16string_view state) {
+  const std::vector<DiagRecord> records = recordsOf(failure);
+  return std::any_of(records.begin(), records.end(),
                      [state](const DiagRecord& r) { return r.sqlState == state; });
+}
+
+bool isAccessDenied(const Failure& failure) {
+  const std::vector<DiagRecord> records = recordsOf(failure);
+  return std::any_of(records.begin(), records.end(), [](const DiagRecord& r) {
+    return r.sqlState == u"42501" || r.nativeError == kMySqlTableAccessDenied;
+  });
 }
 
 std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -87,28 +141,14 @@ std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle
   return records;
 }
 
-void raiseDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, std::u16string_view fallback) {
-  throw DataError(readDiagnostics(handleType, handle), fallback);
+Failure diagnosticsFailure(SQLSMALLINT handleType, SQLHANDLE handle, std::u16string_view fallback) {
+  return dataFailure(readDiagnostics(handleType, handle), fallback);
 }
 
 bool connectionDead(SQLHDBC dbc) noexcept {
   SQLUINTEGER dead = SQL_CD_FALSE;
   const SQLRETURN rc = SQLGetConnectAttrW(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
   return succeeded(rc) && dead == SQL_CD_TRUE;
-}
-
-bool isConnectionLost(const AutomationError& error) noexcept {
-  const auto* dataError = dynamic_cast<const DataError*>(&error);
-  return dataError && dataError->connectionLost();
-}
-
-bool isAccessDenied(const AutomationError& error) noexcept {
-  const auto* dataError = dynamic_cast<const DataError*>(&error);
-  if (!dataError) return false;
-  const std::vector<DiagRecord>& records = dataError->records();
-  return std::any_of(records.begin(), records.end(), [](const DiagRecord& r) {
-    return r.sqlState == u"42501" || r.nativeError == kMySqlTableAccessDenied;
-  });
 }
 
 }  // namespace vantorel::data

@@ -33,12 +33,12 @@ long number(const Binding& b) {
 
 }  // namespace
 
-QueryRowsById readQueryRows(MdbCatalogEntry& msysQueries) {
+Expected<QueryRowsById> readQueryRows(MdbCatalogEntry& msysQueries) {
   MdbStderrCapture capture;
   MdbTablePtr table(mdb_read_table(&msysQueries));
   if (!table || !mdb_read_columns(table.get())) {
-    raiseAccessError(AccessFailure::ObjectUnreadable, u"The stored queries cannot be read.",
-                     capture.release());
+    return accessFailure(AccessFailure::ObjectUnreadable, u"The stored queries cannot be read.",
+                         capture.release());
   }
   const std::size_t size = msysQueries.mdb->bind_size + 1;
   std::array<Binding, kColumnCount> bound;
@@ -47,9 +47,9 @@ QueryRowsById readQueryRows(MdbCatalogEntry& msysQueries) {
     std::string name = kColumnNames[c];
     if (mdb_bind_column_by_name(table.get(), name.data(), bound[c].text.data(), &bound[c].length) <
         0) {
-      raiseAccessError(AccessFailure::ObjectUnreadable,
-                       u"The stored queries have no column " + fromUtf8(name) + u".",
-                       capture.release());
+      return accessFailure(AccessFailure::ObjectUnreadable,
+                           u"The stored queries have no column " + fromUtf8(name) + u".",
+                           capture.release());
     }
   }
   QueryRowsById rows;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/data/access_query_sql.hpp"
 #include "platform/data/mdb_handles.hpp"
 
@@ -17,7 +18,7 @@ inline std::uint32_t catalogueId(long objectId) noexcept {
   return static_cast<std::uint32_t>(objectId) & 0x00FFFFFFu;
 }
 
-// Raises (ObjectUnreadable) when the table cannot be read.
-QueryRowsById readQueryRows(MdbCatalogEntry& msysQueries);
+// Fails (ObjectUnreadable) when the table cannot be read.
+Expected<QueryRowsById> readQueryRows(MdbCatalogEntry& msysQueries);
 
 }  // namespace vantorel::data::access

@@ -129,15 +129,15 @@ std::vector<AccessIndex> indexesOf(const MdbTableDef& table,
 
 }  // namespace
 
-AccessTable readTableDefinition(MdbCatalogEntry& entry, JetFormat format) {
+Expected<AccessTable> readTableDefinition(MdbCatalogEntry& entry, JetFormat format) {
   AccessTable t;
   t.name = fromUtf8(entry.object_name);
   MdbStderrCapture capture;
   MdbTablePtr table(mdb_read_table(&entry));
   if (!table || !mdb_read_columns(table.get())) {
-    raiseAccessError(AccessFailure::ObjectUnreadable,
-                     u"The definition of table '" + t.name + u"' cannot be read.",
-                     capture.release());
+    return accessFailure(AccessFailure::ObjectUnreadable,
+                         u"The definition of table '" + t.name + u"' cannot be read.",
+                         capture.release());
   }
   const GPtrArray* columns = table->columns;
   t.columns.reserve(columns->len);

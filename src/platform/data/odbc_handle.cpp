@@ -4,16 +4,16 @@
 
 namespace vantorel::data {
 
-OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
-  const SQLRETURN rc = SQLAllocHandle(type, parent, &handle_);
-  if (!succeeded(rc)) {
-    handle_ = SQL_NULL_HANDLE;
-    if (parent != SQL_NULL_HANDLE) {
-      const SQLSMALLINT parentType = type == SQL_HANDLE_DBC ? SQL_HANDLE_ENV : SQL_HANDLE_DBC;
-      raiseDiagnostics(parentType, parent, u"cannot allocate an ODBC handle");
-    }
-    throw DataError({}, u"cannot allocate an ODBC environment");
+Expected<OdbcHandle> OdbcHandle::allocate(SQLSMALLINT type, SQLHANDLE parent) {
+  OdbcHandle handle;
+  handle.type_ = type;
+  if (succeeded(SQLAllocHandle(type, parent, &handle.handle_))) return handle;
+  handle.handle_ = SQL_NULL_HANDLE;
+  if (parent != SQL_NULL_HANDLE) {
+    const SQLSMALLINT parentType = type == SQL_HANDLE_DBC ? SQL_HANDLE_ENV : SQL_HANDLE_DBC;
+    return diagnosticsFailure(parentType, parent, u"cannot allocate an ODBC handle");
   }
+  return dataFailure({}, u"cannot allocate an ODBC environment");
 }
 
 void OdbcHandle::reset() noexcept {

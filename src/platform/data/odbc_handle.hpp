@@ -2,6 +2,7 @@
 // One ODBC handle (environment, connection or statement), freed when its owner goes.
 #include <utility>
 
+#include "platform/base/expected.hpp"
 #include "platform/data/odbc_api.hpp"
 
 namespace vantorel::data {
@@ -9,8 +10,8 @@ namespace vantorel::data {
 class OdbcHandle {
  public:
   OdbcHandle() noexcept = default;
-  // Allocates a handle of the type under the parent; raises when the driver manager refuses.
-  OdbcHandle(SQLSMALLINT type, SQLHANDLE parent);
+  // Allocates a handle of the type under the parent; the driver manager's refusal as a failure.
+  static Expected<OdbcHandle> allocate(SQLSMALLINT type, SQLHANDLE parent);
   ~OdbcHandle() { reset(); }
   OdbcHandle(const OdbcHandle&) = delete;
   OdbcHandle& operator=(const OdbcHandle&) = delete;

@@ -7,14 +7,12 @@ namespace vantorel::data {
 
 namespace {
 
-void run(Statement& statement, std::u16string_view sql, const std::vector<Variant>& parameters) {
-  if (parameters.empty()) {
-    statement.execDirect(sql);
-    return;
-  }
-  statement.prepare(sql);
-  statement.bindParameters(parameters);
-  statement.execute();
+Expected<> run(Statement& statement, std::u16string_view sql,
+               const std::vector<Variant>& parameters) {
+  if (parameters.empty()) return statement.execDirect(sql);
+  if (Expected<> prepared = statement.prepare(sql); !prepared) return prepared;
+  if (Expected<> bound = statement.bindParameters(parameters); !bound) return bound;
+  return statement.execute();
 }
 
 }  // namespace
@@ -33,27 +31,36 @@ const Variant& QueryResult::value(std::size_t row, std::u16string_view column) c
   return rows[row][index];
 }
 
-QueryResult runQuery(Connection& connection, std::u16string_view sql,
-                     const std::vector<Variant>& parameters) {
+Expected<QueryResult> runQuery(Connection& connection, std::u16string_view sql,
+                               const std::vector<Variant>& parameters) {
   Statement statement(connection);
-  run(statement, sql, parameters);
+  if (Expected<> ran = run(statement, sql, parameters); !ran) return std::move(ran).failure();
+  const Expected<std::span<const ColumnInfo>> columns = statement.columns();
+  if (!columns) return columns.failure();
   QueryResult result;
-  for (const ColumnInfo& column : statement.columns()) result.columns.push_back(column.name);
+  for (const ColumnInfo& column : *columns) result.columns.push_back(column.name);
   const auto count = static_cast<SQLUSMALLINT>(result.columns.size());
   if (count == 0) return result;
-  while (statement.fetch()) {
+  for (;;) {
+    const Expected<bool> fetched = statement.fetch();
+    if (!fetched) return fetched.failure();
+    if (!*fetched) break;
     std::vector<Variant> row;
     row.reserve(count);
-    for (SQLUSMALLINT i = 1; i <= count; ++i) row.push_back(statement.value(i));
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+      Expected<Variant> value = statement.value(i);
+      if (!value) return std::move(value).failure();
+      row.push_back(std::move(*value));
+    }
     result.rows.push_back(std::move(row));
   }
   return result;
 }
 
-void execute(Connection& connection, std::u16string_view sql,
-             const std::vector<Variant>& parameters) {
+Expected<> execute(Connection& connection, std::u16string_view sql,
+                   const std::vector<Variant>& parameters) {
   Statement statement(connection);
-  run(statement, sql, parameters);
+  return run(statement, sql, parameters);
 }
 
 }  // namespace vantorel::data

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 
 namespace vantorel::data {
@@ -21,11 +22,11 @@ struct QueryResult {
   const Variant& value(std::size_t row, std::u16string_view column) const;
 };
 
-QueryResult runQuery(Connection& connection, std::u16string_view sql,
-                     const std::vector<Variant>& parameters = {});
+Expected<QueryResult> runQuery(Connection& connection, std::u16string_view sql,
+                               const std::vector<Variant>& parameters = {});
 
 // Runs a statement that returns no rows worth reading (DDL, INSERT, SET).
-void execute(Connection& connection, std::u16string_view sql,
-             const std::vector<Variant>& parameters = {});
+Expected<> execute(Connection& connection, std::u16string_view sql,
+                   const std::vector<Variant>& parameters = {});
 
 }  // namespace vantorel::data

@@ -55,8 +55,10 @@ bool isQueryText(std::u16string_view sql) {
   return startsWithWord(rest, u"SELECT") || startsWithWord(rest, u"WITH");
 }
 
-std::vector<FieldDescription> describeResult(Statement& statement) {
-  const std::vector<ColumnInfo>& columns = statement.columns();
+Expected<std::vector<FieldDescription>> describeResult(Statement& statement) {
+  const Expected<std::span<const ColumnInfo>> described = statement.columns();
+  if (!described) return described.failure();
+  const std::span<const ColumnInfo> columns = *described;
   std::vector<FieldDescription> fields;
   fields.reserve(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -89,21 +91,31 @@ std::vector<FieldDescription> describeResult(Statement& statement) {
   return fields;
 }
 
-std::vector<FieldDescription> describeQuery(Connection& connection, std::u16string_view sql) {
+Expected<std::vector<FieldDescription>> describeQuery(Connection& connection,
+                                                      std::u16string_view sql) {
   if (!isQueryText(sql)) {
-    throw DataError({}, u"Only a SELECT or WITH query can describe its columns.");
+    return dataFailure({}, u"Only a SELECT or WITH query can describe its columns.");
   }
   // A driver may run a statement to describe it; whatever runs here can change nothing.
-  ReadOnlyTransaction transaction(connection);
+  Expected<ReadOnlyTransaction> transaction = ReadOnlyTransaction::begin(connection);
+  if (!transaction) return std::move(transaction).failure();
   Statement statement(connection);
-  statement.prepare(sql);
-  if (statement.columnCount() > 0) return describeResult(statement);
+  if (Expected<> prepared = statement.prepare(sql); !prepared) {
+    return std::move(prepared).failure();
+  }
+  const Expected<SQLSMALLINT> count = statement.columnCount();
+  if (!count) return count.failure();
+  if (*count > 0) return describeResult(statement);
   // Where preparing tells no columns, the text runs only as a derived table that gives no row:
   // no server takes a statement that changes data there, and nothing can follow its end.
   Statement probe(connection);
-  probe.prepare(u"SELECT * FROM (\n" + std::u16string(sql) + u"\n) q WHERE 1 = 0");
-  probe.execute();
-  std::vector<FieldDescription> fields = describeResult(probe);
+  if (Expected<> prepared =
+          probe.prepare(u"SELECT * FROM (\n" + std::u16string(sql) + u"\n) q WHERE 1 = 0");
+      !prepared) {
+    return std::move(prepared).failure();
+  }
+  if (Expected<> ran = probe.execute(); !ran) return std::move(ran).failure();
+  Expected<std::vector<FieldDescription>> fields = describeResult(probe);
   probe.closeCursor();
   return fields;
 }

@@ -1,5 +1,7 @@
 #include "platform/data/read_only_transaction.hpp"
 
+#include <utility>
+
 #include "platform/data/query.hpp"
 #include "platform/data/statement.hpp"
 #include "platform/text/strings.hpp"
@@ -14,53 +16,59 @@ void setAccessMode(const Connection& connection, SQLULEN mode) noexcept {
                      SQL_IS_UINTEGER);
 }
 
-bool sqliteQueryOnly(Connection& connection) {
-  const QueryResult r = runQuery(connection, u"PRAGMA query_only");
-  return !r.rows.empty() && !r.rows.front().empty() && textOf(r.rows.front().front()) == u"1";
+Expected<bool> sqliteQueryOnly(Connection& connection) {
+  const Expected<QueryResult> r = runQuery(connection, u"PRAGMA query_only");
+  if (!r) return r.failure();
+  return !r->rows.empty() && !r->rows.front().empty() && textOf(r->rows.front().front()) == u"1";
 }
 
 }  // namespace
 
-ReadOnlyTransaction::ReadOnlyTransaction(Connection& connection) : connection_(connection) {
+Expected<ReadOnlyTransaction> ReadOnlyTransaction::begin(Connection& connection) {
+  ReadOnlyTransaction transaction(connection);
+  // A failed start is ended by the transaction's end, as every other path is.
+  if (Expected<> started = transaction.start(); !started) return std::move(started).failure();
+  return transaction;
+}
+
+ReadOnlyTransaction::ReadOnlyTransaction(ReadOnlyTransaction&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)),
+      sqlite_(other.sqlite_),
+      sqliteWasQueryOnly_(other.sqliteWasQueryOnly_) {}
+
+Expected<> ReadOnlyTransaction::start() {
+  Connection& connection = *connection_;
   const std::u16string& dbms = connection.properties().dbmsName;
   sqlite_ = containsNoCase(dbms, u"SQLite");
-  setAccessMode(connection_, SQL_MODE_READ_ONLY);
-  try {
-    // SQLite has no read-only transaction; the connection itself refuses writes instead.
-    if (sqlite_) {
-      sqliteWasQueryOnly_ = sqliteQueryOnly(connection_);
-      execute(connection_, u"PRAGMA query_only = 1");
-    }
-    connection_.setAutoCommit(false);
-    if (containsNoCase(dbms, u"PostgreSQL")) {
-      execute(connection_, u"SET TRANSACTION READ ONLY");
-    } else if (connection_.isMySqlKind()) {
-      execute(connection_, u"START TRANSACTION READ ONLY");
-    }
-  } catch (...) {
-    end();
-    throw;
+  setAccessMode(connection, SQL_MODE_READ_ONLY);
+  // SQLite has no read-only transaction; the connection itself refuses writes instead.
+  if (sqlite_) {
+    const Expected<bool> wasQueryOnly = sqliteQueryOnly(connection);
+    if (!wasQueryOnly) return wasQueryOnly.failure();
+    sqliteWasQueryOnly_ = *wasQueryOnly;
+    if (Expected<> set = execute(connection, u"PRAGMA query_only = 1"); !set) return set;
   }
+  if (Expected<> manual = connection.setAutoCommit(false); !manual) return manual;
+  if (containsNoCase(dbms, u"PostgreSQL")) return execute(connection, u"SET TRANSACTION READ ONLY");
+  if (connection.isMySqlKind()) return execute(connection, u"START TRANSACTION READ ONLY");
+  return {};
 }
 
 ReadOnlyTransaction::~ReadOnlyTransaction() {
-  end();
+  if (connection_) end();
 }
 
 void ReadOnlyTransaction::end() noexcept {
-  // Cleanup must not raise; a failed rollback leaves nothing worth reporting here.
-  SQLEndTran(SQL_HANDLE_DBC, connection_.handle(), SQL_ROLLBACK);
-  SQLSetConnectAttrW(connection_.handle(), SQL_ATTR_AUTOCOMMIT,
+  // Cleanup must not fail; a failed rollback leaves nothing worth reporting here.
+  SQLEndTran(SQL_HANDLE_DBC, connection_->handle(), SQL_ROLLBACK);
+  SQLSetConnectAttrW(connection_->handle(), SQL_ATTR_AUTOCOMMIT,
                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)),
                      SQL_IS_UINTEGER);
+  // A failure leaves the connection read-only: safe, and nothing to tell the caller of a cleanup.
   if (sqlite_ && !sqliteWasQueryOnly_) {
-    try {
-      execute(connection_, u"PRAGMA query_only = 0");
-    } catch (...) {
-      // The connection stays read-only: safe, and nothing to tell the caller of a cleanup.
-    }
+    static_cast<void>(execute(*connection_, u"PRAGMA query_only = 0"));
   }
-  setAccessMode(connection_, SQL_MODE_READ_WRITE);
+  setAccessMode(*connection_, SQL_MODE_READ_WRITE);
 }
 
 }  // namespace vantorel::data

@@ -40,21 +40,32 @@ std::optional<std::u16string> literalPattern(const Connection& connection,
 
 // Calls visit with each row as it is fetched.
 template <typename Visit>
-void forEachRow(Statement& statement, Visit&& visit) {
-  const auto count = static_cast<SQLUSMALLINT>(statement.columns().size());
+Expected<> forEachRow(Statement& statement, Visit&& visit) {
+  const Expected<std::span<const ColumnInfo>> columns = statement.columns();
+  if (!columns) return columns.failure();
+  const auto count = static_cast<SQLUSMALLINT>(columns->size());
   std::vector<Variant> row;
-  while (statement.fetch()) {
+  for (;;) {
+    const Expected<bool> fetched = statement.fetch();
+    if (!fetched) return fetched.failure();
+    if (!*fetched) return {};
     row.clear();
     row.reserve(count);
     // Some drivers hand out values only in column order, so every column is read.
-    for (SQLUSMALLINT i = 1; i <= count; ++i) row.push_back(statement.value(i));
+    for (SQLUSMALLINT i = 1; i <= count; ++i) {
+      Expected<Variant> value = statement.value(i);
+      if (!value) return std::move(value).failure();
+      row.push_back(std::move(*value));
+    }
     visit(row);
   }
 }
 
-std::vector<std::vector<Variant>> readRows(Statement& statement) {
+Expected<std::vector<std::vector<Variant>>> readRows(Statement& statement) {
   std::vector<std::vector<Variant>> rows;
-  forEachRow(statement, [&](std::vector<Variant>& row) { rows.push_back(std::move(row)); });
+  Expected<> read =
+      forEachRow(statement, [&](std::vector<Variant>& row) { rows.push_back(std::move(row)); });
+  if (!read) return std::move(read).failure();
   return rows;
 }
 
@@ -84,39 +95,48 @@ std::u16string typeList(const std::vector<std::u16string>& types) {
 
 }  // namespace
 
-std::vector<TableRow> listTables(Connection& connection, const SchemaScope& scope,
-                                 const std::vector<std::u16string>& types,
-                                 const std::optional<std::u16string>& table) {
+Expected<std::vector<TableRow>> listTables(Connection& connection, const SchemaScope& scope,
+                                           const std::vector<std::u16string>& types,
+                                           const std::optional<std::u16string>& table) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(literalPattern(connection, scope.schema));
   Argument name(literalPattern(connection, table));
   Argument typeArg(types.empty() ? std::nullopt : std::optional<std::u16string>(typeList(types)));
   Statement statement(connection);
-  statement.check(
-      SQLTablesW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                 schema.length(), name.text(), name.length(), typeArg.text(), typeArg.length()),
-      u"the tables cannot be listed");
+  if (Expected<> listed = statement.check(
+          SQLTablesW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
+                     schema.length(), name.text(), name.length(), typeArg.text(), typeArg.length()),
+          u"the tables cannot be listed");
+      !listed) {
+    return std::move(listed).failure();
+  }
+  const Expected<std::vector<std::vector<Variant>>> read = readRows(statement);
+  if (!read) return read.failure();
   std::vector<TableRow> rows;
-  for (const auto& row : readRows(statement)) {
+  for (const auto& row : *read) {
     rows.push_back({text(row, 1), text(row, 2), text(row, 3), text(row, 4), text(row, 5)});
   }
   return rows;
 }
 
-void visitColumns(Connection& connection, const SchemaScope& scope,
-                  const std::optional<std::u16string>& table,
-                  const std::function<void(const ColumnRow&)>& visit,
-                  const std::optional<std::u16string>& column) {
+Expected<> visitColumns(Connection& connection, const SchemaScope& scope,
+                        const std::optional<std::u16string>& table,
+                        const std::function<void(const ColumnRow&)>& visit,
+                        const std::optional<std::u16string>& column) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(literalPattern(connection, scope.schema));
   Argument tableArg(literalPattern(connection, table));
   Argument columnArg(literalPattern(connection, column));
   Statement statement(connection);
-  statement.check(SQLColumnsW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                              schema.length(), tableArg.text(), tableArg.length(), columnArg.text(),
-                              columnArg.length()),
-                  u"the columns cannot be listed");
-  forEachRow(statement, [&](const std::vector<Variant>& row) {
+  if (Expected<> listed =
+          statement.check(SQLColumnsW(statement.handle(), catalog.text(), catalog.length(),
+                                      schema.text(), schema.length(), tableArg.text(),
+                                      tableArg.length(), columnArg.text(), columnArg.length()),
+                          u"the columns cannot be listed");
+      !listed) {
+    return listed;
+  }
+  return forEachRow(statement, [&](const std::vector<Variant>& row) {
     ColumnRow r;
     r.catalog = text(row, 1);
     r.schema = text(row, 2);
@@ -135,26 +155,34 @@ void visitColumns(Connection& connection, const SchemaScope& scope,
   });
 }
 
-std::vector<ColumnRow> listColumns(Connection& connection, const SchemaScope& scope,
-                                   const std::optional<std::u16string>& table,
-                                   const std::optional<std::u16string>& column) {
+Expected<std::vector<ColumnRow>> listColumns(Connection& connection, const SchemaScope& scope,
+                                             const std::optional<std::u16string>& table,
+                                             const std::optional<std::u16string>& column) {
   std::vector<ColumnRow> rows;
-  visitColumns(
+  Expected<> visited = visitColumns(
       connection, scope, table, [&](const ColumnRow& row) { rows.push_back(row); }, column);
+  if (!visited) return std::move(visited).failure();
   return rows;
 }
 
-std::vector<PrimaryKeyRow> listPrimaryKeys(Connection& connection, const SchemaScope& scope,
-                                           const std::u16string& table) {
+Expected<std::vector<PrimaryKeyRow>> listPrimaryKeys(Connection& connection,
+                                                     const SchemaScope& scope,
+                                                     const std::u16string& table) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(scope.schema);
   std::u16string name = table;
   Statement statement(connection);
-  statement.check(SQLPrimaryKeysW(statement.handle(), catalog.text(), catalog.length(),
-                                  schema.text(), schema.length(), sqlText(name), sqlLength(name)),
-                  u"the primary key cannot be read");
+  if (Expected<> listed = statement.check(
+          SQLPrimaryKeysW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
+                          schema.length(), sqlText(name), sqlLength(name)),
+          u"the primary key cannot be read");
+      !listed) {
+    return std::move(listed).failure();
+  }
+  const Expected<std::vector<std::vector<Variant>>> read = readRows(statement);
+  if (!read) return read.failure();
   std::vector<PrimaryKeyRow> rows;
-  for (const auto& row : readRows(statement)) {
+  for (const auto& row : *read) {
     rows.push_back({text(row, 1), text(row, 2), text(row, 3), text(row, 4), integerOf(at(row, 5)),
                     text(row, 6)});
   }
@@ -164,18 +192,23 @@ std::vector<PrimaryKeyRow> listPrimaryKeys(Connection& connection, const SchemaS
   return rows;
 }
 
-std::vector<IndexRow> listIndexes(Connection& connection, const SchemaScope& scope,
-                                  const std::u16string& table) {
+Expected<std::vector<IndexRow>> listIndexes(Connection& connection, const SchemaScope& scope,
+                                            const std::u16string& table) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(scope.schema);
   std::u16string name = table;
   Statement statement(connection);
-  statement.check(
-      SQLStatisticsW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                     schema.length(), sqlText(name), sqlLength(name), SQL_INDEX_ALL, SQL_QUICK),
-      u"the indexes cannot be read");
+  if (Expected<> listed = statement.check(
+          SQLStatisticsW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
+                         schema.length(), sqlText(name), sqlLength(name), SQL_INDEX_ALL, SQL_QUICK),
+          u"the indexes cannot be read");
+      !listed) {
+    return std::move(listed).failure();
+  }
+  const Expected<std::vector<std::vector<Variant>>> read = readRows(statement);
+  if (!read) return read.failure();
   std::vector<IndexRow> rows;
-  for (const auto& row : readRows(statement)) {
+  for (const auto& row : *read) {
     if (integerOf(at(row, 7)) == SQL_TABLE_STAT || at(row, 6).isNull()) continue;
     IndexRow r;
     r.catalog = text(row, 1);

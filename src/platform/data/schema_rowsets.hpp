@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 
 namespace vantorel::data {
@@ -68,27 +69,28 @@ struct IndexRow {
 };
 
 // Tables of the given types ("TABLE", "VIEW", ...; all types when the list is empty).
-std::vector<TableRow> listTables(Connection& connection, const SchemaScope& scope,
-                                 const std::vector<std::u16string>& types = {},
-                                 const std::optional<std::u16string>& table = std::nullopt);
+Expected<std::vector<TableRow>> listTables(
+    Connection& connection, const SchemaScope& scope, const std::vector<std::u16string>& types = {},
+    const std::optional<std::u16string>& table = std::nullopt);
 
-std::vector<ColumnRow> listColumns(Connection& connection, const SchemaScope& scope,
-                                   const std::optional<std::u16string>& table,
-                                   const std::optional<std::u16string>& column = std::nullopt);
+Expected<std::vector<ColumnRow>> listColumns(
+    Connection& connection, const SchemaScope& scope, const std::optional<std::u16string>& table,
+    const std::optional<std::u16string>& column = std::nullopt);
 
 // The same rows, each handed to visit as it is read, none kept: the columns of a whole schema
 // at once.
-void visitColumns(Connection& connection, const SchemaScope& scope,
-                  const std::optional<std::u16string>& table,
-                  const std::function<void(const ColumnRow&)>& visit,
-                  const std::optional<std::u16string>& column = std::nullopt);
+Expected<> visitColumns(Connection& connection, const SchemaScope& scope,
+                        const std::optional<std::u16string>& table,
+                        const std::function<void(const ColumnRow&)>& visit,
+                        const std::optional<std::u16string>& column = std::nullopt);
 
 // In key order.
-std::vector<PrimaryKeyRow> listPrimaryKeys(Connection& connection, const SchemaScope& scope,
-                                           const std::u16string& table);
+Expected<std::vector<PrimaryKeyRow>> listPrimaryKeys(Connection& connection,
+                                                     const SchemaScope& scope,
+                                                     const std::u16string& table);
 
 // Every index of the table, each index's columns in order.
-std::vector<IndexRow> listIndexes(Connection& connection, const SchemaScope& scope,
-                                  const std::u16string& table);
+Expected<std::vector<IndexRow>> listIndexes(Connection& connection, const SchemaScope& scope,
+                                            const std::u16string& table);
 
 }  // namespace vantorel::data

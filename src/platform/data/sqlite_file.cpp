@@ -35,10 +35,10 @@ std::u16string sqliteDatabaseFile(std::u16string_view connectionString) {
   return database;
 }
 
-void requireSqliteDatabaseFile(std::u16string_view connectionString) {
+Expected<> requireSqliteDatabaseFile(std::u16string_view connectionString) {
   const std::u16string file = sqliteDatabaseFile(connectionString);
-  if (file.empty() || fs::fileExists(file)) return;
-  throw DataError({}, u"The SQLite database file \"" + file + u"\" does not exist");
+  if (file.empty() || fs::fileExists(file)) return {};
+  return connectFailure({}, u"The SQLite database file \"" + file + u"\" does not exist");
 }
 
 }  // namespace vantorel::data

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel::data {
 
 // The database file a SQLite connection string names, by its "Database" key or by the data
@@ -12,8 +14,8 @@ namespace vantorel::data {
 // is named.
 std::u16string sqliteDatabaseFile(std::u16string_view connectionString);
 
-// Raises DataError naming the file when the connection string is for SQLite and names a file
-// that does not exist.
-void requireSqliteDatabaseFile(std::u16string_view connectionString);
+// A failure naming the file when the connection string is for SQLite and names a file that
+// does not exist.
+Expected<> requireSqliteDatabaseFile(std::u16string_view connectionString);
 
 }  // namespace vantorel::data

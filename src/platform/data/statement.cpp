@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/data_error.hpp"
@@ -178,8 +179,13 @@ std::size_t wideTextLength(std::u16string_view buffer, std::size_t reportedUnits
   return nul == std::u16string_view::npos ? capacity : nul;
 }
 
-Statement::Statement(const Connection& connection)
-    : dbc_(connection.handle()), stmt_(SQL_HANDLE_STMT, connection.handle()) {
+Statement::Statement(const Connection& connection) : dbc_(connection.handle()) {
+  if (Expected<OdbcHandle> handle = OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle())) {
+    stmt_ = std::move(*handle);
+  } else {
+    allocationFailure_ = std::move(handle).failure();
+    return;
+  }
   // MariaDB Connector/ODBC 3.1 miscounts the wide text it converts (see wideTextLength): it
   // reads values short, cuts long ones without a word when the result holds long values, and
   // stores a NUL or worse after a wide parameter. The bytes of its connection's character set
@@ -198,31 +204,36 @@ std::string Statement::encodeText(std::u16string_view text) const {
   return textCodePage_ == kCodePageUtf8 ? toUtf8(text) : encodeCodePage(text, textCodePage_);
 }
 
-void Statement::check(SQLRETURN rc, std::u16string_view fallback) const {
-  if (succeeded(rc) || rc == SQL_NO_DATA) return;
-  std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_STMT, stmt_.get());
+Failure Statement::failure(std::u16string_view fallback) const {
+  if (allocationFailure_) return *allocationFailure_;
   // A server that ended the session says so in its own words (PostgreSQL's 57P01, say): the
   // driver's view of the connection decides whether anything more can be read.
-  throw DataError(std::move(records), fallback, connectionDead(dbc_));
+  return dataFailure(readDiagnostics(SQL_HANDLE_STMT, stmt_.get()), fallback, connectionDead(dbc_));
 }
 
-void Statement::execDirect(std::u16string_view sql) {
+Expected<> Statement::check(SQLRETURN rc, std::u16string_view fallback) const {
+  if ((succeeded(rc) || rc == SQL_NO_DATA) && !allocationFailure_) return {};
+  return failure(fallback);
+}
+
+Expected<> Statement::execDirect(std::u16string_view sql) {
   std::u16string text(sql);
   described_ = false;
   const SQLRETURN rc =
       SQLExecDirectW(stmt_.get(), sqlText(text), static_cast<SQLINTEGER>(text.size()));
   // A statement that touches no row answers SQL_NO_DATA; that is no failure.
-  check(rc, u"the statement failed");
+  return check(rc, u"the statement failed");
 }
 
-void Statement::prepare(std::u16string_view sql) {
+Expected<> Statement::prepare(std::u16string_view sql) {
   std::u16string text(sql);
   described_ = false;
-  check(SQLPrepareW(stmt_.get(), sqlText(text), static_cast<SQLINTEGER>(text.size())),
-        u"the statement cannot be prepared");
+  return check(SQLPrepareW(stmt_.get(), sqlText(text), static_cast<SQLINTEGER>(text.size())),
+               u"the statement cannot be prepared");
 }
 
-void Statement::bindParameters(const std::vector<Variant>& values) {
+Expected<> Statement::bindParameters(const std::vector<Variant>& values) {
+  if (allocationFailure_) return *allocationFailure_;
   SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
   // Sized once: the driver keeps pointers into these buffers until the statement runs.
   parameters_.assign(values.size(), Parameter{});
@@ -267,25 +278,32 @@ void Statement::bindParameters(const std::vector<Variant>& values) {
         break;
       }
     }
-    check(rc, u"a parameter cannot be bound");
+    if (Expected<> bound = check(rc, u"a parameter cannot be bound"); !bound) return bound;
   }
+  return {};
 }
 
-void Statement::execute() {
+Expected<> Statement::execute() {
   described_ = false;
-  check(SQLExecute(stmt_.get()), u"the statement failed");
+  return check(SQLExecute(stmt_.get()), u"the statement failed");
 }
 
-SQLSMALLINT Statement::columnCount() {
+Expected<SQLSMALLINT> Statement::columnCount() {
   SQLSMALLINT count = 0;
-  check(SQLNumResultCols(stmt_.get(), &count), u"the result cannot be described");
+  if (Expected<> counted =
+          check(SQLNumResultCols(stmt_.get(), &count), u"the result cannot be described");
+      !counted) {
+    return std::move(counted).failure();
+  }
   return count;
 }
 
-const std::vector<ColumnInfo>& Statement::columns() {
-  if (described_) return columns_;
+Expected<std::span<const ColumnInfo>> Statement::columns() {
+  if (described_) return std::span<const ColumnInfo>(columns_);
   columns_.clear();
-  const SQLSMALLINT count = columnCount();
+  const Expected<SQLSMALLINT> counted = columnCount();
+  if (!counted) return counted.failure();
+  const SQLSMALLINT count = *counted;
   for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) {
     std::u16string name(256, u'\0');
     SQLSMALLINT nameLength = 0;
@@ -299,7 +317,9 @@ const std::vector<ColumnInfo>& Statement::columns() {
                            &nameLength, &info.sqlType, &info.columnSize, &info.decimalDigits,
                            &info.nullable);
     }
-    check(rc, u"a result column cannot be described");
+    if (Expected<> named = check(rc, u"a result column cannot be described"); !named) {
+      return std::move(named).failure();
+    }
     // A name holds no NUL, so its terminator ends it: the driver manager gives the byte count
     // of a name it converted from UTF-8, and MariaDB's driver counts short (see wideTextLength).
     name.resize(std::min(name.find(u'\0'), name.size() - 1));
@@ -308,7 +328,7 @@ const std::vector<ColumnInfo>& Statement::columns() {
     columns_.push_back(std::move(info));
   }
   described_ = true;
-  return columns_;
+  return std::span<const ColumnInfo>(columns_);
 }
 
 SQLLEN Statement::numericAttribute(SQLUSMALLINT column, SQLUSMALLINT field) {
@@ -329,18 +349,18 @@ std::u16string Statement::textAttribute(SQLUSMALLINT column, SQLUSMALLINT field)
   return value;
 }
 
-bool Statement::fetch() {
+Expected<bool> Statement::fetch() {
   const SQLRETURN rc = SQLFetch(stmt_.get());
   if (rc == SQL_NO_DATA) return false;
-  check(rc, u"a row cannot be read");
-  return true;
+  if (succeeded(rc) && !allocationFailure_) return true;
+  return failure(u"a row cannot be read");
 }
 
 void Statement::closeCursor() noexcept {
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
 }
 
-std::u16string Statement::textValue(SQLUSMALLINT column, bool& isNull) {
+Expected<std::u16string> Statement::textValue(SQLUSMALLINT column, bool& isNull) {
   if (textCodePage_ != 0) return byteTextValue(column, isNull);
   std::u16string text;
   std::u16string chunk(kChunkUnits + 1, u'\0');
@@ -351,10 +371,10 @@ std::u16string Statement::textValue(SQLUSMALLINT column, bool& isNull) {
         SQLGetData(stmt_.get(), column, SQL_C_WCHAR, sqlText(chunk),
                    static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR)), &indicator);
     if (rc == SQL_NO_DATA) break;
-    check(rc, u"a value cannot be read");
+    if (!succeeded(rc)) return failure(u"a value cannot be read");
     if (indicator == SQL_NULL_DATA) {
       isNull = true;
-      return {};
+      return std::u16string();
     }
     // A truncated part fills the buffer but for its terminator.
     const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
@@ -369,7 +389,7 @@ std::u16string Statement::textValue(SQLUSMALLINT column, bool& isNull) {
   return text;
 }
 
-std::u16string Statement::byteTextValue(SQLUSMALLINT column, bool& isNull) {
+Expected<std::u16string> Statement::byteTextValue(SQLUSMALLINT column, bool& isNull) {
   std::string bytes;
   // On the stack: values are read by the ten thousand (a catalogue, a row at a time), and a
   // buffer made for each would be allocated and cleared every time. The counts say what it holds.
@@ -381,10 +401,10 @@ std::u16string Statement::byteTextValue(SQLUSMALLINT column, bool& isNull) {
     const SQLRETURN rc = SQLGetData(stmt_.get(), column, SQL_C_CHAR, chunk,
                                     static_cast<SQLLEN>(kChunkBytes), &indicator);
     if (rc == SQL_NO_DATA) break;
-    check(rc, u"a value cannot be read");
+    if (!succeeded(rc)) return failure(u"a value cannot be read");
     if (indicator == SQL_NULL_DATA) {
       isNull = true;
-      return {};
+      return std::u16string();
     }
     const bool truncated =
         rc == SQL_SUCCESS_WITH_INFO &&
@@ -393,10 +413,11 @@ std::u16string Statement::byteTextValue(SQLUSMALLINT column, bool& isNull) {
     if (!truncated) break;
   }
   // Decoded whole: a character may straddle two parts.
-  return textCodePage_ == kCodePageUtf8 ? fromUtf8(bytes) : decodeCodePage(bytes, textCodePage_);
+  if (textCodePage_ == kCodePageUtf8) return fromUtf8(bytes);
+  return decodeCodePage(bytes, textCodePage_);
 }
 
-Variant Statement::binaryValue(SQLUSMALLINT column) {
+Expected<Variant> Statement::binaryValue(SQLUSMALLINT column) {
   std::vector<Variant> bytes;
   std::vector<unsigned char> chunk(kChunkUnits);
   for (;;) {
@@ -404,7 +425,7 @@ Variant Statement::binaryValue(SQLUSMALLINT column) {
     const SQLRETURN rc = SQLGetData(stmt_.get(), column, SQL_C_BINARY, chunk.data(),
                                     static_cast<SQLLEN>(chunk.size()), &indicator);
     if (rc == SQL_NO_DATA) break;
-    check(rc, u"a value cannot be read");
+    if (!succeeded(rc)) return failure(u"a value cannot be read");
     if (indicator == SQL_NULL_DATA) return Variant::null();
     const bool truncated =
         rc == SQL_SUCCESS_WITH_INFO &&
@@ -446,31 +467,38 @@ bool readAsText(SQLSMALLINT type) {
 
 }  // namespace
 
-std::u16string Statement::text(SQLUSMALLINT column) {
+Expected<std::u16string> Statement::text(SQLUSMALLINT column) {
   // A catalogue's hundreds of thousands of values need no Variant made and let go a value.
-  const std::vector<ColumnInfo>& info = columns();
+  const Expected<std::span<const ColumnInfo>> described = columns();
+  if (!described) return described.failure();
+  const std::span<const ColumnInfo> info = *described;
   if (column < 1 || column > info.size() || readAsText(info[column - 1].sqlType)) {
     bool isNull = false;
     return textValue(column, isNull);
   }
-  return textOf(value(column));
+  Expected<Variant> v = value(column);
+  if (!v) return std::move(v).failure();
+  return textOf(*v);
 }
 
-Variant Statement::value(SQLUSMALLINT column) {
-  const std::vector<ColumnInfo>& info = columns();
+Expected<Variant> Statement::value(SQLUSMALLINT column) {
+  const Expected<std::span<const ColumnInfo>> columnsRead = columns();
+  if (!columnsRead) return columnsRead.failure();
+  const std::span<const ColumnInfo> info = *columnsRead;
   const bool described = column >= 1 && column <= info.size();
   const SQLSMALLINT type = described ? info[column - 1].sqlType : SQL_WVARCHAR;
   SQLLEN indicator = 0;
   bool isNull = false;
   if (readAsText(type)) {
-    std::u16string text = textValue(column, isNull);
-    return isNull ? Variant::null() : Variant(std::move(text));
+    Expected<std::u16string> text = textValue(column, isNull);
+    if (!text) return std::move(text).failure();
+    return isNull ? Variant::null() : Variant(std::move(*text));
   }
   switch (type) {
     case SQL_BIT: {
       unsigned char bit = 0;
-      check(SQLGetData(stmt_.get(), column, SQL_C_BIT, &bit, 0, &indicator),
-            u"a value cannot be read");
+      const SQLRETURN rc = SQLGetData(stmt_.get(), column, SQL_C_BIT, &bit, 0, &indicator);
+      if (!succeeded(rc) && rc != SQL_NO_DATA) return failure(u"a value cannot be read");
       return indicator == SQL_NULL_DATA ? Variant::null() : Variant(bit != 0);
     }
     case SQL_TINYINT:
@@ -485,28 +513,31 @@ Variant Statement::value(SQLUSMALLINT column) {
         if (succeeded(rc)) return indicator == SQL_NULL_DATA ? Variant::null() : integerVariant(v);
       }
       // Out of the signed range (a driver that says so): the text, unsigned or not.
-      const std::u16string text = textValue(column, isNull);
-      return isNull ? Variant::null() : integerTextVariant(text);
+      const Expected<std::u16string> text = textValue(column, isNull);
+      if (!text) return text.failure();
+      return isNull ? Variant::null() : integerTextVariant(*text);
     }
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE: {
       double v = 0;
-      check(SQLGetData(stmt_.get(), column, SQL_C_DOUBLE, &v, 0, &indicator),
-            u"a value cannot be read");
+      const SQLRETURN rc = SQLGetData(stmt_.get(), column, SQL_C_DOUBLE, &v, 0, &indicator);
+      if (!succeeded(rc) && rc != SQL_NO_DATA) return failure(u"a value cannot be read");
       if (indicator == SQL_NULL_DATA) return Variant::null();
       return type == SQL_REAL ? Variant(static_cast<float>(v)) : Variant(v);
     }
     case SQL_DECIMAL:
     case SQL_NUMERIC: {
-      const std::u16string text = textValue(column, isNull);
-      return isNull ? Variant::null() : numericVariant(text);
+      const Expected<std::u16string> text = textValue(column, isNull);
+      if (!text) return text.failure();
+      return isNull ? Variant::null() : numericVariant(*text);
     }
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIMESTAMP:
     case SQL_TYPE_TIME: {
-      std::u16string text = textValue(column, isNull);
-      return isNull ? Variant::null() : dateTimeVariant(std::move(text), type == SQL_TYPE_TIME);
+      Expected<std::u16string> text = textValue(column, isNull);
+      if (!text) return std::move(text).failure();
+      return isNull ? Variant::null() : dateTimeVariant(std::move(*text), type == SQL_TYPE_TIME);
     }
     case SQL_BINARY:
     case SQL_VARBINARY:

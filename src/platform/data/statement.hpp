@@ -3,11 +3,14 @@
 // result's columns and read its rows as Variants.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/data/connection.hpp"
 
 namespace vantorel::data {
@@ -24,26 +27,30 @@ struct ColumnInfo {
 
 class Statement {
  public:
+  // A statement handle the driver manager does not give is no failure yet: every call through
+  // the statement returns it.
   explicit Statement(const Connection& connection);
 
-  void execDirect(std::u16string_view sql);
-  void prepare(std::u16string_view sql);
+  Expected<> execDirect(std::u16string_view sql);
+  Expected<> prepare(std::u16string_view sql);
   // Binds the values to the markers in order: strings as wide text, numbers and Booleans as
   // themselves, Null and Empty as NULL, anything else as its text.
-  void bindParameters(const std::vector<Variant>& values);
-  void execute();
+  Expected<> bindParameters(const std::vector<Variant>& values);
+  Expected<> execute();
 
-  SQLSMALLINT columnCount();
+  Expected<SQLSMALLINT> columnCount();
   // The result's columns, described on first use after the statement was prepared or run.
-  const std::vector<ColumnInfo>& columns();
+  Expected<std::span<const ColumnInfo>> columns();
+  // 0 and empty where the driver does not answer.
   SQLLEN numericAttribute(SQLUSMALLINT column, SQLUSMALLINT field);
   std::u16string textAttribute(SQLUSMALLINT column, SQLUSMALLINT field);
 
-  bool fetch();
+  // False after the last row.
+  Expected<bool> fetch();
   // The column's value in the current row (columns from 1, read in increasing order).
-  Variant value(SQLUSMALLINT column);
+  Expected<Variant> value(SQLUSMALLINT column);
   // textOf(value(column)), read straight into the text where the value is text.
-  std::u16string text(SQLUSMALLINT column);
+  Expected<std::u16string> text(SQLUSMALLINT column);
   void closeCursor() noexcept;
 
   SQLHSTMT handle() const noexcept { return stmt_.get(); }
@@ -52,7 +59,8 @@ class Statement {
   // its own text parameters binds encodeText(text) as SQL_C_CHAR there.
   int textCodePage() const noexcept { return textCodePage_; }
   std::string encodeText(std::u16string_view text) const;
-  void check(SQLRETURN rc, std::u16string_view fallback) const;
+  // The statement's diagnostics unless the call succeeded (SQL_NO_DATA counts as success).
+  Expected<> check(SQLRETURN rc, std::u16string_view fallback) const;
 
  private:
   struct Parameter {
@@ -63,12 +71,14 @@ class Statement {
     SQLLEN indicator = 0;
   };
 
-  std::u16string textValue(SQLUSMALLINT column, bool& isNull);
-  std::u16string byteTextValue(SQLUSMALLINT column, bool& isNull);
-  Variant binaryValue(SQLUSMALLINT column);
+  Expected<std::u16string> textValue(SQLUSMALLINT column, bool& isNull);
+  Expected<std::u16string> byteTextValue(SQLUSMALLINT column, bool& isNull);
+  Expected<Variant> binaryValue(SQLUSMALLINT column);
+  Failure failure(std::u16string_view fallback) const;
 
   SQLHDBC dbc_;
   OdbcHandle stmt_;
+  std::optional<Failure> allocationFailure_;
   int textCodePage_ = 0;
   std::vector<Parameter> parameters_;
   std::vector<ColumnInfo> columns_;

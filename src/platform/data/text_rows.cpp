@@ -36,7 +36,12 @@ bool bindable(const ColumnInfo& column) {
 
 TextRows::TextRows(Statement& statement, std::size_t columns)
     : statement_(statement), columns_(columns) {
-  const std::vector<ColumnInfo>& info = statement.columns();
+  const Expected<std::span<const ColumnInfo>> described = statement.columns();
+  if (!described) {
+    bindFailure_ = described.failure();
+    return;
+  }
+  const std::span<const ColumnInfo> info = *described;
   const bool asBytes = statement.textCodePage() != 0;
   // The driver keeps the addresses bound: the list never grows past this.
   bound_.reserve(columns);
@@ -45,10 +50,15 @@ TextRows::TextRows(Statement& statement, std::size_t columns)
     const std::size_t characters = std::max<std::size_t>(info[i].columnSize, 20) + 2;
     Bound& bound = bound_.emplace_back();
     bound.buffer.resize(asBytes ? characters * 4 : characters * 2 * sizeof(SQLWCHAR));
-    statement.check(SQLBindCol(statement.handle(), static_cast<SQLUSMALLINT>(i + 1),
-                               asBytes ? SQL_C_CHAR : SQL_C_WCHAR, bound.buffer.data(),
-                               static_cast<SQLLEN>(bound.buffer.size()), &bound.indicator),
-                    u"a column cannot be bound");
+    Expected<> bind =
+        statement.check(SQLBindCol(statement.handle(), static_cast<SQLUSMALLINT>(i + 1),
+                                   asBytes ? SQL_C_CHAR : SQL_C_WCHAR, bound.buffer.data(),
+                                   static_cast<SQLLEN>(bound.buffer.size()), &bound.indicator),
+                        u"a column cannot be bound");
+    if (!bind) {
+      bindFailure_ = std::move(bind).failure();
+      return;
+    }
   }
 }
 
@@ -74,19 +84,24 @@ void TextRows::decode(const Bound& bound, std::u16string& out) const {
   out.assign(units.substr(0, wideTextLength(units, length / sizeof(SQLWCHAR))));
 }
 
-bool TextRows::next(std::span<std::u16string> row) {
-  if (!statement_.fetch()) return false;
+Expected<bool> TextRows::next(std::span<std::u16string> row) {
+  if (bindFailure_) return *bindFailure_;
+  const Expected<bool> fetched = statement_.fetch();
+  if (!fetched || !*fetched) return fetched;
   for (std::size_t i = 0; i < bound_.size(); ++i) {
     const Bound& bound = bound_[i];
     if (bound.indicator == SQL_NO_TOTAL ||
         (bound.indicator >= 0 &&
          static_cast<std::size_t>(bound.indicator) >= bound.buffer.size())) {
-      statement_.check(SQL_ERROR, u"a value is longer than its column's stated size");
+      return statement_.check(SQL_ERROR, u"a value is longer than its column's stated size")
+          .failure();
     }
     decode(bound, row[i]);
   }
   for (std::size_t i = bound_.size(); i < columns_; ++i) {
-    row[i] = statement_.text(static_cast<SQLUSMALLINT>(i + 1));
+    Expected<std::u16string> text = statement_.text(static_cast<SQLUSMALLINT>(i + 1));
+    if (!text) return std::move(text).failure();
+    row[i] = std::move(*text);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 // every time. The columns after them are read value by value, as ODBC allows after the bound
 // ones.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace vantorel::data {
 
 class TextRows {
  public:
-  // The first `columns` columns of the statement's result, which has been run.
+  // The first `columns` columns of the statement's result, which has been run. A column the
+  // driver will not bind is the failure every next() returns.
   TextRows(Statement& statement, std::size_t columns);
   ~TextRows();
   TextRows(const TextRows&) = delete;
@@ -23,8 +25,8 @@ class TextRows {
 
   // The next row's values, as Statement::text gives them (Null as ""), into `row`, which holds
   // `columns` strings; false after the last row. A bound value longer than the size the driver
-  // stated raises rather than come back cut short.
-  bool next(std::span<std::u16string> row);
+  // stated fails rather than come back cut short.
+  Expected<bool> next(std::span<std::u16string> row);
 
  private:
   struct Bound {
@@ -36,6 +38,7 @@ class TextRows {
   Statement& statement_;
   std::size_t columns_;
   std::vector<Bound> bound_;  // the leading columns', in order
+  std::optional<Failure> bindFailure_;
 };
 
 }  // namespace vantorel::data

@@ -17,7 +17,7 @@ namespace {
 const std::filesystem::path kFiles = std::filesystem::path(VANTOREL_TEST_DATA) / "access";
 
 AccessFile openFixture(const char* name) {
-  return AccessFile::open(kFiles / name);
+  return AccessFile::open(kFiles / name).value();
 }
 
 const AccessColumn& columnNamed(const AccessTable& t, std::u16string_view name) {
@@ -78,12 +78,12 @@ TEST(AccessFile, RefusesWhatItCannotReadWithAClearMessageAndASilentStderr) {
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    try {
-      AccessFile::open(c.path);
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.number(), c.number) << c.path;
-      EXPECT_NE(e.description().find(c.text), std::u16string::npos) << toUtf8(e.description());
+    const Expected<AccessFile> file = AccessFile::open(c.path);
+    EXPECT_FALSE(file) << c.path << " opened";
+    if (!file) {
+      EXPECT_EQ(file.failure().number, c.number) << c.path;
+      EXPECT_NE(file.failure().text.find(c.text), std::u16string::npos)
+          << toUtf8(file.failure().text);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.path;
   }
@@ -125,7 +125,7 @@ TEST(AccessFile, ColumnsCarryDaoTypesSizesAndProperties) {
   };
   for (const Case& c : cases) {
     AccessFile file = openFixture(c.file);
-    const AccessTable table = file.readTable(c.table);
+    const AccessTable table = file.readTable(c.table).value();
     const AccessColumn& col = columnNamed(table, c.column);
     const std::string where = std::string(c.file) + " " + toUtf8(c.column);
     EXPECT_EQ(col.jetType, c.jetType) << where;
@@ -139,8 +139,8 @@ TEST(AccessFile, ColumnsCarryDaoTypesSizesAndProperties) {
     EXPECT_FALSE(col.required) << where;
     EXPECT_EQ(col.caption, std::nullopt) << where;
   }
-  const AccessColumn popularity =
-      columnNamed(openFixture("calcFieldTestV2010.accdb").readTable(u"Table1"), u"Popularity");
+  const AccessColumn popularity = columnNamed(
+      openFixture("calcFieldTestV2010.accdb").readTable(u"Table1").value(), u"Popularity");
   EXPECT_EQ(popularity.precision, 18);
   EXPECT_EQ(popularity.scale, 6);
 }
@@ -182,7 +182,7 @@ TEST(AccessFile, IndexesGiveTheirKindAndKeyColumnsInOrder) {
   };
   for (const Case& c : cases) {
     AccessFile file = openFixture(c.file);
-    const AccessTable table = file.readTable(c.table);
+    const AccessTable table = file.readTable(c.table).value();
     const AccessIndex* found = nullptr;
     for (const AccessIndex& x : table.indexes) {
       if (x.name == c.index) found = &x;
@@ -199,7 +199,7 @@ TEST(AccessFile, AnIndexListLibmdbMisreadsLeavesTheTableKeylessWithANote) {
   AccessFile file = openFixture("testIndexPropertiesV2000.mdb");
   for (const char16_t* name : {u"TableIgnoreNulls2", u"TableUnique1_temp", u"TableUnique2_temp"}) {
     testing::internal::CaptureStderr();
-    const AccessTable table = file.readTable(name);
+    const AccessTable table = file.readTable(name).value();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(table.indexes.empty()) << toUtf8(name);
     EXPECT_NE(table.indexNote.find(u"'" + std::u16string(name) + u"' could not be read"),
@@ -241,7 +241,7 @@ TEST(AccessFile, QueryKindsComeFromTheCatalogueAndOnlyPlainSelectsAreViews) {
 
 TEST(AccessFile, QueriesAreRebuiltWithTheirJoinsColumnsAndSql) {
   AccessFile file = openFixture("queryTestV2000.mdb");
-  const AccessQuery select = file.readQuery(u"SelectQuery");
+  const AccessQuery select = file.readQuery(u"SelectQuery").value();
   EXPECT_EQ(select.sql,
             u"SELECT DISTINCT Table1.*, Table2.col1, Table2.col2, Table3.col3\r\n"
             u"FROM (Table1 LEFT JOIN Table3 ON Table1.col1 = Table3.col1) INNER JOIN Table2 ON "
@@ -275,31 +275,30 @@ TEST(AccessFile, QueriesAreRebuiltWithTheirJoinsColumnsAndSql) {
   }
   EXPECT_EQ(select.columns[5].sourceTable, u"Table3");
 
-  const AccessQuery inner = file.readQuery(u"AppendQuery");
+  const AccessQuery inner = file.readQuery(u"AppendQuery").value();
   ASSERT_EQ(inner.joins.size(), 1u);
   EXPECT_EQ(inner.joins[0].type, JoinType::Inner);
   EXPECT_EQ(inner.joins[0].leftColumn, u"col1");
   EXPECT_EQ(inner.joins[0].rightTable, u"Table2");
 
-  EXPECT_EQ(file.readQuery(u"UnionQuery").sql,
+  EXPECT_EQ(file.readQuery(u"UnionQuery").value().sql,
             u"Select Table1.col1, Table1.col2\r\nwhere Table1.col1 = \"foo\"\r\nUNION\r\n"
             u"Select Table2.col1, Table2.col2\r\nUNION Select Table3.col1, Table3.col2\r\n"
             u"where Table3.col3 > \"blah\";");
-  EXPECT_EQ(file.readQuery(u"DataDefinitionQuery").sql,
+  EXPECT_EQ(file.readQuery(u"DataDefinitionQuery").value().sql,
             u"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);");
 }
 
-TEST(AccessFile, UnknownNamesRaiseObjectNotFound) {
+TEST(AccessFile, UnknownNamesFailWithObjectNotFound) {
   AccessFile file = openFixture("queryTestV2000.mdb");
-  for (auto read : {+[](AccessFile& f) { f.readTable(u"NoSuchTable"); },
-                    +[](AccessFile& f) { f.readQuery(u"NoSuchQuery"); }}) {
-    try {
-      read(file);
-      ADD_FAILURE() << "read an object that is not there";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.number(), 3011);
-    }
-  }
+  const Expected<AccessTable> table = file.readTable(u"NoSuchTable");
+  ASSERT_FALSE(table) << "read a table that is not there";
+  EXPECT_EQ(table.failure().number, 3011);
+  EXPECT_EQ(table.failure().text, u"Could not find table 'NoSuchTable'.");
+  const Expected<AccessQuery> query = file.readQuery(u"NoSuchQuery");
+  ASSERT_FALSE(query) << "read a query that is not there";
+  EXPECT_EQ(query.failure().number, 3011);
+  EXPECT_EQ(query.failure().text, u"Could not find query 'NoSuchQuery'.");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ TEST(AccessRealDb, EveryFileReadsWhole) {
     ++files;
     SCOPED_TRACE(path.string());
     testing::internal::CaptureStderr();
-    AccessFile file = AccessFile::open(path);
+    AccessFile file = AccessFile::open(path).value();
     EXPECT_TRUE(file.version() == u"3.0" || file.version() == u"4.0" || file.version() == u"12.0");
     for (const std::u16string& name : file.tableNames()) {
-      const AccessTable table = file.readTable(name);
+      const AccessTable table = file.readTable(name).value();
       for (const AccessColumn& c : table.columns) EXPECT_FALSE(c.name.empty());
       for (const AccessIndex& x : table.indexes) {
         for (const std::u16string& key : x.fields) EXPECT_FALSE(key.empty());
@@ -32,7 +32,7 @@ TEST(AccessRealDb, EveryFileReadsWhole) {
       }
     }
     for (const QueryInfo& info : file.queries()) {
-      const AccessQuery query = file.readQuery(info.name);
+      const AccessQuery query = file.readQuery(info.name).value();
       EXPECT_FALSE(query.sql.empty()) << toUtf8(info.name);
       if (info.isView()) {
         EXPECT_FALSE(query.columns.empty()) << toUtf8(info.name);

@@ -110,15 +110,41 @@ TEST(AdoTypes, RefusedLoginsAreClassifiedBySqlState) {
     EXPECT_EQ(classifyFailure({{c.state, c.native, c.message}}), c.kind) << toUtf8(c.message);
   }
   // A server that ended the session in its own words: the driver's view decides.
-  EXPECT_TRUE(DataError({{u"57P01", 35, u"terminating connection"}}, u"", true).connectionLost());
-  EXPECT_FALSE(DataError({{u"57P01", 35, u"terminating connection"}}, u"").connectionLost());
-  EXPECT_TRUE(DataError({{u"28000", 1045, u"denied"}}, u"", true).loginRefused());
-  const DataError error({{u"28000", 1045, u"Access denied"}, {u"01000", 0, u"note"}}, u"unused");
-  EXPECT_EQ(error.number(), kLoginRefused);
-  EXPECT_EQ(error.description(),
+  EXPECT_TRUE(
+      isConnectionLost(dataFailure({{u"57P01", 35, u"terminating connection"}}, u"", true)));
+  EXPECT_FALSE(isConnectionLost(dataFailure({{u"57P01", 35, u"terminating connection"}}, u"")));
+  EXPECT_TRUE(isLoginRefused(dataFailure({{u"28000", 1045, u"denied"}}, u"", true)));
+  // The lost connection's own number; any other failure keeps the provider's.
+  EXPECT_EQ(dataFailure({{u"08S01", 2013, u"Lost connection"}}, u"").number, kConnectionLost);
+  EXPECT_EQ(dataFailure({{u"42S02", 1146, u"Table doesn't exist"}}, u"").number, kProviderFailed);
+  const Failure error =
+      dataFailure({{u"28000", 1045, u"Access denied"}, {u"01000", 0, u"note"}}, u"unused");
+  EXPECT_EQ(error.number, kLoginRefused);
+  EXPECT_EQ(error.text,
             u"SQLSTATE 28000, native error 1045: Access denied\r\nSQLSTATE 01000, native error "
             u"0: note");
-  EXPECT_EQ(DataError({}, u"fallback").description(), u"fallback");
+  EXPECT_EQ(dataFailure({}, u"fallback").text, u"fallback");
+  EXPECT_EQ(dataFailure({}, u"fallback").number, kProviderFailed);
+}
+
+TEST(AdoTypes, TheRecordsAreReadBackFromTheFailuresText) {
+  const std::vector<DiagRecord> records = {
+      {u"42000", 1142, u"SELECT command denied to user 'u'@'h' for table 't'"},
+      // A message of several lines stays one record.
+      {u"01000", 0, u"first line\r\nsecond line: with a colon"},
+      {u"42501", -7, u""},
+  };
+  const Failure failure = dataFailure(records, u"unused");
+  EXPECT_EQ(recordsOf(failure), records);
+  EXPECT_TRUE(hasSqlState(failure, u"01000"));
+  EXPECT_FALSE(hasSqlState(failure, u"08S01"));
+  EXPECT_TRUE(isAccessDenied(failure));
+  EXPECT_TRUE(isAccessDenied(dataFailure({{u"42501", 7, u"permission denied"}}, u"")));
+  EXPECT_FALSE(isAccessDenied(dataFailure({{u"42S02", 1146, u"no table"}}, u"")));
+  // A text that holds no record's line: no records, however it begins.
+  EXPECT_TRUE(recordsOf(Failure{u"fallback"}).empty());
+  EXPECT_TRUE(recordsOf(Failure{u"SQLSTATE of mind"}).empty());
+  EXPECT_FALSE(isAccessDenied(Failure{u"SQLSTATE 42501 lost its form", kProviderFailed}));
 }
 
 }  // namespace

@@ -19,6 +19,24 @@ namespace {
   throw AutomationError(number, u"ADODB", std::move(description));
 }
 
+// The provider's failure as the script error it was: ADO's number (a lost connection is the
+// provider's failure to a script) and the ODBC source.
+[[noreturn]] void raiseProvider(const Failure& failure) {
+  const std::int32_t number =
+      data::isConnectionLost(failure) ? data::kProviderFailed : failure.number;
+  throw AutomationError(number, u"ODBC", failure.text);
+}
+
+template <typename T>
+T orRaise(Expected<T> result) {
+  if (!result) raiseProvider(result.failure());
+  return std::move(*result);
+}
+
+void orRaise(const Expected<>& result) {
+  if (!result) raiseProvider(result.failure());
+}
+
 [[noreturn]] void wrongType() {
   raiseAdo(kWrongType, u"Application uses a value of the wrong type for the current operation.");
 }
@@ -230,9 +248,10 @@ void bindOne(data::Statement& statement, SQLUSMALLINT number, const Parameter& p
     pointer = b.text.data();
     bufferLength = static_cast<SQLLEN>(b.text.size() * sizeof(SQLWCHAR));
   }
-  statement.check(SQLBindParameter(statement.handle(), number, SQL_PARAM_INPUT, cType, sqlType,
-                                   columnSize, decimalDigits, pointer, bufferLength, &b.indicator),
-                  u"a parameter cannot be bound");
+  orRaise(statement.check(
+      SQLBindParameter(statement.handle(), number, SQL_PARAM_INPUT, cType, sqlType, columnSize,
+                       decimalDigits, pointer, bufferLength, &b.indicator),
+      u"a parameter cannot be bound"));
 }
 
 Ref<Connection> connectionOf(const Variant& v) {
@@ -322,10 +341,11 @@ const ClassInfo& Parameters::classInfo() const noexcept {
 
 void Connection::open(std::optional<std::u16string> connectionString, std::optional<Variant>,
                       std::optional<Variant>, std::optional<Variant>) {
-  if (db_) raiseAdo(static_cast<std::int32_t>(0x800A0E79u),
-                    u"Operation is not allowed when the object is open.");
+  if (db_)
+    raiseAdo(static_cast<std::int32_t>(0x800A0E79u),
+             u"Operation is not allowed when the object is open.");
   if (connectionString) connectionString_ = *connectionString;
-  db_ = std::make_unique<data::Connection>(connectionString_);
+  db_ = std::make_unique<data::Connection>(orRaise(data::Connection::open(connectionString_)));
   ++opens;
 }
 
@@ -340,20 +360,21 @@ data::Connection& Connection::db() {
   return *db_;
 }
 
-Ref<Recordset> Connection::run(std::u16string_view sql, const std::vector<Ref<Parameter>>& parameters,
+Ref<Recordset> Connection::run(std::u16string_view sql,
+                               const std::vector<Ref<Parameter>>& parameters,
                                std::int32_t& rowsAffected) {
   data::Statement statement(db());
   statements.emplace_back(sql);
-  statement.prepare(sql);
+  orRaise(statement.prepare(sql));
   std::vector<Bound> buffers(parameters.size());
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     bindOne(statement, static_cast<SQLUSMALLINT>(i + 1), *parameters[i], buffers[i]);
   }
-  statement.execute();
+  orRaise(statement.execute());
   auto rs = makeRef<Recordset>();
   rs->open_ = true;
   rowsAffected = -1;
-  if (statement.columnCount() == 0) {
+  if (orRaise(statement.columnCount()) == 0) {
     SQLLEN count = -1;
     if (SQL_SUCCEEDED(SQLRowCount(statement.handle(), &count))) {
       rowsAffected = static_cast<std::int32_t>(count);
@@ -361,14 +382,14 @@ Ref<Recordset> Connection::run(std::u16string_view sql, const std::vector<Ref<Pa
     rs->open_ = false;
     return rs;
   }
-  for (const data::ColumnInfo& c : statement.columns()) {
+  for (const data::ColumnInfo& c : orRaise(statement.columns())) {
     rs->columns.push_back({c.name, adoTypeOf(c.sqlType), static_cast<std::int32_t>(c.columnSize)});
   }
   const auto n = static_cast<SQLUSMALLINT>(rs->columns.size());
-  while (statement.fetch()) {
+  while (orRaise(statement.fetch())) {
     std::vector<Variant> row;
     row.reserve(n);
-    for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(statement.value(i));
+    for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(orRaise(statement.value(i)));
     rs->rows.push_back(std::move(row));
   }
   return rs;
@@ -384,21 +405,21 @@ Variant Connection::executeThunk(Object& self, CallArgs args) {
 }
 
 std::int32_t Connection::beginTrans() {
-  db().setAutoCommit(false);
+  orRaise(db().setAutoCommit(false));
   inTransaction_ = true;
   return 1;
 }
 
 void Connection::commitTrans() {
-  data::check(SQLEndTran(SQL_HANDLE_DBC, db().handle(), SQL_COMMIT), SQL_HANDLE_DBC, db().handle(),
-              u"the transaction cannot be committed");
-  db().setAutoCommit(true);
+  orRaise(data::check(SQLEndTran(SQL_HANDLE_DBC, db().handle(), SQL_COMMIT), SQL_HANDLE_DBC,
+                      db().handle(), u"the transaction cannot be committed"));
+  orRaise(db().setAutoCommit(true));
   inTransaction_ = false;
 }
 
 void Connection::rollbackTrans() {
-  db().rollback();
-  db().setAutoCommit(true);
+  orRaise(db().rollback());
+  orRaise(db().setAutoCommit(true));
   inTransaction_ = false;
 }
 
@@ -531,7 +552,8 @@ bool Recordset::bof() const {
 void Recordset::moveNext() {
   requireOpen();
   if (position >= rows.size()) {
-    raiseAdo(kNoCurrentRecord, u"Either BOF or EOF is True, or the current record has been deleted.");
+    raiseAdo(kNoCurrentRecord,
+             u"Either BOF or EOF is True, or the current record has been deleted.");
   }
   ++position;
   bof_ = false;
@@ -590,14 +612,16 @@ std::size_t Recordset::columnIndex(const Variant& key) const {
       if (NoCaseEqual{}(columns[i].name, name)) return i;
     }
   }
-  raiseAdo(kItemNotFound,
-           u"Item cannot be found in the collection corresponding to the requested name or ordinal.");
+  raiseAdo(
+      kItemNotFound,
+      u"Item cannot be found in the collection corresponding to the requested name or ordinal.");
 }
 
 const Variant& Recordset::current(std::size_t column) const {
   requireOpen();
   if (bof_ || position >= rows.size()) {
-    raiseAdo(kNoCurrentRecord, u"Either BOF or EOF is True, or the current record has been deleted.");
+    raiseAdo(kNoCurrentRecord,
+             u"Either BOF or EOF is True, or the current record has been deleted.");
   }
   return rows[position][column];
 }
@@ -627,8 +651,7 @@ Variant Recordset::getRows() {
 }
 
 void Recordset::addNew() {
-  raiseAdo(static_cast<std::int32_t>(0x800A0CB3u),
-           u"Current Recordset does not support updating.");
+  raiseAdo(static_cast<std::int32_t>(0x800A0CB3u), u"Current Recordset does not support updating.");
 }
 
 void Recordset::update() {
