@@ -121,13 +121,12 @@ void printUsage(std::FILE* out) {
 bool answersFileReadable(const char* command) {
   const vantorel::ui::BackendEnvironment environment = vantorel::ui::detectEnvironment();
   if (!environment.answersFile) return true;
-  try {
-    (void)vantorel::ui::AnswerScript::load(*environment.answersFile);
-  } catch (const vantorel::AutomationError& e) {
-    std::fprintf(stderr, "vantorel %s: %s\n", command, vantorel::toUtf8(e.description()).c_str());
-    return false;
-  }
-  return true;
+  const vantorel::Expected<vantorel::ui::AnswerScript> loaded =
+      vantorel::ui::AnswerScript::load(*environment.answersFile);
+  if (loaded) return true;
+  std::fprintf(stderr, "vantorel %s: %s\n", command,
+               vantorel::toUtf8(loaded.failure().text).c_str());
+  return false;
 }
 
 // A command's own failures end with its message; this is for an answer that came too late to

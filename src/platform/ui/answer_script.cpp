@@ -16,10 +16,9 @@ namespace {
 
 constexpr std::u16string_view kSource = u"Vantorel answers";
 
-[[noreturn]] void fail(std::u16string_view origin, int line, std::u16string_view what) {
-  throw AutomationError(
-      vberr::kInvalidProcedureCall, std::u16string(kSource),
-      std::u16string(origin) + u", line " + toU16(line) + u": " + std::u16string(what));
+Failure lineFailure(std::u16string_view origin, int line, std::u16string_view what) {
+  return Failure{std::u16string(origin) + u", line " + toU16(line) + u": " + std::u16string(what),
+                 vberr::kInvalidProcedureCall};
 }
 
 std::u16string_view trimSpace(std::u16string_view s) {
@@ -49,7 +48,7 @@ std::u16string choices(const Question& q) {
 
 }  // namespace
 
-AnswerScript AnswerScript::parse(std::string_view utf8, std::u16string_view origin) {
+Expected<AnswerScript> AnswerScript::parse(std::string_view utf8, std::u16string_view origin) {
   AnswerScript script;
   script.origin_ = origin;
   std::u16string text = fromUtf8(utf8);
@@ -69,9 +68,9 @@ AnswerScript AnswerScript::parse(std::string_view utf8, std::u16string_view orig
     std::size_t arrow = line.rfind(u"=>");
     if (arrow != std::u16string_view::npos) {
       e.appliesTo = trimSpace(line.substr(0, arrow));
-      if (e.appliesTo.empty()) fail(origin, lineNo, u"nothing before \"=>\"");
+      if (e.appliesTo.empty()) return lineFailure(origin, lineNo, u"nothing before \"=>\"");
       line = trimSpace(line.substr(arrow + 2));
-      if (line.empty()) fail(origin, lineNo, u"no answer after \"=>\"");
+      if (line.empty()) return lineFailure(origin, lineNo, u"no answer after \"=>\"");
     }
     e.written = line;
     if (line.size() >= 3 && line.front() == u'"' && line.back() == u'"') {
@@ -81,38 +80,45 @@ AnswerScript AnswerScript::parse(std::string_view utf8, std::u16string_view orig
       e.kind = Entry::Kind::Default;
     } else if (std::all_of(line.begin(), line.end(),
                            [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-      if (line.size() > 9)
-        fail(origin, lineNo, u"item number " + std::u16string(line) + u" is too large");
+      if (line.size() > 9) {
+        return lineFailure(origin, lineNo,
+                           u"item number " + std::u16string(line) + u" is too large");
+      }
       std::size_t n = 0;
       for (char16_t c : line) n = n * 10 + static_cast<std::size_t>(c - u'0');
-      if (n == 0) fail(origin, lineNo, u"items are numbered from 1");
+      if (n == 0) return lineFailure(origin, lineNo, u"items are numbered from 1");
       e.kind = Entry::Kind::Item;
       e.item = n;
     } else if (std::optional<Answer> a = parseAnswerName(line)) {
       e.kind = Entry::Kind::Button;
       e.button = *a;
     } else {
-      fail(origin, lineNo,
-           u"unknown answer \"" + std::u16string(line) +
-               u"\" (an answer is a button such as Yes or NoToAll, an item number, Default or a "
-               u"\"name\" in double quotes)");
+      return lineFailure(
+          origin, lineNo,
+          u"unknown answer \"" + std::u16string(line) +
+              u"\" (an answer is a button such as Yes or NoToAll, an item number, Default or a "
+              u"\"name\" in double quotes)");
     }
     script.entries_.push_back(std::move(e));
   }
   return script;
 }
 
-AnswerScript AnswerScript::load(std::u16string_view file) {
+Expected<AnswerScript> AnswerScript::load(std::u16string_view file) {
   errno = 0;
   const std::optional<std::string> bytes = fs::readFile(file);
   if (!bytes) {
     const int error = errno;
-    throw AutomationError(vberr::kFileNotFound, std::u16string(kSource),
-                          u"The answers file \"" + std::u16string(file) +
-                              u"\" named by VANTOREL_ANSWERS cannot be read: " +
-                              fromUtf8(error != 0 ? std::strerror(error) : "unreadable"));
+    return Failure{u"The answers file \"" + std::u16string(file) +
+                       u"\" named by VANTOREL_ANSWERS cannot be read: " +
+                       fromUtf8(error != 0 ? std::strerror(error) : "unreadable"),
+                   vberr::kFileNotFound};
   }
   return parse(*bytes, file);
+}
+
+void AnswerScript::raise(const Failure& failure) {
+  throw AutomationError(failure.number, std::u16string(kSource), failure.text);
 }
 
 std::optional<Reply> AnswerScript::answer(const Question& q) {
@@ -127,9 +133,9 @@ std::optional<Reply> AnswerScript::answer(const Question& q) {
 
   auto misfit = [&]() {
     std::u16string about = q.title.empty() ? q.text : q.title + u": " + q.text;
-    fail(origin_, e.line,
-         u"\"" + e.written + u"\" does not answer \"" + about + u"\" (choices: " + choices(q) +
-             u")");
+    raise(lineFailure(origin_, e.line,
+                      u"\"" + e.written + u"\" does not answer \"" + about + u"\" (choices: " +
+                          choices(q) + u")"));
   };
   const bool pick = q.kind == QuestionKind::PickOne;
   switch (e.kind) {

@@ -19,20 +19,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/ui/types.hpp"
 
 namespace vantorel::ui {
 
 class AnswerScript {
  public:
-  // Raises AutomationError naming `origin` and the line for a line it cannot read.
-  static AnswerScript parse(std::string_view utf8, std::u16string_view origin);
-  // Reads and parses the file. Raises AutomationError naming the file and the system's reason
-  // when it cannot be read, and as parse does for a line it cannot read.
-  static AnswerScript load(std::u16string_view file);
+  // A failure naming `origin` and the line for a line it cannot read.
+  static Expected<AnswerScript> parse(std::string_view utf8, std::u16string_view origin);
+  // Reads and parses the file: a failure naming the file and the system's reason when it cannot
+  // be read, and as parse gives for a line it cannot read.
+  static Expected<AnswerScript> load(std::u16string_view file);
+  // Raises the failure as the script error a question meets: source "Vantorel answers".
+  [[noreturn]] static void raise(const Failure& failure);
 
-  // The reply for `question`, using up the answer it takes; nothing when none is left.
-  // Raises AutomationError when the answer does not fit the question.
+  // The reply for `question`, using up the answer it takes; nothing when none is left. An
+  // answer that does not fit the question stops the run where it asked, as an interrupt does:
+  // it raises AutomationError.
   std::optional<Reply> answer(const Question& question);
   std::size_t remaining() const noexcept;
 

@@ -4,15 +4,16 @@ namespace vantorel::ui {
 
 ScriptedBackend::ScriptedBackend(std::u16string_view answersFile, bool drawProgress) {
   if (drawProgress) progress_ = std::make_unique<TerminalProgress>(2);
-  try {
-    script_ = AnswerScript::load(answersFile);
-  } catch (const AutomationError& e) {
-    error_ = e;
+  Expected<AnswerScript> loaded = AnswerScript::load(answersFile);
+  if (loaded) {
+    script_ = std::move(*loaded);
+  } else {
+    error_ = std::move(loaded).failure();
   }
 }
 
 Reply ScriptedBackend::ask(const Question& q) {
-  if (error_) throw *error_;
+  if (error_) AnswerScript::raise(*error_);
   if (q.kind != QuestionKind::PickOne && q.buttons.size() <= 1) return defaultReply(q);
   if (std::optional<Reply> r = script_->answer(q)) return *r;
   return defaultReply(q);

@@ -41,7 +41,7 @@ class ScriptedBackend : public Backend {
 
  private:
   std::optional<AnswerScript> script_;
-  std::optional<AutomationError> error_;
+  std::optional<Failure> error_;
   std::unique_ptr<TerminalProgress> progress_;
 };
 

@@ -46,7 +46,7 @@ Question pick(std::size_t n, std::size_t def) {
 
 // One script, a run of questions, the replies expected in order.
 TEST(AnswerScriptTest, AnswersInOrderWithPrefixesAndDefaults) {
-  AnswerScript s = AnswerScript::parse(
+  AnswerScript s = *AnswerScript::parse(
       "\xEF\xBB\xBF# unattended run\r\n"
       "Yes\r\n"
       "\n"
@@ -83,12 +83,12 @@ TEST(AnswerScriptTest, MalformedLinesAndMisfitsAreClearErrors) {
       {"0\n", "numbered from 1"}, {"12345678901\n", "too large"},
   };
   for (const Case& c : bad) {
-    try {
-      AnswerScript::parse(c.script, u"a.txt");
-      ADD_FAILURE() << c.script;
-    } catch (const AutomationError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
-    }
+    const Expected<AnswerScript> parsed = AnswerScript::parse(c.script, u"a.txt");
+    ASSERT_FALSE(parsed.ok()) << c.script;
+    const std::string text = toUtf8(parsed.failure().text);
+    EXPECT_TRUE(text.starts_with("a.txt, line ")) << text;
+    EXPECT_NE(text.find(c.mentions), std::string::npos) << text;
+    EXPECT_EQ(parsed.failure().number, vberr::kInvalidProcedureCall);
   }
   struct Misfit {
     const char* script;
@@ -99,7 +99,7 @@ TEST(AnswerScriptTest, MalformedLinesAndMisfitsAreClearErrors) {
       {"2\n", box(u"T", u"Sure?", Buttons::YesNo)},
   };
   for (Misfit& m : misfits) {
-    AnswerScript s = AnswerScript::parse(m.script, u"a.txt");
+    AnswerScript s = AnswerScript::parse(m.script, u"a.txt").value();
     EXPECT_THROW(s.answer(m.q), AutomationError) << m.script;
   }
 }
@@ -114,15 +114,13 @@ TEST(AnswerScriptTest, RandomInputNeverCrashes) {
     std::string text;
     int n = static_cast<int>(rng() % 12);
     for (int k = 0; k < n; ++k) text += pieces[rng() % std::size(pieces)];
-    try {
-      AnswerScript s = AnswerScript::parse(text, u"fuzz");
-      for (int k = 0; k < 4; ++k) {
-        try {
-          (void)s.answer(k % 2 ? q : pick(2, 0));
-        } catch (const AutomationError&) {
-        }
+    Expected<AnswerScript> s = AnswerScript::parse(text, u"fuzz");
+    if (!s) continue;
+    for (int k = 0; k < 4; ++k) {
+      try {
+        (void)s->answer(k % 2 ? q : pick(2, 0));
+      } catch (const AutomationError&) {
       }
-    } catch (const AutomationError&) {
     }
   }
 }
@@ -151,12 +149,24 @@ TEST_F(ScriptedBackendTest, FileAnswersThenDefaultsWhenExhausted) {
 }
 
 TEST_F(ScriptedBackendTest, UnreadableFileStopsTheRunAtTheFirstQuestion) {
-  use({false, false, fromUtf8((dir.path() / "missing.txt").string())});
-  EXPECT_THROW(messageBox(u"Sure?", u"", Buttons::YesNo), AutomationError);
+  const auto raised = [] {
+    try {
+      messageBox(u"Sure?", u"", Buttons::YesNo);
+    } catch (const AutomationError& e) {
+      return toUtf8(e.source()) + " " + std::to_string(e.number()) + ": " + toUtf8(e.description());
+    }
+    return std::string("no error");
+  };
+  const std::string missing = (dir.path() / "missing.txt").string();
+  use({false, false, fromUtf8(missing)});
+  EXPECT_EQ(raised(), "Vantorel answers 53: The answers file \"" + missing +
+                          "\" named by VANTOREL_ANSWERS cannot be read: No such file or directory");
   auto bad = dir.path() / "bad.txt";
   std::ofstream(bad) << "Yes\nperhaps\n";
   use({false, false, fromUtf8(bad.string())});
-  EXPECT_THROW(messageBox(u"Sure?", u"", Buttons::YesNo), AutomationError);
+  EXPECT_TRUE(
+      raised().starts_with("Vantorel answers 5: " + bad.string() + ", line 2: unknown answer"))
+      << raised();
 }
 
 TEST_F(ScriptedBackendTest, TypedNamesAnswerOnlyQuestionsThatTakeThem) {
