@@ -1,17 +1,27 @@
 #include "platform/ui/questions.hpp"
 
+#include <utility>
+
 namespace vantorel::ui {
 
 namespace {
 
-Question keepOr(Answer change, std::u16string_view text, std::u16string_view title,
-                Answer defaultButton) {
+Question asking(QuestionKind kind, std::u16string_view text, std::u16string_view title, Icon icon,
+                std::vector<Answer> buttons) {
   Question q;
-  q.kind = QuestionKind::KeepOrUpdate;
+  q.kind = kind;
   q.title = title;
   q.text = text;
-  q.icon = Icon::Question;
-  q.buttons = {Answer::Keep, change, Answer::Cancel};
+  q.icon = icon;
+  q.buttons = std::move(buttons);
+  q.defaultButton = q.buttons.front();
+  return q;
+}
+
+Question keepOr(Answer change, std::u16string_view text, std::u16string_view title,
+                Answer defaultButton) {
+  Question q = asking(QuestionKind::KeepOrUpdate, text, title, Icon::Question,
+                      {Answer::Keep, change, Answer::Cancel});
   q.defaultButton = defaultButton;
   return q;
 }
@@ -20,26 +30,17 @@ Question keepOr(Answer change, std::u16string_view text, std::u16string_view tit
 
 Question messageQuestion(std::u16string_view text, std::u16string_view title, Buttons buttons,
                          Icon icon, int defaultButton) {
-  Question q;
-  q.kind = QuestionKind::Message;
-  q.title = title;
-  q.text = text;
-  q.icon = icon;
-  q.buttons = buttonsOf(buttons);
-  const bool inRange =
-      defaultButton >= 0 && static_cast<std::size_t>(defaultButton) < q.buttons.size();
-  q.defaultButton = q.buttons[inRange ? static_cast<std::size_t>(defaultButton) : 0];
+  Question q = asking(QuestionKind::Message, text, title, icon, buttonsOf(buttons));
+  if (defaultButton >= 0 && static_cast<std::size_t>(defaultButton) < q.buttons.size()) {
+    q.defaultButton = q.buttons[static_cast<std::size_t>(defaultButton)];
+  }
   return q;
 }
 
 Question overwriteQuestion(std::u16string_view text, std::u16string_view title,
                            Answer defaultButton) {
-  Question q;
-  q.kind = QuestionKind::Overwrite;
-  q.title = title;
-  q.text = text;
-  q.icon = Icon::Question;
-  q.buttons = {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll, Answer::Cancel};
+  Question q = asking(QuestionKind::Overwrite, text, title, Icon::Question,
+                      {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll, Answer::Cancel});
   q.defaultButton = defaultButton;
   return q;
 }
@@ -57,12 +58,7 @@ Question keepOrOverwriteQuestion(std::u16string_view text, std::u16string_view t
 Question pickQuestion(std::u16string_view text, std::u16string_view title,
                       const std::vector<std::u16string>& items, std::size_t defaultItem,
                       bool typable) {
-  Question q;
-  q.kind = QuestionKind::PickOne;
-  q.title = title;
-  q.text = text;
-  q.buttons = {Answer::OK, Answer::Cancel};
-  q.defaultButton = Answer::OK;
+  Question q = asking(QuestionKind::PickOne, text, title, Icon::None, {Answer::OK, Answer::Cancel});
   q.items = items;
   q.defaultItem = defaultItem;
   q.typable = typable;
