@@ -39,22 +39,14 @@ Expected<QueryResult> runQuery(Connection& connection, std::u16string_view sql,
   if (!columns) return columns.failure();
   QueryResult result;
   for (const ColumnInfo& column : *columns) result.columns.push_back(column.name);
-  const auto count = static_cast<SQLUSMALLINT>(result.columns.size());
-  if (count == 0) return result;
+  if (result.columns.empty()) return result;
   for (;;) {
-    const Expected<bool> fetched = statement.fetch();
-    if (!fetched) return fetched.failure();
-    if (!*fetched) break;
     std::vector<Variant> row;
-    row.reserve(count);
-    for (SQLUSMALLINT i = 1; i <= count; ++i) {
-      Expected<Variant> value = statement.value(i);
-      if (!value) return std::move(value).failure();
-      row.push_back(std::move(*value));
-    }
+    const Expected<bool> fetched = statement.fetchRow(row);
+    if (!fetched) return fetched.failure();
+    if (!*fetched) return result;
     result.rows.push_back(std::move(row));
   }
-  return result;
 }
 
 Expected<> execute(Connection& connection, std::u16string_view sql,

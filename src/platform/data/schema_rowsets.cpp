@@ -41,22 +41,11 @@ std::optional<std::u16string> literalPattern(const Connection& connection,
 // Calls visit with each row as it is fetched.
 template <typename Visit>
 Expected<> forEachRow(Statement& statement, Visit&& visit) {
-  const Expected<std::span<const ColumnInfo>> columns = statement.columns();
-  if (!columns) return columns.failure();
-  const auto count = static_cast<SQLUSMALLINT>(columns->size());
   std::vector<Variant> row;
   for (;;) {
-    const Expected<bool> fetched = statement.fetch();
+    const Expected<bool> fetched = statement.fetchRow(row);
     if (!fetched) return fetched.failure();
     if (!*fetched) return {};
-    row.clear();
-    row.reserve(count);
-    // Some drivers hand out values only in column order, so every column is read.
-    for (SQLUSMALLINT i = 1; i <= count; ++i) {
-      Expected<Variant> value = statement.value(i);
-      if (!value) return std::move(value).failure();
-      row.push_back(std::move(*value));
-    }
     visit(row);
   }
 }

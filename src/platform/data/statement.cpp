@@ -204,6 +204,10 @@ std::string Statement::encodeText(std::u16string_view text) const {
   return textCodePage_ == kCodePageUtf8 ? toUtf8(text) : encodeCodePage(text, textCodePage_);
 }
 
+std::u16string Statement::decodeText(std::string_view bytes) const {
+  return textCodePage_ == kCodePageUtf8 ? fromUtf8(bytes) : decodeCodePage(bytes, textCodePage_);
+}
+
 Failure Statement::failure(std::u16string_view fallback) const {
   if (allocationFailure_) return *allocationFailure_;
   // A server that ended the session says so in its own words (PostgreSQL's 57P01, say): the
@@ -356,6 +360,22 @@ Expected<bool> Statement::fetch() {
   return failure(u"a row cannot be read");
 }
 
+Expected<bool> Statement::fetchRow(std::vector<Variant>& row) {
+  const Expected<std::span<const ColumnInfo>> described = columns();
+  if (!described) return described.failure();
+  const Expected<bool> fetched = fetch();
+  if (!fetched || !*fetched) return fetched;
+  const auto count = static_cast<SQLUSMALLINT>(described->size());
+  row.clear();
+  row.reserve(count);
+  for (SQLUSMALLINT i = 1; i <= count; ++i) {
+    Expected<Variant> value = this->value(i);
+    if (!value) return std::move(value).failure();
+    row.push_back(std::move(*value));
+  }
+  return true;
+}
+
 void Statement::closeCursor() noexcept {
   SQLFreeStmt(stmt_.get(), SQL_CLOSE);
 }
@@ -413,8 +433,7 @@ Expected<std::u16string> Statement::byteTextValue(SQLUSMALLINT column, bool& isN
     if (!truncated) break;
   }
   // Decoded whole: a character may straddle two parts.
-  if (textCodePage_ == kCodePageUtf8) return fromUtf8(bytes);
-  return decodeCodePage(bytes, textCodePage_);
+  return decodeText(bytes);
 }
 
 Expected<Variant> Statement::binaryValue(SQLUSMALLINT column) {

@@ -51,6 +51,9 @@ class Statement {
   Expected<Variant> value(SQLUSMALLINT column);
   // textOf(value(column)), read straight into the text where the value is text.
   Expected<std::u16string> text(SQLUSMALLINT column);
+  // Fetches the next row and reads every column of it, in order (as some drivers require),
+  // into row; false after the last row.
+  Expected<bool> fetchRow(std::vector<Variant>& row);
   void closeCursor() noexcept;
 
   SQLHSTMT handle() const noexcept { return stmt_.get(); }
@@ -59,6 +62,8 @@ class Statement {
   // its own text parameters binds encodeText(text) as SQL_C_CHAR there.
   int textCodePage() const noexcept { return textCodePage_; }
   std::string encodeText(std::u16string_view text) const;
+  // The driver's bytes of text in textCodePage() (not 0), decoded.
+  std::u16string decodeText(std::string_view bytes) const;
   // The statement's diagnostics unless the call succeeded (SQL_NO_DATA counts as success).
   Expected<> check(SQLRETURN rc, std::u16string_view fallback) const;
 

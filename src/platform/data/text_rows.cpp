@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/text/code_page.hpp"
-#include "platform/text/unicode.hpp"
-
 namespace vantorel::data {
 
 namespace {
@@ -73,10 +70,7 @@ void TextRows::decode(const Bound& bound, std::u16string& out) const {
   }
   const auto length = static_cast<std::size_t>(bound.indicator);
   if (statement_.textCodePage() != 0) {
-    const std::string_view bytes(bound.buffer.data(), length);
-    out = statement_.textCodePage() == kCodePageUtf8
-              ? fromUtf8(bytes)
-              : decodeCodePage(bytes, statement_.textCodePage());
+    out = statement_.decodeText(std::string_view(bound.buffer.data(), length));
     return;
   }
   const std::u16string_view units(reinterpret_cast<const char16_t*>(bound.buffer.data()),
