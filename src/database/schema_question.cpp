@@ -1,5 +1,6 @@
 #include "database/schema_question.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "foundation/product.hpp"
@@ -13,14 +14,13 @@ namespace vantorel {
 std::u16string askForOracleSchema(const std::vector<std::u16string>& choices) {
   const std::vector<std::u16string> listed(choices.begin() + (choices.empty() ? 0 : 1),
                                            choices.end());
-  const ui::Reply reply = askUser(ui::pickQuestion(
-      u"Please choose a schema for the Oracle ODBC Connection so that only a subset of tables "
-      u"will be loaded.",
-      productTitle(), listed, 0, true));
-  if (reply.button == ui::Answer::OK) {
-    if (!reply.typed.empty()) return reply.typed;
-    if (reply.item < listed.size()) return listed[reply.item];
-  }
+  const std::optional<std::u16string> chosen = ui::pickedName(
+      askUser(ui::pickQuestion(
+          u"Please choose a schema for the Oracle ODBC Connection so that only a subset of "
+          u"tables will be loaded.",
+          productTitle(), listed, 0, true)),
+      listed);
+  if (chosen) return *chosen;
   return listed.empty() ? std::u16string() : listed.front();
 }
 

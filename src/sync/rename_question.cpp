@@ -27,16 +27,16 @@ std::vector<std::u16string> ShowMapDialog(const std::u16string& title, const std
     items.insert(items.end(), offered.begin(), offered.end());
     const std::u16string text =
         prompt + u"\n" + newCaption + u": " + newNames[k] + u"\n" + oldCaption + u":";
-    const ui::Reply reply = askUser(ui::pickQuestion(text, title, items));
+    const std::optional<std::size_t> chosen =
+        ui::pickedItem(askUser(ui::pickQuestion(text, title, items)));
     // Cancel stands for the whole dialog: nothing is paired, not even the earlier choices.
-    if (reply.button != ui::Answer::OK) {
+    if (!chosen) {
       if (cancelled) *cancelled = true;
       return newNames;
     }
-    const std::size_t chosen = reply.item;
-    if (chosen == 0 || chosen >= items.size()) continue;
-    result[k] = items[chosen];
-    offered.erase(offered.begin() + static_cast<std::ptrdiff_t>(chosen - 1));
+    if (*chosen == 0 || *chosen >= items.size()) continue;
+    result[k] = items[*chosen];
+    offered.erase(offered.begin() + static_cast<std::ptrdiff_t>(*chosen - 1));
   }
   return result;
 }

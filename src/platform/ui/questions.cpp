@@ -65,4 +65,17 @@ Question pickQuestion(std::u16string_view text, std::u16string_view title,
   return q;
 }
 
+std::optional<std::size_t> pickedItem(const Reply& reply) {
+  if (reply.button != Answer::OK) return std::nullopt;
+  return reply.item;
+}
+
+std::optional<std::u16string> pickedName(const Reply& reply,
+                                         const std::vector<std::u16string>& items) {
+  if (reply.button != Answer::OK) return std::nullopt;
+  if (!reply.typed.empty()) return reply.typed;
+  if (reply.item < items.size()) return items[reply.item];
+  return std::nullopt;
+}
+
 }  // namespace vantorel::ui

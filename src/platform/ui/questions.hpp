@@ -2,6 +2,8 @@
 // The engine's questions as the service puts them (see ui.hpp), made apart from the asking: a
 // layer that may not show them hands them to the one that may.
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +29,12 @@ Question keepOrOverwriteQuestion(std::u16string_view text, std::u16string_view t
 Question pickQuestion(std::u16string_view text, std::u16string_view title,
                       const std::vector<std::u16string>& items, std::size_t defaultItem = 0,
                       bool typable = false);
+
+// The item a reply to a pickQuestion chose; nothing when it was refused.
+std::optional<std::size_t> pickedItem(const Reply& reply);
+// The name a reply to a typable pickQuestion of items gave, typed or chosen; nothing when it was
+// refused or chose nothing there is.
+std::optional<std::u16string> pickedName(const Reply& reply,
+                                         const std::vector<std::u16string>& items);
 
 }  // namespace vantorel::ui

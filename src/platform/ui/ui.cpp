@@ -108,17 +108,12 @@ std::optional<std::size_t> pickOne(std::u16string_view text, std::u16string_view
                                    const std::vector<std::u16string>& items,
                                    std::size_t defaultItem) {
   if (items.empty()) return std::nullopt;
-  const Reply r = ask(pickQuestion(text, title, items, defaultItem));
-  if (r.button != Answer::OK) return std::nullopt;
-  return r.item;
+  return pickedItem(ask(pickQuestion(text, title, items, defaultItem)));
 }
 
 std::optional<std::u16string> pickOrType(std::u16string_view text, std::u16string_view title,
                                          const std::vector<std::u16string>& items) {
-  const Reply r = ask(pickQuestion(text, title, items, 0, true));
-  if (r.button != Answer::OK) return std::nullopt;
-  if (!r.typed.empty()) return r.typed;
-  return items[r.item];
+  return pickedName(ask(pickQuestion(text, title, items, 0, true)), items);
 }
 
 int openProgress(std::u16string_view caption, ProgressLook look) {
