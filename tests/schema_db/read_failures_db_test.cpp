@@ -59,6 +59,7 @@ class ReadFailuresDb : public SchemaDbTest {
  protected:
   void SetUp() override {
     SchemaDbTest::SetUp();
+    if (IsSkipped()) return;
     projectContext().reportFolder = fromUtf8((databases().folder() / "reports").string());
   }
   void TearDown() override {

@@ -224,21 +224,31 @@ MariaDbServer::MariaDbServer(const fs::path& folder, int port)
   // Its own temporary folder: a clean-up of the shared /tmp must not pull files from under it.
   const fs::path tmp = folder_ / "tmp";
   makeOwnedFolder(tmp, user, fs::perms::owner_all);
+  // The bootstrap uses that folder too: bootstraps running side by side in the shared /tmp give
+  // their temporary tables the same file names, and half of them fail.
   const std::vector<std::string> install = {findProgram("mariadb-install-db")->string(),
                                             "--no-defaults",
                                             "--datadir=" + data.string(),
                                             "--auth-root-authentication-method=normal",
                                             "--skip-test-db",
                                             "--skip-name-resolve",
+                                            "--tmpdir=" + tmp.string(),
                                             kNoNativeAio};
-  try {
-    runToCompletion(install, (folder_ / "install-db.log").string(), user);
-  } catch (const std::runtime_error&) {
-    // A bootstrap that failed on a loaded host gets one more try on an empty folder before the
-    // tests give up.
-    fs::remove_all(data);
-    makeOwnedFolder(data, user, fs::perms::owner_all);
-    runToCompletion(install, (folder_ / "install-db-again.log").string(), user);
+  // A bootstrap that failed on a loaded host gets two more tries on empty folders before the
+  // tests give up.
+  constexpr int kInstallTries = 3;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      runToCompletion(
+          install, (folder_ / ("install-db-" + std::to_string(attempt) + ".log")).string(), user);
+      break;
+    } catch (const std::runtime_error&) {
+      if (attempt == kInstallTries) throw;
+      for (const fs::path& folder : {data, tmp}) {
+        fs::remove_all(folder);
+        makeOwnedFolder(folder, user, fs::perms::owner_all);
+      }
+    }
   }
   process_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{
