@@ -91,29 +91,8 @@ Answer messageBox(std::u16string_view text, std::u16string_view title, Buttons b
   return ask(messageQuestion(text, title, buttons, icon, defaultButton)).button;
 }
 
-Answer askOverwrite(std::u16string_view text, std::u16string_view title, Answer defaultButton) {
-  return ask(overwriteQuestion(text, title, defaultButton)).button;
-}
-
 Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title, Answer defaultButton) {
   return ask(keepOrUpdateQuestion(text, title, defaultButton)).button;
-}
-
-Answer askKeepOrOverwrite(std::u16string_view text, std::u16string_view title,
-                          Answer defaultButton) {
-  return ask(keepOrOverwriteQuestion(text, title, defaultButton)).button;
-}
-
-std::optional<std::size_t> pickOne(std::u16string_view text, std::u16string_view title,
-                                   const std::vector<std::u16string>& items,
-                                   std::size_t defaultItem) {
-  if (items.empty()) return std::nullopt;
-  return pickedItem(ask(pickQuestion(text, title, items, defaultItem)));
-}
-
-std::optional<std::u16string> pickOrType(std::u16string_view text, std::u16string_view title,
-                                         const std::vector<std::u16string>& items) {
-  return pickedName(ask(pickQuestion(text, title, items, 0, true)), items);
 }
 
 int openProgress(std::u16string_view caption, ProgressLook look) {

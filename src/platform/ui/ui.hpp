@@ -5,7 +5,6 @@
 // question waits at the terminal, progress updates from other threads wait with it.
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,25 +18,11 @@ namespace vantorel::ui {
 Answer messageBox(std::u16string_view text, std::u16string_view title = {},
                   Buttons buttons = Buttons::OK, Icon icon = Icon::None, int defaultButton = 0);
 
-// Yes, YesToAll, No, NoToAll or Cancel.
-Answer askOverwrite(std::u16string_view text, std::u16string_view title,
-                    Answer defaultButton = Answer::No);
 // Keep, Update or Cancel.
 Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title,
                        Answer defaultButton = Answer::Keep);
-// Keep, Overwrite or Cancel: files on disk against their newer source.
-Answer askKeepOrOverwrite(std::u16string_view text, std::u16string_view title,
-                          Answer defaultButton = Answer::Keep);
-// The chosen item (0-based), nothing when cancelled.
-std::optional<std::size_t> pickOne(std::u16string_view text, std::u16string_view title,
-                                   const std::vector<std::u16string>& items,
-                                   std::size_t defaultItem = 0);
 
-// The chosen item's text or a typed name (never empty); nothing when cancelled, or when an
-// unattended run has no item to take.
-std::optional<std::u16string> pickOrType(std::u16string_view text, std::u16string_view title,
-                                         const std::vector<std::u16string>& items);
-
+// Puts a question (see questions.hpp) to the user, or to the back-end standing in for one.
 Reply ask(const Question& question);
 
 // Progress displays. Handles are > 0; calls with a handle that is not open do nothing.

@@ -8,6 +8,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/answer_script.hpp"
 #include "platform/ui/backend.hpp"
+#include "platform/ui/questions.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_home.hpp"
 
@@ -139,7 +140,8 @@ TEST_F(ScriptedBackendTest, FileAnswersThenDefaultsWhenExhausted) {
 
   EXPECT_EQ(messageBox(u"Just so you know"), Answer::OK);  // takes no answer
   EXPECT_EQ(messageBox(u"Continue?", u"Go", Buttons::YesNo), Answer::No);
-  EXPECT_EQ(askOverwrite(u"Overwrite x.asp?", u"Files", Answer::Yes), Answer::NoToAll);
+  EXPECT_EQ(ask(overwriteQuestion(u"Overwrite x.asp?", u"Files", Answer::Yes)).button,
+            Answer::NoToAll);
   EXPECT_EQ(messageBox(u"Continue?", u"Go", Buttons::YesNo, Icon::None, 0), Answer::Yes);
   EXPECT_EQ(messageBox(u"Continue?", u"Go", Buttons::OKCancel, Icon::None, 1), Answer::Cancel);
   // Progress goes nowhere but still hands out open handles.
@@ -169,23 +171,29 @@ TEST_F(ScriptedBackendTest, UnreadableFileStopsTheRunAtTheFirstQuestion) {
       << raised();
 }
 
+// A question that takes a listed item or a typed name, as the engine asks for a schema.
+std::optional<std::u16string> pickOrType(const std::vector<std::u16string>& items) {
+  return pickedName(ask(pickQuestion(u"Schema?", u"", items, 0, true)), items);
+}
+
 TEST_F(ScriptedBackendTest, TypedNamesAnswerOnlyQuestionsThatTakeThem) {
   auto path = dir.path() / "answers.txt";
   std::ofstream(path) << "\"HR\"\n2\n\"HR\"\n";
   use({false, false, fromUtf8(path.string())});
-  EXPECT_EQ(pickOrType(u"Schema?", u"", {}), std::optional<std::u16string>(u"HR"));
-  EXPECT_EQ(pickOrType(u"Schema?", u"", {u"A", u"B"}), std::optional<std::u16string>(u"B"));
-  EXPECT_THROW(pickOne(u"Pick", u"", {u"a", u"b"}), AutomationError);
+  EXPECT_EQ(pickOrType({}), std::optional<std::u16string>(u"HR"));
+  EXPECT_EQ(pickOrType({u"A", u"B"}), std::optional<std::u16string>(u"B"));
+  EXPECT_THROW(ask(pickQuestion(u"Pick", u"", {u"a", u"b"})), AutomationError);
   // Exhausted, unattended: the first listed, and nothing when nothing is listed.
-  EXPECT_EQ(pickOrType(u"Schema?", u"", {u"A"}), std::optional<std::u16string>(u"A"));
-  EXPECT_EQ(pickOrType(u"Schema?", u"", {}), std::nullopt);
+  EXPECT_EQ(pickOrType({u"A"}), std::optional<std::u16string>(u"A"));
+  EXPECT_EQ(pickOrType({}), std::nullopt);
 }
 
 TEST_F(ScriptedBackendTest, NoTerminalNoAnswersTakesDefaults) {
   use({false, false, std::nullopt});
   EXPECT_EQ(messageBox(u"Sure?", u"", Buttons::YesNoCancel, Icon::Question, 1), Answer::No);
   EXPECT_EQ(askKeepOrUpdate(u"Keep?", u""), Answer::Keep);
-  EXPECT_EQ(pickOne(u"Pick", u"", {u"a", u"b"}, 1), std::optional<std::size_t>(1));
+  EXPECT_EQ(pickedItem(ask(pickQuestion(u"Pick", u"", {u"a", u"b"}, 1))),
+            std::optional<std::size_t>(1));
 }
 
 }  // namespace

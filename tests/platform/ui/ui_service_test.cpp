@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/interrupt.hpp"
+#include "platform/ui/questions.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -62,28 +63,27 @@ TEST_F(UiServiceTest, MessageBoxDefaultsAndQueuedAnswers) {
 }
 
 TEST_F(UiServiceTest, EngineQuestions) {
-  EXPECT_EQ(askOverwrite(u"Overwrite a.asp?", u"Files"), Answer::No);
+  EXPECT_EQ(ask(overwriteQuestion(u"Overwrite a.asp?", u"Files")).button, Answer::No);
   rec->queueAnswer(Answer::YesToAll);
-  EXPECT_EQ(askOverwrite(u"Overwrite b.asp?", u"Files"), Answer::YesToAll);
+  EXPECT_EQ(ask(overwriteQuestion(u"Overwrite b.asp?", u"Files")).button, Answer::YesToAll);
   EXPECT_EQ(askKeepOrUpdate(u"Keep?", u"Files"), Answer::Keep);
   rec->queueAnswer(Answer::Update);
   EXPECT_EQ(askKeepOrUpdate(u"Keep?", u"Files"), Answer::Update);
-  EXPECT_EQ(askKeepOrOverwrite(u"Keep?", u"Files"), Answer::Keep);
+  EXPECT_EQ(ask(keepOrOverwriteQuestion(u"Keep?", u"Files")).button, Answer::Keep);
   rec->queueAnswer(Answer::Overwrite);
-  EXPECT_EQ(askKeepOrOverwrite(u"Keep?", u"Files"), Answer::Overwrite);
+  EXPECT_EQ(ask(keepOrOverwriteQuestion(u"Keep?", u"Files")).button, Answer::Overwrite);
   EXPECT_EQ(rec->events(Kind::Asked).back().question.buttons,
             (std::vector<Answer>{Answer::Keep, Answer::Overwrite, Answer::Cancel}));
   EXPECT_EQ(parseAnswerName(u"overwrite"), std::optional<Answer>(Answer::Overwrite));
 
   std::vector<std::u16string> items{u"one", u"two", u"three"};
-  EXPECT_EQ(pickOne(u"Pick", u"", items, 1), std::optional<std::size_t>(1));
+  EXPECT_EQ(pickedItem(ask(pickQuestion(u"Pick", u"", items, 1))), std::optional<std::size_t>(1));
   rec->queuePick(2);
-  EXPECT_EQ(pickOne(u"Pick", u"", items, 1), std::optional<std::size_t>(2));
+  EXPECT_EQ(pickedItem(ask(pickQuestion(u"Pick", u"", items, 1))), std::optional<std::size_t>(2));
   rec->queueAnswer(Answer::Cancel);
-  EXPECT_EQ(pickOne(u"Pick", u"", items, 1), std::nullopt);
+  EXPECT_EQ(pickedItem(ask(pickQuestion(u"Pick", u"", items, 1))), std::nullopt);
   rec->queuePick(9);  // out of range: the default item
-  EXPECT_EQ(pickOne(u"Pick", u"", items, 1), std::optional<std::size_t>(1));
-  EXPECT_EQ(pickOne(u"Pick", u"", {}, 0), std::nullopt);
+  EXPECT_EQ(pickedItem(ask(pickQuestion(u"Pick", u"", items, 1))), std::optional<std::size_t>(1));
 }
 
 // An unattended run used to drop OK-only message boxes without a trace.
@@ -107,7 +107,7 @@ TEST_F(UiServiceTest, UnattendedRunsSayEveryMessageAndCountIt) {
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].text, c.said);
   }
-  EXPECT_EQ(askKeepOrUpdate(u"Archive changed.", u"T"), Answer::Keep);
+  EXPECT_EQ(ask(keepOrUpdateQuestion(u"Archive changed.", u"T")).button, Answer::Keep);
   EXPECT_EQ(rec->events(Kind::Said).back().text, u"T: Archive changed. [answered Keep]");
   warn(u"Two controls share the id \"x\"");
   reportUnwritten(u"/site/a.asp", u"No space left on device");
