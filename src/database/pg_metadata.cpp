@@ -117,58 +117,68 @@ Expected<PgMetadataTable> PgMetadataComponent::describe(
   return table;
 }
 
-Expected<std::optional<std::vector<PgMetadataField>>> readQueryTypeNames(
-    data::Connection& connection, std::u16string_view sTableName,
-    const std::vector<data::FieldDescription>& columns) {
-  PgMetadataComponent component(connection);
+namespace {
+
+using TypeNames = std::optional<std::vector<PgMetadataField>>;
+
+// Runs the read of a set of type names as one step: nothing when it failed, so the names stay
+// as the driver gave them; a lost connection is the failure.
+template <typename Read>
+Expected<TypeNames> attemptTypeNames(Read&& read) {
   std::vector<PgMetadataField> fields;
-  const Expected<bool> read = attemptStep([&]() -> Expected<> {
-    Expected<PgMetadataTable> table = component.describe(sTableName, columns);
-    if (!table) return std::move(table).failure();
-    fields = std::move(table->Fields);
-    return {};
-  });
-  if (!read) return read.failure();
-  if (!*read) return std::optional<std::vector<PgMetadataField>>();
-  return std::optional<std::vector<PgMetadataField>>(std::move(fields));
+  const Expected<bool> done = attemptStep([&]() -> Expected<> { return read(fields); });
+  if (!done) return done.failure();
+  if (!*done) return TypeNames();
+  return TypeNames(std::move(fields));
 }
 
-Expected<std::optional<std::vector<PgMetadataField>>> readFieldTypeNames(
-    data::Connection& connection, std::u16string_view sTableName, std::u16string_view schema,
-    std::u16string_view sSQL) {
+// The type names of described columns, into fields.
+Expected<> describeInto(PgMetadataComponent& component, std::u16string_view sTableName,
+                        const std::vector<data::FieldDescription>& columns,
+                        std::vector<PgMetadataField>& fields) {
+  Expected<PgMetadataTable> table = component.describe(sTableName, columns);
+  if (!table) return std::move(table).failure();
+  fields = std::move(table->Fields);
+  return {};
+}
+
+}  // namespace
+
+Expected<TypeNames> readQueryTypeNames(data::Connection& connection, std::u16string_view sTableName,
+                                       const std::vector<data::FieldDescription>& columns) {
+  PgMetadataComponent component(connection);
+  return attemptTypeNames([&](std::vector<PgMetadataField>& fields) {
+    return describeInto(component, sTableName, columns, fields);
+  });
+}
+
+Expected<TypeNames> readFieldTypeNames(data::Connection& connection, std::u16string_view sTableName,
+                                       std::u16string_view schema, std::u16string_view sSQL) {
   PgMetadataComponent component(connection);
   // A text that is more than one query is never described: the names stay as the driver gave
   // them.
   const Expected<std::u16string> query =
       sSQL.empty() ? Expected<std::u16string>(u"") : checkCustomQuery(sSQL, kDbmsPostgreSql);
-  if (!query) return std::optional<std::vector<PgMetadataField>>();
+  if (!query) return TypeNames();
   // Every type name is read before the first is used, so a failed read leaves them all as the
   // driver gave them.
-  std::vector<PgMetadataField> columns;
-  const Expected<bool> read = attemptStep([&]() -> Expected<> {
-    if (sSQL.empty()) {
-      const Expected<std::vector<PgMetadataTable>> tables = component.tables(sTableName, schema);
-      if (!tables) return tables.failure();
-      for (const PgMetadataTable& table : *tables) {
-        if ((table.TableType == u"TABLE" || table.TableType == u"VIEW") &&
-            table.Name == sTableName) {
-          columns.insert(columns.end(), table.Fields.begin(), table.Fields.end());
-        }
-      }
-    } else {
+  return attemptTypeNames([&](std::vector<PgMetadataField>& columns) -> Expected<> {
+    if (!sSQL.empty()) {
       // The query is described once and never run as it stands (see describeQuery).
       const Expected<std::vector<data::FieldDescription>> described =
           data::describeQuery(connection, *query);
       if (!described) return described.failure();
-      Expected<PgMetadataTable> table = component.describe(sTableName, *described);
-      if (!table) return std::move(table).failure();
-      columns = std::move(table->Fields);
+      return describeInto(component, sTableName, *described, columns);
+    }
+    const Expected<std::vector<PgMetadataTable>> tables = component.tables(sTableName, schema);
+    if (!tables) return tables.failure();
+    for (const PgMetadataTable& table : *tables) {
+      if ((table.TableType == u"TABLE" || table.TableType == u"VIEW") && table.Name == sTableName) {
+        columns.insert(columns.end(), table.Fields.begin(), table.Fields.end());
+      }
     }
     return {};
   });
-  if (!read) return read.failure();
-  if (!*read) return std::optional<std::vector<PgMetadataField>>();
-  return std::optional<std::vector<PgMetadataField>>(std::move(columns));
 }
 
 Expected<> LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
