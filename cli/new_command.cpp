@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/table.hpp"
 #include "model/tables.hpp"
 #include "platform/data/connection_string.hpp"
+#include "platform/data/sqlite_file.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
@@ -152,6 +154,37 @@ std::u16string absolutePath(const std::string& path) {
   return fs::fromNative((ec ? std::filesystem::path(path) : absolute).lexically_normal());
 }
 
+// Whether the connection string names the key already (compared without regard to case).
+bool namesKey(std::u16string_view connection, std::initializer_list<std::u16string_view> keys) {
+  for (const data::ConnectionPair& pair : data::connectionStringPairs(connection)) {
+    for (std::u16string_view key : keys) {
+      if (pair.key == key) return true;
+    }
+  }
+  return false;
+}
+
+// The connection string with the user and password given apart. A string that names its own
+// user or password keeps it, rather than getting a second one that drivers read differently; a
+// SQLite file has no password, so none is put into a string that the site's pages will carry.
+std::u16string withLogin(std::u16string connection, std::u16string_view user,
+                         std::u16string_view password) {
+  const bool sqlite = !data::sqliteDatabaseFile(connection).empty();
+  const auto append = [&connection](std::u16string_view key, std::u16string_view value) {
+    while (!connection.empty() && (connection.back() == u';' || connection.back() == u' ')) {
+      connection.pop_back();
+    }
+    connection += u";";
+    connection += key;
+    connection += u"=" + data::quoteConnectionValue(value);
+  };
+  if (!user.empty() && !namesKey(connection, {u"uid", u"user", u"user id"})) append(u"UID", user);
+  if (!password.empty() && !sqlite && !namesKey(connection, {u"pwd", u"password"})) {
+    append(u"PWD", password);
+  }
+  return connection;
+}
+
 // LoadDB's arguments for the connection.
 DatabaseLoadArguments loadArguments(const NewArguments& args, const std::u16string& user,
                                     const std::u16string& password) {
@@ -174,9 +207,8 @@ DatabaseLoadArguments loadArguments(const NewArguments& args, const std::u16stri
     default:
       // The loader opens a connection string as it stands; the user and password join it.
       load.sDbType = u"ADO";
-      load.sConnStr = connection;
-      if (!user.empty()) load.sConnStr += u";UID=" + data::quoteConnectionValue(user);
-      if (!password.empty()) load.sConnStr += u";PWD=" + data::quoteConnectionValue(password);
+      load.sConnStr = withLogin(connection, user, password);
+      if (!data::sqliteDatabaseFile(connection).empty()) load.sPwd.clear();
       break;
   }
   return load;
@@ -198,22 +230,8 @@ std::int32_t generateLoadedTables(AGPDatabase& db) {
 
 // Whether a connection string holds a password ("PWD=..." or "Password=...", braces respected).
 bool holdsPassword(std::u16string_view connection) {
-  std::size_t start = 0;
-  while (start < connection.size()) {
-    std::size_t end = start;
-    bool braced = false;
-    while (end < connection.size() && (braced || connection[end] != u';')) {
-      if (connection[end] == u'{') braced = true;
-      if (connection[end] == u'}') braced = false;
-      ++end;
-    }
-    const std::u16string_view part = connection.substr(start, end - start);
-    const std::size_t equals = part.find(u'=');
-    if (equals != std::u16string_view::npos && equals + 1 < part.size()) {
-      const std::u16string key = toLower(std::u16string(trimBlanks(part.substr(0, equals))));
-      if (key == u"pwd" || key == u"password") return true;
-    }
-    start = end + 1;
+  for (const data::ConnectionPair& pair : data::connectionStringPairs(connection)) {
+    if ((pair.key == u"pwd" || pair.key == u"password") && !pair.value.empty()) return true;
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/db_servers.hpp"
+#include "support/schema_script.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -115,6 +116,43 @@ TEST_F(NewCommand, TheExampleShopDatabaseBecomesASite) {
     EXPECT_TRUE(fs::is_regular_file(site / page)) << page;
   }
   for (const auto& [name, problem] : pageProblems(site)) EXPECT_EQ(problem, "") << name;
+}
+
+// The login given apart joins a connection string once: a string naming its own password keeps
+// it, and a SQLite file, which has no password, gets none that the site's config.asp would carry.
+TEST_F(NewCommand, TheLoginJoinsTheConnectionStringOnce) {
+  const std::string sqlite = toUtf8(connectionStringFor(databases(), Dbms::Sqlite));
+  const struct {
+    const char* label;
+    std::string environment;
+    std::string arguments;
+    std::string connection;  // DBConnstr as the project file holds it
+    std::string notice;
+  } cases[] = {
+      {"SQLite with a password", "VANTOREL_PASSWORD=s3cret", "--connect " + quoted(sqlite), sqlite,
+       "No database password is stored in the project file."},
+      {"a string with its own password", "VANTOREL_PASSWORD=wrong",
+       "--connect " + quoted(postgresWithoutLogin() + ";UID=test;PWD=test"),
+       postgresWithoutLogin() + ";UID=test;PWD=test", "(DBPwd and DBConnstr)"},
+      {"a string ending in ';'", "VANTOREL_PASSWORD=test",
+       "--connect " + quoted(postgresWithoutLogin() + ";") + " --user test",
+       postgresWithoutLogin() + ";UID=test;PWD=test", "(DBPwd and DBConnstr)"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = project(("login" + std::to_string(++n) + ".vtp").c_str());
+    std::string output;
+    ASSERT_EQ(runCommand(c.environment + " " + kCli + " new " + quoted(file) + " " + c.arguments +
+                             " 2>&1",
+                         output),
+              0)
+        << output;
+    EXPECT_NE(output.find(c.notice), std::string::npos) << output;
+    EXPECT_NE(readFile(file).find("DBConnstr=\"" + c.connection + "\""), std::string::npos)
+        << readFile(file);
+    EXPECT_EQ(readFile(file).find("s3cret"), std::string::npos);
+  }
 }
 
 TEST_F(NewCommand, FailuresEndWithAMessageAndNoProjectFile) {

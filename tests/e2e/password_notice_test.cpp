@@ -33,8 +33,9 @@ TEST(PasswordNotice, NewSaysWhereThePasswordWent) {
     std::string arguments;
     std::string notice;  // the line after "Created ..."
   } cases[] = {
-      {"connection string, password file", sqlite + "' --password-file " + passwordFile.string(),
-       "(DBPwd and DBConnstr): keep the file private."},
+      // A SQLite file has no password: one given is neither added to the string nor kept.
+      {"SQLite, password file", sqlite + "' --password-file " + passwordFile.string(),
+       "No database password is stored in the project file."},
       {"password in the connection string", sqlite + ";PWD={s3cret-pw}'",
        "(DBConnstr): keep the file private."},
       {"Access file, password file", access + " --password-file " + passwordFile.string(),
