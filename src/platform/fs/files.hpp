@@ -24,6 +24,9 @@ bool fileExists(std::u16string_view path);
 bool folderExists(std::u16string_view path);
 
 // Whole-file read; nothing when the file is missing or cannot be read.
+// Why readFile gives nothing for the path at this moment: the failure of opening it or of
+// reading from it ("cannot read PATH: Is a directory"), with the system's reason.
+Expected<> checkReadable(std::u16string_view path);
 std::optional<std::string> readFile(std::u16string_view path);
 // Fails, naming the path and the reason, when the file cannot be written. A write
 // through a symbolic link replaces the file it points to, unless linkFreeRoot names the folder
@@ -33,6 +36,9 @@ std::optional<std::string> readFile(std::u16string_view path);
 Expected<> writeFileAtomic(std::u16string_view path, std::string_view bytes,
                            std::u16string_view linkFreeRoot = {},
                            std::optional<unsigned> newFileMode = std::nullopt);
+// The same for a file of the program's own that holds secrets: whether new or replaced, it is
+// for its owner only (kPrivateFileMode), and so is every temporary on the way.
+Expected<> writePrivateFileAtomic(std::u16string_view path, std::string_view bytes);
 // Adds the bytes at the end of the file, creating it when missing: for logs that a second run
 // extends. Fails, naming the path and the reason, when it cannot.
 Expected<> appendFile(std::u16string_view path, std::string_view bytes);
