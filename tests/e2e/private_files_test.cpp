@@ -227,10 +227,11 @@ TEST(PrivateFiles, NoOtherUserOpensAPrivateFileOrItsTemporary) {
   }
   const auto [seen, status] = watcher.finish();
   ASSERT_EQ(status, 0);
-  // Each save writes the project file and a backup; each generation both pages.
-  EXPECT_GE(seen.temporaries, 12 * 2 + 3 * 2);
+  // Each save writes the project file and at least one backup, each generation config.asp: the
+  // watcher saw them all.
+  EXPECT_GE(seen.temporaries, 12 * 2 + 3);
   EXPECT_EQ(seen.openedTemporaries, 0);
-  EXPECT_GE(seen.privateFiles, 12 * 2 + 3 * 2);
+  EXPECT_GE(seen.privateFiles, 12 * 2 + 3);
   EXPECT_EQ(seen.openedPrivateFiles, 0);
 }
 
