@@ -1,7 +1,8 @@
 #pragma once
 // File and folder operations. Every write replaces its target atomically: the bytes go to a
 // temporary file in the same folder, are flushed, and are renamed over the target, so a failed
-// write leaves the old file as it was. A failure is returned, never thrown: its text names the
+// write leaves the old file as it was. The temporary is for its owner only until it is whole, so
+// that no one else can open a file on its way to private permissions. A failure is returned, never thrown: its text names the
 // action, the path and the reason ("cannot write PATH: No space left on device"), its number is
 // the errno behind it (0 for a refusal of this layer's own, such as a symbolic link in the way).
 #include <chrono>
