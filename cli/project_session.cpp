@@ -14,6 +14,7 @@
 #include "model/tables.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_factory.hpp"
+#include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
@@ -39,8 +40,21 @@ int ProjectSession::failureCode() const {
 bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check) {
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(projectFile, ec);
-  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+  const bool there = !ec && std::filesystem::exists(path, ec);
+  if (!there && !ec) {
     fail("no project file " + projectFile);
+    return false;
+  }
+  // Not to be reached (a loop of links) or no file to read (a folder, a device): the system's
+  // reason, as for any file.
+  if (ec) {
+    fail("the project file " + projectFile + " cannot be read: " + ec.message());
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    const Expected<> readable = fs::checkReadable(fs::fromNative(path));
+    fail("the project file " + projectFile + " cannot be read: " +
+         (readable ? std::string("it is not a file") : toUtf8(fs::reasonOf(readable.failure()))));
     return false;
   }
   if (!create()) return false;

@@ -113,9 +113,15 @@ int syncProject(int argc, char** argv) {
   const std::u16string projectFile = absolutePath(args.project);
   // From the first read to the save no other process may save the file: its save would undo
   // this one or be undone by it. A dry run changes nothing and needs no lock.
-  const std::optional<ProjectFileLock> lock =
-      args.dryRun ? std::optional<ProjectFileLock>() : ProjectFileLock::tryAcquire(projectFile);
-  if (!args.dryRun && !lock) {
+  const Expected<std::optional<ProjectFileLock>> lock =
+      args.dryRun ? Expected<std::optional<ProjectFileLock>>(std::optional<ProjectFileLock>())
+                  : ProjectFileLock::tryAcquire(projectFile);
+  if (!lock) {
+    ProjectSession(kCommand).fail(toUtf8(projectFileNotLocked(projectFile, lock.failure())) +
+                                  " Nothing was changed.");
+    return 1;
+  }
+  if (!args.dryRun && !*lock) {
     ProjectSession(kCommand).fail(toUtf8(projectFileInUse(projectFile)) + " Nothing was changed.");
     return 1;
   }

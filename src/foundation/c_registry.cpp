@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/data_folder_paths.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/safe_array.hpp"
@@ -247,7 +248,27 @@ Variant cRegistry::Value() {
   const reg::RegValue* value = key ? key->findValue(valueKey_) : nullptr;
   if (!value) return default_;
   valueType_ = static_cast<std::int32_t>(value->type);
+  if (classKey_ == kHkeyCurrentUser) return followingDataFolder(*value);
   return valueOf(*value);
+}
+
+// A user's value that holds the machine-wide default path of a data folder, copied there by the
+// first run of some program, reads as this program's own (followDataFolder).
+Variant cRegistry::followingDataFolder(const reg::RegValue& value) const {
+  Variant read = valueOf(value);
+  if (value.type != reg::kRegSz && value.type != reg::kRegExpandSz) return read;
+  const std::u16string text = toString(read);
+  if (text.empty() || text[0] != u'/') return read;
+  // Without the machine-wide store nothing tells a default from the user's own path.
+  const std::shared_ptr<reg::RegStore> machine = storeOf(kHkeyLocalMachine);
+  if (!machine) return read;
+  Expected<std::shared_ptr<const reg::RegKey>> hive = machine->snapshot();
+  if (!hive || !*hive) return read;
+  const reg::RegKey* key = (*hive)->findPath(sectionKey_);
+  const reg::RegValue* machineValue = key ? key->findValue(valueKey_) : nullptr;
+  if (!machineValue || machineValue->type != reg::kRegExpandSz) return read;
+  return Variant(
+      followDataFolder(text, reg::textOfStringData(machineValue->data), expandedDataFolder()));
 }
 
 Variant cRegistry::valueOf(const reg::RegValue& value) {

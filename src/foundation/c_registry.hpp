@@ -25,7 +25,7 @@
 namespace vantorel::reg {
 class RegKey;
 struct RegValue;
-}
+}  // namespace vantorel::reg
 
 namespace vantorel {
 
@@ -66,6 +66,8 @@ class cRegistry {
   // terminator (multi-strings keep NUL separators and one trailing NUL), expandable strings
   // expanded (a %NAME% naming no variable stays as it is), numbers as Long (type 5 with its
   // bytes reversed), any other type as a Byte array from 0 holding exactly the stored bytes.
+  // A current user's path that is the machine-wide default of another program's data folder
+  // reads as this program's (data_folder_paths.hpp).
   Variant Value();
   // A stored value as Value reads it: text (expanded for expandable strings), a number, bytes.
   static Variant valueOf(const reg::RegValue& value);
@@ -128,6 +130,7 @@ class cRegistry {
  private:
   static std::uint32_t SwapEndian(std::uint32_t value) noexcept;
   static std::u16string ExpandEnvStr(std::u16string_view text);
+  Variant followingDataFolder(const reg::RegValue& value) const;
   void setDefaultText(std::u16string section, const std::u16string& text);
   struct Batch;
   std::shared_ptr<const reg::RegKey> hive(std::int32_t classKey, std::int32_t errorNumber) const;

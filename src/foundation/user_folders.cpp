@@ -16,6 +16,9 @@ void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
     context.reportFolder.clear();
     return;
   }
+  // The folder of the user's settings store, which may keep passwords, is private when made
+  // here first.
+  if (!home.empty()) static_cast<void>(fs::createPrivateFolder(home));
   context.backupFolder = fs::joinPath(base, u"Backup");
   static_cast<void>(fs::createPrivateFolder(context.backupFolder));
   context.reportFolder = fs::joinPath(base, u"Report");

@@ -41,20 +41,22 @@ std::u16string lockPathOf(std::u16string_view projectFile) {
 
 }  // namespace
 
-std::optional<ProjectFileLock> ProjectFileLock::tryAcquire(std::u16string_view projectFile) {
-  if (projectFile.empty()) return ProjectFileLock(std::u16string());
+Expected<std::optional<ProjectFileLock>> ProjectFileLock::tryAcquire(
+    std::u16string_view projectFile) {
+  if (projectFile.empty()) return std::optional<ProjectFileLock>(ProjectFileLock(std::u16string()));
   std::u16string lockPath = lockPathOf(projectFile);
   HeldLocks& held = heldLocks();
   std::lock_guard guard(held.mutex);
   if (auto it = held.byPath.find(lockPath); it != held.byPath.end()) {
     ++it->second.holders;
-    return ProjectFileLock(std::move(lockPath));
+    return std::optional<ProjectFileLock>(ProjectFileLock(std::move(lockPath)));
   }
+  // An error taking the lock is no lock: going on would let two runs save over each other.
   Expected<std::optional<fs::TransientFileLock>> lock = fs::TransientFileLock::tryAcquire(lockPath);
-  if (!lock) return ProjectFileLock(std::u16string());
-  if (!*lock) return std::nullopt;
+  if (!lock) return std::move(lock).failure();
+  if (!*lock) return std::optional<ProjectFileLock>();
   held.byPath.emplace(lockPath, HeldLocks::Entry{std::move(**lock), 1});
-  return ProjectFileLock(std::move(lockPath));
+  return std::optional<ProjectFileLock>(ProjectFileLock(std::move(lockPath)));
 }
 
 ProjectFileLock::ProjectFileLock(ProjectFileLock&& other) noexcept
@@ -72,6 +74,12 @@ std::u16string projectFileInUse(std::u16string_view projectFile) {
   return u"The project file \"" + std::u16string(projectFile) +
          u"\" is in use by another program, which holds its lock \"" + lockPathOf(projectFile) +
          u"\".";
+}
+
+std::u16string projectFileNotLocked(std::u16string_view projectFile, const Failure& failure) {
+  return u"The project file \"" + std::u16string(projectFile) +
+         u"\" cannot be locked: its lock \"" + lockPathOf(projectFile) + u"\" cannot be taken (" +
+         fs::reasonOf(failure) + u").";
 }
 
 }  // namespace vantorel

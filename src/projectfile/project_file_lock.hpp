@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel {
 
 class ProjectFileLock {
  public:
-  // Nothing when another process holds the project file's lock. Where no lock file can be made
-  // (a folder that takes no file) the lock holds nothing and the caller's own write reports it.
-  static std::optional<ProjectFileLock> tryAcquire(std::u16string_view projectFile);
+  // Nothing when another process holds the project file's lock. A lock that cannot be taken (the
+  // lock file cannot be made or locked) is not taken: the failure (projectFileNotLocked) says
+  // why, and the caller stops as it does for a lock held elsewhere.
+  static Expected<std::optional<ProjectFileLock>> tryAcquire(std::u16string_view projectFile);
   ~ProjectFileLock();
   ProjectFileLock(ProjectFileLock&& other) noexcept;
   ProjectFileLock& operator=(ProjectFileLock&&) = delete;
@@ -28,5 +31,8 @@ class ProjectFileLock {
 // The message for a project file whose lock another process holds; the caller adds what it
 // did not do.
 std::u16string projectFileInUse(std::u16string_view projectFile);
+// The message for a project file whose lock could not be taken, with the system's reason; the
+// caller adds what it did not do.
+std::u16string projectFileNotLocked(std::u16string_view projectFile, const Failure& failure);
 
 }  // namespace vantorel

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "agp/agp.hpp"
+#include "platform/fs/files.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
@@ -72,6 +73,12 @@ std::optional<StreamFailure> ProjectFileStream::open(const std::u16string& path)
   if (!text_->open(path, why, unreadable)) {
     StreamFailure f;
     f.description = why;
+    // The system's reason, as for any other file that cannot be read.
+    if (unreadable) {
+      if (Expected<> readable = fs::checkReadable(path); !readable) {
+        f.description += u": " + fs::reasonOf(readable.failure());
+      }
+    }
     f.unreadable = unreadable;
     f.encoding = !unreadable;
     return f;

@@ -40,8 +40,12 @@ void loadProjectFile(AGP& project, const std::u16string& projFile) {
 // A save while another process reads, changes and saves the same file would undo its work or be
 // undone by it; the old file stays.
 void saveProjectFile(AGP& project, const std::u16string& projFile) {
-  const std::optional<ProjectFileLock> lock = ProjectFileLock::tryAcquire(projFile);
-  if (!lock) raiseVbError(vberr::kPermissionDenied, projectFileInUse(projFile) + u" Not saved.");
+  const Expected<std::optional<ProjectFileLock>> lock = ProjectFileLock::tryAcquire(projFile);
+  if (!lock) {
+    raiseVbError(vberr::kPermissionDenied,
+                 projectFileNotLocked(projFile, lock.failure()) + u" Not saved.");
+  }
+  if (!*lock) raiseVbError(vberr::kPermissionDenied, projectFileInUse(projFile) + u" Not saved.");
   saveProject(project, projFile);
 }
 

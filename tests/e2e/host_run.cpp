@@ -19,7 +19,9 @@ std::atomic<int> gRuns{0};
 }  // namespace
 
 HostRun::HostRun(std::vector<std::string> arguments, const std::filesystem::path& folder,
-                 const std::vector<std::string>& environment) {
+                 const std::vector<std::string>& environment,
+                 const std::filesystem::path& program) {
+  const std::string path = program.empty() ? std::string(VANTOREL_CLI_PATH) : program.string();
   const std::filesystem::path logs =
       std::filesystem::temp_directory_path() /
       ("vantorel-host-" + std::to_string(::getpid()) + "-" + std::to_string(gRuns++));
@@ -43,10 +45,10 @@ HostRun::HostRun(std::vector<std::string> arguments, const std::filesystem::path
     }
   }
   if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
-  std::vector<char*> argv{const_cast<char*>(VANTOREL_CLI_PATH)};
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  ::execv(VANTOREL_CLI_PATH, argv.data());
+  ::execv(path.c_str(), argv.data());
   ::_exit(127);
 }
 
@@ -83,8 +85,9 @@ HostExit HostRun::wait() {
 }
 
 HostExit runHost(std::vector<std::string> arguments, const std::filesystem::path& folder,
-                 const std::vector<std::string>& environment) {
-  return HostRun(std::move(arguments), folder, environment).wait();
+                 const std::vector<std::string>& environment,
+                 const std::filesystem::path& program) {
+  return HostRun(std::move(arguments), folder, environment, program).wait();
 }
 
 }  // namespace vantorel::test

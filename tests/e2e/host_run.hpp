@@ -22,8 +22,10 @@ class HostRun {
  public:
   // Starts the program with the arguments in folder (the test's own folder when empty), with
   // each "NAME=VALUE" of environment set and each "NAME" alone unset; standard input is empty.
+  // program names another copy of the host program (the build's when empty).
   HostRun(std::vector<std::string> arguments, const std::filesystem::path& folder = {},
-          const std::vector<std::string>& environment = {});
+          const std::vector<std::string>& environment = {},
+          const std::filesystem::path& program = {});
   ~HostRun();
   HostRun(const HostRun&) = delete;
   HostRun& operator=(const HostRun&) = delete;
@@ -43,6 +45,7 @@ class HostRun {
 
 // Runs the program to its end.
 HostExit runHost(std::vector<std::string> arguments, const std::filesystem::path& folder = {},
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {},
+                 const std::filesystem::path& program = {});
 
 }  // namespace vantorel::test

@@ -3,7 +3,10 @@
 // answers bringing the project up to date without removals, --yes removing, and a site
 // generated afterwards; a second run kept off the project file while one holds it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -290,9 +293,9 @@ TEST_F(SyncCommand, AHeldProjectFileStopsASecondSyncAndAnotherSave) {
                         << "p.Save \"" << project_ << "\"\n";
   std::string output;
   {
-    const std::optional<vantorel::ProjectFileLock> held =
+    const vantorel::Expected<std::optional<vantorel::ProjectFileLock>> held =
         vantorel::ProjectFileLock::tryAcquire(vantorel::fromUtf8(project_));
-    ASSERT_TRUE(held);
+    ASSERT_TRUE(held && *held);
     EXPECT_EQ(sync("--yes", output), 1) << output;
     EXPECT_NE(output.find("vantorel sync: The project file \"" + project_ + "\" is in use"),
               std::string::npos)
@@ -311,6 +314,53 @@ TEST_F(SyncCommand, AHeldProjectFileStopsASecondSyncAndAnotherSave) {
     // A dry run only reads.
     EXPECT_EQ(sync("--dry-run", output), 0) << output;
   }
+  ASSERT_EQ(sync("--yes", output), 0) << output;
+  EXPECT_NE(readFile(project_).find("FldName=\"Nickname\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(project_ + ".lock"));
+}
+
+// A lock that cannot be taken is not taken: with a folder in the lock file's place, `sync --yes`
+// and another program's AGP.Save stop with the file and the reason named, and change nothing.
+TEST_F(SyncCommand, ALockThatCannotBeTakenStopsTheSyncAndTheSave) {
+  change(u"ALTER TABLE Customers ADD COLUMN Nickname VARCHAR(20)");
+  const std::string before = readFile(project_);
+  fs::create_directory(project_ + ".lock");
+  const fs::path script = dir_.path() / "save.vbs";
+  std::ofstream(script) << "Set p = CreateObject(\"vantorel4.AGP\")\n"
+                        << "p.Load \"" << project_ << "\"\n"
+                        << "p.Save \"" << project_ << "\"\n";
+  const std::string cannot = "The project file \"" + project_ + "\" cannot be locked: its lock \"" +
+                             project_ + ".lock\" cannot be taken (Is a directory).";
+  std::string output;
+  EXPECT_EQ(sync("--yes", output), 1) << output;
+  EXPECT_NE(output.find("vantorel sync: " + cannot + " Nothing was changed."), std::string::npos)
+      << output;
+  EXPECT_EQ(readFile(project_), before);
+
+  EXPECT_EQ(
+      vantorel::test::runCommand(kCli + " run " + script.string() + " </dev/null 2>&1", output), 1)
+      << output;
+  EXPECT_NE(output.find(cannot + " Not saved. (70)"), std::string::npos) << output;
+  EXPECT_EQ(readFile(project_), before);
+  EXPECT_TRUE(fs::is_directory(project_ + ".lock"));
+}
+
+// A run killed while it holds the lock leaves the lock file, which blocks no one: the next sync
+// takes it over, saves, and removes it.
+TEST_F(SyncCommand, ALockFileLeftByAKilledRunBlocksNothing) {
+  change(u"ALTER TABLE Customers ADD COLUMN Nickname VARCHAR(20)");
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const auto lock = vantorel::ProjectFileLock::tryAcquire(vantorel::fromUtf8(project_));
+    if (lock && *lock) ::raise(SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(fs::is_regular_file(project_ + ".lock"));
+
+  std::string output;
   ASSERT_EQ(sync("--yes", output), 0) << output;
   EXPECT_NE(readFile(project_).find("FldName=\"Nickname\""), std::string::npos);
   EXPECT_FALSE(fs::exists(project_ + ".lock"));

@@ -95,6 +95,29 @@ bool processRuns(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
+// The process's umask, read once. /proc says it without changing it; setting it to learn it
+// would, for a moment, give another thread's new files the wrong permissions.
+mode_t readUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t processUmask() {
+  static const mode_t mask = readUmask();
+  return mask;
+}
+
 }  // namespace
 
 // The data lands in a temporary file beside the target and is renamed over it only once it is
@@ -103,7 +126,7 @@ Expected<> prepareTemporary(std::u16string_view displayPath, std::filesystem::pa
                             std::filesystem::path& temp,
                             const std::function<int(int fd)>& writeBody,
                             std::optional<mode_t> modeForNewFile, bool overwrite, bool flush,
-                            std::u16string_view linkFreeRoot) {
+                            std::u16string_view linkFreeRoot, bool modeAlways) {
   if (!linkFreeRoot.empty()) {
     if (Expected<> made = makeFoldersFor(linkFreeRoot, displayPath); !made) return made;
   }
@@ -129,23 +152,26 @@ Expected<> prepareTemporary(std::u16string_view displayPath, std::filesystem::pa
   if (targetExists && S_ISDIR(existing.st_mode)) return fileFailure("write", displayPath, EISDIR);
   if (targetExists && !overwrite) return fileFailure("write", displayPath, EEXIST);
 
+  // The file replaced keeps its permissions; a new one gets those asked for, else what the
+  // umask leaves an ordinary new file.
+  const mode_t finalMode = modeAlways && modeForNewFile ? *modeForNewFile & 07777
+                           : targetExists               ? existing.st_mode & 07777
+                           : modeForNewFile             ? *modeForNewFile & 07777
+                                                        : 0666 & ~processUmask();
   std::filesystem::path file;
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     file = temporaryBeside(target, attempt);
-    // 0666 lets the umask decide a new file's permissions, as any ordinary create would.
-    fd = openRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private from its creation: another user who opened it now would keep the handle and read
+    // what is written later, whatever the permissions become.
+    fd = openRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return fileFailure("write", displayPath, errno);
   }
   if (fd < 0) return fileFailure("write", displayPath, EEXIST);
 
-  int error = 0;
-  if (targetExists) {
-    if (::fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
-  } else if (modeForNewFile) {
-    if (::fchmod(fd, *modeForNewFile & 07777) != 0) error = errno;
-  }
-  if (error == 0) error = writeBody(fd);
+  int error = writeBody(fd);
+  // Widened, where it is to be, only once the bytes are all there; still before the rename.
+  if (error == 0 && ::fchmod(fd, finalMode) != 0) error = errno;
   if (error == 0 && flush && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
@@ -195,10 +221,11 @@ namespace {
 Expected<> replaceAtomically(std::u16string_view displayPath, std::filesystem::path target,
                              const std::function<int(int fd)>& writeBody,
                              std::optional<mode_t> modeForNewFile, bool overwrite,
-                             std::u16string_view linkFreeRoot, bool flush = true) {
+                             std::u16string_view linkFreeRoot, bool flush = true,
+                             bool modeAlways = false) {
   std::filesystem::path temp;
   if (Expected<> made = prepareTemporary(displayPath, target, temp, writeBody, modeForNewFile,
-                                         overwrite, flush, linkFreeRoot);
+                                         overwrite, flush, linkFreeRoot, modeAlways);
       !made) {
     return made;
   }
@@ -260,12 +287,34 @@ std::optional<std::string> readFile(std::u16string_view path) {
   return bytes;
 }
 
+Expected<> checkReadable(std::u16string_view path) {
+  // Without blocking: a pipe with no writer would wait for one.
+  const int fd = openRetrying(toNative(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fileFailure("read", path, errno);
+  char byte;
+  ssize_t n;
+  do {
+    n = ::read(fd, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  const int error = n < 0 ? errno : 0;
+  ::close(fd);
+  if (error != 0 && error != EAGAIN) return fileFailure("read", path, error);
+  return {};
+}
+
 Expected<> writeFileAtomic(std::u16string_view path, std::string_view bytes,
                            std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
   return replaceAtomically(
       path, toNative(path),
       [bytes](int fd) { return writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
       newFileMode ? std::optional<mode_t>(*newFileMode) : std::nullopt, true, linkFreeRoot);
+}
+
+Expected<> writePrivateFileAtomic(std::u16string_view path, std::string_view bytes) {
+  return replaceAtomically(
+      path, toNative(path),
+      [bytes](int fd) { return writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; },
+      kPrivateFileMode, true, {}, true, true);
 }
 
 Expected<> appendFile(std::u16string_view path, std::string_view bytes) {

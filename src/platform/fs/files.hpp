@@ -1,7 +1,8 @@
 #pragma once
 // File and folder operations. Every write replaces its target atomically: the bytes go to a
 // temporary file in the same folder, are flushed, and are renamed over the target, so a failed
-// write leaves the old file as it was. A failure is returned, never thrown: its text names the
+// write leaves the old file as it was. The temporary is for its owner only until it is whole, so
+// that no one else can open a file on its way to private permissions. A failure is returned, never thrown: its text names the
 // action, the path and the reason ("cannot write PATH: No space left on device"), its number is
 // the errno behind it (0 for a refusal of this layer's own, such as a symbolic link in the way).
 #include <chrono>
@@ -24,6 +25,9 @@ bool fileExists(std::u16string_view path);
 bool folderExists(std::u16string_view path);
 
 // Whole-file read; nothing when the file is missing or cannot be read.
+// Why readFile gives nothing for the path at this moment: the failure of opening it or of
+// reading from it ("cannot read PATH: Is a directory"), with the system's reason.
+Expected<> checkReadable(std::u16string_view path);
 std::optional<std::string> readFile(std::u16string_view path);
 // Fails, naming the path and the reason, when the file cannot be written. A write
 // through a symbolic link replaces the file it points to, unless linkFreeRoot names the folder
@@ -33,6 +37,9 @@ std::optional<std::string> readFile(std::u16string_view path);
 Expected<> writeFileAtomic(std::u16string_view path, std::string_view bytes,
                            std::u16string_view linkFreeRoot = {},
                            std::optional<unsigned> newFileMode = std::nullopt);
+// The same for a file of the program's own that holds secrets: whether new or replaced, it is
+// for its owner only (kPrivateFileMode), and so is every temporary on the way.
+Expected<> writePrivateFileAtomic(std::u16string_view path, std::string_view bytes);
 // Adds the bytes at the end of the file, creating it when missing: for logs that a second run
 // extends. Fails, naming the path and the reason, when it cannot.
 Expected<> appendFile(std::u16string_view path, std::string_view bytes);

@@ -174,7 +174,9 @@ Expected<> RegStore::update(const std::function<Expected<bool>(RegKey& root)>& c
   std::lock_guard writers(writerMutex(path_));
   std::lock_guard guard(mutex_);
   std::u16string folder = fs::parentFolder(path_);
-  if (!folder.empty() && !fs::createFolders(folder)) {
+  // The user's store may keep passwords among the defaults: its folder, when made here, and the
+  // store itself are for their owner only.
+  if (!folder.empty() && !fs::createPrivateFolder(folder)) {
     return storeFailure("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
   }
   const Expected<fs::FileLock> lock = fs::FileLock::acquire(path_ + u".lock");
@@ -187,7 +189,7 @@ Expected<> RegStore::update(const std::function<Expected<bool>(RegKey& root)>& c
   if (!changed) return changed.failure();
   if (!*changed) return {};
   std::string text = sealed(formatRegText(next, rootName_));
-  if (Expected<> written = fs::writeFileAtomic(path_, text); !written) return written;
+  if (Expected<> written = fs::writePrivateFileAtomic(path_, text); !written) return written;
   bytes_ = std::move(text);
   root_ = std::make_shared<const RegKey>(std::move(next));
   stamp_ = statFile();
