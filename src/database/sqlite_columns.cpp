@@ -1,8 +1,12 @@
 #include "database/sqlite_columns.hpp"
 
+#include <charconv>
+
 #include "platform/data/ado_types.hpp"
 #include "platform/data/query.hpp"
 #include "platform/data/statement.hpp"
+#include "platform/text/case_fold.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel {
 
@@ -50,6 +54,45 @@ void describeSqliteBlobs(std::vector<ColumnDescription>& columns) {
     f.definedSize = kLongBinarySize;
     f.octetLength = kLongBinarySize;
     f.attributes = (f.attributes & ~data::kAdFldFixed) | data::kAdFldLong | data::kAdFldMayDefer;
+  }
+}
+
+void describeSqliteDecimals(std::vector<ColumnDescription>& columns) {
+  for (ColumnDescription& c : columns) {
+    data::FieldDescription& f = c.column;
+    if (f.sqlType != SQL_VARCHAR && f.sqlType != SQL_WVARCHAR && f.sqlType != SQL_CHAR &&
+        f.sqlType != SQL_WCHAR) {
+      continue;
+    }
+    const std::u16string type = toUpper(f.typeName);
+    if (!type.starts_with(u"DECIMAL") && !type.starts_with(u"NUMERIC")) continue;
+    // "DECIMAL(12,2)": its precision and scale; without them as many digits as a Decimal holds.
+    std::int32_t precision = 28;
+    std::int32_t scale = 0;
+    const std::size_t open = type.find(u'(');
+    if (open != std::u16string::npos) {
+      std::string inside = toUtf8(type.substr(open + 1));
+      std::erase(inside, ' ');
+      const char* end = inside.data() + inside.size();
+      std::int32_t p = 0;
+      std::int32_t s = 0;
+      const auto [afterP, errorP] = std::from_chars(inside.data(), end, p);
+      if (errorP == std::errc() && p > 0 && p <= 38) {
+        precision = p;
+        if (afterP < end && *afterP == ',') {
+          const auto [afterS, errorS] = std::from_chars(afterP + 1, end, s);
+          if (errorS == std::errc() && s >= 0 && s <= precision) scale = s;
+        }
+      }
+    }
+    const data::AdoTypeInfo numeric = data::adoTypeOf(SQL_DECIMAL, false);
+    f.sqlType = SQL_DECIMAL;
+    f.type = numeric.type;
+    f.definedSize = numeric.fixedSize;
+    f.octetLength = numeric.fixedSize;
+    f.precision = precision;
+    f.scale = scale;
+    f.attributes |= data::kAdFldFixed;
   }
 }
 

@@ -231,6 +231,7 @@ Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::T
   }
   if (isSqlite(cnn)) {
     describeSqliteBlobs(table.columns);
+    describeSqliteDecimals(table.columns);
     if (table.type == u"TABLE") {
       const Expected<bool> step = attemptStep([&] { return markRowidAlias(cnn, table); });
       if (!step) return step.failure();
@@ -271,7 +272,10 @@ Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::
     table.typeNames = std::move(*typeNames);
   }
   table.columns = describedColumns(std::move(*described));
-  if (isSqlite(cnn)) describeSqliteBlobs(table.columns);
+  if (isSqlite(cnn)) {
+    describeSqliteBlobs(table.columns);
+    describeSqliteDecimals(table.columns);
+  }
   return table;
 }
 

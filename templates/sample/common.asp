@@ -17,8 +17,10 @@ Response.AddHeader "Content-Security-Policy", "default-src 'self'; img-src 'self
 Response.AddHeader "Referrer-Policy", "same-origin"
 Response.CacheControl = "no-store"
 
-Dim vsConn, vsPageTitle, vsMessage, ReportLanguage, vsUpload, vsUploadProblem
+Dim vsConn, vsPageTitle, vsMessage, ReportLanguage, vsUpload, vsUploadProblem, vsFailureFields
 Set vsConn = Nothing
+' The fields of the form a write sends, as a refusal of the database may name them (DbFailure).
+vsFailureFields = Empty
 ' The post of a form that sends files, once upload.asp has read it.
 Set vsUpload = Nothing
 vsUploadProblem = ""
@@ -77,6 +79,32 @@ Function DateColumn(ByVal sName)
   End Select
 End Function
 
+' A floating-point or money column read as the database's text of it, under its own name: a
+' Double shows 15 digits, so a value shown could not be typed back. PostgreSQL and MariaDB write
+' the shortest text that reads back as the value; SQLite's text keeps 15 digits, so the shortest
+' of 15, 16 and 17 that reads back is taken, and its infinities are 9e999, which it reads as
+' them. Money is its number, without a currency's signs.
+Function NumberColumn(ByVal sName, ByVal bMoney)
+  Dim n, s
+  n = QName(sName)
+  Select Case vsDbms
+    Case "postgresql"
+      If bMoney Then s = "CAST(CAST(" & n & " AS NUMERIC) AS TEXT)" Else s = "CAST(" & n & " AS TEXT)"
+    Case "mysql"
+      s = "CAST(" & n & " AS CHAR)"
+    Case "sqlite"
+      s = "CASE WHEN typeof(" & n & ") <> 'real' THEN " & n & _
+          " WHEN " & n & " > 1.7976931348623157e308 THEN '9e999' WHEN " & n & " < -1.7976931348623157e308 THEN '-9e999'" & _
+          " WHEN CAST(printf('%!.15g', " & n & ") AS REAL) = " & n & " THEN printf('%!.15g', " & n & ")" & _
+          " WHEN CAST(printf('%!.16g', " & n & ") AS REAL) = " & n & " THEN printf('%!.16g', " & n & ")" & _
+          " ELSE printf('%!.17g', " & n & ") END"
+    Case Else
+      NumberColumn = n
+      Exit Function
+  End Select
+  NumberColumn = s & " AS " & n
+End Function
+
 ' One statement and its parameters. Param records a value and gives the "?" that stands for it
 ' in the SQL text, so a statement is written left to right with its values in order.
 Class cQuery
@@ -131,6 +159,11 @@ Class cQuery
           If VarType(v) = vbDate And (vsDbms = "sqlite" Or m_kinds(i) <> "date") Then v = DateText(v, m_kinds(i))
           ' SQLite keeps dates as the text they were written as: they are sent as text.
           If vsDbms = "sqlite" And Not IsNull(v) Then
+            nType = 202
+            nSize = Len(v)
+          ElseIf vsDbms = "postgresql" And HasZone(v) Then
+            ' A date typed with its zone is that instant: PostgreSQL reads the text, where
+            ' the provider's date would drop the zone.
             nType = 202
             nSize = Len(v)
           End If
@@ -230,7 +263,13 @@ Function TypedValue(ByVal v, ByVal sKind)
     Case "float"
       If IsNumeric(v) Then TypedValue = CDbl(v)
     Case "bool"
-      TypedValue = IsTrueValue(v)
+      ' Only a yes or a no: any other text is no value of the field.
+      Select Case LCase(v)
+        Case "1", "-1", "true", "yes", "on", "t", "y"
+          TypedValue = True
+        Case "0", "false", "no", "off", "f", "n"
+          TypedValue = False
+      End Select
     Case "date", "day", "time"
       TypedValue = TypedDate(vGiven)
     Case "binary"
@@ -254,6 +293,38 @@ Function IsDecimalText(ByVal s)
   Set re = New RegExp
   re.Pattern = "^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)$"
   IsDecimalText = re.Test(s & "")
+End Function
+
+' The range of an integer column: SQLite's INTEGER holds 64 bits whatever its driver calls it.
+Function IntegerRange()
+  If vsDbms = "sqlite" Then
+    IntegerRange = "-9223372036854775808:9223372036854775807"
+  Else
+    IntegerRange = "-2147483648:2147483647"
+  End If
+End Function
+
+' A number with an exponent as databases write them: "1e+300", "-2.5E-7", "9e999".
+Function IsExponentText(ByVal s)
+  Dim re
+  Set re = New RegExp
+  re.Pattern = "^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)[eE][-+]?[0-9]+$"
+  IsExponentText = re.Test(s & "")
+End Function
+
+' A floating-point value as a form takes it: what VBScript reads as a number, a number with an
+' exponent of any size, and PostgreSQL's infinities and NaN, which it shows.
+Function IsFloatText(ByVal s)
+  s = Trim(s & "")
+  IsFloatText = True
+  If IsDecimalText(s) Or IsExponentText(s) Then Exit Function
+  If vsDbms = "postgresql" Then
+    Select Case LCase(s)
+      Case "infinity", "-infinity", "+infinity", "nan"
+        Exit Function
+    End Select
+  End If
+  IsFloatText = IsNumeric(s)
 End Function
 
 ' Whether a whole number written as text lies in the range "min:max" (both as text): compared
@@ -417,9 +488,12 @@ End Function
 
 ' One condition of a search: the field compared with what the visitor typed. A text is taken as
 ' typed, blanks and all, so that a value stored with blanks is found; only blanks are no
-' condition. BETWEEN is a range of the field's kind: of texts, numbers or dates.
-Function SearchTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal v2, ByVal sKind)
-  Dim a, b, bText, sLast
+' condition. BETWEEN is a range of the field's kind: of texts, numbers or dates. vLimit is the
+' range "min:max" of a whole number's column (see CheckValue): a number beyond it is compared as
+' what it is, greater or less than every value the column holds, never sent to the database,
+' which would refuse it.
+Function SearchTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal v2, ByVal sKind, ByVal vLimit)
+  Dim a, b, bText, sLast, nBeyond
   SearchTerm = ""
   v = v & ""
   v2 = v2 & ""
@@ -436,13 +510,30 @@ Function SearchTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal v2, ByVal s
     Case "STARTS WITH"
       SearchTerm = LikeTerm(q, sField, LikeText(v) & "%", False)
     Case "BETWEEN"
-      If bText Then a = v Else a = TypedValue(v, sKind)
+      nBeyond = BeyondRange(v, sKind, vLimit)
+      If nBeyond > 0 Then
+        SearchTerm = "1 = 0"
+        Exit Function
+      ElseIf nBeyond < 0 Then
+        a = Split(vLimit, ":")(0)
+      ElseIf bText Then
+        a = v
+      Else
+        a = TypedValue(v, sKind)
+      End If
       If IsNull(a) Then
         SearchTerm = "1 = 0"
         Exit Function
       End If
       SearchTerm = CompareTerm(q, sField, ">=", a, sKind)
       If v2 = "" Then Exit Function
+      nBeyond = BeyondRange(v2, sKind, vLimit)
+      If nBeyond < 0 Then
+        SearchTerm = "1 = 0"
+        Exit Function
+      ElseIf nBeyond > 0 Then
+        Exit Function
+      End If
       If bText Then b = v2 Else b = TypedValue(v2, sKind)
       If IsNull(b) Then
         SearchTerm = "1 = 0"
@@ -454,6 +545,12 @@ Function SearchTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal v2, ByVal s
       If sKind = "date" Or sKind = "day" Then
         If VarType(b) = vbDate Then
           If TimeValue(b) = 0 Then
+            If b >= DateSerial(9999, 12, 31) Then
+              ' The last day a Date holds has no next one: the range has no end but where the
+              ' database's dates end, past it only on PostgreSQL.
+              If vsDbms = "postgresql" Then SearchTerm = SearchTerm & " AND " & sField & " < CAST('10000-01-01' AS DATE)"
+              Exit Function
+            End If
             b = DateAdd("d", 1, b)
             sLast = "<"
           End If
@@ -467,13 +564,62 @@ Function SearchTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal v2, ByVal s
         Case Else
           sOp = "="
       End Select
+      nBeyond = BeyondRange(v, sKind, vLimit)
+      If nBeyond <> 0 Then
+        ' Every value of the column is less than a number above its range, greater than one below.
+        If (nBeyond > 0 And Left(sOp, 1) = "<") Or (nBeyond < 0 And (sOp = ">" Or sOp = ">=" Or sOp = "<>")) Then
+          SearchTerm = sField & " IS NOT NULL"
+        Else
+          SearchTerm = "1 = 0"
+        End If
+        Exit Function
+      End If
       If bText Then a = v Else a = TypedValue(v, sKind)
       If IsNull(a) Then
         SearchTerm = "1 = 0"
+      ElseIf IsWholeDay(v, a, sKind) Then
+        ' A day typed for a date and time: the whole day, from its start to the next one's.
+        b = DateAdd("d", 1, a)
+        Select Case sOp
+          Case "="
+            SearchTerm = "(" & CompareTerm(q, sField, ">=", a, sKind) & " AND " & CompareTerm(q, sField, "<", b, sKind) & ")"
+          Case "<>"
+            SearchTerm = "(" & CompareTerm(q, sField, "<", a, sKind) & " OR " & CompareTerm(q, sField, ">=", b, sKind) & ")"
+          Case "<="
+            SearchTerm = CompareTerm(q, sField, "<", b, sKind)
+          Case ">"
+            SearchTerm = CompareTerm(q, sField, ">=", b, sKind)
+          Case Else
+            SearchTerm = CompareTerm(q, sField, sOp, a, sKind)
+        End Select
       Else
         SearchTerm = CompareTerm(q, sField, sOp, a, sKind)
       End If
   End Select
+End Function
+
+' Whether a value typed for a date and time column is a day without a time (and not the last
+' day a Date holds, which has no next).
+Function IsWholeDay(ByVal sTyped, ByVal vDate, ByVal sKind)
+  IsWholeDay = False
+  If sKind <> "date" Or VarType(vDate) <> vbDate Then Exit Function
+  If InStr(sTyped, ":") > 0 Then Exit Function
+  If TimeValue(vDate) <> 0 Then Exit Function
+  IsWholeDay = (vDate < DateSerial(9999, 12, 31))
+End Function
+
+' 1 when a whole number typed lies above the column's range "min:max", -1 below it, else 0.
+Function BeyondRange(ByVal v, ByVal sKind, ByVal vLimit)
+  Dim bounds
+  BeyondRange = 0
+  v = Trim(v & "")
+  If sKind <> "int" Or InStr(vLimit & "", ":") = 0 Or Not IsWholeText(v) Then Exit Function
+  bounds = Split(vLimit, ":")
+  If CompareWhole(v, bounds(0)) < 0 Then
+    BeyondRange = -1
+  ElseIf CompareWhole(v, bounds(1)) > 0 Then
+    BeyondRange = 1
+  End If
 End Function
 
 ' "field op value" for a value of the field's kind. SQLite keeps dates as text, and text in more
@@ -552,22 +698,89 @@ End Function
 ' What the visitor sees of a database failure: what kind of problem it was, never the
 ' provider's own text, which names tables, columns and the server.
 Function DbFailure(ByVal sDescription)
-  Dim d
+  Dim d, sReason, sField
   LogProblem sDescription
   d = LCase(sDescription)
   If InStr(d, "too long") > 0 Or InStr(d, "truncat") > 0 Or InStr(d, "22001") > 0 Or InStr(d, "data too long") > 0 Then
-    DbFailure = P("toolong")
+    sReason = "toolong"
   ElseIf InStr(d, "duplicate") > 0 Or InStr(d, "23505") > 0 Or InStr(d, "unique constraint") > 0 Then
     ' PostgreSQL's "duplicate key value", MariaDB's "Duplicate entry", SQLite's "UNIQUE
     ' constraint failed": a key or unique value that another record has.
-    DbFailure = P("duplicate")
+    sReason = "duplicate"
+  ElseIf InStr(d, "check constraint") > 0 Or InStr(d, "23514") > 0 Or (InStr(d, "constraint `") > 0 And InStr(d, "failed for") > 0) Then
+    ' PostgreSQL's "violates check constraint", SQLite's "CHECK constraint failed", MariaDB's
+    ' "CONSTRAINT `table.column` failed for" (its JSON columns' check too).
+    sReason = "checkfailed"
+  ElseIf InStr(d, "invalid input") > 0 Or InStr(d, "incorrect") > 0 Or InStr(d, "22p02") > 0 Or InStr(d, "22007") > 0 Or InStr(d, "22008") > 0 Or InStr(d, "invalid json") > 0 Then
+    ' A value the column's type does not read: a bad uuid, date, number or JSON text.
+    sReason = "invalidvalue"
   ElseIf InStr(d, "foreign key") > 0 Or InStr(d, "23503") > 0 Or InStr(d, "constraint") > 0 Or InStr(d, "23000") > 0 Or InStr(d, "reference") > 0 Then
-    DbFailure = P("inuse")
+    sReason = "inuse"
   ElseIf InStr(d, "out of range") > 0 Or InStr(d, "overflow") > 0 Or InStr(d, "22003") > 0 Then
-    DbFailure = P("outofrange")
+    sReason = "outofrange"
   Else
-    DbFailure = P("dberror")
+    sReason = "dberror"
   End If
+  sField = ""
+  Select Case sReason
+    Case "toolong", "checkfailed", "invalidvalue", "outofrange"
+      ' A value the type cannot read is named by the value first, which PostgreSQL quotes
+      ' after its type's name; a rule by its column.
+      sField = FailedField(d, sReason = "invalidvalue")
+  End Select
+  If sField = "" Then DbFailure = P(sReason) Else DbFailure = Html(sField) & ": " & P(sReason)
+End Function
+
+' The caption of the form's field a database's message (in lower case) names: by its column, as
+' each server quotes it, else by the value sent, which PostgreSQL quotes; "" when none is named.
+Function FailedField(ByVal d, ByVal bValueFirst)
+  Dim i, sName, sValue
+  FailedField = ""
+  If Not IsArray(vsFailureFields) Then Exit Function
+  If bValueFirst Then
+    FailedField = FieldOfValue(d)
+    If FailedField <> "" Then Exit Function
+  End If
+  For i = 0 To UBound(vsFailureFields) - 3 Step 4
+    sName = LCase(vsFailureFields(i))
+    If InStr(d, "`" & sName & "`") > 0 Or InStr(d, """" & sName & """") > 0 Or InStr(d, "'" & sName & "'") > 0 Or InStr(d, "." & sName & "`") > 0 Or InStr(d, "_" & sName & "_check") > 0 Or Right(d, Len(sName) + 2) = ": " & sName Then
+      FailedField = vsFailureFields(i + 1)
+      Exit Function
+    End If
+  Next
+  FailedField = FieldOfValue(d)
+End Function
+
+' The caption of the form's field whose value sent a database's message quotes, else of the one
+' field of the type it names ("for type json"); "" when none.
+Function FieldOfValue(ByVal d)
+  Dim i, sValue, sType, nOfType, nAt, sNext
+  FieldOfValue = ""
+  For i = 0 To UBound(vsFailureFields) - 3 Step 4
+    sValue = LCase(Trim(vsFailureFields(i + 2) & ""))
+    If sValue <> "" Then
+      If InStr(d, """" & sValue & """") > 0 Or InStr(d, "'" & sValue & "'") > 0 Then
+        FieldOfValue = vsFailureFields(i + 1)
+        Exit Function
+      End If
+    End If
+  Next
+  nOfType = 0
+  For i = 0 To UBound(vsFailureFields) - 3 Step 4
+    sType = vsFailureFields(i + 3)
+    If sType <> "" Then
+      nAt = InStr(d, "for type " & sType)
+      If nAt > 0 Then
+        ' The type's whole name: json is not jsonb.
+        sNext = Mid(d, nAt + 9 + Len(sType), 1)
+        If sNext = "" Or InStr("abcdefghijklmnopqrstuvwxyz0123456789_", sNext) = 0 Then
+          FieldOfValue = vsFailureFields(i + 1)
+          nOfType = nOfType + 1
+        End If
+      End If
+    End If
+  Next
+  If nOfType <> 1 Then FieldOfValue = ""
 End Function
 
 ' A failed read: the short message, and the page ends.
@@ -653,6 +866,9 @@ End Function
 Function ShowValue(ByVal v, ByVal sKind)
   If IsNull(v) Or IsEmpty(v) Then
     ShowValue = ""
+  ElseIf IsArray(v) Then
+    ' Bytes in a column of another kind (SQLite lets any column hold them).
+    ShowValue = Html(P("binarydata"))
   ElseIf sKind = "bool" Then
     If IsTrueValue(v) Then
       ShowValue = P("yes")
@@ -694,8 +910,9 @@ Function DbValue(ByVal v, ByVal sKind)
       If Left(v, 1) = "+" Then v = Mid(v, 2)
       DbValue = v
     Case "float"
-      ' "1E+20" and the like are read as VBScript reads numbers.
-      If IsDecimalText(v) Then DbValue = v Else DbValue = CDbl(v)
+      ' A number as the database writes it ("1e+300", "Infinity") goes as that text; another
+      ' form VBScript reads ("1,5" where that is a number) as VBScript reads it.
+      If IsFloatText(v) And Not IsNumeric(v) Or IsDecimalText(v) Or IsExponentText(v) Then DbValue = v Else DbValue = CDbl(v)
     Case "date", "datetime", "day", "time"
       DbValue = DateInput(v, sKind)
     Case Else
@@ -709,6 +926,9 @@ End Function
 ' leave out a time of midnight.
 Function FormValue(ByVal v, ByVal sKind)
   If IsNull(v) Or IsEmpty(v) Then
+    FormValue = ""
+  ElseIf IsArray(v) Then
+    ' Bytes in a column of another kind: an empty box, which sent back as it is keeps them.
     FormValue = ""
   ElseIf VarType(v) = vbDate Then
     Select Case sKind
@@ -781,6 +1001,8 @@ Function CanonDate(ByVal s, ByVal sKind)
   sDay = ""
   If m.SubMatches(0) <> "" Then
     If CLng(m.SubMatches(1)) < 1 Or CLng(m.SubMatches(1)) > 12 Or CLng(m.SubMatches(2)) < 1 Or CLng(m.SubMatches(2)) > 31 Then Exit Function
+    ' A day its month does not have (2024-02-30) is no date.
+    If CLng(m.SubMatches(2)) > DaysInMonth(CLng(m.SubMatches(0)), CLng(m.SubMatches(1))) Then Exit Function
     sDay = m.SubMatches(0) & "-" & m.SubMatches(1) & "-" & m.SubMatches(2)
   End If
   sTime = ""
@@ -818,6 +1040,28 @@ End Function
 
 ' What a visitor typed into a date, time or date-and-time field as the text the database is
 ' sent (see CanonDate); a date typed as pages show it is read by TypedDate. Null when it is none.
+' The days of a month of a year of the Gregorian calendar, any year.
+Function DaysInMonth(ByVal nYear, ByVal nMonth)
+  Select Case nMonth
+    Case 4, 6, 9, 11
+      DaysInMonth = 30
+    Case 2
+      If (nYear Mod 4 = 0 And nYear Mod 100 <> 0) Or nYear Mod 400 = 0 Then DaysInMonth = 29 Else DaysInMonth = 28
+    Case Else
+      DaysInMonth = 31
+  End Select
+End Function
+
+' Whether a date's text (as CanonDate writes it) ends with a zone: "Z", "+05:30", "-08".
+Function HasZone(ByVal v)
+  Dim re
+  HasZone = False
+  If VarType(v) <> vbString Then Exit Function
+  Set re = New RegExp
+  re.Pattern = "[0-9](Z|[+-][0-9]{2}(:?[0-9]{2})?)$"
+  HasZone = re.Test(v) And InStr(v, ":") > 0
+End Function
+
 Function DateInput(ByVal s, ByVal sKind)
   Dim t
   DateInput = Null
@@ -916,9 +1160,14 @@ Function CheckValue(ByVal v, ByVal sKind, ByVal bRequired, ByVal vLimit, ByVal s
       Case "decimal"
         If Not IsDecimalText(v) Then problem = "invalidnumber"
       Case "float"
-        If Not IsNumeric(v) Then problem = "invalidnumber"
+        If Not IsFloatText(v) Then problem = "invalidnumber"
       Case "date", "datetime", "day", "time"
-        If IsNull(DateInput(v, sKind)) Then problem = "invaliddate"
+        If IsNull(DateInput(v, sKind)) Then
+          problem = "invaliddate"
+        ElseIf vsDbms = "mysql" And HasZone(DateInput(v, sKind)) Then
+          ' MariaDB's dates and times hold no zone.
+          problem = "nozone"
+        End If
       Case "text", "memo"
         If VarType(vLimit) <> vbString Then
           If vLimit > 0 And Len(v) > vLimit Then problem = "toolong"
@@ -1082,7 +1331,12 @@ Function ValueInput(ByVal sName, ByVal v, ByVal sKind, ByVal vLimit)
         s = "<input type=""number"" step=""1"""
       End If
     Case "float"
-      s = "<input type=""number"" step=""any"""
+      ' A number input holds no infinity, NaN or exponent beyond a Double's: a text box does.
+      If v = "" Or IsDecimalText(v) Or (IsExponentText(v) And IsNumeric(v)) Then
+        s = "<input type=""number"" step=""any"""
+      Else
+        s = "<input type=""text"" inputmode=""decimal"""
+      End If
     Case "decimal"
       s = "<input type=""text"" inputmode=""decimal"" pattern=""[\-+]?([0-9]+\.?[0-9]*|\.[0-9]+)"""
     Case "date"

@@ -254,6 +254,13 @@ End Function
 
 ' How the site treats a field's values: "bool", "int", "float", "date", "binary" or "text".
 Function ValueKind(ByVal fld)
+  ' PostgreSQL's driver gives a boolean as text (its BoolsAsChar): it is a yes/no all the same.
+  If CLng(fld.FldType) <> 11 Then
+    If LCase(fld.GetV("FldTypeName") & "") = "bool" Then
+      ValueKind = "bool"
+      Exit Function
+    End If
+  End If
   ' The commonest types first: every case before the one that holds is compared.
   Select Case CLng(fld.FldType)
     Case 202, 200, 203, 201, 130, 129
@@ -755,6 +762,31 @@ Function ListLookupItems()
   ListLookupItems = s
 End Function
 
+' The report's fields, its group's too, that it shows by a lookup's label, as the items of an
+' ASP Array(...) (the arguments of ReadLabels): a page reads each lookup's labels in one query.
+Function ReportLookupItems()
+  Dim f, lookupField, s, seen, aFields, grp
+  s = ""
+  seen = ","
+  aFields = ReportFields()
+  Set grp = ReportGroupField()
+  If Not grp Is Nothing Then
+    ReDim Preserve aFields(UBound(aFields) + 1)
+    Set aFields(UBound(aFields)) = grp
+  End If
+  For Each f In aFields
+    Set lookupField = LookupFieldOf(f)
+    If Not lookupField Is Nothing Then
+      If HasLookup(lookupField) And InStr(seen, "," & LCase(f.FldName) & ",") = 0 Then
+        seen = seen & LCase(f.FldName) & ","
+        If s <> "" Then s = s & ", "
+        s = s & Lit(f.FldName) & ", " & LookupSource(lookupField) & ", " & Lit(ParamKind(lookupField))
+      End If
+    End If
+  Next
+  ReportLookupItems = s
+End Function
+
 ' A CSS value from a project setting, or the default.
 Function CssValue(ByVal sName, ByVal sDefault)
   CssValue = Trim(PROJ.GetV(sName) & "")
@@ -1134,8 +1166,18 @@ End Function
 ' the table's TblAnonymous rights (none unless set); users have its TblSecurity rights (all
 ' unless set).
 Function RightsExpr(ByVal tbl)
+  Dim nUser, src
+  nUser = 31
+  ' The users table is not every user's: unless the project says otherwise a user lists, views
+  ' and edits his own row (his password) only, and adding or deleting users is the
+  ' administrator's.
+  Set src = tbl
+  If UCase(tbl.TblType) = "REPORT" Then Set src = FindTable(tbl.GetV("TblRptSrc") & "")
+  If Not src Is Nothing Then
+    If IsUsersTable(src) Then nUser = 11
+  End If
   RightsExpr = "TableRights(" & RightsValue(tbl.GetV("TblAnonymous"), 0) & ", " & _
-               RightsValue(tbl.GetV("TblSecurity"), 31) & ")"
+               RightsValue(tbl.GetV("TblSecurity"), nUser) & ")"
 End Function
 
 ' An ASP expression of a table's FROM part: a custom view's own SQL as a derived table, a
@@ -1157,6 +1199,43 @@ Function NameExpr(ByVal fld)
   name = fld.FldName & ""
   If Not memoNames.Exists(name) Then memoNames.Add name, "QName(" & Lit(name) & ")"
   NameExpr = memoNames.Item(name)
+End Function
+
+' How a search compares a field, as an ASP expression of SQL. PostgreSQL's types that are not
+' text (json, xml, uuid, inet, an enum, an array, ...) are compared as their text: a value typed
+' that the type cannot read then finds nothing instead of failing, and json and xml, which have
+' no "=", compare at all; an inet is its text as the page shows it (without a mask of /32).
+' Money is compared as a number, which holds any number typed.
+Function SearchExpr(ByVal fld)
+  SearchExpr = NameExpr(fld)
+  If DbmsKind() <> "postgresql" Then Exit Function
+  Select Case LCase(fld.GetV("FldTypeName") & "")
+    Case "", "text", "varchar", "bpchar", "char", "name", "citext", "character varying", "character"
+    Case "money"
+      SearchExpr = """CAST("" & " & NameExpr(fld) & " & "" AS NUMERIC)"""
+    Case "inet"
+      SearchExpr = """abbrev("" & " & NameExpr(fld) & " & "")"""
+    Case Else
+      If ValueKind(fld) = "text" Then SearchExpr = """CAST("" & " & NameExpr(fld) & " & "" AS TEXT)"""
+  End Select
+End Function
+
+' The type whose operators the search form offers for a field: a yes/no's for a boolean that
+' its driver gives as text.
+Function SearchOperatorsType(ByVal fld)
+  SearchOperatorsType = fld.FldType
+  If ValueKind(fld) = "bool" Then SearchOperatorsType = 11
+End Function
+
+' How a list sorts by a field, as an ASP expression of SQL: PostgreSQL's json and xml have no
+' order of their own and are sorted by their text.
+Function OrderNameExpr(ByVal fld)
+  OrderNameExpr = NameExpr(fld)
+  If DbmsKind() <> "postgresql" Then Exit Function
+  Select Case LCase(fld.GetV("FldTypeName") & "")
+    Case "json", "xml"
+      OrderNameExpr = """CAST("" & " & NameExpr(fld) & " & "" AS TEXT)"""
+  End Select
 End Function
 
 ' The kind a parameter of the field is sent as: "memo" for long text, "day" for a date without
@@ -1207,7 +1286,8 @@ Function LimitExpr(ByVal fld)
         Case 18
           LimitExpr = Lit("0:65535")
         Case 3
-          LimitExpr = Lit("-2147483648:2147483647")
+          ' Decided where the site runs: SQLite's INTEGER holds 64 bits.
+          LimitExpr = "IntegerRange()"
         Case 19
           LimitExpr = Lit("0:4294967295")
         Case 20
@@ -1276,13 +1356,38 @@ Function ListColumnsExpr()
     If (IsOn(f.FldList) Or IsOn(f.FldIsPrimaryKey)) And ValueKind(f) <> "binary" And Not IsPasswordField(f) Then
       If InStr(seen, "," & LCase(f.FldName) & ",") = 0 Then
         If s <> "" Then s = s & " & "", "" & "
-        s = s & NameExpr(f)
+        If HoldsZone(f) Then
+          ' A Date has no zone: the list and its CSV show the database's text, as forms do.
+          s = s & "DateColumn(" & Lit(f.FldName & "") & ")"
+        Else
+          s = s & NameExpr(f)
+        End If
         seen = seen & LCase(f.FldName) & ","
       End If
     End If
   Next
   If s = "" Then s = """*"""
   ListColumnsExpr = s
+End Function
+
+' Whether a field holds a floating-point number or money, which a Double shows in 15 digits.
+Function IsFloatColumn(ByVal fld)
+  Select Case CLng(fld.FldType)
+    Case 4, 5, 6
+      IsFloatColumn = (ValueKind(fld) = "float")
+    Case Else
+      IsFloatColumn = False
+  End Select
+End Function
+
+' Whether a field is PostgreSQL's date and time or time with its zone.
+Function HoldsZone(ByVal fld)
+  HoldsZone = False
+  If DbmsKind() <> "postgresql" Or ValueKind(fld) <> "date" Then Exit Function
+  Select Case LCase(fld.GetV("FldTypeName") & "")
+    Case "timestamptz", "timetz"
+      HoldsZone = True
+  End Select
 End Function
 
 ' The fields a visitor may sort a list by, as the items of an ASP Array(...): name, quoted
@@ -1293,7 +1398,7 @@ Function SortItems()
   For Each f In FieldsWith("FldList")
     If ValueKind(f) <> "binary" And ValueKind(f) <> "memo" Then
       If s <> "" Then s = s & ", "
-      s = s & Lit(f.FldParm) & ", " & NameExpr(f)
+      s = s & Lit(f.FldParm) & ", " & OrderNameExpr(f)
     End If
   Next
   SortItems = s
@@ -1311,7 +1416,7 @@ Function OrderExpr()
   s = ""
   For Each f In FieldsWith("")
     If f.FldOrder & "" <> "" And s = "" Then
-      s = NameExpr(f) & " & "" " & UCase(f.FldOrder) & """"
+      s = OrderNameExpr(f) & " & "" " & UCase(f.FldOrder) & """"
     End If
   Next
   If s = "" Then s = """"""
@@ -1406,6 +1511,8 @@ Function RecordColumnsExpr(ByVal sFlag)
           s = s & """CASE WHEN "" & " & NameExpr(f) & " & "" IS NULL THEN 0 ELSE 1 END AS vs_has_" & f.FldParm & """"
         ElseIf ValueKind(f) = "date" Then
           s = s & "DateColumn(" & Lit(f.FldName & "") & ")"
+        ElseIf IsFloatColumn(f) Then
+          s = s & "NumberColumn(" & Lit(f.FldName & "") & ", " & (CLng(f.FldType) = 6 Or LCase(f.GetV("FldTypeName") & "") = "money") & ")"
         Else
           s = s & NameExpr(f)
         End If
@@ -1471,11 +1578,21 @@ Function UserIdFieldOf(ByVal tbl)
   Set UserIdFieldOf = Nothing
   If SecurityType() <> "table" And SecurityType() <> "both" Then Exit Function
   sName = Trim(tbl.GetV("TblUserIDFld") & "")
-  If sName = "" Then Exit Function
   Set src = tbl
   If UCase(tbl.TblType) = "REPORT" Then Set src = FindTable(tbl.GetV("TblRptSrc") & "")
   If src Is Nothing Then Exit Function
+  ' A user's row of the users table is his own: he reaches no other user's.
+  If sName = "" And IsUsersTable(src) Then sName = UserIdColumn()
+  If sName = "" Then Exit Function
   Set UserIdFieldOf = FindField(src, sName)
+End Function
+
+' Whether the table is the users table the login reads.
+Function IsUsersTable(ByVal tbl)
+  IsUsersTable = False
+  If SecurityType() <> "table" And SecurityType() <> "both" Then Exit Function
+  If UCase(tbl.TblType & "") <> "TABLE" Then Exit Function
+  IsUsersTable = (LCase(tbl.TblName) = LCase(ProjText("SecTbl", "")))
 End Function
 
 ' An ASP expression of the condition that keeps a user to his own rows of a table, with the
@@ -1596,6 +1713,21 @@ End Function
 Function PasswordMaxLength(ByVal fld)
   PasswordMaxLength = 0
   If Not IsOn(PROJ.GetV("MD5Password")) Then PasswordMaxLength = MaxLength(fld)
+End Function
+
+' The fields of a form as a refusal of the database may name them, as the items of an ASP
+' Array(...): column, caption, variable of the value sent, the database's name of its type (in
+' lower case), ...; never a password.
+Function FailureFieldItems(ByVal sMode)
+  Dim f, s
+  s = ""
+  For Each f In FormFields(sMode)
+    If Not IsPasswordField(f) Then
+      If s <> "" Then s = s & ", "
+      s = s & Lit(f.FldName) & ", ReportLanguage.FieldPhrase(" & Lit(LCase(TABLE.TblVar)) & ", " & Lit(LCase(f.FldParm)) & ", ""fldcaption"", " & Lit(FieldCaption(f)) & "), " & f.FldVar & ", " & Lit(LCase(f.GetV("FldTypeName") & ""))
+    End If
+  Next
+  FailureFieldItems = s
 End Function
 
 ' Whether a form of the current table takes a password: sMode "add" or "edit".

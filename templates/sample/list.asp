@@ -36,9 +36,9 @@ If vsQuery <> "" Then vsUrl = vsUrl & "q=" & UrlPart(vsQuery) & "&"
 <!--## End If ##-->
 <!--## For Each listField In FieldsWith("FldSearch") ##-->
 <!--## If UCase(listField.FldSrchOpr & "") = "USER SELECT" Then ##-->
-vsWhere = AndWhere(vsWhere, SearchTerm(vsQ, <!--##=NameExpr(listField)##-->, Request.QueryString("o_<!--##=listField.FldParm##-->"), Request.QueryString("s_<!--##=listField.FldParm##-->"), Request.QueryString("s2_<!--##=listField.FldParm##-->"), <!--##=Lit(ParamKind(listField))##-->))
+vsWhere = AndWhere(vsWhere, SearchTerm(vsQ, <!--##=SearchExpr(listField)##-->, Request.QueryString("o_<!--##=listField.FldParm##-->"), Request.QueryString("s_<!--##=listField.FldParm##-->"), Request.QueryString("s2_<!--##=listField.FldParm##-->"), <!--##=Lit(ParamKind(listField))##-->, <!--##=LimitExpr(listField)##-->))
 <!--## Else ##-->
-vsWhere = AndWhere(vsWhere, SearchTerm(vsQ, <!--##=NameExpr(listField)##-->, <!--##=Lit(listField.FldSrchOpr)##-->, Request.QueryString("s_<!--##=listField.FldParm##-->"), Request.QueryString("s2_<!--##=listField.FldParm##-->"), <!--##=Lit(ParamKind(listField))##-->))
+vsWhere = AndWhere(vsWhere, SearchTerm(vsQ, <!--##=SearchExpr(listField)##-->, <!--##=Lit(listField.FldSrchOpr)##-->, Request.QueryString("s_<!--##=listField.FldParm##-->"), Request.QueryString("s2_<!--##=listField.FldParm##-->"), <!--##=Lit(ParamKind(listField))##-->, <!--##=LimitExpr(listField)##-->))
 <!--## End If ##-->
 If Request.QueryString("s_<!--##=listField.FldParm##-->") & "" <> "" Then vsUrl = vsUrl & "o_<!--##=listField.FldParm##-->=" & UrlPart(Request.QueryString("o_<!--##=listField.FldParm##-->")) & "&s_<!--##=listField.FldParm##-->=" & UrlPart(Request.QueryString("s_<!--##=listField.FldParm##-->")) & "&s2_<!--##=listField.FldParm##-->=" & UrlPart(Request.QueryString("s2_<!--##=listField.FldParm##-->")) & "&"
 <!--## Next ##-->
@@ -115,7 +115,7 @@ Sub WriteCsv(ByVal rs)
     line = ""
 <!--## For Each listField In FieldsWith("FldList") ##-->
 <!--## If ValueKind(listField) <> "binary" Then ##-->
-    line = line & "," & CsvCell(FormValue(rs(<!--##=Lit(listField.FldName)##-->).Value, <!--##=Lit(ValueKind(listField))##-->))
+    line = line & "," & CsvCell(FormValue(rs(<!--##=Lit(listField.FldName)##-->).Value, <!--##=Lit(ParamKind(listField))##-->))
 <!--## End If ##-->
 <!--## Next ##-->
     Response.Write Mid(line, 2) & vbCrLf
@@ -303,7 +303,7 @@ vsPageTitle = ReportLanguage.TablePhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, "
 <td>
 <!--## If UCase(searchField.FldSrchOpr & "") = "USER SELECT" Then ##-->
 <select name="o_<!--##=searchField.FldParm##-->">
-<!--## For Each searchOp In Split(PROJ.FldSrchOprs(searchField.FldType), vbCrLf) ##-->
+<!--## For Each searchOp In Split(PROJ.FldSrchOprs(SearchOperatorsType(searchField)), vbCrLf) ##-->
 <!--## If searchOp <> "USER SELECT" Then ##-->
 <option value="<!--##=HtmlText(searchOp)##-->"><!--##=HtmlText(searchOp)##--></option>
 <!--## End If ##-->

@@ -101,6 +101,13 @@ End Sub
 
 <!--##session langchooser##-->
 <form class="language" method="get" action="<%= Html(Request.ServerVariables("SCRIPT_NAME")) %>">
+<%
+' The page stays the one shown, its record and search with it: the query string goes along.
+Dim vsLangKey
+For Each vsLangKey In Request.QueryString
+  If LCase(vsLangKey) <> "lang" Then Response.Write "<input type=""hidden"" name=""" & Html(vsLangKey) & """ value=""" & Html(Request.QueryString(vsLangKey)) & """>"
+Next
+%>
 <%= P("language") %>
 <select name="lang" class="autosubmit">
 <!--## Dim langFile ##-->

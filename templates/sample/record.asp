@@ -232,6 +232,7 @@ If RowsLimited() Then
 End If
 <!--##   End If ##-->
 <!--## Next ##-->
+vsFailureFields = Array(<!--##=FailureFieldItems(formMode)##-->)
 <!--## If UserIdFieldInForm(formMode) Then ##-->
 ' A user's rows are his own whatever the form says.
 If RowsLimited() Then <!--##=UserIdFieldOf(TABLE).FldVar##--> = VisitorUserId()

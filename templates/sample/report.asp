@@ -22,12 +22,25 @@ vsPageTitle = ReportLanguage.TablePhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, "
 <!--## If reportGroup Is Nothing Then ##-->
 vsTotal = PageStart(NewQuery(), "*")
 Set vsQ = NewQuery()
+<!--## If ReportLookupItems() <> "" Then ##-->
+' The labels of the page's lookup values are read together before its rows are shown.
+Set vsRs = OpenKeptRows(vsQ, PagedSql(<!--##=ReportColumnsExpr()##-->, ReportFrom(vsQ, ""), <!--##=ReportOrderExpr(Nothing)##-->, vsStart, vsSize))
+SkipToPage vsRs, vsStart
+ReadLabels vsRs, vsStart, vsSize, Array(<!--##=ReportLookupItems()##-->)
+<!--## Else ##-->
 Set vsRs = vsQ.Open(PagedSql(<!--##=ReportColumnsExpr()##-->, ReportFrom(vsQ, ""), <!--##=ReportOrderExpr(Nothing)##-->, vsStart, vsSize))
 SkipToPage vsRs, vsStart
+<!--## End If ##-->
 <!--## Else ##-->
 vsTotal = PageStart(NewQuery(), <!--##=NameExpr(reportGroup)##-->)
 Set vsQ = NewQuery()
+<!--## If ReportLookupItems() <> "" Then ##-->
+' The labels of the page's groups and rows are read together, a query a lookup.
+Set vsRs = OpenKeptRows(vsQ, "SELECT " & <!--##=ReportColumnsExpr()##--> & " FROM " & ReportFrom(vsQ, PageGroupsTerm(vsQ)) & " ORDER BY " & <!--##=ReportOrderExpr(reportGroup)##-->)
+ReadLabels vsRs, 1, 0, Array(<!--##=ReportLookupItems()##-->)
+<!--## Else ##-->
 Set vsRs = vsQ.Open("SELECT " & <!--##=ReportColumnsExpr()##--> & " FROM " & ReportFrom(vsQ, PageGroupsTerm(vsQ)) & " ORDER BY " & <!--##=ReportOrderExpr(reportGroup)##-->)
+<!--## End If ##-->
 <!--## End If ##-->
 vsLast = (vsStart + vsSize > vsTotal)
 

@@ -100,5 +100,33 @@ TEST_F(KindsLists, AListReadsTheLabelsOfItsRowsAFewQueriesALookupField) {
   }
 }
 
+TEST_F(KindsLists, AReportReadsTheLabelsOfItsPageInOneQueryALookup) {
+  // The visits by place, five places a page, each place and user shown by its label.
+  for (const auto& [db, root] : freshKindsSites(databases())) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    ASSERT_EQ(postLogin(site, "admin", "secret").response.statusCode(), 302);
+    for (const char* url : {"visits_reportreport.asp", "visits_reportreport.asp?start=6"}) {
+      const PageRun run = site.get(url);
+      ASSERT_EQ(run.error, "") << url;
+      ASSERT_EQ(run.response.statusCode(), 200) << url << run.text();
+      size_t placeReads = 0;
+      size_t userReads = 0;
+      for (const std::u16string& sql : run.statements) {
+        const std::string text = toUtf8(sql);
+        if (contains(text, "places")) ++placeReads;
+        if (contains(text, "users")) ++userReads;
+      }
+      EXPECT_EQ(placeReads, 1u) << url;
+      EXPECT_EQ(userReads, 1u) << url;
+      const int first = std::string(url).ends_with("6") ? 6 : 1;
+      for (int place = first; place < first + 5; ++place) {
+        EXPECT_TRUE(contains(run.text(), placeLabel(place))) << url << " " << place;
+      }
+      EXPECT_TRUE(contains(run.text(), "bob")) << url;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::test::site

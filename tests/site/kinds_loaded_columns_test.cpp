@@ -152,10 +152,10 @@ TEST_F(KindsLoadedColumns, APostgresEnumIsChosenArraysShownAndAddressesTyped) {
                   "SELECT hue, ip, net, COALESCE(tags::text, 'none') FROM things "
                   "WHERE name = 'two'"),
             (Rows{{"amber", "192.168.0.7", "192.168.0.0/24", "none"}}));
-  // The server checks an address; the page answers with its message for a failed write.
+  // The server checks an address; the page names the field it refused, and why.
   const PageRun refused = added("three", "192.168.0.300");
   EXPECT_NE(refused.response.statusCode(), 302);
-  EXPECT_TRUE(contains(refused.text(), "The database could not complete the request."));
+  EXPECT_TRUE(contains(refused.text(), "ip: not a value of the field")) << refused.text();
   EXPECT_EQ(query(db, "SELECT count(*) FROM things WHERE name = 'three'"), (Rows{{"0"}}));
 }
 

@@ -63,8 +63,11 @@ TEST_F(KindsUsability, ALargeLookupIsABoxWithItsLabelAndIsNeverReadWhole) {
     ASSERT_EQ(form.error, "");
     const std::string html = form.text();
     // Place 2 of 150: a box holding the key, its label beside it; the two users stay a list.
+    // SQLite's INTEGER holds 64 bits, more digits than a number input keeps.
+    const std::string box = db.dbms == Dbms::Sqlite ? "<input type=\"text\" inputmode=\"numeric\""
+                                                    : "<input type=\"number\"";
     EXPECT_TRUE(std::regex_search(
-        html, std::regex("<input type=\"number\"[^>]* name=\"x_place_id\" value=\"2\"[^>]*> "
+        html, std::regex(box + "[^>]* name=\"x_place_id\" value=\"2\"[^>]*> "
                          "<span class=\"lookuplabel\">Place 002</span>")))
         << html;
     EXPECT_FALSE(contains(html, "<select name=\"x_place_id\""));

@@ -180,7 +180,7 @@ TEST_F(ShopAttacks, BadValuesGetFriendlyMessages) {
     }
     const std::string token = tokenOf(site, "Productsadd.asp");
     const PageRun numbers = site.post("Productsadd.asp", {{"vs_token", token}, {"x_ProductName", "N"},
-                                                          {"x_UnitsInStock", "99999999999"},
+                                                          {"x_UnitsInStock", "99999999999999999999"},
                                                           {"x_UnitPrice", "abc"}});
     expectNoLeak(numbers, "numbers");
     EXPECT_TRUE(contains(numbers.text(), "not a number"));

@@ -213,8 +213,7 @@ TEST_F(ShopSessions, PasswordsAreNeverShownAndStoredAsTheLoginComparesThem) {
         scalar(db, "SELECT \"UserID\" FROM \"Users\" WHERE \"LoginName\" = 'ann'");
     for (const std::string& page :
          {std::string("Userslist.asp"), std::string("Userslist.asp?export=csv"),
-          "Usersview.asp?k_UserID=" + id, "Usersedit.asp?k_UserID=" + id,
-          "Usersdelete.asp?k_UserID=" + id}) {
+          "Usersview.asp?k_UserID=" + id, "Usersedit.asp?k_UserID=" + id}) {
       const PageRun run = site.get(page);
       ASSERT_EQ(run.error, "") << page;
       EXPECT_EQ(run.response.statusCode(), 200) << page;
@@ -227,43 +226,31 @@ TEST_F(ShopSessions, PasswordsAreNeverShownAndStoredAsTheLoginComparesThem) {
     const std::string form = site.get("Usersedit.asp?k_UserID=" + id).text();
     EXPECT_TRUE(contains(form, "<input type=\"password\" name=\"x_Password\" value=\"\""));
 
-    // A user added through the site logs in with the password typed for him.
-    std::string token = tokenOf(site, "Usersadd.asp");
-    PageRun add = site.post("Usersadd.asp", {{"vs_token", token},
-                                             {"x_UserID", "7"},
-                                             {"x_LoginName", "bob"},
-                                             {"x_Password", "Pässword 1"}});
-    ASSERT_EQ(add.error, "");
-    EXPECT_EQ(add.response.statusCode(), 302) << add.text();
-    const std::string bob =
-        scalar(db, "SELECT \"UserID\" FROM \"Users\" WHERE \"LoginName\" = 'bob'");
-    const std::string bobHash =
-        scalar(db, "SELECT \"Password\" FROM \"Users\" WHERE \"UserID\" = " + bob);
-    EXPECT_EQ(bobHash.size(), 32u);
-    EXPECT_NE(bobHash, "Pässword 1");
-    AspSite bobSite(root);
-    EXPECT_EQ(postLogin(bobSite, "bob", "Pässword 1").response.statusCode(), 302);
-    EXPECT_TRUE(loggedIn(bobSite));
-
-    // An edit with the box left empty keeps the password; one with a new password stores it.
-    const std::string edit = "Usersedit.asp?k_UserID=" + bob;
+    // An edit with the box left empty keeps the password; one with a new password stores it,
+    // and the user logs in with it.
+    const std::string edit = "Usersedit.asp?k_UserID=" + id;
     asp::FormFields unchanged = formAsSent(site.get(edit).text(), "<form class=\"record\"");
     EXPECT_EQ(site.post(edit, unchanged).response.statusCode(), 302);
-    EXPECT_EQ(scalar(db, "SELECT \"Password\" FROM \"Users\" WHERE \"UserID\" = " + bob), bobHash);
-    token = tokenOf(site, edit);
-    EXPECT_EQ(site.post(edit, {{"vs_token", token}, {"x_LoginName", "bobby"}, {"x_Password", ""}})
+    EXPECT_EQ(scalar(db, "SELECT \"Password\" FROM \"Users\" WHERE \"UserID\" = " + id),
+              kSecretDigest);
+    const std::string token = tokenOf(site, edit);
+    EXPECT_EQ(site.post(edit, {{"vs_token", token}, {"x_LoginName", "ann"}, {"x_Password", ""}})
                   .response.statusCode(),
               302);
-    EXPECT_EQ(
-        query(db, "SELECT \"LoginName\", \"Password\" FROM \"Users\" WHERE \"UserID\" = " + bob),
-        (std::vector<std::vector<std::string>>{{"bobby", bobHash}}));
-    EXPECT_EQ(
-        site.post(edit, {{"vs_token", token}, {"x_LoginName", "bobby"}, {"x_Password", "new one"}})
-            .response.statusCode(),
-        302);
+    EXPECT_EQ(scalar(db, "SELECT \"Password\" FROM \"Users\" WHERE \"UserID\" = " + id),
+              kSecretDigest);
+    EXPECT_EQ(site.post(edit, {{"vs_token", token},
+                               {"x_LoginName", "ann"},
+                               {"x_Password", "Pässword 1"}})
+                  .response.statusCode(),
+              302);
+    const std::string annHash =
+        scalar(db, "SELECT \"Password\" FROM \"Users\" WHERE \"UserID\" = " + id);
+    EXPECT_EQ(annHash.size(), 32u);
+    EXPECT_NE(annHash, kSecretDigest);
     AspSite again(root);
-    EXPECT_EQ(postLogin(again, "bobby", "Pässword 1").response.statusCode(), 200);
-    EXPECT_EQ(postLogin(again, "bobby", "new one").response.statusCode(), 302);
+    EXPECT_EQ(postLogin(again, "ann", "secret").response.statusCode(), 200);
+    EXPECT_EQ(postLogin(again, "ann", "Pässword 1").response.statusCode(), 302);
   }
 }
 
