@@ -40,7 +40,7 @@ int checkProject(int argc, char** argv) {
   ui::installInterruptHandler();
   ProjectSession session("vantorel check");
   if (!session.open(args.project)) return session.failureCode();
-  if (!session.applyDestination(args.destination)) return 1;
+  if (!session.requireDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
   std::vector<SiteOutput> outputs;

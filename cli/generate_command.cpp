@@ -77,7 +77,7 @@ int generateProject(int argc, char** argv) {
   ui::installInterruptHandler();
   ProjectSession session("vantorel generate");
   if (!session.open(args.project)) return session.failureCode();
-  if (!session.applyDestination(args.destination)) return 1;
+  if (!session.requireDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
   // The check pass first: it brings the list of outputs up to date and decides whether the

@@ -34,7 +34,8 @@ void ProjectSession::fail(std::string_view message) const {
 }
 
 int ProjectSession::failureCode() const {
-  return ui::interruptRequested() ? 128 + ui::interruptSignal() : 1;
+  if (ui::interruptRequested()) return 128 + ui::interruptSignal();
+  return cancelledAtLoad_ ? 130 : 1;
 }
 
 bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check) {
@@ -62,9 +63,20 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
   const std::u16string file = fs::fromNative(path.lexically_normal());
   try {
     // AGP.Load as a script calls it, with the warning kept for the commands to act on.
+    // Cancel (or Ctrl-C) at the keep-or-update question ends the command before it does
+    // anything with what it loaded.
+    const KeepOldDefinition keepOrCancel = [this](const std::u16string& question) {
+      cancelledAtLoad_ = AskKeepOrUpdate(question) == ui::Answer::Cancel;
+      return projectContext().syncKeepAnswer;
+    };
     const ProjectLoadWarnings warnings =
         check == LoadSchemaCheck::Skip ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
-                                       : loadProject(*project_, file, &AskKeepOldDefinition, check);
+                                       : loadProject(*project_, file, keepOrCancel, check);
+    if (cancelledAtLoad_ || ui::interruptRequested()) {
+      cancelledAtLoad_ = true;
+      fail("cancelled; nothing was changed");
+      return false;
+    }
     if (warnings.any()) {
       unreadableDatabase_ = warnings.unreadableDatabase;
       ui::messageBox(warnings.unreadableDatabase, productTitle(), ui::Buttons::OK,
@@ -158,6 +170,13 @@ bool parseProjectArguments(int argc, char** argv, ProjectArguments& out) {
     }
   }
   return !out.project.empty();
+}
+
+bool ProjectSession::requireDestination(const std::string& folder) {
+  if (!applyDestination(folder)) return false;
+  if (!trimBlanks(project_->Destination()).empty()) return true;
+  fail("the project names no destination folder for its site: give one with --destination DIR");
+  return false;
 }
 
 bool ProjectSession::applyDestination(const std::string& folder) {

@@ -35,6 +35,9 @@ class ProjectSession {
   // Sets the project's Destination to the folder made absolute; nothing for "". False (with a
   // message printed) when the folder cannot be used.
   bool applyDestination(const std::string& folder);
+  // The same, for a run that writes a site: a project without a destination and no folder
+  // given ends with a message saying how to give one.
+  bool requireDestination(const std::string& folder);
   // A project without an application root (AppRootFolder) has the destination as its root for
   // this run, so that what lies below the root (an Access file's DBPath, "~/" folders) lands in
   // the site.
@@ -57,7 +60,8 @@ class ProjectSession {
   // A path of the site as the user reads it: relative to the destination when it lies below it.
   std::string sitePath(const std::u16string& path);
 
-  // The exit code after a failure: 128 + the signal after Ctrl-C or SIGTERM, else 1.
+  // The exit code after a failure: 128 + the signal after Ctrl-C or SIGTERM, 130 after a Cancel
+  // at the load's question, else 1.
   int failureCode() const;
   void fail(std::string_view message) const;
 
@@ -65,6 +69,7 @@ class ProjectSession {
 
  private:
   std::string command_;
+  bool cancelledAtLoad_ = false;
   Ref<AGP> project_;
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
