@@ -1,5 +1,6 @@
 #include "platform/xml/well_formed.hpp"
 
+#include "platform/text/byte_scan.hpp"
 #include "platform/xml/references.hpp"
 #include "platform/xml/xml_text.hpp"
 
@@ -44,10 +45,11 @@ class Scan {
   std::optional<MarkupFault> run();
 
  private:
-  // Each search is bounded by the construct it is in, so the pass stays linear in the text.
-  std::optional<MarkupFault> textRun(std::size_t from, std::size_t end);
-  std::optional<MarkupFault> value(std::size_t from, std::size_t end);
+  // Every search is bounded by the construct it is in and most pass sixteen bytes at a time, so
+  // the pass stays linear in the text and near the cost of the parse before it.
   std::optional<MarkupFault> startTag(std::size_t& i);
+  template <char Quote>
+  std::optional<MarkupFault> value(std::size_t& i);
   std::optional<MarkupFault> fault(std::size_t at, std::string description) const {
     return MarkupFault{at, std::move(description)};
   }
@@ -59,27 +61,20 @@ class Scan {
   std::size_t depth_ = 0;
 };
 
-std::optional<MarkupFault> Scan::textRun(std::size_t from, std::size_t end) {
-  const std::string_view run = text_.substr(from, end - from);
-  if (depth_ == 0 && !fragment_) {
-    for (std::size_t k = 0; k < run.size(); ++k) {
-      if (!isXmlBlank(run[k])) return fault(from + k, kTextOutsideRoot);
-    }
-    return std::nullopt;
+// From just after the opening quote to just after the closing one.
+template <char Quote>
+std::optional<MarkupFault> Scan::value(std::size_t& i) {
+  const char* p = text_.data();
+  const std::size_t n = text_.size();
+  for (;;) {
+    i = scan::findFirstOf<Quote, '&', '<'>(p, i, n);
+    if (i >= n) return std::nullopt;
+    if (p[i] == Quote) break;
+    if (p[i] == '<') return fault(i, kLessThanInValue);
+    if (auto why = referenceFault(text_.substr(i), true, doctype_)) return fault(i, *why);
+    ++i;
   }
-  for (std::size_t amp = run.find('&'); amp != std::string_view::npos; amp = run.find('&', amp + 1)) {
-    if (auto why = referenceFault(run.substr(amp), false, doctype_)) return fault(from + amp, *why);
-  }
-  return std::nullopt;
-}
-
-std::optional<MarkupFault> Scan::value(std::size_t from, std::size_t end) {
-  const std::string_view raw = text_.substr(from, end - from);
-  for (std::size_t at = raw.find_first_of("&<"); at != std::string_view::npos;
-       at = raw.find_first_of("&<", at + 1)) {
-    if (raw[at] == '<') return fault(from + at, kLessThanInValue);
-    if (auto why = referenceFault(raw.substr(at), true, doctype_)) return fault(from + at, *why);
-  }
+  ++i;
   return std::nullopt;
 }
 
@@ -87,29 +82,39 @@ std::optional<MarkupFault> Scan::value(std::size_t from, std::size_t end) {
 std::optional<MarkupFault> Scan::startTag(std::size_t& i) {
   if (depth_ == 0 && rootSeen_ && !fragment_) return fault(i, kSecondRoot);
   rootSeen_ = true;
-  for (++i; i < text_.size() && text_[i] != '>'; ++i) {
-    if (text_[i] != '"' && text_[i] != '\'') continue;
-    const std::size_t close = text_.find(text_[i], i + 1);
-    if (close == std::string_view::npos) {
-      i = text_.size();
-      return std::nullopt;
-    }
-    if (auto f = value(i + 1, close)) return f;
-    i = close;
+  const char* p = text_.data();
+  const std::size_t n = text_.size();
+  for (++i;;) {
+    i = scan::findFirstOf<'>', '"', '\''>(p, i, n);
+    if (i >= n) return std::nullopt;
+    if (p[i] == '>') break;
+    const std::optional<MarkupFault> f = p[i] == '"' ? value<'"'>(++i) : value<'\''>(++i);
+    if (f) return f;
   }
-  if (i < text_.size() && text_[i - 1] != '/') ++depth_;
+  if (p[i - 1] != '/') ++depth_;
   ++i;
   return std::nullopt;
 }
 
 std::optional<MarkupFault> Scan::run() {
+  const char* p = text_.data();
+  const std::size_t n = text_.size();
   std::size_t i = 0;
-  while (i < text_.size()) {
-    const std::size_t lt = text_.find('<', i);
-    const std::size_t end = lt == std::string_view::npos ? text_.size() : lt;
-    if (auto f = textRun(i, end)) return f;
-    i = end;
-    if (i >= text_.size()) break;
+  while (i < n) {
+    if (depth_ == 0 && !fragment_) {
+      // Beside the root only blanks stand between the markup.
+      while (i < n && isXmlBlank(p[i])) ++i;
+      if (i >= n) break;
+      if (p[i] != '<') return fault(i, kTextOutsideRoot);
+    } else {
+      i = scan::findFirstOf<'<', '&'>(p, i, n);
+      if (i >= n) break;
+      if (p[i] == '&') {
+        if (auto why = referenceFault(text_.substr(i), false, doctype_)) return fault(i, *why);
+        ++i;
+        continue;
+      }
+    }
     const std::string_view rest = text_.substr(i);
     if (rest.starts_with("<!--")) {
       i = past(text_, "-->", i + 4);

@@ -232,8 +232,8 @@ TEST_F(TextStreamReading, ReadsCutAnywhereGiveTheSameResults) {
   }
 }
 
-// The same across the buffer a file is read by: a line end, then characters of several bytes,
-// placed at each offset around the first 4 KiB and 64 KiB.
+// The same across the reads a file is read by (4 KiB, then twice as much each time up to 64 KiB):
+// a line end, then characters of several bytes, placed at each offset around where they end.
 TEST_F(TextStreamReading, LinesAcrossTheReadBufferOfAFile) {
   const std::u16string tail = u"\u00E9\u20AC\U0001F600";
   struct Layout {
@@ -243,7 +243,7 @@ TEST_F(TextStreamReading, LinesAcrossTheReadBufferOfAFile) {
   } layouts[] = {{"65001", 0, 1}, {"1252", -1, 2}, {"1252", -2, 2}};
   for (const Layout& layout : layouts) {
     test::ScopedEnv codePage("VANTOREL_CODEPAGE", layout.codePage);
-    for (const std::size_t around : {std::size_t{4096}, std::size_t{65536}}) {
+    for (const std::size_t around : {4096, 12288, 28672, 61440, 126976}) {
       for (std::size_t bytes = around - 8; bytes <= around + 4; ++bytes) {
         const std::size_t padding = bytes / layout.unitBytes;
         const std::u16string first(padding, u'a');

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,7 +16,8 @@ namespace vantorel::vbs {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kFirstRead = 4 * 1024;
+constexpr std::size_t kLargestRead = 64 * 1024;
 
 Failure cannotRead(int error) {
   return Failure{fromUtf8(std::string("cannot read the file: ") + std::strerror(error)), error};
@@ -33,13 +35,10 @@ Expected<std::unique_ptr<TextFileReader>> TextFileReader::open(std::u16string_vi
   std::unique_ptr<TextFileReader> reader(new TextFileReader(fd, unicode, systemCodePage()));
   // Enough of the start to see a byte-order mark, which a short read may have split.
   std::string start;
-  for (;;) {
-    Expected<std::size_t> read = reader->readBytes(start);
+  while (start.size() < 2 && !reader->ended_) {
+    Expected<std::string_view> read = reader->readBytes();
     if (!read) return std::move(read).failure();
-    if (*read == 0 || start.size() >= 2) {
-      reader->ended_ = *read == 0;
-      break;
-    }
+    start += *read;
   }
   std::string_view bytes = start;
   if (detectByteOrderMark(bytes) == ByteOrderMark::Utf16LittleEndian) {
@@ -51,26 +50,25 @@ Expected<std::unique_ptr<TextFileReader>> TextFileReader::open(std::u16string_vi
 }
 
 TextFileReader::TextFileReader(int fd, bool unicode, int codePage)
-    : fd_(fd), unicode_(unicode), decoder_(codePage) {}
+    : fd_(fd),
+      unicode_(unicode),
+      buffer_(std::make_unique_for_overwrite<char[]>(kLargestRead)),
+      readSize_(kFirstRead),
+      decoder_(codePage) {}
 
 TextFileReader::~TextFileReader() {
   ::close(fd_);
 }
 
-Expected<std::size_t> TextFileReader::readBytes(std::string& bytes) {
-  const std::size_t had = bytes.size();
-  bytes.resize(had + kBufferBytes);
+Expected<std::string_view> TextFileReader::readBytes() {
   for (;;) {
-    const ssize_t n = ::read(fd_, bytes.data() + had, kBufferBytes);
+    const ssize_t n = ::read(fd_, buffer_.get(), readSize_);
     if (n >= 0) {
-      bytes.resize(had + static_cast<std::size_t>(n));
-      return static_cast<std::size_t>(n);
+      ended_ = n == 0;
+      readSize_ = std::min(readSize_ * 2, kLargestRead);
+      return std::string_view(buffer_.get(), static_cast<std::size_t>(n));
     }
-    if (errno != EINTR) {
-      const int error = errno;
-      bytes.resize(had);
-      return cannotRead(error);
-    }
+    if (errno != EINTR) return cannotRead(errno);
   }
 }
 
@@ -101,11 +99,9 @@ void TextFileReader::decode(std::string_view bytes, bool last) {
 
 Expected<bool> TextFileReader::more() {
   if (ended_) return false;
-  std::string bytes;
-  Expected<std::size_t> read = readBytes(bytes);
+  Expected<std::string_view> read = readBytes();
   if (!read) return std::move(read).failure();
-  ended_ = *read == 0;
-  decode(bytes, ended_);
+  decode(*read, ended_);
   return !ended_;
 }
 
@@ -124,7 +120,7 @@ void TextFileReader::take(std::size_t count) noexcept {
   if (position_ == text_.size()) {
     text_.clear();
     position_ = 0;
-  } else if (position_ >= kBufferBytes && position_ * 2 >= text_.size()) {
+  } else if (position_ >= kLargestRead && position_ * 2 >= text_.size()) {
     text_.erase(0, position_);
     position_ = 0;
   }

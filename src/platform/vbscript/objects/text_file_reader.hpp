@@ -1,7 +1,7 @@
 #pragma once
 // A text file read as a TextStream's calls ask for it: a buffer of bytes at a time, decoded into
-// the characters not yet taken. Opening reads one buffer, so a stream over a large file, a device
-// or a pipe costs what its calls read, never the whole file.
+// the characters not yet taken. Opening reads one small buffer, so a stream over a large file, a
+// device or a pipe costs what its calls read, never the whole file.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -35,13 +35,17 @@ class TextFileReader {
 
  private:
   TextFileReader(int fd, bool unicode, int codePage);
-  // Reads up to one buffer of bytes into `bytes`; 0 at the end of the file.
-  Expected<std::size_t> readBytes(std::string& bytes);
+  // Reads up to one buffer of bytes; none at the end of the file, which sets ended_.
+  Expected<std::string_view> readBytes();
   void decode(std::string_view bytes, bool last);
 
   int fd_;
   bool unicode_;
   bool ended_ = false;
+  // The first read is small, so that a few characters cost little; each read after reads twice
+  // as much, up to a limit, so that a whole file costs few reads.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t readSize_;
   CodePageDecoder decoder_;  // for text in the code page
   std::string oddByte_;      // Unicode: the first byte of a unit whose second has not come
   std::u16string text_;
