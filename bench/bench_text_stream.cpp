@@ -108,8 +108,8 @@ void reportMemory() {
 int main(int argc, char** argv) {
   vantorel::setUpEngine();
   vantorel::reportMemory();
-  const int rc = vantorel::bench::runWithRatios(
-      argc, argv, {{"BM_TextStreamRead10", "BM_PlainRead10", 10.0}});
+  const int rc =
+      vantorel::bench::runWithRatios(argc, argv, {{"BM_TextStreamRead10", "BM_PlainRead10", 10.0}});
   std::error_code ec;
   std::filesystem::remove_all(vantorel::fixture().folder, ec);
   return rc;

@@ -1,8 +1,9 @@
 // A 50 MB XML file read by each XML reader of the engine, against pugixml parsing the same file
 // under the same options: the document reader (pugixml, then its check of what a well-formed
 // document cannot hold) in the modes the engine's files are read in, and the pull parser over the
-// file's checked text as the project file's reader walks it (against pugixml's plainest parse). Each within 3x of pugixml, as the
-// project file's load is (bench_project_file); the check once took quadratic time (17.5 s at 4 MB).
+// file's checked text as the project file's reader walks it (against pugixml's plainest parse).
+// Each within 3x of pugixml, as the project file's load is (bench_project_file); the check once
+// took quadratic time (17.5 s at 4 MB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -139,11 +140,12 @@ BENCHMARK(BM_PullParser)->Unit(benchmark::kMillisecond);
 }  // namespace vantorel
 
 int main(int argc, char** argv) {
-  const int rc = vantorel::bench::runWithRatios(argc, argv,
-                                                {{"BM_DocumentExact", "BM_PugixmlExact", 3.0},
-                                                 {"BM_DocumentVerbatim", "BM_PugixmlVerbatim", 3.0},
-                                                 {"BM_DocumentNormalised", "BM_PugixmlNormalised", 3.0},
-                                                 {"BM_PullParser", "BM_PugixmlExact", 3.0}});
+  const int rc =
+      vantorel::bench::runWithRatios(argc, argv,
+                                     {{"BM_DocumentExact", "BM_PugixmlExact", 3.0},
+                                      {"BM_DocumentVerbatim", "BM_PugixmlVerbatim", 3.0},
+                                      {"BM_DocumentNormalised", "BM_PugixmlNormalised", 3.0},
+                                      {"BM_PullParser", "BM_PugixmlExact", 3.0}});
   std::error_code ec;
   std::filesystem::remove_all(vantorel::fixture().folder, ec);
   return rc;

@@ -93,7 +93,7 @@ class PullParser {
   std::size_t pos_ = 0;
   std::size_t start_ = 0;
   bool seenRoot_ = false;
-  bool doctype_ = false;  // other entities than the five may be declared
+  bool doctype_ = false;     // other entities than the five may be declared
   bool pendingEnd_ = false;  // the start tag just given was "<a/>"
   bool plainAttributes_ = true;
   bool finished_ = false;

@@ -97,8 +97,8 @@ std::string runCalls(Object& stream, const std::string& calls) {
 struct Case {
   const char* what;
   std::string bytes;
-  int format;             // OpenTextFile's: 0 ANSI, -1 Unicode, -2 the default
-  const char* codePage;   // the system code page, for ANSI text
+  int format;            // OpenTextFile's: 0 ANSI, -1 Unicode, -2 the default
+  const char* codePage;  // the system code page, for ANSI text
   const char* calls;
   const char* expected;
 };
@@ -114,30 +114,30 @@ std::string utf16(std::u16string_view text, bool mark) {
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"line ends of each kind, places and the end, in Windows-1252",
-       "caf\xE9\r\ntwo\rthree\nend", 0, "1252", "N L # R2 # N S1 N K # L A E L",
+      {"line ends of each kind, places and the end, in Windows-1252", "caf\xE9\r\ntwo\rthree\nend",
+       0, "1252", "N L # R2 # N S1 N K # L A E L",
        "N=0 L=caf{E9} #2:1 R=tw #2:3 N=0 S N=1 K #3:1 L=three A=end E=1 L!62"},
       {"units of a surrogate pair read one at a time, with the byte-order mark",
        utf16(u"a\U0001F600b\r\nz", true), -1, "1252", "R2 # R1 L # A E",
        "R=a{D83D} #1:3 R={DE00} L=b #2:1 A=z E=1"},
       {"Unicode without a mark; the odd last byte is no unit", utf16(u"hi\n", false) + "x", -1,
        "1252", "L E R1", "L=hi E=1 R!62"},
-      {"the default format finds the mark", utf16(u"ok\r\n!", true), -2, "1252", "L A",
-       "L=ok A=!"},
+      {"the default format finds the mark", utf16(u"ok\r\n!", true), -2, "1252", "L A", "L=ok A=!"},
       {"the default format without a mark is ANSI", "ok\x80\x81", -2, "1252", "A E",
        "A=ok{20AC}{81} E=1"},
-      {"ANSI asked, the UTF-16 mark wins", utf16(u"o\r", true), 0, "1252", "L E #",
-       "L=o E=1 #2:1"},
-      {"Unicode asked of a UTF-8 file with its mark", "\xEF\xBB\xBF" "ab", -1, "1252", "A",
-       "A={BBEF}{61BF}"},
+      {"ANSI asked, the UTF-16 mark wins", utf16(u"o\r", true), 0, "1252", "L E #", "L=o E=1 #2:1"},
+      {"Unicode asked of a UTF-8 file with its mark",
+       "\xEF\xBB\xBF"
+       "ab",
+       -1, "1252", "A", "A={BBEF}{61BF}"},
       {"a UTF-8 mark stays three characters of ANSI text", "\xEF\xBB\xBFok", 0, "1252", "R4 A",
        "R={EF}{BB}{BF}o A=k"},
       {"an empty file", "", 0, "1252", "E N R0 S0 A L R1 S1 #",
        "E=1 N=1 R= S A!62 L!62 R!62 S!62 #1:1"},
       {"blank lines and a CR LF split by nothing but the calls", "\r\n\r\n\n\rx", 0, "1252",
        "L # R1 N # L # L # L # E", "L= #2:1 R=\\r N=1 #3:1 L= #3:1 L= #4:1 L= #5:1 E=0"},
-      {"Skip and Read past the end take what is there", "abc\r\nde", 0, "1252",
-       "S4 # N R100 # E", "S #2:1 N=1 R=\\nde #2:3 E=1"},
+      {"Skip and Read past the end take what is there", "abc\r\nde", 0, "1252", "S4 # N R100 # E",
+       "S #2:1 N=1 R=\\nde #2:3 E=1"},
       {"a negative count is refused", "abc", 0, "1252", "R-1 S-1 R3", "R!5 S!5 R=abc"},
       {"UTF-8 as the system code page, a truncated character at the end",
        "\xC3\xA9t\xE2\x82\xAC\r\n\xF0\x9F\x98\x80\xE2\x82", 0, "65001", "R1 L R2 # A",
@@ -266,9 +266,8 @@ TEST_F(TextStreamReading, LinesAcrossTheReadBufferOfAFile) {
 // A device without end gives what is asked of it.
 TEST_F(TextStreamReading, AFileWithoutEndIsReadAsFarAsAsked) {
   for (const int format : {0, -1, -2}) {
-    Ref<Object> zeros(
-        fso_->call(u"OpenTextFile", {std::u16string(u"/dev/zero"), 1, false, format})
-            .objectValue());
+    Ref<Object> zeros(fso_->call(u"OpenTextFile", {std::u16string(u"/dev/zero"), 1, false, format})
+                          .objectValue());
     EXPECT_EQ(toString(zeros->call(u"Read", {10})), std::u16string(10, u'\0'));
     EXPECT_FALSE(toBool(zeros->get(u"AtEndOfStream")));
     zeros->call(u"Skip", {1000000});

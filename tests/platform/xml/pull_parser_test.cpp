@@ -202,7 +202,8 @@ TEST(PullParser, CountsTheNodesOfAnElement) {
     std::string text;
     std::size_t count;
   } cases[] = {
-      {"<D><T a=\"x>y\"/> <T><F/><F/></T>text<![CDATA[c]]><!-- n --><?p?><T b='/'></T></D><?p <E/>?>",
+      {"<D><T a=\"x>y\"/> <T><F/><F/></T>text<![CDATA[c]]><!-- n --><?p?><T b='/'></T></D>"
+       "<?p <E/>?>",
        5},
       {"<D></D>", 0},
       {"<D>\r\n  </D>", 0},
