@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -176,14 +177,21 @@ std::string TextStreamReading::readPieces(const Case& c, const std::vector<std::
   const std::filesystem::path pipe = dir_.path() / "pipe";
   std::filesystem::remove(pipe);
   EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> readerGone = false;
   std::thread writer([&] {
     // A reader that stops early closes its end: the write then fails instead of ending the test.
     sigset_t blocked;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    // Opened without waiting, so that a reader that never opens its end leaves no writer behind.
+    int fd = -1;
+    while (fd < 0 && !readerGone) {
+      fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) ::poll(nullptr, 0, 1);
+    }
     if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, 0);
     std::size_t from = 0;
     for (std::size_t i = 0; i <= cuts.size(); ++i) {
       const std::size_t to = i < cuts.size() ? cuts[i] : c.bytes.size();
@@ -199,13 +207,17 @@ std::string TextStreamReading::readPieces(const Case& c, const std::vector<std::
     }
     ::close(fd);
   });
-  std::string result;
-  {
-    Ref<Object> stream = open("pipe", c.format);
-    result = runCalls(*stream, c.calls);
-    stream->call(u"Close");
-  }
-  writer.join();
+  struct Joined {
+    std::atomic<bool>& gone;
+    std::thread& thread;
+    ~Joined() {
+      gone = true;
+      thread.join();
+    }
+  } joined{readerGone, writer};
+  Ref<Object> stream = open("pipe", c.format);
+  std::string result = runCalls(*stream, c.calls);
+  stream->call(u"Close");
   return result;
 }
 
