@@ -131,7 +131,7 @@ std::optional<StreamFailure> ProjectFileStream::read(
     const Event event = next(failed);
     if (event == Event::Error) return failed;
     if (event == Event::End) break;
-    if (frames.empty()) continue;  // elements beside the root: parsed, read by nobody
+    if (frames.empty()) continue;  // past the root's end tag, where only blanks may follow
 
     if (skipDepth > 0) {
       if (event == Event::EndElement && parser.depth() < skipDepth) skipDepth = 0;

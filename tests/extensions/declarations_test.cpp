@@ -108,6 +108,46 @@ TEST(Declarations, ElementsThatDeclareNothingAreNamedWithTheirPlace) {
   EXPECT_TRUE(unread.faults().empty());
 }
 
+// Markup a well-formed file cannot hold is refused with its line and column, though the parser
+// underneath would take it as text; nothing of such a file is declared.
+TEST(Declarations, IllFormedFilesAreRefusedWithTheirPlace) {
+  const std::u16string undefined =
+      u" is not defined (XML defines &amp;, &lt;, &gt;, &quot; and &apos;)";
+  const std::u16string noCharacter = u" refers to a character no XML document can hold";
+  struct Case {
+    const char* text;
+    std::u16string said;
+  } cases[] = {
+      {"<Project>\n  <attribute name=\"a<b\"/></Project>",
+       u"line 2, column 21: a '<' in an attribute value (write it as \"&lt;\")"},
+      {"<Project/>\n<Project><attribute name=\"A\"/></Project>",
+       u"line 2, column 1: a second root element (a document has only one)"},
+      {"<Project><attribute name=\"A\" default=\"&nbsp;\"/></Project>",
+       u"line 1, column 39: the entity \"&nbsp;\"" + undefined},
+      {"<Project><attribute name=\"A&#0;\"/></Project>",
+       u"line 1, column 28: \"&#0;\"" + noCharacter},
+      {"<Project><attribute name=\"&#xD800;\"/></Project>",
+       u"line 1, column 27: \"&#xD800;\"" + noCharacter},
+      {"<Project>\n<Note>Tom & Jerry</Note></Project>",
+       u"line 2, column 11: a '&' in text that begins no reference (write it as \"&amp;\")"},
+      {"<Project><attribute name=\"A\" default=\"a & b\"/></Project>",
+       u"line 1, column 41: a '&' in an attribute value that begins no reference (write it as "
+       u"\"&amp;\")"},
+  };
+  for (const Case& c : cases) {
+    ExtensionDeclarations d;
+    const Expected<> loaded = d.loadText(c.text);
+    ASSERT_FALSE(loaded.ok()) << c.text;
+    EXPECT_EQ(loaded.failure().text, c.said) << c.text;
+    EXPECT_FALSE(d.node(DeclarationLevel::Project)) << c.text;
+  }
+  ExtensionDeclarations d;
+  ASSERT_TRUE(d.loadText("<Project>\n<Note>Tom &amp; Jerry &#x1F600;</Note><attribute "
+                         "name=\"A\" default=\"&lt;&#65;&gt;\"/></Project>")
+                  .ok());
+  EXPECT_EQ(toString(DeclaredDefault(d.node(DeclarationLevel::Project), u"A")), u"<A>");
+}
+
 // Random damage to a declaration file never raises, and whatever reads is declared sanely.
 TEST(Declarations, FuzzedFilesNeverRaise) {
   const std::string good =

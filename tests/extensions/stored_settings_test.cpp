@@ -103,8 +103,9 @@ class StoredSettingsTest : public test::ProjectFileTest {
   }
 };
 
-// The shop example's AboutPage settings with its declaration file missing, then damaged: every
-// stored value is kept through a load and a save, and the file that could not be read is named.
+// The shop example's AboutPage settings with its declaration file missing, then damaged, then
+// ill-formed: every stored value is kept through a load and a save, and the file that could not
+// be read is named.
 TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
   const std::string shop = test::readFile(kSource / "examples" / "shop" / "shop.vtp");
   const std::regex setting("(AboutShow|AboutNote|AboutIntro|AboutTitle)=\"[^\"]*\"");
@@ -128,6 +129,8 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
   const Case cases[] = {
       {"missing", nullptr, ": the file cannot be read"},
       {"damaged", "<Project>\n  <Database>\n    <Table>\n</Project>", ": line 4, column "},
+      {"ill-formed though its parser takes it", "<Project>\n  <Database a=\"x<y\"/></Project>",
+       ": line 2, column 17: a '<' in an attribute value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -190,6 +190,23 @@ TEST_F(LoadReportTest, ARefusedFileNamesItsLineAndColumn) {
        "line 154, column 1: the file ends before the element \"Database\" is closed"},
       {"an attribute without quotes", "<Project Version=\"4.0\">\r\n<Database DBName=d/></Project>",
        "line 3, column 18: an attribute value without quotes"},
+      // What a well-formed file cannot hold, though a lenient parser would take it as text.
+      {"a '<' in a value", "<Project Version=\"4.0\">\r\n<Database DBName=\"a<b\"/></Project>",
+       "line 3, column 20: a '<' in an attribute value (write it as \"&lt;\")"},
+      {"an undefined entity",
+       "<Project Version=\"4.0\" ProjName=\"&eacute;\">\r\n<Database DBName=\"d\"/></Project>",
+       "line 2, column 34: the entity \"&eacute;\" is not defined (XML defines &amp;, &lt;, "
+       "&gt;, &quot; and &apos;)"},
+      {"a '&' in text",
+       "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">Tom & Jerry</Database></Project>",
+       "line 3, column 26: a '&' in text that begins no reference (write it as \"&amp;\")"},
+      {"a NUL by reference in text",
+       "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">&#0;</Database></Project>",
+       "line 3, column 22: \"&#0;\" refers to a character no XML document can hold"},
+      {"a second root", "<Project Version=\"4.0\"><Database DBName=\"d\"/></Project>\r\n<Project/>",
+       "line 3, column 1: a second root element (a document has only one)"},
+      {"text after the root", "<Project Version=\"4.0\"><Database DBName=\"d\"/></Project>\r\nx",
+       "line 3, column 1: text outside the root element"},
   };
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   for (const Case& c : cases) {
