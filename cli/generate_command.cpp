@@ -87,6 +87,8 @@ int generateProject(int argc, char** argv) {
   if (!session.runStep([&] { checkSiteForHost(project, choices); }) || session.reportProjErr()) {
     return session.failureCode();
   }
+  // What the check found the generation would go without, the generation tells of itself.
+  static_cast<void>(ui::takeNotices());
   std::vector<SiteOutput> outputs;
   const bool generated =
       session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();

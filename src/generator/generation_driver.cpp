@@ -114,6 +114,10 @@ class Driver {
     }
     DefaultHeaderLogo(proj_);
     if (!checkDatabase()) return;
+    if (Expected<> declared = CheckExtensionDeclarations(); !declared) {
+      end(std::move(declared.failure().text));
+      return;
+    }
     if (Expected<> root = CheckOutputRoot(proj_); !root) {
       end(std::move(root.failure().text));
       return;
@@ -229,10 +233,6 @@ class Driver {
         // An archive unpacked afresh holds files stamped, to the second, perhaps as the compiled
         // templates were: only a rebuild is sure to use them.
         if (r > 0 || (r != -1 && !ExtFilesUnchanged(run_, e->name))) extensionsChanged_ = true;
-        // Its pages test its settings by the types its declarations give them.
-        const std::u16string fault = r == -1 ? u"" : extensions->declarationFault(e->name);
-        if (!fault.empty())
-          ui::reportLeftOut(u"the declarations of " + extensionNamed(e->name), fault);
       }
       for (std::int32_t i = 1; i <= extensions->count(); ++i) {
         const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
@@ -403,11 +403,7 @@ class Driver {
       const Expected<> merged = MergeExtControls(run_, e.name);
       if (merged) continue;
       Installed<GenerationExtensions>::get()->setEnabled(e.name, false);
-      const std::u16string& why = merged.failure().text;
-      ui::reportLeftOut(extensionNamed(e.name),
-                        why.empty() ? u"no control file was unpacked from its archive \"" +
-                                          extensionArchivePath(e) + u"\""
-                                    : why);
+      ui::reportLeftOut(extensionNamed(e.name), MergeFailureReason(e, merged.failure()));
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
       run_.notify(Notice{
