@@ -52,6 +52,7 @@ int checkProject(int argc, char** argv) {
   });
   if (!checked || session.reportProjErr()) return session.failureCode();
 
+  session.release();
   // A file two steps write is one file of the site.
   std::set<std::u16string> listed;
   for (const SiteOutput& output : outputs) {

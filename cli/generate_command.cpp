@@ -94,7 +94,9 @@ int generateProject(int argc, char** argv) {
       session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();
   if (reportIncomplete(session) || !generated) return session.failureCode();
 
-  std::printf("Generated %s\n", toUtf8(project.Destination()).c_str());
+  const std::u16string destination = project.Destination();
+  session.release();
+  std::printf("Generated %s\n", toUtf8(destination).c_str());
   const std::vector<std::filesystem::path> left = leftBehind(outputs);
   if (!left.empty()) {
     std::printf("Not made by this generation, left from an earlier one (not removed):\n");

@@ -94,8 +94,14 @@ bool ProjectSession::databaseUsable() {
   return false;
 }
 
+void ProjectSession::release() {
+  if (!project_) return;
+  releasedDestination_ = project_->Destination();
+  project_ = nullptr;
+}
+
 std::string ProjectSession::sitePath(const std::u16string& path) {
-  const std::u16string destination = project_->Destination();
+  const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {
     const std::filesystem::path root = fs::toNative(destination).lexically_normal();
     const std::filesystem::path file = fs::toNative(path).lexically_normal();

@@ -62,10 +62,14 @@ class ProjectSession {
   void fail(std::string_view message) const;
 
   AGP& project() { return *project_; }
+  // Releases the project (its database is unloaded under its own progress display), so that
+  // nothing is shown after the command's last line; sitePath goes on working.
+  void release();
 
  private:
   std::string command_;
   Ref<AGP> project_;
+  std::u16string releasedDestination_;  // the project's Destination when it was released
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
 };
