@@ -26,6 +26,10 @@ namespace vantorel::cli {
 
 ProjectSession::ProjectSession(std::string command) : command_(std::move(command)) {}
 
+ProjectSession::~ProjectSession() {
+  if (project_) ui::endProgressDisplays();
+}
+
 void ProjectSession::fail(std::string_view message) const {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", command_.c_str(), static_cast<int>(message.size()),

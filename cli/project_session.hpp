@@ -26,6 +26,10 @@ class ProjectSession {
  public:
   // `command` prefixes every message ("vantorel generate").
   explicit ProjectSession(std::string command);
+  // The command's output is complete: the project is released without a progress display.
+  ~ProjectSession();
+  ProjectSession(const ProjectSession&) = delete;
+  ProjectSession& operator=(const ProjectSession&) = delete;
 
   // Creates the project object; false (with a message printed) on failure.
   bool create();

@@ -1,11 +1,12 @@
-// The progress display of `vantorel generate` and `check` on a terminal: it moves with the work
-// in every phase, however short, and nothing is drawn after the command's last line.
+// The progress display of the commands on a terminal: it moves with the work in every phase,
+// however short, and nothing is drawn after the command's last line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -55,6 +56,34 @@ TEST(ProgressOnATerminal, MovesWithTheWorkAndEndsBeforeTheLastLine) {
     EXPECT_LT(screen.find("Unloading Database"), end) << screen;
     EXPECT_EQ(screen.find("\x1b[K", end), std::string::npos) << screen.substr(end);
     EXPECT_EQ(screen.find("Unloading", end), std::string::npos) << screen.substr(end);
+  }
+}
+
+// `new` and `sync` end with their last line too: the project they hold to the end is released
+// without a display.
+TEST(ProgressOnATerminal, NothingIsDrawnAfterTheLastLineOfNewAndSync) {
+  vantorel::test::TempDir dir;
+  const fs::path database = dir.path() / "shop.sqlite";
+  fs::copy_file(kSource / "examples" / "shop" / "shop.sqlite", database);
+  const std::string vtp = (dir.path() / "made.vtp").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string last;  // the start of the command's last line
+  } commands[] = {
+      {{"new", vtp, "--connect", "Driver=SQLite3;Database=" + database.string()},
+       "No database password is stored"},
+      {{"sync", vtp}, "the project matches its database"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.arguments[0]);
+    vantorel::test::TerminalRun run(c.arguments);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.wait(), 0) << run.screen();
+    const std::string& screen = run.screen();
+    const std::size_t end = screen.find(c.last);
+    ASSERT_NE(end, std::string::npos) << screen;
+    EXPECT_NE(screen.find("Loading "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("\x1b[K", end), std::string::npos) << screen.substr(end);
   }
 }
 
