@@ -176,9 +176,14 @@ Expected<> ExtensionDeclarations::parse(std::u16string path) {
   path_ = std::move(path);
   if (std::optional<xml::ParseError> error =
           xml::parseBuffer(doc_, text_, xml::ReadMode::Exact, xml::Encoding::Utf8)) {
-    error->file = path_;
     text_.clear();
-    return Failure{error->text()};
+    // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
+    std::u16string where = path_;
+    if (error->line > 0) {
+      where += (where.empty() ? u"" : u":") + fromUtf8(std::to_string(error->line)) + u":" +
+               fromUtf8(std::to_string(error->column));
+    }
+    return Failure{(where.empty() ? u"" : where + u": ") + error->description};
   }
   return {};
 }

@@ -512,10 +512,10 @@ TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
       {"missing", std::nullopt,
        {"its stored settings were read without them: " + file + ": the file cannot be read"}},
       {"damaged", "<Project>\n<Database>\n</Project>",
-       {"its stored settings were read without them: " + file + ": line 3, column "}},
+       {"its stored settings were read without them: " + file + ":3:"}},
       {"an ampersand", "<Project a=\"x & y\"/>",
        {"its stored settings were read without them: " + file +
-        ": line 1, column 15: a '&' in an attribute value that begins no reference"}},
+        ":1:15: a '&' in an attribute value that begins no reference"}},
       {"another root", "<Projekt><Database><Table/></Database></Projekt>",
        {file + ":1:1: the file holds no <Project> element (its root is <Projekt>)"}},
       {"a lower-case table",

@@ -127,7 +127,7 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
   };
   const Case cases[] = {
       {"missing", nullptr, ": the file cannot be read"},
-      {"damaged", "<Project>\n  <Database>\n    <Table>\n</Project>", ": line 4, column "},
+      {"damaged", "<Project>\n  <Database>\n    <Table>\n</Project>", ":4:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
