@@ -151,7 +151,8 @@ std::int16_t runCheck(GenerationRun& run) {
       }
       const std::int16_t changed =
           IsArchiveChanged(run.templateCache.get(), u"extension", e->name, file);
-      const Expected<> unpacked = PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked;
+      const Expected<> unpacked =
+          PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked;
       if (!unpacked) {
         ui::reportLeftOut(named, u"its archive \"" + file + u"\" could not be unpacked: " +
                                      unpacked.failure().text);

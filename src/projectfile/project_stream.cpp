@@ -42,10 +42,9 @@ std::u16string StreamFailure::located(const std::u16string& file) const {
   const std::size_t comma = description.find(kColumn);
   const std::size_t colon = description.find(u": ");
   const auto digits = [&](std::size_t from, std::size_t to) {
-    return to > from &&
-           std::all_of(description.begin() + static_cast<std::ptrdiff_t>(from),
-                       description.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    return to > from && std::all_of(description.begin() + static_cast<std::ptrdiff_t>(from),
+                                    description.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char16_t c) { return c >= u'0' && c <= u'9'; });
   };
   if (description.starts_with(kLine) && comma != std::u16string::npos &&
       colon != std::u16string::npos && comma < colon && digits(kLine.size(), comma) &&

@@ -70,8 +70,7 @@ TEST_F(AnswersFile, AWrongOrMissingFileStopsEveryCommandBeforeItStarts) {
   } bad[] = {
       {"missing.txt", nullptr, "", "cannot be read: No such file or directory"},
       {"unknown.txt", "Y\n", ":1: ", "unknown answer \"Y\""},
-      {"unparsed.txt", "# the sync question\nUpdate\n\n=> No\n",
-       ":4: ", "nothing before \"=>\""},
+      {"unparsed.txt", "# the sync question\nUpdate\n\n=> No\n", ":4: ", "nothing before \"=>\""},
   };
   const struct {
     const char* name;

@@ -341,7 +341,7 @@ TEST_F(FaultRuns, AnExtensionTheRunWentWithoutFailsIt) {
 
   const struct {
     const char* name;
-    const char* archive;  // the extension's archive as the project file names it
+    const char* archive;    // the extension's archive as the project file names it
     const char* extension;  // the extension's name as the project file names it
     std::string cause;
   } cases[] = {
@@ -375,10 +375,12 @@ TEST_F(FaultRuns, AnExtensionTheRunWentWithoutFailsIt) {
     const std::string named = std::string("the extension '") + c.extension + "': ";
 
     // The check ends as the generation will, before it writes anything.
-    const Exit checked = run(home(), {"check", vtp.string(), "--destination", (folder / "site").string()});
+    const Exit checked =
+        run(home(), {"check", vtp.string(), "--destination", (folder / "site").string()});
     EXPECT_EQ(checked.code, 1) << checked.output;
-    EXPECT_NE(checked.output.find("vantorel check: a generation would go without " + named + c.cause),
-              std::string::npos)
+    EXPECT_NE(
+        checked.output.find("vantorel check: a generation would go without " + named + c.cause),
+        std::string::npos)
         << checked.output;
     EXPECT_FALSE(fsys::exists(folder / "site" / "default.asp"));
 
@@ -495,7 +497,8 @@ TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
   const std::string tableStart = "<Table>";
   const std::string stored =
       "its stored settings were read without them: the project file stores the table setting ";
-  const std::string undeclared = "which its declaration file \"" + file + "\" does not declare there";
+  const std::string undeclared =
+      "which its declaration file \"" + file + "\" does not declare there";
 
   // The good site first.
   const fsys::path site = dir_.path() / "site";
@@ -509,22 +512,28 @@ TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
     std::optional<std::string> text;  // nothing: no file
     std::vector<std::string> cause;
   } cases[] = {
-      {"missing", std::nullopt,
+      {"missing",
+       std::nullopt,
        {"its stored settings were read without them: " + file + ": the file cannot be read"}},
-      {"damaged", "<Project>\n<Database>\n</Project>",
+      {"damaged",
+       "<Project>\n<Database>\n</Project>",
        {"its stored settings were read without them: " + file + ":3:"}},
-      {"an ampersand", "<Project a=\"x & y\"/>",
+      {"an ampersand",
+       "<Project a=\"x & y\"/>",
        {"its stored settings were read without them: " + file +
         ":1:15: a '&' in an attribute value that begins no reference"}},
-      {"another root", "<Projekt><Database><Table/></Database></Projekt>",
+      {"another root",
+       "<Projekt><Database><Table/></Database></Projekt>",
        {file + ":1:1: the file holds no <Project> element (its root is <Projekt>)"}},
       {"a lower-case table",
        "<Project><Database>\n<table><attribute name=\"AboutShow\" type=\"Boolean\"/></table>"
        "</Database></Project>",
        {file + ":2:1: the element <table> in <Database> declares nothing"}},
-      {"the stored setting's row removed", edited(showRow, ""),
+      {"the stored setting's row removed",
+       edited(showRow, ""),
        {"the project file stores the table setting \"AboutShow\" of the entries \"Categories\", "
-        "\"Suppliers\", \"Products\" and 8 more, " + undeclared}},
+        "\"Suppliers\", \"Products\" and 8 more, " +
+        undeclared}},
       {"the table node removed",
        [&] {
          std::string text = edited(tableStart, "<Notes>");
@@ -539,15 +548,17 @@ TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
         "(or under a condition that does not hold there)"}},
       {"a name no project file can hold",
        edited(showRow, showRow + "<attribute name=\"bad name\" type=\"Integer\"/>"),
-       {file + ":", ": the <attribute> element \"bad name\" declares nothing: a project file "
-                   "cannot hold a setting of that name"}},
+       {file + ":",
+        ": the <attribute> element \"bad name\" declares nothing: a project file "
+        "cannot hold a setting of that name"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fsys::remove(declarations);
     if (c.text) writeFile(declarations, *c.text);
-    const std::string aborted = "Vantorel: The extension 'AboutPage' cannot be used without its "
-                                "declarations: ";
+    const std::string aborted =
+        "Vantorel: The extension 'AboutPage' cannot be used without its "
+        "declarations: ";
     for (const char* command : {"check", "generate"}) {
       SCOPED_TRACE(command);
       const Exit e = run(home(), {command, vtp.string(), "--destination", site.string()});
@@ -609,11 +620,14 @@ TEST_F(FaultRuns, AnUnholdableDeclaredNameKeepsTheProjectSavable) {
   std::string text = readFile(declarations);
   const std::string title = "<attribute name=\"AboutTitle\"";
   ASSERT_NE(text.find(title), std::string::npos);
-  text.insert(text.find(title), "<attribute name=\"1abc\" type=\"Integer\" default=\"1\"/>"
-                                "<attribute name=\"a:b\"/><attribute name=\"bad name\"/>");
+  text.insert(text.find(title),
+              "<attribute name=\"1abc\" type=\"Integer\" default=\"1\"/>"
+              "<attribute name=\"a:b\"/><attribute name=\"bad name\"/>");
   writeFile(declarations, text);
   const std::size_t line = static_cast<std::size_t>(
-      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("1abc")), '\n') + 1);
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("1abc")),
+                 '\n') +
+      1);
 
   const fsys::path vtp = project(dir_.path());
   const fsys::path script = dir_.path() / "caption.vbs";

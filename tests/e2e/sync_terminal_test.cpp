@@ -19,8 +19,8 @@
 #include "platform/text/unicode.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
-#include "terminal_run.hpp"
 #include "support/test_files.hpp"
+#include "terminal_run.hpp"
 
 namespace fs = std::filesystem;
 

@@ -32,7 +32,8 @@ std::set<int> percentagesOf(const std::string& screen, const std::string& captio
 TEST(ProgressOnATerminal, MovesWithTheWorkAndEndsBeforeTheLastLine) {
   vantorel::test::TempDir dir;
   const fs::path vtp = dir.path() / "shop.vtp";
-  vantorel::test::writeFile(vtp, vantorel::test::readFile(kSource / "examples" / "shop" / "shop.vtp"));
+  vantorel::test::writeFile(vtp,
+                            vantorel::test::readFile(kSource / "examples" / "shop" / "shop.vtp"));
   const std::string site = (dir.path() / "site").string();
   for (const char* command : {"generate", "check"}) {
     SCOPED_TRACE(command);

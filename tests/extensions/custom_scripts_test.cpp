@@ -146,8 +146,8 @@ TEST_F(CustomScriptsTest, AKeyDifferingOnlyInCaseIsRefusedWithTheDuplicateKeyErr
   EXPECT_EQ(list().count(), 1);
   EXPECT_EQ(list().seq(1)->code(), u"one");
   // The same keys, or keys of another text, are no duplicates.
-  EXPECT_TRUE(toBool(list().call(u"Add", {Variant(u"vb"), Variant(u"T"), Variant(u"N"), Variant(u""),
-                                          Variant(u"Orders"), Variant(u"Lines")})));
+  EXPECT_TRUE(toBool(list().call(u"Add", {Variant(u"vb"), Variant(u"T"), Variant(u"N"),
+                                          Variant(u""), Variant(u"Orders"), Variant(u"Lines")})));
   EXPECT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"Lines2", u"three"));
   EXPECT_EQ(list().count(), 2);
 }

@@ -160,8 +160,8 @@ TEST_F(LoadReportTest, FractionsOfWholeNumberSettingsAreListedAsRounded) {
                                    "<Field FldName=\"F\">"};
     std::vector<std::string> expected;
     if (*c.readAs != '\0') {
-      expected.push_back(std::to_string(c.level + 2) + ":1: " + element[c.level] +
-                         ": " + c.attribute + "=\"" + c.written + "\" is read as " + c.readAs);
+      expected.push_back(std::to_string(c.level + 2) + ":1: " + element[c.level] + ": " +
+                         c.attribute + "=\"" + c.written + "\" is read as " + c.readAs);
     }
     EXPECT_EQ(lines, expected);
     AGPTable& table = *loaded_->DB()->tables().find(u"T");

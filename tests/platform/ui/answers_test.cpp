@@ -81,7 +81,7 @@ TEST(AnswerScriptTest, MalformedLinesAndMisfitsAreClearErrors) {
     const char* mentions;
   } bad[] = {
       {"Yes\nMaybe\n", "a.txt:2: "}, {"=> Yes\n", "nothing before"}, {"Title =>\n", "no answer"},
-      {"0\n", "numbered from 1"}, {"12345678901\n", "too large"},
+      {"0\n", "numbered from 1"},    {"12345678901\n", "too large"},
   };
   for (const Case& c : bad) {
     const Expected<AnswerScript> parsed = AnswerScript::parse(c.script, u"a.txt");
@@ -166,8 +166,7 @@ TEST_F(ScriptedBackendTest, UnreadableFileStopsTheRunAtTheFirstQuestion) {
   auto bad = dir.path() / "bad.txt";
   std::ofstream(bad) << "Yes\nperhaps\n";
   use({false, false, fromUtf8(bad.string())});
-  EXPECT_TRUE(
-      raised().starts_with("Vantorel answers 5: " + bad.string() + ":2: unknown answer"))
+  EXPECT_TRUE(raised().starts_with("Vantorel answers 5: " + bad.string() + ":2: unknown answer"))
       << raised();
 }
 
