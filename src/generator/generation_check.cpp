@@ -29,6 +29,7 @@
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/ui/ui.hpp"
+#include "project/language.hpp"
 #include "projectfile/project_file_seams.hpp"
 #include "templates/controls.hpp"
 #include "templates/script_host.hpp"
@@ -161,6 +162,14 @@ std::int16_t runCheck(GenerationRun& run) {
       if (const Expected<> merged = MergeExtControls(run, e->name); !merged) {
         ui::reportLeftOut(named, MergeFailureReason(*e, merged.failure()));
       }
+    }
+  }
+
+  // The language files the generation loads: one it would go without is told of as it would.
+  SharedLanguage().ResetFiles();
+  for (const std::u16string& entry : ProjectLanguageFiles(proj)) {
+    if (!SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) {
+      ReportLanguageFileLeftOut(entry);
     }
   }
 

@@ -301,7 +301,7 @@ class Driver {
     std::u16string list =
         projectSettingText(proj_, multi ? u"LanguageFiles" : u"DefaultLanguageFile");
     if (!list.empty()) {
-      std::vector<std::u16string> entries = split(list, u",");
+      std::vector<std::u16string> entries = ProjectLanguageFiles(proj_);
       for (std::u16string& entry : entries) {
         if (SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) continue;
         if (!askYesNo(u"Load language file '" + entry +
@@ -310,10 +310,7 @@ class Driver {
           return end(productTitle() + u" - Error in loading the language file '" + entry +
                      u"'. Generation aborted.");
         }
-        // A site without its texts is not a whole site, whoever let the run go on.
-        ui::reportLeftOut(u"the language file '" + entry + u"'",
-                          u"it could not be loaded from the language folder \"" +
-                              projectContext().languageFolderPath + u"\"");
+        ReportLanguageFileLeftOut(entry);
         entry.clear();
       }
       if (multi) {
@@ -576,6 +573,21 @@ void DefaultHeaderLogo(AGP& proj) {
   const Variant logo =
       GetRegValue(Variant(u"HKCU"), Variant(projectContext().projectKey), Variant(u"HeaderLogo"));
   proj.SetV(u"HeaderLogo", Variant(toString(logo)));
+}
+
+std::vector<std::u16string> ProjectLanguageFiles(AGP& proj) {
+  const bool multi = projectSettingFlag(proj, u"MultiLanguage");
+  const std::u16string list =
+      projectSettingText(proj, multi ? u"LanguageFiles" : u"DefaultLanguageFile");
+  if (list.empty()) return {};
+  return split(list, u",");
+}
+
+void ReportLanguageFileLeftOut(const std::u16string& entry) {
+  // A site without its texts is not a whole site, whoever let the run go on.
+  ui::reportLeftOut(u"the language file '" + entry + u"'",
+                    u"it could not be loaded from the language folder \"" +
+                        projectContext().languageFolderPath + u"\"");
 }
 
 void OpenPhase(GenerationRun& run, std::u16string_view phaseText, int variant, bool keep) {
