@@ -87,12 +87,16 @@ int generateProject(int argc, char** argv) {
   if (!session.runStep([&] { checkSiteForHost(project, choices); }) || session.reportProjErr()) {
     return session.failureCode();
   }
+  // What the check found the generation would go without, the generation tells of itself.
+  static_cast<void>(ui::takeNotices());
   std::vector<SiteOutput> outputs;
   const bool generated =
       session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();
   if (reportIncomplete(session) || !generated) return session.failureCode();
 
-  std::printf("Generated %s\n", toUtf8(project.Destination()).c_str());
+  const std::u16string destination = project.Destination();
+  session.release();
+  std::printf("Generated %s\n", toUtf8(destination).c_str());
   const std::vector<std::filesystem::path> left = leftBehind(outputs);
   if (!left.empty()) {
     std::printf("Not made by this generation, left from an earlier one (not removed):\n");

@@ -27,6 +27,10 @@ namespace vantorel::cli {
 
 ProjectSession::ProjectSession(std::string command) : command_(std::move(command)) {}
 
+ProjectSession::~ProjectSession() {
+  if (project_) ui::endProgressDisplays();
+}
+
 void ProjectSession::fail(std::string_view message) const {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", command_.c_str(), static_cast<int>(message.size()),
@@ -120,8 +124,14 @@ bool ProjectSession::databaseUsable() {
   return false;
 }
 
+void ProjectSession::release() {
+  if (!project_) return;
+  releasedDestination_ = project_->Destination();
+  project_ = nullptr;
+}
+
 std::string ProjectSession::sitePath(const std::u16string& path) {
-  const std::u16string destination = project_->Destination();
+  const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {
     const std::filesystem::path root = fs::toNative(destination).lexically_normal();
     const std::filesystem::path file = fs::toNative(path).lexically_normal();

@@ -26,6 +26,10 @@ class ProjectSession {
  public:
   // `command` prefixes every message ("vantorel generate").
   explicit ProjectSession(std::string command);
+  // The command's output is complete: the project is released without a progress display.
+  ~ProjectSession();
+  ProjectSession(const ProjectSession&) = delete;
+  ProjectSession& operator=(const ProjectSession&) = delete;
 
   // Creates the project object; false (with a message printed) on failure.
   bool create();
@@ -66,11 +70,15 @@ class ProjectSession {
   void fail(std::string_view message) const;
 
   AGP& project() { return *project_; }
+  // Releases the project (its database is unloaded under its own progress display), so that
+  // nothing is shown after the command's last line; sitePath goes on working.
+  void release();
 
  private:
   std::string command_;
   bool cancelledAtLoad_ = false;
   Ref<AGP> project_;
+  std::u16string releasedDestination_;  // the project's Destination when it was released
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
 };

@@ -186,7 +186,6 @@ void installProjectTables() noexcept {
         .method<&fldSrchOprs>(u"FldSrchOprs")
         .method<&generateSite>(u"GenScript")
         .method<&checkSite>(u"GenCheck")
-        .method<&buildExParseFunction>(u"BuildExParseFunction")
         .method<&loadDB>(u"LoadDB")
         .method<&loadTable>(u"LoadTable")
         .method<&unLoadTable>(u"UnLoadTable")
