@@ -130,19 +130,19 @@ TEST(Declarations, IllFormedFilesAreRefusedWithTheirPlace) {
     std::u16string said;
   } cases[] = {
       {"<Project>\n  <attribute name=\"a<b\"/></Project>",
-       u"line 2, column 21: a '<' in an attribute value (write it as \"&lt;\")"},
+       u"2:21: a '<' in an attribute value (write it as \"&lt;\")"},
       {"<Project/>\n<Project><attribute name=\"A\"/></Project>",
-       u"line 2, column 1: a second root element (a document has only one)"},
+       u"2:1: a second root element (a document has only one)"},
       {"<Project><attribute name=\"A\" default=\"&nbsp;\"/></Project>",
-       u"line 1, column 39: the entity \"&nbsp;\"" + undefined},
+       u"1:39: the entity \"&nbsp;\"" + undefined},
       {"<Project><attribute name=\"A&#0;\"/></Project>",
-       u"line 1, column 28: \"&#0;\"" + noCharacter},
+       u"1:28: \"&#0;\"" + noCharacter},
       {"<Project><attribute name=\"&#xD800;\"/></Project>",
-       u"line 1, column 27: \"&#xD800;\"" + noCharacter},
+       u"1:27: \"&#xD800;\"" + noCharacter},
       {"<Project>\n<Note>Tom & Jerry</Note></Project>",
-       u"line 2, column 11: a '&' in text that begins no reference (write it as \"&amp;\")"},
+       u"2:11: a '&' in text that begins no reference (write it as \"&amp;\")"},
       {"<Project><attribute name=\"A\" default=\"a & b\"/></Project>",
-       u"line 1, column 41: a '&' in an attribute value that begins no reference (write it as "
+       u"1:41: a '&' in an attribute value that begins no reference (write it as "
        u"\"&amp;\")"},
   };
   for (const Case& c : cases) {
