@@ -409,6 +409,7 @@ Function EqualTerm(ByVal q, ByVal sField, ByVal v, ByVal sKind)
   If IsNull(v) Then
     EqualTerm = "1 = 0"
   Else
+    If vsDbms = "mysql" And (sKind = "text" Or sKind = "memo") Then sField = MySqlWide(sField, v)
     EqualTerm = sField & " = " & q.Param(v, sKind)
   End If
 End Function

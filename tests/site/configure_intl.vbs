@@ -1,7 +1,8 @@
 ' Prepares a project made by "vantorel new" from the database of names beyond ASCII:
 '   vantorel run configure_intl.vbs PROJECT.vtp TEMPLATE.zip
 ' names the template set, lets every visitor use every table, searched by every field, and
-' captions the table "größe" and its field "maß" beyond ASCII.
+' captions the table "größe" and its field "maß" beyond ASCII, and lets the visitor choose how
+' "maß" is compared.
 Option Explicit
 
 Dim proj, t, f, i, n
@@ -24,6 +25,8 @@ Next
 Set t = proj.DB.Tables.Item("größe")
 t.TblCaption = "Albums (größte Sammlung)"
 t.Fields.Item("maß").FldCaption = "Maß 寸法"
+' The visitor chooses how "maß" is compared.
+t.Fields.Item("maß").FldSrchOpr = "USER SELECT"
 ' The columns' defaults, where the database's loader left them out.
 Sub DefaultOf(ByVal sField, ByVal sDefault)
   Dim j

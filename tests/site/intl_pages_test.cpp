@@ -267,11 +267,13 @@ TEST_F(IntlPages, AnEmojiIsSearchedEverywhereAndRefusedByNameWhereNoRowCanHoldIt
   for (const auto& [db, root] : freshIntlSites(databases())) {
     SCOPED_TRACE(db.label);
     AspSite site(root);
-    for (const std::string search : {"list.asp?q=%F0%9F%98%80", "list.asp?s_naEFve=%F0%9F%98%80",
-                                     "list.asp?s_maDF=%F0%9F%98%80"}) {
+    for (const std::string search :
+         {"list.asp?q=%F0%9F%98%80", "list.asp?s_naEFve=%F0%9F%98%80",
+          "list.asp?s_maDF=%F0%9F%98%80", "list.asp?o_maDF=%3D&s_maDF=%F0%9F%98%80"}) {
       const PageRun found = site.get(kSizes + search);
       ASSERT_EQ(found.response.statusCode(), 200) << search << found.error << found.text();
-      const bool held = !holdsBmpOnly(db) && search != "list.asp?s_maDF=%F0%9F%98%80";
+      const bool held =
+          !holdsBmpOnly(db) && (contains(search, "?q=") || contains(search, "s_naEFve="));
       EXPECT_EQ(contains(found.text(), kEmojiText), held) << search << found.text();
       EXPECT_EQ(contains(found.text(), "No records found."), !held) << search << found.text();
     }
