@@ -1,7 +1,7 @@
 #include "site/site_encoding.hpp"
 
+#include <cctype>
 #include <regex>
-#include <set>
 
 #include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
