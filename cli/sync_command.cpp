@@ -135,6 +135,11 @@ int syncProject(int argc, char** argv) {
     session.fail(toUtf8(read.failure().text));
     return session.failureCode();
   }
+  if (!sync.leftOut().empty()) {
+    // Nothing is synchronised for these, and the project cannot hold them.
+    std::printf("Left out (a project's names ignore letter case):\n");
+    for (const std::u16string& line : sync.leftOut()) std::printf("  %s\n", toUtf8(line).c_str());
+  }
   if (sync.differenceCount() == 0) {
     std::printf("%s: the project matches its database\n", args.project.c_str());
     return 0;

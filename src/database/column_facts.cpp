@@ -61,7 +61,7 @@ void applyColumnFacts(ColumnDescription& column, const ColumnFacts& facts) {
   if (facts.generated) {
     column.generated = true;
     // PostgreSQL keeps the expression where a default would be.
-    column.pgDefault.reset();
+    column.columnDefault.reset();
   }
   if (facts.notNull) column.required = true;
   if (facts.partialUniqueOnly) column.uniqueIndex = false;

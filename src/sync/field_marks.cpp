@@ -28,6 +28,18 @@ std::u16string typeText(std::int16_t type) {
   return toU16(static_cast<long long>(type));
 }
 
+namespace {
+
+// The sizes of the old type's input go with it (a text box's length, a text area's lines): the
+// new type's defaults set those it uses, as they do for a new field.
+void forgetInputSizes(AGPField& field) {
+  for (const SettingSlot slot : {kFldTagSize, kFldTagMaxLength, kFldTagCols, kFldTagRows}) {
+    field.properties().setting(slot) = Variant();
+  }
+}
+
+}  // namespace
+
 void copyColumn(const SyncRun& run, AGPField& field, const AGSchemaField& sf, bool bNew) {
   AGProperties& bag = field.properties();
   const bool wasRequired = settingAsBool(bag.setting(kFldReq));
@@ -86,6 +98,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
       if (!field || field->FldType() == sf.FldType) continue;
       const std::u16string message = std::u16string(texts.typeChanged) +
                                      typeText(field->FldType()) + u" to " + typeText(sf.FldType);
+      if (run.options.asFreshLoad) forgetInputSizes(*field);
       field->properties().setting(kFldSyncMessage) = Variant(message);
       run.log.AddSyncLog(u"C", u"Field", name, field->FldName(), message);
     } else if (fields.add(name, sf.FldName)) {

@@ -66,6 +66,8 @@ class TablePass {
     }
     // The generated SQL names the table in its schema, as the check refreshes it.
     table->properties().setting(kTblSchema) = Variant(rec.TblSchema);
+    // What a load notes of the table now: a failure to read it is over, a twin may have come.
+    if (run_.options.asFreshLoad) table->properties().setting(kTblError) = Variant(rec.TblNotes);
     InitSyncedCustomView(*table, rec, false);
     followColumns(run_, *table, rec, {u"Changed type from ", u"Added field"});
     table->fields().setSeq(1);
@@ -209,6 +211,7 @@ class TablePass {
       return;
     }
     InitSyncedCustomView(table, rec, true);
+    table.properties().setting(kTblError) = Variant(rec.TblNotes);
     const std::u16string name = table.tblName();
     AGPFields& fields = table.fields();
     for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {

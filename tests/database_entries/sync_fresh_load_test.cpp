@@ -31,9 +31,8 @@ namespace fs = std::filesystem;
 const std::string kCli = VANTOREL_CLI_PATH;
 
 // The settings that may differ between a synchronised project and a new one: the menu's order,
-// which follows the order objects came in, and the mail server a load fills in when empty.
-const std::set<std::string> kNotFromTheDatabase = {"MenuID", "MenuDisplayOrder", "SmtpServer",
-                                                   "SmtpServerPort"};
+// which follows the order objects came in.
+const std::set<std::string> kNotFromTheDatabase = {"MenuID", "MenuDisplayOrder"};
 
 // "Owner Setting" of each line settingDifferences gives.
 std::set<std::string> differingSettings(const std::vector<std::string>& lines) {
@@ -88,35 +87,42 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
       u"CREATE TABLE track (id INTEGER PRIMARY KEY, genre_id INTEGER, title VARCHAR(50) NOT NULL)",
   };
   const std::vector<std::u16string> added = {
+      // A computed column, and defaults: a literal, one with a quote, the time of the insert.
       u"CREATE TABLE review (id INTEGER PRIMARY KEY, body VARCHAR(30) NOT NULL, rating INTEGER "
-      u"DEFAULT 3)",
+      u"DEFAULT 3, stars INTEGER GENERATED ALWAYS AS (rating * 2) STORED, said VARCHAR(20) "
+      u"DEFAULT 'it''s', posted TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP)",
       u"CREATE VIEW titles AS SELECT id, title FROM track",
   };
   const FreshCase cases[] = {
       {Dbms::Sqlite,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
-        u"CREATE TABLE genre_new (genre_id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, note "
+        u"CREATE TABLE genre_new (genre_id INTEGER PRIMARY KEY, name VARCHAR(300) NOT NULL, note "
         u"VARCHAR(200))",
         u"INSERT INTO genre_new SELECT * FROM genre", u"DROP TABLE genre",
         u"ALTER TABLE genre_new RENAME TO genre",
         u"CREATE TABLE track_new (id INTEGER PRIMARY KEY, genre_id INTEGER, title VARCHAR(50), "
         u"pts INTEGER NOT NULL DEFAULT 0)",
         u"INSERT INTO track_new SELECT * FROM track", u"DROP TABLE track",
-        u"ALTER TABLE track_new RENAME TO track"}},
+        u"ALTER TABLE track_new RENAME TO track",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER GENERATED ALWAYS AS (id * 2) VIRTUAL"}},
       {Dbms::Postgres,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
         u"ALTER TABLE genre ALTER COLUMN name SET NOT NULL",
         u"ALTER TABLE genre ALTER COLUMN note TYPE VARCHAR(200)",
         u"ALTER TABLE track ALTER COLUMN title DROP NOT NULL",
         u"CREATE TYPE mood AS ENUM ('sad', 'ok', 'glad')",
-        u"ALTER TABLE track ADD COLUMN feel mood"}},
+        u"ALTER TABLE track ADD COLUMN feel mood",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER GENERATED ALWAYS AS (id * 2) STORED",
+        u"ALTER TABLE track ADD COLUMN flags bit(5)",
+        u"ALTER TABLE genre ALTER COLUMN name TYPE VARCHAR(300)"}},
       {Dbms::MariaDb,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
-        u"ALTER TABLE genre MODIFY name VARCHAR(40) NOT NULL",
+        u"ALTER TABLE genre MODIFY name VARCHAR(300) NOT NULL",
         u"ALTER TABLE genre MODIFY note VARCHAR(200)",
         u"ALTER TABLE track MODIFY title VARCHAR(50)",
         u"ALTER TABLE track ADD COLUMN feel ENUM('sad', 'ok', 'glad')",
-        u"ALTER TABLE track ADD COLUMN tags SET('live', 'demo')"}},
+        u"ALTER TABLE track ADD COLUMN tags SET('live', 'demo')",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER AS (id * 2) VIRTUAL"}},
   };
   for (const FreshCase& c : cases) {
     SCOPED_TRACE(dbmsName(c.kind));

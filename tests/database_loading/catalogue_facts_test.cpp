@@ -101,15 +101,17 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
         EXPECT_EQ(toBool(bag.setting(kFldReq)), e.required);
         EXPECT_EQ(toBool(bag.setting(kFldRequired)), e.required);
         EXPECT_EQ(toBool(bag.setting(kFldUniqueIdx)), e.unique);
-        if (e.generated) {
+        // A computed column, and a bit string, a type the pages cannot handle, are on no form.
+        if (e.generated || e.field == std::u16string_view(u"b")) {
           EXPECT_FALSE(toBool(bag.setting(kFldAdd)));
           EXPECT_FALSE(toBool(bag.setting(kFldEdit)));
         } else if (e.field != std::u16string_view(u"id")) {
           EXPECT_TRUE(toBool(bag.setting(kFldAdd)));
           EXPECT_TRUE(toBool(bag.setting(kFldEdit)));
         }
-        // A computed column's expression is no default.
-        EXPECT_EQ(toString(bag.setting(kFldDefault)), u"");
+        // A computed column's expression is no default; MariaDB's timestamp has the server's.
+        EXPECT_EQ(toString(bag.setting(kFldDefault)),
+                  e.field == std::u16string_view(u"ts") ? u"current_timestamp()" : u"");
       }
     }
   }
