@@ -336,9 +336,10 @@ run_database() {  # run_database sqlite|postgresql
   say "$dbms: vantorel check"
   measure "$dbms-check" "$vantorel" check "$project" --destination "$work/$dbms-site"
   local check_wall=$wall check_cpu=$cpu check_peak=$peak
-  grep -q '^[0-9]* outputs$' "$work/$dbms-check.out" || die "$dbms: vantorel check listed nothing"
+  # The check ends its list with "N files".
   local pages
-  pages="$(grep -c '^[+-] ' "$work/$dbms-check.out" || true)"
+  pages="$(sed -n 's/^\([0-9][0-9]*\) files$/\1/p' "$work/$dbms-check.out" | tail -n 1)"
+  [ -n "$pages" ] || die "$dbms: vantorel check listed nothing"
   [ "$pages" -gt "$tables" ] || die "$dbms: vantorel check listed $pages outputs for $tables tables"
 
   row "$dbms" new "$new_wall" "$new_cpu" "$new_peak" "catalogue query" "$cat_wall" "$cat_cpu" \

@@ -148,8 +148,15 @@ int syncProject(int argc, char** argv) {
   if (args.dryRun) {
     // Nothing is saved. A changed key is listed as a difference, not kept without a word.
     const SyncOutcome preview = sync.preview();
-    std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
-                changeCount(preview.changes, unrecorded));
+    const std::size_t count = changeCount(preview.changes, unrecorded);
+    if (count == 0) {
+      // Only what could not be read stands apart.
+      std::printf("%s: no difference found in what could be read of its database\n",
+                  args.project.c_str());
+    } else {
+      std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
+                  count);
+    }
     printChanges(preview.changes, unrecorded);
     return 0;
   }

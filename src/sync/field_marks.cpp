@@ -1,5 +1,6 @@
 #include "sync/field_marks.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "agp/extension_hooks.hpp"
@@ -35,6 +36,35 @@ namespace {
 void forgetInputSizes(AGPField& field) {
   for (const SettingSlot slot : {kFldTagSize, kFldTagMaxLength, kFldTagCols, kFldTagRows}) {
     field.properties().setting(slot) = Variant();
+  }
+}
+
+std::size_t positionOf(AGPFields& fields, const AGPField& field) {
+  for (std::size_t i = 0, n = static_cast<std::size_t>(fields.count()); i < n; ++i) {
+    if (&fields.at(i) == &field) return i;
+  }
+  return 0;
+}
+
+// Each added field goes where its column is, as a load would put it: right after the field of
+// the nearest column before it, or first.
+void placeAsColumns(AGPTable& table, const AGSchemaTable& rec,
+                    const std::vector<Ref<AGPField>>& added) {
+  AGPFields& fields = table.fields();
+  for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
+    AGPField* field = fields.find(rec.TblFields.fld[j].FldName);
+    const bool isAdded = std::any_of(added.begin(), added.end(),
+                                     [&](const Ref<AGPField>& a) { return a.get() == field; });
+    if (!field || !isAdded) continue;
+    std::size_t to = 0;
+    for (std::size_t k = j - 1; k >= 1; --k) {
+      if (const AGPField* before = fields.find(rec.TblFields.fld[k].FldName)) {
+        const std::size_t at = positionOf(fields, *before);
+        to = positionOf(fields, *field) < at ? at : at + 1;
+        break;
+      }
+    }
+    fields.moveTo(*field, to);
   }
 }
 
@@ -90,6 +120,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
   keepUnchangedFields(run, table, rec);
   const std::u16string name = table.tblName();
   AGPFields& fields = table.fields();
+  std::vector<Ref<AGPField>> added;
   for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
     const AGSchemaField& sf = rec.TblFields.fld[j];
     Ref<AGPField> field;
@@ -106,6 +137,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
       if (!field) continue;
       field->properties().setting(kFldSyncMessage) = Variant(std::u16string(texts.added));
       run.log.AddSyncLog(u"A", u"Field", name, field->FldName(), std::u16string(texts.added));
+      added.push_back(field);
     } else {
       continue;
     }
@@ -113,6 +145,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
     copyColumn(run, *field, sf, true);
     hooks::ApplyExtensionsToField(run.project, name, field->FldName());
   }
+  if (run.options.asFreshLoad && !added.empty()) placeAsColumns(table, rec, added);
 }
 
 void removeUnmatchedFields(SyncRun& run, AGPTable& table) {

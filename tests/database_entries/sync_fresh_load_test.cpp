@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ const std::set<std::string> kNotFromTheDatabase = {"MenuID", "MenuDisplayOrder"}
 std::set<std::string> differingSettings(const std::vector<std::string>& lines) {
   std::set<std::string> out;
   for (const std::string& line : lines) out.insert(line.substr(0, line.find(':')));
+  return out;
+}
+
+// The tables and fields of a project file in the order it holds them, "Table x" and "Field y".
+std::vector<std::string> objectOrder(const std::string& file) {
+  static const std::regex element(R"re(<(Table|Field)\b[^>]*?\b(?:TblName|FldName)="([^"]*)")re");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(file.begin(), file.end(), element);
+       it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1].str() + " " + (*it)[2].str());
+  }
   return out;
 }
 
@@ -85,6 +97,7 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
   const std::vector<std::u16string> schema = {
       u"CREATE TABLE genre (genre_id INTEGER PRIMARY KEY, name VARCHAR(40), note VARCHAR(120))",
       u"CREATE TABLE track (id INTEGER PRIMARY KEY, genre_id INTEGER, title VARCHAR(50) NOT NULL)",
+      u"CREATE TABLE label (id INTEGER PRIMARY KEY, code VARCHAR(10), tail INTEGER)",
   };
   const std::vector<std::u16string> added = {
       // A computed column, and defaults: a literal, one with a quote, the time of the insert.
@@ -139,6 +152,8 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
         project);
     run(connection, c.change);
     run(connection, added);
+    // Renamed where it stands; unpaired, the old field goes and a new one comes.
+    run(connection, {u"ALTER TABLE label RENAME COLUMN code TO tag"});
     std::string output;
     ASSERT_EQ(cli("sync " + project.string() + " --yes", output), 0) << output;
     const fs::path fresh = makeProject(connection, std::string(dbmsName(c.kind)) + "-new");
@@ -150,6 +165,8 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
               (std::set<std::string>{"Table track TblCaption", "Field genre.note FldTagMaxLength",
                                      "Field track.genre_id FldRequired"}))
         << joined(differences);
+    // New tables, views and columns where the database has them.
+    EXPECT_EQ(joined(objectOrder(readFile(project))), joined(objectOrder(readFile(fresh))));
     EXPECT_EQ(checkDatabase(kCli, project, dir_.path()), "CheckDB 0\n");
   }
 }
@@ -174,6 +191,14 @@ TEST_F(SyncAsNew, ARunThatCouldOnlyFailToReadSavesNothing) {
   const auto stamp = fs::last_write_time(project);
 
   std::string output;
+  // What could not be read is no difference to count.
+  ASSERT_EQ(cli("sync --dry-run " + project.string(), output), 0) << output;
+  EXPECT_NE(output.find(project.string() +
+                        ": no difference found in what could be read of its database\n"
+                        "Not synchronized (kept as they are):\n  CHANGED : (TABLE) genre - "),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("difference(s) found"), std::string::npos) << output;
   ASSERT_EQ(cli("sync " + project.string() + " --yes", output), 0) << output;
   EXPECT_NE(output.find("Nothing could be synchronized: " + project.string() + " is unchanged"),
             std::string::npos)
