@@ -250,6 +250,21 @@ Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::T
       return {};
     });
     if (!step) return step.failure();
+  } else if (kind == kDbmsPostgreSql) {
+    // A view's bit string has the length its table's has; the rest of the facts are a table's.
+    const Expected<bool> step = attemptStep([&]() -> Expected<> {
+      const Expected<std::map<std::u16string, ColumnFacts>> facts =
+          readColumnFacts(cnn, table, kind);
+      if (!facts) return facts.failure();
+      for (ColumnDescription& c : table.columns) {
+        const auto f = facts->find(c.column.name);
+        if (!c.duplicate && f != facts->end() && f->second.length) {
+          c.column.definedSize = *f->second.length;
+        }
+      }
+      return {};
+    });
+    if (!step) return step.failure();
   }
   if (isSqlite(cnn)) {
     describeSqliteBlobs(table.columns);
