@@ -44,6 +44,7 @@ int checkProject(int argc, char** argv) {
   if (!session.requireDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
+  session.reportTableNotes();
   std::vector<SiteOutput> outputs;
   std::int16_t existing = 0;
   const bool checked = session.runStep([&] {

@@ -388,6 +388,7 @@ int newProject(int argc, char** argv) {
 
   std::printf("Created %s with %d tables and views\n", toUtf8(file).c_str(),
               static_cast<int>(count));
+  session.reportTableNotes();
   if (replacing) {
     const std::u16string backup =
         backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1);

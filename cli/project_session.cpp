@@ -130,6 +130,31 @@ void ProjectSession::release() {
   project_ = nullptr;
 }
 
+void ProjectSession::reportTableNotes() {
+  const Ref<AGPDatabase> db = project_->DB();
+  if (!db) return;
+  AGPTables& tables = db->tables();
+  bool headed = false;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(tables.count()); i < n; ++i) {
+    AGPTable& table = tables.at(i);
+    const std::u16string type = table.tblType();
+    if (type != u"TABLE" && type != u"VIEW") continue;
+    const std::u16string error = settingAsText(table.properties().setting(kTblError));
+    for (std::u16string_view line : split(replaceAll(error, u"\r\n", u"\n"), u"\n")) {
+      line = trimBlanks(line);
+      if (line.empty()) continue;
+      if (!headed) {
+        std::printf(
+            "Not read, or read without what a project cannot hold (its names ignore "
+            "letter case):\n");
+        headed = true;
+      }
+      std::printf("  %s %s: %s\n", toUtf8(type).c_str(), toUtf8(table.tblName()).c_str(),
+                  toUtf8(line).c_str());
+    }
+  }
+}
+
 std::string ProjectSession::sitePath(const std::u16string& path) {
   const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {

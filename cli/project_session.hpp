@@ -61,6 +61,11 @@ class ProjectSession {
   // have.
   bool databaseUsable();
 
+  // Prints each table or view of the project that its load could not read, or read without an
+  // object the project has no place for (a column, or a table or view of the catalogue, whose
+  // name another has in another letter case), with the reason its TblError keeps.
+  void reportTableNotes();
+
   // A path of the site as the user reads it: relative to the destination when it lies below it.
   std::string sitePath(const std::u16string& path);
 
