@@ -18,7 +18,8 @@
 #
 # Usage: bench/large_schema.sh [TABLES [COLUMNS]]     (defaults 2000 and 30)
 #   VANTOREL=path/to/vantorel chooses the build (default build/vantorel; a Release build gives
-#   the meaningful figures); LARGE_SCHEMA_DBMS="sqlite postgresql" chooses the databases;
+#   the meaningful figures); LARGE_SCHEMA_DBMS="sqlite postgresql mariadb" chooses the databases
+#   (default sqlite and postgresql);
 #   KEEP=1 keeps the temporary folder (databases, projects, logs) and prints where it is.
 #
 # Everything lives in a temporary folder: the SQLite file, the PostgreSQL server (its own data
@@ -63,7 +64,8 @@ for d in "${dbms_list[@]}"; do
   case "$d" in
     sqlite) ;;
     postgresql) need+=(postgresql odbc-postgresql) ;;
-    *) die "unknown database kind '$d' (sqlite, postgresql)" ;;
+    mariadb) need+=(mariadb-server mariadb-client odbc-mariadb) ;;
+    *) die "unknown database kind '$d' (sqlite, postgresql, mariadb)" ;;
   esac
 done
 missing=()
@@ -84,8 +86,17 @@ chmod 755 "$work"
 pg_data=""
 pg_user=""
 pg_bin=""
+my_pid=""
 cleanup() {
   local status=$?
+  # The server's own process, whatever runs it as its user.
+  if [ -n "$my_pid" ] && [ -f "$work/mariadb/mariadb.pid" ]; then
+    my_pid="$(cat "$work/mariadb/mariadb.pid")"
+  fi
+  if [ -n "$my_pid" ] && kill -0 "$my_pid" 2>/dev/null; then
+    kill "$my_pid"
+    for _ in $(seq 1 60); do kill -0 "$my_pid" 2>/dev/null || break; sleep 1; done
+  fi
   if [ -n "$pg_data" ] && [ -f "$pg_data/postmaster.pid" ]; then
     as_user "$pg_user" "$pg_bin/pg_ctl" -D "$pg_data" -m fast -w -t 60 stop >/dev/null 2>&1 ||
       { say "PostgreSQL in $pg_data did not stop"; status=1; }
@@ -126,6 +137,9 @@ odbc_driver() {
     printf '[PostgreSQL Unicode]\nDriver = %s\nCommLog = 0\nDebug = 0\n\n' \
       "$(odbc_driver psqlodbcw.so)"
   fi
+  if [[ " ${dbms_list[*]} " == *" mariadb "* ]]; then
+    printf '[MariaDB Unicode]\nDriver = %s\n\n' "$(odbc_driver libmaodbc.so)"
+  fi
 } >"$work/odbcinst.ini"
 : >"$work/odbc.ini"
 export ODBCSYSINI="$work" ODBCINI="$work/odbc.ini"
@@ -137,6 +151,8 @@ make_schema() {  # make_schema sqlite|postgresql
   awk -v tables="$tables" -v columns="$columns" -v dbms="$1" 'BEGIN {
     if (dbms == "sqlite") {
       n = split("INTEGER VARCHAR(50) TEXT NUMERIC(10,2) DATE TIMESTAMP BOOLEAN REAL BIGINT BLOB", type, " ")
+    } else if (dbms == "mariadb") {
+      n = split("integer varchar(50) text decimal(10,2) date datetime boolean double bigint blob", type, " ")
     } else {
       n = split("integer varchar(50) text numeric(10,2) date timestamp boolean double_precision bigint bytea", type, " ")
     }
@@ -171,6 +187,9 @@ change_schema() {  # change_schema sqlite|postgresql
       name = sprintf("t%05d", t)
       if (dbms == "sqlite") {
         print "ALTER TABLE " name " ADD COLUMN c99_added INTEGER;"
+      } else if (dbms == "mariadb") {
+        print "ALTER TABLE " name " MODIFY c03_varchar varchar(80)," \
+              " MODIFY c07_datetime datetime NULL, ADD COLUMN c99_added integer;"
       } else {
         print "ALTER TABLE " name " ALTER COLUMN c03_varchar TYPE varchar(80)," \
               " ALTER COLUMN c07_timestamp DROP NOT NULL, ADD COLUMN c99_added integer;"
@@ -205,6 +224,20 @@ SELECT conrelid::regclass, conname, contype, pg_get_constraintdef(oid)
 SELECT t.relname, i.relname, x.indisunique, x.indisprimary, pg_get_indexdef(x.indexrelid)
   FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid
   JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = 'public';
+SQL
+}
+
+mariadb_catalogue() {
+  cat <<'SQL'
+SELECT TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT,
+       COLUMN_KEY, EXTRA
+  FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'wide'
+  ORDER BY TABLE_NAME, ORDINAL_POSITION;
+SELECT TABLE_NAME, CONSTRAINT_NAME, CONSTRAINT_TYPE
+  FROM information_schema.TABLE_CONSTRAINTS WHERE TABLE_SCHEMA = 'wide';
+SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME
+  FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'wide'
+  ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX;
 SQL
 }
 
@@ -257,6 +290,43 @@ start_postgresql() {
   pg_psql postgres -c "CREATE DATABASE wide" >/dev/null || die "cannot make the database"
 }
 
+# ------------------------------------------------------------------------------ MariaDB
+# The mariadb client as "test" over TCP to the private server, stopping at the first error.
+my_sql() {
+  mariadb --no-defaults -h 127.0.0.1 -P "$my_port" -u test -ptest "$@"
+}
+
+# As the tests' servers: a private data folder and port, user "test"/"test", no durability.
+start_mariadb() {
+  command -v mariadbd >/dev/null || PATH="$PATH:/usr/sbin"
+  local folder="$work/mariadb" my_user=""
+  if [ "$(id -u)" -eq 0 ]; then my_user=mysql; fi
+  mkdir -p "$folder/data" "$folder/tmp"
+  chmod 755 "$folder"
+  [ -z "$my_user" ] || chown -R "$my_user" "$folder"
+  as_user "$my_user" mariadb-install-db --no-defaults --datadir="$folder/data" \
+    --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
+    --tmpdir="$folder/tmp" --innodb-use-native-aio=0 >"$folder/install.log" 2>&1 || {
+    cat "$folder/install.log" >&2
+    die "mariadb-install-db failed"
+  }
+  my_port="$(free_port)"
+  as_user "$my_user" mariadbd --no-defaults --datadir="$folder/data" --tmpdir="$folder/tmp" \
+    --port="$my_port" --bind-address=127.0.0.1 --socket="$folder/mariadb.sock" \
+    --pid-file="$folder/mariadb.pid" --skip-name-resolve --skip-log-bin \
+    --character-set-server=utf8mb4 --innodb-flush-log-at-trx-commit=0 \
+    --innodb-use-native-aio=0 >"$folder/server.log" 2>&1 &
+  my_pid=$!
+  for _ in $(seq 1 120); do
+    mariadb --no-defaults -S "$folder/mariadb.sock" -u root -e "SELECT 1" >/dev/null 2>&1 && break
+    kill -0 "$my_pid" 2>/dev/null || { tail -n 20 "$folder/server.log" >&2; die "MariaDB stopped"; }
+    sleep 1
+  done
+  mariadb --no-defaults -S "$folder/mariadb.sock" -u root -e "CREATE USER 'test'@'%' \
+    IDENTIFIED BY 'test'; GRANT ALL PRIVILEGES ON *.* TO 'test'@'%'; CREATE DATABASE wide" ||
+    die "MariaDB did not start"
+}
+
 # ------------------------------------------------------------------------------ measuring
 # measure NAME COMMAND...: runs the command under /usr/bin/time -v (output to NAME.out, its
 # errors to NAME.err) and sets `wall` (seconds), `cpu` (user + system seconds) and `peak` (MB).
@@ -300,6 +370,14 @@ run_database() {  # run_database sqlite|postgresql
     phase_connect="$connect"
     sqlite_catalogue >"$work/catalogue.sql"
     catalogue=(sqlite3 -readonly "$work/wide.sqlite" ".read $work/catalogue.sql")
+  elif [ "$dbms" = mariadb ]; then
+    start_mariadb
+    my_sql wide <"$work/$dbms.sql" || die "mariadb could not make the database"
+    connect="Driver=MariaDB Unicode;Server=127.0.0.1;Port=$my_port;Database=wide"
+    phase_connect="$connect;UID=test;PWD=test"
+    mariadb_catalogue >"$work/catalogue.sql"
+    catalogue=(mariadb --no-defaults -h 127.0.0.1 -P "$my_port" -u test -ptest wide
+      -e "source $work/catalogue.sql")
   else
     start_postgresql
     pg_psql wide -f "$work/$dbms.sql" >/dev/null || die "psql could not make the database"
@@ -336,9 +414,10 @@ run_database() {  # run_database sqlite|postgresql
   say "$dbms: vantorel check"
   measure "$dbms-check" "$vantorel" check "$project" --destination "$work/$dbms-site"
   local check_wall=$wall check_cpu=$cpu check_peak=$peak
-  grep -q '^[0-9]* outputs$' "$work/$dbms-check.out" || die "$dbms: vantorel check listed nothing"
+  # The check ends its list with "N files".
   local pages
-  pages="$(grep -c '^[+-] ' "$work/$dbms-check.out" || true)"
+  pages="$(sed -n 's/^\([0-9][0-9]*\) files$/\1/p' "$work/$dbms-check.out" | tail -n 1)"
+  [ -n "$pages" ] || die "$dbms: vantorel check listed nothing"
   [ "$pages" -gt "$tables" ] || die "$dbms: vantorel check listed $pages outputs for $tables tables"
 
   row "$dbms" new "$new_wall" "$new_cpu" "$new_peak" "catalogue query" "$cat_wall" "$cat_cpu" \
@@ -352,6 +431,8 @@ run_database() {  # run_database sqlite|postgresql
     change_schema "$dbms" >"$work/$dbms-changes.sql"
     if [ "$dbms" = sqlite ]; then
       sqlite3 -bail "$work/wide.sqlite" <"$work/$dbms-changes.sql" || die "sqlite3 could not change"
+    elif [ "$dbms" = mariadb ]; then
+      my_sql wide <"$work/$dbms-changes.sql" || die "mariadb could not change"
     else
       pg_psql wide -f "$work/$dbms-changes.sql" >/dev/null || die "psql could not change"
     fi

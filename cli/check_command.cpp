@@ -9,6 +9,7 @@
 #include "generator/generation_run.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
+#include "platform/ui/ui.hpp"
 #include "project_session.hpp"
 #include "surface/generation_entries.hpp"
 
@@ -40,9 +41,10 @@ int checkProject(int argc, char** argv) {
   ui::installInterruptHandler();
   ProjectSession session("vantorel check");
   if (!session.open(args.project)) return session.failureCode();
-  if (!session.applyDestination(args.destination)) return 1;
+  if (!session.requireDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
+  session.reportTableNotes();
   std::vector<SiteOutput> outputs;
   std::int16_t existing = 0;
   const bool checked = session.runStep([&] {
@@ -51,6 +53,7 @@ int checkProject(int argc, char** argv) {
   });
   if (!checked || session.reportProjErr()) return session.failureCode();
 
+  session.release();
   // A file two steps write is one file of the site.
   std::set<std::u16string> listed;
   for (const SiteOutput& output : outputs) {
@@ -60,7 +63,12 @@ int checkProject(int argc, char** argv) {
   std::printf("%zu files\n", listed.size());
   // The check stops counting at the first table whose pages exist, so this is a yes or no.
   if (existing > 0) std::printf("Some of them exist already in the destination.\n");
-  return 0;
+  // A generation would go on without these and end with a failure; so does the check.
+  const ui::Notices notices = ui::takeNotices();
+  for (const ui::LeftOut& l : notices.leftOut) {
+    session.fail("a generation would go without " + toUtf8(l.what) + ": " + toUtf8(l.reason));
+  }
+  return notices.leftOut.empty() ? 0 : 1;
 }
 
 }  // namespace vantorel::cli

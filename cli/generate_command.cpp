@@ -77,7 +77,7 @@ int generateProject(int argc, char** argv) {
   ui::installInterruptHandler();
   ProjectSession session("vantorel generate");
   if (!session.open(args.project)) return session.failureCode();
-  if (!session.applyDestination(args.destination)) return 1;
+  if (!session.requireDestination(args.destination)) return 1;
   session.rootAtDestination();
   if (!session.databaseUsable()) return 1;
   // The check pass first: it brings the list of outputs up to date and decides whether the
@@ -87,12 +87,16 @@ int generateProject(int argc, char** argv) {
   if (!session.runStep([&] { checkSiteForHost(project, choices); }) || session.reportProjErr()) {
     return session.failureCode();
   }
+  // What the check found the generation would go without, the generation tells of itself.
+  static_cast<void>(ui::takeNotices());
   std::vector<SiteOutput> outputs;
   const bool generated =
       session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();
   if (reportIncomplete(session) || !generated) return session.failureCode();
 
-  std::printf("Generated %s\n", toUtf8(project.Destination()).c_str());
+  const std::u16string destination = project.Destination();
+  session.release();
+  std::printf("Generated %s\n", toUtf8(destination).c_str());
   const std::vector<std::filesystem::path> left = leftBehind(outputs);
   if (!left.empty()) {
     std::printf("Not made by this generation, left from an earlier one (not removed):\n");

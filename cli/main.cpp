@@ -36,7 +36,7 @@ constexpr OptionSpec kNewOptions[] = {
     {"--connect", nullptr, "CONNECTION",
      "a data source name, a connection string (with \"=\") or an Access file"},
     {"--type", nullptr, "KIND", "access, odbc or string: the kind of CONNECTION"},
-    {"--destination", nullptr, "DIR", "the folder the site is generated into"},
+    {"--destination", "-d", "DIR", "the folder the site is generated into"},
     {"--dynamic", nullptr, nullptr, "only list the tables and views, to load one by one later"},
     {"--user", nullptr, "NAME", "the user; without it a data source's stored login is used"},
     {"--password-file", nullptr, "FILE",
@@ -100,8 +100,9 @@ void printUsage(std::FILE* out) {
       "Builds a classic ASP web application from a database and a template set.\n"
       "\n"
       "Options:\n"
-      "  -h, --help     show this help and exit; `vantorel COMMAND --help` shows the command's\n"
+      "  -h, --help     show this help and exit\n"
       "  -V, --version  print the program's name and full version and exit\n"
+      "`vantorel COMMAND --help` shows a command's own options.\n"
       "\n"
       "Commands:\n"
       "  run       run a VBScript file with the WScript object\n"
@@ -154,7 +155,20 @@ int runCommand(const CommandSpec& command, int argc, char** argv) {
   }
 }
 
+bool isProgramOption(const char* word) {
+  for (const char* option : {"--version", "-V", "--help", "-h"}) {
+    if (std::strcmp(word, option) == 0) return true;
+  }
+  return false;
+}
+
 int dispatch(int argc, char** argv) {
+  if (argc > 2 && isProgramOption(argv[1])) {
+    std::fprintf(stderr, "vantorel: '%s' takes no other word, and '%s' was given\n", argv[1],
+                 argv[2]);
+    printUsage(stderr);
+    return 2;
+  }
   if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
     std::printf("vantorel %s\n", vantorel::toUtf8(vantorel::fullVersion()).c_str());
     return 0;

@@ -18,6 +18,7 @@
 #include "model/table.hpp"
 #include "model/tables.hpp"
 #include "platform/data/connection_string.hpp"
+#include "platform/data/data_sources.hpp"
 #include "platform/data/sqlite_file.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -50,7 +51,8 @@ void printUsage() {
       stderr);
 }
 
-enum class Kind { Unknown, Access, Odbc, ConnectionString };
+// A SQLite file named alone is opened through the SQLite driver, as a connection string.
+enum class Kind { Unknown, Access, Odbc, ConnectionString, SqliteFile };
 
 struct NewArguments {
   std::string project, connection, destination, user, passwordFile, language;
@@ -67,10 +69,19 @@ Kind kindNamed(std::string_view name) {
   return Kind::Unknown;
 }
 
+// Whether the file begins as every SQLite 3 database does.
+bool isSqliteFile(const std::string& path) {
+  constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+  char head[sizeof kHeader] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
 // "key=value" pairs are a connection string; a path or a file of Access's kinds is a file; any
 // other word names a data source.
 Kind guessKind(const std::string& connection) {
   if (connection.find('=') != std::string::npos) return Kind::ConnectionString;
+  if (isSqliteFile(connection)) return Kind::SqliteFile;
   const std::u16string lower = toLower(fromUtf8(connection));
   for (const char16_t* ext : {u".mdb", u".accdb", u".mde", u".accde"}) {
     const std::u16string_view e(ext);
@@ -110,6 +121,7 @@ bool parseArguments(int argc, char** argv, NewArguments& out) {
     std::string type;
     if (optionValue(argc, argv, i, "--connect", out.connection, ok) ||
         optionValue(argc, argv, i, "--destination", out.destination, ok) ||
+        optionValue(argc, argv, i, "-d", out.destination, ok) ||
         optionValue(argc, argv, i, "--user", out.user, ok) ||
         optionValue(argc, argv, i, "--password-file", out.passwordFile, ok) ||
         optionValue(argc, argv, i, "--language", out.language, ok)) {
@@ -296,6 +308,10 @@ int newProject(int argc, char** argv) {
     return 2;
   }
   if (args.kind == Kind::Unknown) args.kind = guessKind(args.connection);
+  if (args.kind == Kind::SqliteFile) {
+    args.connection = "Driver=SQLite3;Database=" + args.connection;
+    args.kind = Kind::ConnectionString;
+  }
   ProjectSession session(kCommand);
   if (args.kind == Kind::Odbc && args.user.empty() && !args.passwordFile.empty()) {
     session.fail(
@@ -342,11 +358,22 @@ int newProject(int argc, char** argv) {
   if (!session.runStep([&] { LoadDB(project, loadArguments(args, user, fromUtf8(password))); })) {
     return session.failureCode();
   }
+
   if (ui::interruptRequested()) {
     session.fail("cancelled; no project file written");
     return session.failureCode();
   }
-  if (session.reportProjErr()) return 1;
+  if (session.reportProjErr()) {
+    if (args.kind == Kind::Odbc && !data::dataSourceExists(fromUtf8(args.connection))) {
+      // The driver manager's words for a name it does not know say little to a new user.
+      std::fprintf(stderr,
+                   "%s: no ODBC data source is named '%s': give a connection string "
+                   "(\"Driver=...;Database=...\"), a data source of odbc.ini, or an Access or "
+                   "SQLite file\n",
+                   kCommand, args.connection.c_str());
+    }
+    return 1;
+  }
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
     session.fail("the database was not loaded");
@@ -361,6 +388,7 @@ int newProject(int argc, char** argv) {
 
   std::printf("Created %s with %d tables and views\n", toUtf8(file).c_str(),
               static_cast<int>(count));
+  session.reportTableNotes();
   if (replacing) {
     const std::u16string backup =
         backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1);

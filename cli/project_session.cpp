@@ -27,6 +27,10 @@ namespace vantorel::cli {
 
 ProjectSession::ProjectSession(std::string command) : command_(std::move(command)) {}
 
+ProjectSession::~ProjectSession() {
+  if (project_) ui::endProgressDisplays();
+}
+
 void ProjectSession::fail(std::string_view message) const {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", command_.c_str(), static_cast<int>(message.size()),
@@ -34,7 +38,8 @@ void ProjectSession::fail(std::string_view message) const {
 }
 
 int ProjectSession::failureCode() const {
-  return ui::interruptRequested() ? 128 + ui::interruptSignal() : 1;
+  if (ui::interruptRequested()) return 128 + ui::interruptSignal();
+  return cancelledAtLoad_ ? 130 : 1;
 }
 
 bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check) {
@@ -62,9 +67,20 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
   const std::u16string file = fs::fromNative(path.lexically_normal());
   try {
     // AGP.Load as a script calls it, with the warning kept for the commands to act on.
+    // Cancel (or Ctrl-C) at the keep-or-update question ends the command before it does
+    // anything with what it loaded.
+    const KeepOldDefinition keepOrCancel = [this](const std::u16string& question) {
+      cancelledAtLoad_ = AskKeepOrUpdate(question) == ui::Answer::Cancel;
+      return projectContext().syncKeepAnswer;
+    };
     const ProjectLoadWarnings warnings =
         check == LoadSchemaCheck::Skip ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
-                                       : loadProject(*project_, file, &AskKeepOldDefinition, check);
+                                       : loadProject(*project_, file, keepOrCancel, check);
+    if (cancelledAtLoad_ || ui::interruptRequested()) {
+      cancelledAtLoad_ = true;
+      fail("cancelled; nothing was changed");
+      return false;
+    }
     if (warnings.any()) {
       unreadableDatabase_ = warnings.unreadableDatabase;
       ui::messageBox(warnings.unreadableDatabase, productTitle(), ui::Buttons::OK,
@@ -108,8 +124,39 @@ bool ProjectSession::databaseUsable() {
   return false;
 }
 
+void ProjectSession::release() {
+  if (!project_) return;
+  releasedDestination_ = project_->Destination();
+  project_ = nullptr;
+}
+
+void ProjectSession::reportTableNotes() {
+  const Ref<AGPDatabase> db = project_->DB();
+  if (!db) return;
+  AGPTables& tables = db->tables();
+  bool headed = false;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(tables.count()); i < n; ++i) {
+    AGPTable& table = tables.at(i);
+    const std::u16string type = table.tblType();
+    if (type != u"TABLE" && type != u"VIEW") continue;
+    const std::u16string error = settingAsText(table.properties().setting(kTblError));
+    for (std::u16string_view line : split(replaceAll(error, u"\r\n", u"\n"), u"\n")) {
+      line = trimBlanks(line);
+      if (line.empty()) continue;
+      if (!headed) {
+        std::printf(
+            "Not read, or read without what a project cannot hold (its names ignore "
+            "letter case):\n");
+        headed = true;
+      }
+      std::printf("  %s %s: %s\n", toUtf8(type).c_str(), toUtf8(table.tblName()).c_str(),
+                  toUtf8(line).c_str());
+    }
+  }
+}
+
 std::string ProjectSession::sitePath(const std::u16string& path) {
-  const std::u16string destination = project_->Destination();
+  const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {
     const std::filesystem::path root = fs::toNative(destination).lexically_normal();
     const std::filesystem::path file = fs::toNative(path).lexically_normal();
@@ -158,6 +205,13 @@ bool parseProjectArguments(int argc, char** argv, ProjectArguments& out) {
     }
   }
   return !out.project.empty();
+}
+
+bool ProjectSession::requireDestination(const std::string& folder) {
+  if (!applyDestination(folder)) return false;
+  if (!trimBlanks(project_->Destination()).empty()) return true;
+  fail("the project names no destination folder for its site: give one with --destination DIR");
+  return false;
 }
 
 bool ProjectSession::applyDestination(const std::string& folder) {

@@ -26,6 +26,10 @@ class ProjectSession {
  public:
   // `command` prefixes every message ("vantorel generate").
   explicit ProjectSession(std::string command);
+  // The command's output is complete: the project is released without a progress display.
+  ~ProjectSession();
+  ProjectSession(const ProjectSession&) = delete;
+  ProjectSession& operator=(const ProjectSession&) = delete;
 
   // Creates the project object; false (with a message printed) on failure.
   bool create();
@@ -35,6 +39,9 @@ class ProjectSession {
   // Sets the project's Destination to the folder made absolute; nothing for "". False (with a
   // message printed) when the folder cannot be used.
   bool applyDestination(const std::string& folder);
+  // The same, for a run that writes a site: a project without a destination and no folder
+  // given ends with a message saying how to give one.
+  bool requireDestination(const std::string& folder);
   // A project without an application root (AppRootFolder) has the destination as its root for
   // this run, so that what lies below the root (an Access file's DBPath, "~/" folders) lands in
   // the site.
@@ -54,18 +61,29 @@ class ProjectSession {
   // have.
   bool databaseUsable();
 
+  // Prints each table or view of the project that its load could not read, or read without an
+  // object the project has no place for (a column, or a table or view of the catalogue, whose
+  // name another has in another letter case), with the reason its TblError keeps.
+  void reportTableNotes();
+
   // A path of the site as the user reads it: relative to the destination when it lies below it.
   std::string sitePath(const std::u16string& path);
 
-  // The exit code after a failure: 128 + the signal after Ctrl-C or SIGTERM, else 1.
+  // The exit code after a failure: 128 + the signal after Ctrl-C or SIGTERM, 130 after a Cancel
+  // at the load's question, else 1.
   int failureCode() const;
   void fail(std::string_view message) const;
 
   AGP& project() { return *project_; }
+  // Releases the project (its database is unloaded under its own progress display), so that
+  // nothing is shown after the command's last line; sitePath goes on working.
+  void release();
 
  private:
   std::string command_;
+  bool cancelledAtLoad_ = false;
   Ref<AGP> project_;
+  std::u16string releasedDestination_;  // the project's Destination when it was released
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
 };

@@ -103,7 +103,7 @@ int runScript(int argc, char** argv) {
   } catch (const AutomationError& e) {
     std::fflush(stdout);
     const vbs::ScriptError& error = control->error()->value();
-    std::fprintf(stderr, "%s(%d, %d) %s (%d)\n", argv[0], error.line, error.column,
+    std::fprintf(stderr, "%s:%d:%d: %s (%d)\n", argv[0], error.line, error.column,
                  toUtf8(e.description()).c_str(), e.number());
     return ui::interruptRequested() ? 128 + ui::interruptSignal() : 1;
   }

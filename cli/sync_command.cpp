@@ -141,6 +141,11 @@ int syncProject(int argc, char** argv) {
     session.fail(toUtf8(read.failure().text));
     return session.failureCode();
   }
+  if (!sync.leftOut().empty()) {
+    // Nothing is synchronised for these, and the project cannot hold them.
+    std::printf("Left out (a project's names ignore letter case):\n");
+    for (const std::u16string& line : sync.leftOut()) std::printf("  %s\n", toUtf8(line).c_str());
+  }
   if (sync.differenceCount() == 0) {
     std::printf("%s: the project matches its database\n", args.project.c_str());
     return 0;
@@ -149,8 +154,15 @@ int syncProject(int argc, char** argv) {
   if (args.dryRun) {
     // Nothing is saved. A changed key is listed as a difference, not kept without a word.
     const SyncOutcome preview = sync.preview();
-    std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
-                changeCount(preview.changes, unrecorded));
+    const std::size_t count = changeCount(preview.changes, unrecorded);
+    if (count == 0) {
+      // Only what could not be read stands apart.
+      std::printf("%s: no difference found in what could be read of its database\n",
+                  args.project.c_str());
+    } else {
+      std::printf("%s differs from its database (%zu difference(s) found):\n", args.project.c_str(),
+                  count);
+    }
     printChanges(preview.changes, unrecorded);
     return 0;
   }

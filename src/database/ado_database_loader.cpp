@@ -162,9 +162,11 @@ class AdoDatabaseLoad {
     AGPTables& tables = db_.tables();
     std::int32_t processed = 0;
     const auto total = static_cast<std::int32_t>(entries.size());
+    bool listed = false;
     for (const CatalogueEntry& entry : entries) {
       const data::TableRow& row = entry.row;
       if (!bLoadAll_ && row.name != a_.sTableName) continue;
+      listed = true;
       if (bLoadAll_) {
         Status().DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
         if (tables.add(row.name)) {
@@ -181,6 +183,23 @@ class AdoDatabaseLoad {
       ++processed;
       if (bLoadAll_) Status().SetStatus(Variant(GetPercent(processed, total)));
     }
+    if (!bLoadAll_ && !listed) return loadUnlisted(cnn);
+    return {};
+  }
+
+  // MariaDB leaves a table the user may not read out of its list: asked for by name, such a
+  // table keeps the server's refusal as its error instead of passing for one that is not there.
+  Expected<> loadUnlisted(data::Connection& cnn) {
+    AGPTables& tables = db_.tables();
+    if (kind_ != kDbmsMySql || !tables.tableExist(Variant(a_.sTableName))) return {};
+    const data::TableRow row{u"", u"", a_.sTableName, u"TABLE", u""};
+    const std::optional<Expected<TableDescription>> d =
+        describeUnlistedTable(cnn, row, kind_, load_.quote);
+    if (!d) return {};
+    Ref<AGPTable> table = tables.item(Variant(a_.sTableName));
+    if (*d) return Load_ADO(load_, *table, cnn, row, false, nullptr);
+    if (data::isConnectionLost(d->failure())) return d->failure();
+    table->properties().setting(kTblError) = Variant(d->failure().text);
     return {};
   }
 

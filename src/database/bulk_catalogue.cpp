@@ -168,7 +168,7 @@ TableDescription BulkCatalogue::build(const data::TableRow& row, BulkTable& tabl
     ColumnDescription& column = d.columns[i];
     if (column.duplicate) continue;
     column.mysql = table.columns[i].mysql;
-    column.pgDefault = table.columns[i].pgDefault;
+    column.columnDefault = table.columns[i].columnDefault;
     column.pgEnumValues = std::move(table.columns[i].pgEnumValues);
   }
   if (kind == kDbmsPostgreSql) {

@@ -24,9 +24,9 @@ struct BulkColumn {
   // The catalogue facts the driver's description of the column follows from (type, size,
   // nullability, default kind, ...), as an index into BulkReading's list of them.
   std::uint32_t signature = 0;
-  std::optional<std::u16string> pgDefault;  // PostgreSQL: the FldDefault of its default
-  std::u16string pgTypeName;                // PostgreSQL: its DataTypeName
-  std::optional<MySqlColumnType> mysql;     // MySQL, MariaDB: what SHOW FIELDS tells
+  std::optional<std::u16string> columnDefault;  // the FldDefault of its default
+  std::u16string pgTypeName;                    // PostgreSQL: its DataTypeName
+  std::optional<MySqlColumnType> mysql;         // MySQL, MariaDB: what SHOW FIELDS tells
   // PostgreSQL: the values of its enum, in their order.
   std::vector<std::u16string> pgEnumValues;
   // Where the catalogue corrects the driver's description of it.

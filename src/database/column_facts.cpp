@@ -25,7 +25,8 @@ constexpr std::u16string_view kPostgreSqlFactsQuery =
     u" JOIN pg_catalog.pg_class c ON a.attrelid = c.oid"
     u" JOIN pg_catalog.pg_namespace n ON c.relnamespace = n.oid"
     u" JOIN pg_catalog.pg_type t ON t.oid = a.atttypid"
-    u" WHERE c.relkind IN ('r', 'p') AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped";
+    u" WHERE c.relkind IN ('r', 'p', 'v') AND c.relname = ? AND a.attnum > 0"
+    u" AND NOT a.attisdropped";
 
 std::u16string text(const data::QueryResult& rs, std::size_t row, std::u16string_view column) {
   return data::textOf(rs.value(row, column));
@@ -61,7 +62,7 @@ void applyColumnFacts(ColumnDescription& column, const ColumnFacts& facts) {
   if (facts.generated) {
     column.generated = true;
     // PostgreSQL keeps the expression where a default would be.
-    column.pgDefault.reset();
+    column.columnDefault.reset();
   }
   if (facts.notNull) column.required = true;
   if (facts.partialUniqueOnly) column.uniqueIndex = false;

@@ -35,7 +35,7 @@ ColumnFacts mySqlColumnFacts(std::u16string_view nullable, std::u16string_view e
 void applyColumnFacts(ColumnDescription& column, const ColumnFacts& facts);
 
 // Reads one base table's facts by column name (PostgreSQL, MariaDB and MySQL; nothing for the
-// others). The provider's failure when a query fails.
+// others), or a PostgreSQL view's. The provider's failure when a query fails.
 Expected<std::map<std::u16string, ColumnFacts>> readColumnFacts(data::Connection& cnn,
                                                                 const TableDescription& table,
                                                                 std::int16_t dbmsKind);

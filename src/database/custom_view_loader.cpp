@@ -103,11 +103,11 @@ void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const Sql
     if (const DescribedSource* described = describedSource(sources, field.FldName())) {
       // The file's own reading knows each column's table; the text's can only guess where a
       // star reaches a name two tables share ("b.col1" under "a.*"). An expression has none.
-      const bool agrees = equalsNoCase(column.sourceTable, described->table) &&
-                          equalsNoCase(column.sourceField, described->field);
+      // Every column is named in one form, the file's names in the database's quotes, whatever
+      // the query wrote (an alias of its table, no quotes).
       if (described->table.empty()) {
         column.sourceName.clear();
-      } else if (column.sourceName.empty() || !agrees) {
+      } else {
         column.sourceName = QuoteSqlNameRaw(quote, Variant(described->table)) + u"." +
                             QuoteSqlNameRaw(quote, Variant(described->field));
       }

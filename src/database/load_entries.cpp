@@ -181,6 +181,13 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   const bool added = !table;
   if (added) {
     if (!tables.add(sTableName)) {
+      // The project's names ignore letter case: say which table holds the name.
+      const Ref<AGPTable> holder = tables.item(Variant(sTableName));
+      if (holder) {
+        return Failure{titledMessage(
+            u"Table " + sTableName + u" cannot be added: the project has " + holder->tblType() +
+            u" " + holder->tblName() + u", and its names ignore letter case!")};
+      }
       return Failure{titledMessage(u"Table " + sTableName + u" cannot be added!")};
     }
     table = tables.item(Variant(sTableName));

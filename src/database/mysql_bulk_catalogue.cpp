@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/bulk_tables.hpp"
+#include "database/column_defaults.hpp"
 #include "database/load_steps.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/query.hpp"
@@ -22,7 +23,8 @@ namespace {
 // out of SELECT *; a table with one is read on its own.
 constexpr std::u16string_view kColumnsQuery =
     u"SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA,"
-    u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL, c.COLUMN_TYPE"
+    u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL, c.COLUMN_TYPE,"
+    u" c.COLUMN_DEFAULT"
     u" FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE()";
 constexpr std::u16string_view kColumnsOrder = u" ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
 
@@ -78,7 +80,7 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
                          std::make_move_iterator(columns.end()));
     columns.clear();
   };
-  // The query's columns by name; the type, of unbounded length, comes last.
+  // The query's columns by name; the type and the default, of unbounded length, come last.
   enum : std::size_t {
     kTable,
     kColumn,
@@ -88,10 +90,11 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     kCharset,
     kCollation,
     kNoDefault,
-    kType
+    kType,
+    kDefault
   };
   std::u16string facts;
-  Expected<> read = forEachTextRow<9>(statement, [&](auto& text) {
+  Expected<> read = forEachTextRow<10>(statement, [&](auto& text) {
     if (columns.empty() || text[kTable] != tableName) {
       handOver();
       tableName = text[kTable];
@@ -108,6 +111,7 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     if (!plainTable) (facts += tableName) += u'|';
     if (!plainName(column.name)) facts += column.name;
     column.signature = reading.signature(facts);
+    column.columnDefault = sqlColumnDefault(text[kDefault]);
     column.facts = mySqlColumnFacts(text[kNullable], text[kExtra]);
     column.mysql = mySqlColumnType(std::move(text[kType]), std::move(text[kKey]));
   });

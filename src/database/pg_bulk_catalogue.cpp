@@ -103,7 +103,7 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     }
     if (!plainName(column.name)) facts += u"|" + column.name;
     column.signature = reading.signature(facts);
-    column.pgDefault = postgreSqlDefault(def);
+    column.columnDefault = postgreSqlDefault(def);
     column.facts = postgreSqlColumnFacts(text[3], text[7], text[10], text[12]);
     column.pgTypeName = pgTypeName(std::move(text[3]), text[4]);
     table.readable = text[14] == u"1";

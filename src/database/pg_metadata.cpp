@@ -56,8 +56,12 @@ void applyTypeName(AGPFields& fields, const PgMetadataField& column) {
     AGProperties& bag = field.properties();
     bag.setting(kFldTypeName) = Variant(column.DataTypeName);
     if (unsupportedPgType(column.DataTypeName)) {
-      bag.setting(kFldSupport) = Variant(false);
-      bag.setting(kFldGenerate) = Variant(false);
+      // On no page, as the type-driven defaults of an unsupported field have it: a field a
+      // synchronisation adds gets those.
+      for (const SettingSlot slot :
+           {kFldSupport, kFldGenerate, kFldList, kFldView, kFldAdd, kFldEdit}) {
+        bag.setting(slot) = Variant(false);
+      }
     } else if (column.DataTypeName == kPgArrayTypeName) {
       // Its text, "{1,2}", reads well, but a form has no input that keeps its elements apart.
       bag.setting(kFldEdit) = Variant(false);

@@ -61,7 +61,8 @@ std::size_t outerCast(std::u16string_view text) {
   return found;
 }
 
-// True when the text is one parenthesised expression: its first "(" closes at its end.
+}  // namespace
+
 bool parenthesised(std::u16string_view text) {
   if (text.size() < 2 || text.front() != u'(' || text.back() != u')') return false;
   std::size_t closed = std::u16string_view::npos;
@@ -73,13 +74,14 @@ bool parenthesised(std::u16string_view text) {
   return closed + 1 == text.size();
 }
 
-// True when the text is one quoted literal, 'it''s'.
 bool quotedLiteral(std::u16string_view text) {
   if (text.size() < 2 || text.front() != u'\'' || text.back() != u'\'') return false;
   bool outside = false;
   walkOutside(text, [&](std::size_t, int) { return outside = true; });
   return !outside;
 }
+
+namespace {
 
 // The text without its casts: "('now'::text)::date" is the literal 'now'. Parentheses that held
 // only a cast of a literal or of another such group go with it; "(0)::numeric" keeps "(0)" and

@@ -49,6 +49,12 @@ inline constexpr std::u16string_view kPgEnumLabelsJoin =
     u" JOIN pg_catalog.pg_enum e"
     u" ON e.enumtypid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END";
 
+// True when the text is one parenthesised expression: its first "(" closes at its end. Quoted
+// literals and names are skipped.
+bool parenthesised(std::u16string_view text);
+// True when the text is one quoted literal, 'it''s'.
+bool quotedLiteral(std::u16string_view text);
+
 // Takes the column's default from the rows of readPostgreSqlDefaults; an auto-increment field
 // keeps its own.
 void SetupPostgreSqlFld(AGPField& fld, const data::QueryResult& rs, std::u16string_view sFldName);

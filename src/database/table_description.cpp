@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "database/column_defaults.hpp"
 #include "database/column_facts.hpp"
 #include "database/custom_sql_statement.hpp"
 #include "database/index_grouping.hpp"
@@ -45,6 +46,8 @@ Expected<bool> isRowGuid(data::Connection& cnn, const TableDescription& table,
 Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std::int16_t kind) {
   std::optional<data::QueryResult> showFields, defaults;
   std::map<std::u16string, std::vector<std::u16string>> enumValues;
+  std::map<std::u16string, std::u16string> mySqlDefaults;
+  std::map<std::u16string, SqliteColumn> sqliteColumns;
   // Each read keeps what it was given; one that fails leaves its part out.
   const auto keep = [](auto& into, auto read) -> Expected<> {
     if (!read) return std::move(read).failure();
@@ -57,12 +60,19 @@ Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std:
       return keep(showFields, data::runQuery(cnn, showFieldsQuery(cnn, table.schema, table.name)));
     });
     if (!step) return std::move(step).failure();
+    step = attemptStep(
+        [&] { return keep(mySqlDefaults, readMySqlDefaults(cnn, table.schema, table.name)); });
+    if (!step) return std::move(step).failure();
   } else if (kind == kDbmsPostgreSql) {
     step = attemptStep(
         [&] { return keep(defaults, readPostgreSqlDefaults(cnn, table.schema, table.name)); });
     if (!step) return std::move(step).failure();
     step = attemptStep(
         [&] { return keep(enumValues, readPostgreSqlEnumValues(cnn, table.schema, table.name)); });
+    if (!step) return std::move(step).failure();
+  } else if (isSqlite(cnn)) {
+    step = attemptStep(
+        [&] { return keep(sqliteColumns, readSqliteColumns(cnn, table.schema, table.name)); });
     if (!step) return std::move(step).failure();
   }
   for (ColumnDescription& c : table.columns) {
@@ -73,9 +83,21 @@ Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std:
       step = attemptStep([&] { return keep(c.rowGuid, isRowGuid(cnn, table, name)); });
       if (!step) return std::move(step).failure();
     }
-    if (defaults) attemptModelStep([&] { c.pgDefault = postgreSqlColumnDefault(*defaults, name); });
+    if (defaults) {
+      attemptModelStep([&] { c.columnDefault = postgreSqlColumnDefault(*defaults, name); });
+    }
     if (const auto values = enumValues.find(name); values != enumValues.end()) {
       c.pgEnumValues = values->second;
+    }
+    if (const auto d = mySqlDefaults.find(name); d != mySqlDefaults.end())
+      c.columnDefault = d->second;
+    if (const auto s = sqliteColumns.find(name); s != sqliteColumns.end()) {
+      c.columnDefault = s->second.columnDefault;
+      if (s->second.generated) {
+        // Computed from other columns: nobody writes it.
+        c.generated = true;
+        c.columnDefault.reset();
+      }
     }
   }
   return {};
@@ -223,6 +245,21 @@ Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::T
       for (ColumnDescription& c : table.columns) {
         if (const auto f = facts->find(c.column.name); !c.duplicate && f != facts->end()) {
           applyColumnFacts(c, f->second);
+        }
+      }
+      return {};
+    });
+    if (!step) return step.failure();
+  } else if (kind == kDbmsPostgreSql) {
+    // A view's bit string has the length its table's has; the rest of the facts are a table's.
+    const Expected<bool> step = attemptStep([&]() -> Expected<> {
+      const Expected<std::map<std::u16string, ColumnFacts>> facts =
+          readColumnFacts(cnn, table, kind);
+      if (!facts) return facts.failure();
+      for (ColumnDescription& c : table.columns) {
+        const auto f = facts->find(c.column.name);
+        if (!c.duplicate && f != facts->end() && f->second.length) {
+          c.column.definedSize = *f->second.length;
         }
       }
       return {};

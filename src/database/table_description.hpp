@@ -25,9 +25,10 @@ struct ColumnDescription {
   // Another column before it bears this name in some letter case: the column is not loaded
   // and its table is not generated. Names are field keys, which ignore case.
   bool duplicate = false;
-  std::optional<MySqlColumnType> mysql;     // its SHOW FIELDS row (MySQL, MariaDB)
-  bool rowGuid = false;                     // a uniqueidentifier the server fills (SQL Server)
-  std::optional<std::u16string> pgDefault;  // the FldDefault its default gives (PostgreSQL)
+  std::optional<MySqlColumnType> mysql;  // its SHOW FIELDS row (MySQL, MariaDB)
+  bool rowGuid = false;                  // a uniqueidentifier the server fills (SQL Server)
+  // The FldDefault its default gives (PostgreSQL, MariaDB and MySQL, SQLite).
+  std::optional<std::u16string> columnDefault;
   // The values of its enum type in the enum's order (PostgreSQL); none for any other type.
   std::vector<std::u16string> pgEnumValues;
   // The server computes it from other columns (GENERATED ALWAYS AS ...): nobody writes it.

@@ -35,8 +35,8 @@ class ModelTableSink {
         f.setting(kFldAdd) = Variant(false);
         f.setting(kFldEdit) = Variant(false);
       }
-      if (c.pgDefault && !toBool(f.setting(kFldAutoIncrement))) {
-        f.setting(kFldDefault) = Variant(*c.pgDefault);
+      if (c.columnDefault && !toBool(f.setting(kFldAutoIncrement))) {
+        f.setting(kFldDefault) = Variant(*c.columnDefault);
       }
     }
     if (d.typeNames) applyFieldTypeNames(table_.fields(), *d.typeNames);

@@ -122,6 +122,15 @@ bool AGPCustomScripts::add(const CustomScriptKeys& keys) {
   return true;
 }
 
+bool AGPCustomScripts::heldInOtherCase(const CustomScriptKeys& keys) const {
+  if (refused(keys) || exists(keys)) return false;
+  const std::u16string wanted = toLower(CustomScriptKey(keys));
+  for (std::int32_t i = 0; i < count(); ++i) {
+    if (toLower(CustomScriptKey(at(static_cast<std::size_t>(i)).keys())) == wanted) return true;
+  }
+  return false;
+}
+
 bool AGPCustomScripts::change(const std::u16string& oldName, const std::u16string& newName) {
   if (oldName.empty() || newName.empty()) return false;
   if (oldName == newName) return true;

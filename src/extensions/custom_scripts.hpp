@@ -77,6 +77,9 @@ class AGPCustomScripts final : public ModelCollection<AGPCustomScript> {
   bool change(const std::u16string& oldName, const std::u16string& newName);
   bool remove(const CustomScriptKeys& keys);
   bool exists(const CustomScriptKeys& keys) const { return find(storageKey(keys)) != nullptr; }
+  // Whether no script matches but one is stored whose keys differ only in the case of the object
+  // keys: the key store compares every part without case, so it takes the two for one.
+  bool heldInOtherCase(const CustomScriptKeys& keys) const;
   // The matching script, made current; nullptr when none.
   AGPCustomScript* item(const CustomScriptKeys& keys);
   Ref<AGPCustomScript> seq(std::int16_t index) const;

@@ -1,6 +1,7 @@
 #include "extensions/declarations.hpp"
 
 #include <array>
+#include <string>
 
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
@@ -80,6 +81,9 @@ constexpr std::array<std::array<const char*, 2>, 4> kNextLevel = {{
     {nullptr, nullptr},
 }};
 
+constexpr std::array<const char*, 5> kLevelNames = {"Project", "Database", "Table", "Chart",
+                                                    "Field"};
+
 std::u16string elementList(std::size_t depth) {
   std::u16string list = u"<attribute>";
   const auto& next = kNextLevel[depth];
@@ -90,7 +94,8 @@ std::u16string elementList(std::size_t depth) {
 }
 
 // Says each child of a declaration element at that depth (0 for <Project>) that declares
-// nothing, and walks the next levels.
+// nothing though its author meant it to, and walks the next levels. Other elements (notes,
+// descriptions) are no declarations and are passed over, as the format has it.
 template <class Say>
 void checkDeclarationElement(const xml::Node& element, std::size_t depth, const Say& say) {
   for (xml::Node child = element.first_child(); child; child = child.next_sibling()) {
@@ -102,24 +107,30 @@ void checkDeclarationElement(const xml::Node& element, std::size_t depth, const 
         say(child, element + u" has no name, so it declares nothing");
       } else if (r.type.empty()) {
         say(child, element + u" \"" + r.name + u"\" has an empty type, so it declares nothing");
+      } else if (!xml::isXmlName(r.name)) {
+        say(child, element + u" \"" + r.name +
+                       u"\" declares nothing: a project file cannot hold a setting of that name "
+                       u"(a name is a letter or '_' followed by letters, digits, '_', '-' or '.')");
       }
       continue;
     }
     const std::string_view name = child.name();
     bool next = false;
-    bool otherCase = false;
-    for (const char* level : kNextLevel[depth]) {
-      if (!level) continue;
-      next = next || name == level;
-      otherCase = otherCase || equalsNoCase(fromUtf8(name), fromUtf8(level));
-    }
+    for (const char* level : kNextLevel[depth]) next = next || (level && name == level);
     if (next) {
       checkDeclarationElement(child, depth + 1, say);
       continue;
     }
+    bool levelName = false;
+    bool exactLevelName = false;
+    for (const char* level : kLevelNames) {
+      levelName = levelName || equalsNoCase(fromUtf8(name), fromUtf8(level));
+      exactLevelName = exactLevelName || name == level;
+    }
+    if (!levelName) continue;
     say(child, u"the element <" + xml::nameOf(child) + u"> in <" + xml::nameOf(element) +
                    u"> declares nothing: only " + elementList(depth) + u" elements are read there" +
-                   (otherCase ? u" (their names are case-sensitive)" : u""));
+                   (exactLevelName ? u"" : u" (their names are case-sensitive)"));
   }
 }
 
@@ -165,11 +176,24 @@ Expected<> ExtensionDeclarations::parse(std::u16string path) {
   path_ = std::move(path);
   if (std::optional<xml::ParseError> error =
           xml::parseBuffer(doc_, text_, xml::ReadMode::Exact, xml::Encoding::Utf8)) {
-    error->file = path_;
     text_.clear();
-    return Failure{error->text()};
+    // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
+    std::u16string where = path_;
+    if (error->line > 0) {
+      where += (where.empty() ? u"" : u":") + fromUtf8(std::to_string(error->line)) + u":" +
+               fromUtf8(std::to_string(error->column));
+    }
+    return Failure{(where.empty() ? u"" : where + u": ") + error->description};
   }
   return {};
+}
+
+std::u16string ExtensionDeclarations::placeOf(const xml::Node& element) const {
+  // pugixml gives the offset of the element's name, one past its "<".
+  const xml::TextPosition at = xml::positionOf(text_, element.offset_debug() - 1);
+  std::u16string place = path_;
+  if (!place.empty()) place += u":";
+  return place + fromUtf8(std::to_string(at.line)) + u":" + fromUtf8(std::to_string(at.column));
 }
 
 std::vector<std::u16string> ExtensionDeclarations::faults() const {
@@ -177,9 +201,7 @@ std::vector<std::u16string> ExtensionDeclarations::faults() const {
   const xml::Node root = doc_.document_element();
   if (!root) return found;
   const auto say = [&](const xml::Node& element, std::u16string_view what) {
-    std::u16string where = path_;
-    if (!where.empty()) where += u": ";
-    found.push_back(where + xml::elementPosition(text_, element) + u": " + std::u16string(what));
+    found.push_back(placeOf(element) + u": " + std::u16string(what));
   };
   const std::vector<xml::Node> projects = xml::descendantsNamed(doc_, "Project");
   if (projects.empty()) {
@@ -216,7 +238,9 @@ void LoadAttributeDefs(AGProperties& properties, const xml::Node& node) {
   for (xml::Node child = node.first_child(); child; child = child.next_sibling()) {
     if (!isAttributeElement(child)) continue;
     const AttributeRecord r = readRecord(child, u"String");
-    if (r.name.empty() || r.type.empty() || properties.exists(r.name)) continue;
+    // A name no XML attribute can have would make every later save of the project fail.
+    if (r.name.empty() || r.type.empty() || !xml::isXmlName(r.name) || properties.exists(r.name))
+      continue;
     properties.add(r.name, r.type, false, 0, true, true);
     if (!r.defaultText.empty()) {
       const std::optional<SettingSlot> slot = properties.slotOf(r.name);

@@ -33,13 +33,16 @@ class ExtensionDeclarations {
   // The first element at the level's path, in document order; an empty node when none.
   xml::Node node(DeclarationLevel level) const;
   // What the file holds that declares nothing, though its author meant it to: no <Project>
-  // element at all, an element inside a declaration element that is neither an attribute
-  // element nor the next level's element (those names are case-sensitive), an attribute element
-  // without a name or with an empty type. Each names the file, the line and column, and the
-  // element; empty for a file read well or not read.
+  // element at all, an element named as a level (in any case) where the paths do not read it
+  // (those names are case-sensitive), an attribute element without a name, with an empty type
+  // or with a name no project file can hold. Each is "FILE:LINE:COLUMN: what"; empty for a
+  // file read well or not read. Other elements are no declarations and are passed over.
   std::vector<std::u16string> faults() const;
 
  private:
+  // "FILE:LINE:COLUMN" of an element's "<" ("LINE:COLUMN" for text read without a file).
+  std::u16string placeOf(const xml::Node& element) const;
+
   Expected<> parse(std::u16string path);
 
   xml::Document doc_;

@@ -1,5 +1,6 @@
 #include "extensions/extension_operations.hpp"
 
+#include <set>
 #include <vector>
 
 #include "agp/agp.hpp"
@@ -58,7 +59,10 @@ bool DeclarationHolds(AGP& proj, const xml::Node& node, const Ref<AGPTable>& tab
     GenerationRun run(proj);
     run.currentTable = table;
     run.currentField = field;
+    std::set<std::u16string>& said = SharedExtensions().conditionWarnings();
+    run.warnings = said;
     holds = EvalCtrlCond(run, cond);
+    said.insert(run.warnings.begin(), run.warnings.end());
   } catch (...) {
     holds = false;
   }

@@ -177,15 +177,19 @@ class GenerationView final : public GenerationExtensions {
   std::u16string declarationFault(const std::u16string& name) const override {
     const AGPExtension* e = SharedExtensions().find(name);
     if (!e) return {};
-    if (!e->untypedBecause().empty()) return e->untypedBecause();
-    if (e->xmlFile().empty()) return {};
+    const std::u16string& untyped = e->untypedBecause();
+    if (e->xmlFile().empty()) return untyped;
     ExtensionDeclarations declarations;
-    if (Expected<> read = declarations.load(e->xmlFile()); !read) return read.failure().text;
+    if (Expected<> read = declarations.load(e->xmlFile()); !read) {
+      return untyped.empty() ? read.failure().text : untyped;
+    }
+    // What the file lacks first: it is why the stored settings were read untyped.
     std::u16string faults;
     for (const std::u16string& fault : declarations.faults()) {
       if (!faults.empty()) faults += u"; ";
       faults += fault;
     }
+    if (!untyped.empty()) faults += (faults.empty() ? u"" : u"; ") + untyped;
     return faults;
   }
   void loadCodeBase(const std::u16string& file) override { SharedCodeBase().Load(file); }

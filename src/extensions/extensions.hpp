@@ -3,6 +3,7 @@
 // part of each extension's settings tree: the extension itself, its project level (PROJ) and
 // the one database level below it (PROJ.DB), which holds the table entries.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "extensions/ext_entries.hpp"
@@ -108,8 +109,12 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
   // is added: the project then wants none of the installed ones.
   bool noneWanted() const noexcept { return noneWanted_; }
   void setNoneWanted(bool none) noexcept { noneWanted_ = none; }
+  // The warnings the declarations' conditions gave: each condition is evaluated once per table
+  // and field, and one that cannot be read is told of once.
+  std::set<std::u16string>& conditionWarnings() noexcept { return conditionWarnings_; }
 
  private:
+  std::set<std::u16string> conditionWarnings_;
   std::u16string curName_;
   std::int16_t curSeq_ = 0;
   bool noneWanted_ = false;

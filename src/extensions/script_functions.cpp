@@ -25,6 +25,7 @@ bool AddCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
                      const std::u16string& l2Key, const std::u16string& code) {
   const CustomScriptKeys keys{scriptType, codeType, name, ctrlId, l1Key, l2Key};
   AGPCustomScripts& scripts = SharedCustomScripts();
+  if (scripts.heldInOtherCase(keys)) raiseVbError(vberr::kKeyAlreadyExists);
   if (!scripts.add(keys)) return false;
   AGPCustomScript* script = scripts.item(keys);
   if (!script) return false;

@@ -1,5 +1,11 @@
 #include "extensions/stored_extension.hpp"
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "agp/agp.hpp"
 #include "extensions/declarations.hpp"
 #include "extensions/extension_operations.hpp"
@@ -8,6 +14,8 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
+#include "platform/text/case_fold.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel {
 
@@ -31,8 +39,12 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
       : proj_(proj), extension_(std::move(extension)), declarations_(std::move(declarations)) {}
 
   AGProperties& properties() override { return extension_->properties(); }
-  AGProperties& project() override { return extension_->proj().properties(); }
-  AGProperties& database() override { return extension_->proj().db().properties(); }
+  AGProperties& project() override {
+    return *track(&extension_->proj().properties(), DeclarationLevel::Project, {});
+  }
+  AGProperties& database() override {
+    return *track(&extension_->proj().db().properties(), DeclarationLevel::Database, {});
+  }
 
   AGProperties* table(const std::u16string& name) override {
     AGPExtTables& tables = extension_->proj().db().tables();
@@ -40,30 +52,42 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
       declare(made, DeclarationLevel::Table, Ref<AGPTable>(modelTable(name)), nullptr);
     });
     table_ = bag ? Ref<AGPExtTable>(tables.find(name)) : nullptr;
-    return bag;
+    return track(bag, DeclarationLevel::Table, u"\"" + name + u"\"");
   }
 
   AGProperties* chart(const std::u16string& name) override {
     if (!table_) return nullptr;
     // The file holds the entry's values: no chart setting moves into it.
-    return entryOf(table_->charts(), name, [&](AGProperties& made) {
-      declare(made, DeclarationLevel::Chart, nullptr, nullptr);
-    });
+    return track(entryOf(table_->charts(), name,
+                         [&](AGProperties& made) {
+                           declare(made, DeclarationLevel::Chart, nullptr, nullptr);
+                         }),
+                 DeclarationLevel::Chart, u"\"" + table_->name() + u"." + name + u"\"");
   }
 
   AGProperties* field(const std::u16string& name) override {
     if (!table_) return nullptr;
-    return entryOf(table_->fields(), name, [&](AGProperties& made) {
+    AGProperties* bag = entryOf(table_->fields(), name, [&](AGProperties& made) {
       AGPTable* table = modelTable(table_->name());
       AGPField* field = table ? table->fields().find(name) : nullptr;
       declare(made, DeclarationLevel::Field, Ref<AGPTable>(table), Ref<AGPField>(field));
     });
+    return track(bag, DeclarationLevel::Field, u"\"" + table_->name() + u"." + name + u"\"");
   }
 
-  void finish() override {
+  void finish(std::vector<std::u16string>& notes) override {
     table_ = nullptr;
+    if (const std::u16string undeclared = undeclaredStoredSettings(); !undeclared.empty()) {
+      notes.push_back(undeclared);
+      if (extension_->untypedBecause().empty()) extension_->setUntypedBecause(undeclared);
+    }
     if (declarations_) ExtendLoadedTables(proj_, extension_->name(), *declarations_);
   }
+
+  // From now on each bag the file's values are read into is noted with the settings it holds
+  // before: a value the file holds beyond them has no declaration, so it is read as text
+  // whatever it was, and finish() names it.
+  void noteUndeclared() { tracking_ = true; }
 
  private:
   AGPTable* modelTable(const std::u16string& name) const {
@@ -80,10 +104,83 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
     if (DeclarationHolds(proj_, node, table, field)) LoadAttributeDefs(bag, node);
   }
 
+  static std::u16string levelName(DeclarationLevel level) {
+    switch (level) {
+      case DeclarationLevel::Project:
+        return u"project";
+      case DeclarationLevel::Database:
+        return u"database";
+      case DeclarationLevel::Table:
+        return u"table";
+      case DeclarationLevel::Chart:
+        return u"chart";
+      case DeclarationLevel::Field:
+        return u"field";
+    }
+    return u"project";
+  }
+
+  AGProperties* track(AGProperties* bag, DeclarationLevel level, std::u16string entry) {
+    if (!bag || !tracking_) return bag;
+    for (const Tracked& t : tracked_) {
+      if (t.bag.get() == bag) return bag;
+    }
+    Tracked t{Ref<AGProperties>(bag), {}, level, std::move(entry)};
+    bag->forEachSetting([&](SettingSlot, const SettingRecord& record, const Variant&) {
+      t.before.insert(toLower(record.name));
+    });
+    tracked_.push_back(std::move(t));
+    return bag;
+  }
+
+  // One sentence naming each stored setting that no declaration typed, with the entries that
+  // hold it; empty when every stored value has its declaration.
+  std::u16string undeclaredStoredSettings() const {
+    // (level, setting name as first met) -> the entries that hold it, levels from the project
+    std::map<std::pair<DeclarationLevel, std::u16string>, std::vector<std::u16string>> found;
+    for (const Tracked& t : tracked_) {
+      t.bag->forEachSetting([&](SettingSlot, const SettingRecord& record, const Variant&) {
+        if (t.before.count(toLower(record.name)) == 0) {
+          found[{t.level, record.name}].push_back(t.entry);
+        }
+      });
+    }
+    if (found.empty()) return {};
+    std::u16string settings;
+    for (const auto& [key, entries] : found) {
+      if (!settings.empty()) settings += u"; ";
+      settings += u"the " + levelName(key.first) + u" setting \"" + key.second + u"\"";
+      if (entries.front().empty()) continue;
+      settings += entries.size() == 1 ? u" of " : u" of the entries ";
+      for (std::size_t i = 0; i < entries.size() && i < 3; ++i) {
+        if (i > 0) settings += u", ";
+        settings += entries[i];
+      }
+      if (entries.size() > 3) {
+        settings += u" and " + fromUtf8(std::to_string(entries.size() - 3)) + u" more";
+      }
+    }
+    const std::u16string file = declarationFilePath(extension_->xmlFile()).value_or(u"");
+    return u"the project file stores " + settings + u", which " +
+           (file.empty() ? u"it declares no file for"
+                         : u"its declaration file \"" + file + u"\" does not declare there") +
+           u" (or under a condition that does not hold there), so the stored values were read "
+           u"as text";
+  }
+
+  struct Tracked {
+    Ref<AGProperties> bag;
+    std::set<std::u16string> before;  // lower-cased names
+    DeclarationLevel level;
+    std::u16string entry;  // empty at the project and database levels
+  };
+
   AGP& proj_;
   Ref<AGPExtension> extension_;
   std::unique_ptr<ExtensionDeclarations> declarations_;  // null when none could be read
   Ref<AGPExtTable> table_;
+  std::vector<Tracked> tracked_;
+  bool tracking_ = false;
 };
 
 }  // namespace
@@ -93,6 +190,8 @@ std::unique_ptr<ProjectExtensionStore::StoredExtension> ReadStoredExtension(
     const std::u16string& xmlFile, std::vector<std::u16string>& notes) {
   Ref<AGPExtension> extension = RegisterExtension(name, templateFile, xmlFile);
   if (!extension) return nullptr;
+  // The stored settings are read anew, with the declaration file as it is now.
+  extension->setUntypedBecause({});
   std::unique_ptr<ExtensionDeclarations> declarations;
   if (!xmlFile.empty()) {
     declarations = std::make_unique<ExtensionDeclarations>();
@@ -109,7 +208,12 @@ std::unique_ptr<ProjectExtensionStore::StoredExtension> ReadStoredExtension(
     }
   }
   if (declarations) DeclareExtensionLevels(proj, *extension, *declarations);
-  return std::make_unique<StoredEntries>(proj, std::move(extension), std::move(declarations));
+  const bool typed = extension->untypedBecause().empty();
+  auto stored =
+      std::make_unique<StoredEntries>(proj, std::move(extension), std::move(declarations));
+  // Read without its declaration file, every stored value is untyped, as the notes say already.
+  if (typed) stored->noteUndeclared();
+  return stored;
 }
 
 }  // namespace vantorel

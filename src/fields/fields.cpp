@@ -149,4 +149,11 @@ void AGPFields::makeCurrent(AGPField& field) {
   }
 }
 
+void AGPFields::moveTo(AGPField& field, std::size_t position) {
+  const auto n = static_cast<std::size_t>(count());
+  if (position >= n || &at(position) == &field) return;
+  items().moveItem(Variant(field.FldName()), Variant(at(position).FldName()));
+  for (std::size_t i = 0; i < n; ++i) at(i).setFldSeq(static_cast<std::int16_t>(i + 1));
+}
+
 }  // namespace vantorel

@@ -2,6 +2,7 @@
 // AGPFields: the fields of one table in the order they were added, keyed by name without
 // regard to case, each numbered by its FldSeq (kept 1 to Count). Renames and deletions carry
 // over to the field's phrases and extension settings, addressed by the owning table's name.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,9 @@ class AGPFields final : public NamedCollection<AGPField> {
   Ref<AGPField> seq(std::int16_t Index) const;
   void setItem(const Variant& Index);
   void setSeq(std::int16_t Index);
+  // Moves the field to the 0-based position, those between shifting by one, and numbers every
+  // field's FldSeq by its position again. Nothing for a position outside the fields.
+  void moveTo(AGPField& field, std::size_t position);
 
  private:
   void makeCurrent(AGPField& field);

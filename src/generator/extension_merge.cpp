@@ -85,6 +85,12 @@ void CacheExtFiles(GenerationRun& run, const std::u16string& name) {
 Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
   const std::optional<std::u16string> folder =
       extensionInstalled(name) ? ExtensionFolder(name) : std::nullopt;
+  if (!folder && extensionInstalled(name) && !projectContext().extensionWorkFolder.empty()) {
+    return Failure{u"its name \"" + name +
+                       u"\" was refused: it names the extension's folder among the unpacked "
+                       u"extensions, and this one would lead outside them",
+                   kControlFileUnloadable};
+  }
   const std::u16string controlFile =
       folder ? fs::joinPath(*folder, u"control.xml") : std::u16string();
   if (controlFile.empty() || !fs::fileExists(controlFile)) {
@@ -111,6 +117,13 @@ Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
     }
   }
   return {};
+}
+
+std::u16string MergeFailureReason(const GenerationExtensions::Entry& extension,
+                                  const Failure& failure) {
+  if (!failure.text.empty()) return failure.text;
+  return u"no control file was unpacked from its archive \"" + extensionArchivePath(extension) +
+         u"\"";
 }
 
 void MergeCtrlSessions(AGPControl& templateControl, const AGPControl& extensionControl) {

@@ -28,6 +28,8 @@
 #include "platform/automation/variant.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
+#include "platform/ui/ui.hpp"
+#include "project/language.hpp"
 #include "projectfile/project_file_seams.hpp"
 #include "templates/controls.hpp"
 #include "templates/script_host.hpp"
@@ -86,6 +88,10 @@ std::int16_t runCheck(GenerationRun& run) {
     run.failure = std::move(root).failure();
     return 0;
   }
+  if (Expected<> declared = CheckExtensionDeclarations(); !declared) {
+    run.failure = std::move(declared).failure();
+    return 0;
+  }
 
   OpenPhase(run, u" - Preparing for generation...", 2, true);
   DefaultHeaderLogo(proj);
@@ -135,13 +141,35 @@ std::int16_t runCheck(GenerationRun& run) {
       const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
       if (!e || !e->enabled) continue;
       const std::u16string file = extensionArchivePath(*e);
-      if (!fs::fileExists(file)) continue;
+      const std::u16string named = u"the extension '" + e->name + u"'";
+      // What the generation would go without is told as it would be, so that the check ends as
+      // the generation would.
+      if (!fs::fileExists(file)) {
+        ui::reportLeftOut(named, file.empty() ? u"its archive name \"" + e->templateFile +
+                                                    u"\" leads outside the extensions folder"
+                                              : u"its archive \"" + file + u"\" is not found");
+        continue;
+      }
       const std::int16_t changed =
           IsArchiveChanged(run.templateCache.get(), u"extension", e->name, file);
-      // An extension that does not unpack or merge is left out here; the generation tells of it.
-      if (PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked) {
-        static_cast<void>(MergeExtControls(run, e->name));
+      const Expected<> unpacked =
+          PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked;
+      if (!unpacked) {
+        ui::reportLeftOut(named, u"its archive \"" + file + u"\" could not be unpacked: " +
+                                     unpacked.failure().text);
+        continue;
       }
+      if (const Expected<> merged = MergeExtControls(run, e->name); !merged) {
+        ui::reportLeftOut(named, MergeFailureReason(*e, merged.failure()));
+      }
+    }
+  }
+
+  // The language files the generation loads: one it would go without is told of as it would.
+  SharedLanguage().ResetFiles();
+  for (const std::u16string& entry : ProjectLanguageFiles(proj)) {
+    if (!SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) {
+      ReportLanguageFileLeftOut(entry);
     }
   }
 

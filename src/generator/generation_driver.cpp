@@ -114,6 +114,10 @@ class Driver {
     }
     DefaultHeaderLogo(proj_);
     if (!checkDatabase()) return;
+    if (Expected<> declared = CheckExtensionDeclarations(); !declared) {
+      end(std::move(declared.failure().text));
+      return;
+    }
     if (Expected<> root = CheckOutputRoot(proj_); !root) {
       end(std::move(root.failure().text));
       return;
@@ -229,10 +233,6 @@ class Driver {
         // An archive unpacked afresh holds files stamped, to the second, perhaps as the compiled
         // templates were: only a rebuild is sure to use them.
         if (r > 0 || (r != -1 && !ExtFilesUnchanged(run_, e->name))) extensionsChanged_ = true;
-        // Its pages test its settings by the types its declarations give them.
-        const std::u16string fault = r == -1 ? u"" : extensions->declarationFault(e->name);
-        if (!fault.empty())
-          ui::reportLeftOut(u"the declarations of " + extensionNamed(e->name), fault);
       }
       for (std::int32_t i = 1; i <= extensions->count(); ++i) {
         const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
@@ -301,7 +301,7 @@ class Driver {
     std::u16string list =
         projectSettingText(proj_, multi ? u"LanguageFiles" : u"DefaultLanguageFile");
     if (!list.empty()) {
-      std::vector<std::u16string> entries = split(list, u",");
+      std::vector<std::u16string> entries = ProjectLanguageFiles(proj_);
       for (std::u16string& entry : entries) {
         if (SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) continue;
         if (!askYesNo(u"Load language file '" + entry +
@@ -310,10 +310,7 @@ class Driver {
           return end(productTitle() + u" - Error in loading the language file '" + entry +
                      u"'. Generation aborted.");
         }
-        // A site without its texts is not a whole site, whoever let the run go on.
-        ui::reportLeftOut(u"the language file '" + entry + u"'",
-                          u"it could not be loaded from the language folder \"" +
-                              projectContext().languageFolderPath + u"\"");
+        ReportLanguageFileLeftOut(entry);
         entry.clear();
       }
       if (multi) {
@@ -403,11 +400,7 @@ class Driver {
       const Expected<> merged = MergeExtControls(run_, e.name);
       if (merged) continue;
       Installed<GenerationExtensions>::get()->setEnabled(e.name, false);
-      const std::u16string& why = merged.failure().text;
-      ui::reportLeftOut(extensionNamed(e.name),
-                        why.empty() ? u"no control file was unpacked from its archive \"" +
-                                          extensionArchivePath(e) + u"\""
-                                    : why);
+      ui::reportLeftOut(extensionNamed(e.name), MergeFailureReason(e, merged.failure()));
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
       run_.notify(Notice{
@@ -580,6 +573,21 @@ void DefaultHeaderLogo(AGP& proj) {
   const Variant logo =
       GetRegValue(Variant(u"HKCU"), Variant(projectContext().projectKey), Variant(u"HeaderLogo"));
   proj.SetV(u"HeaderLogo", Variant(toString(logo)));
+}
+
+std::vector<std::u16string> ProjectLanguageFiles(AGP& proj) {
+  const bool multi = projectSettingFlag(proj, u"MultiLanguage");
+  const std::u16string list =
+      projectSettingText(proj, multi ? u"LanguageFiles" : u"DefaultLanguageFile");
+  if (list.empty()) return {};
+  return split(list, u",");
+}
+
+void ReportLanguageFileLeftOut(const std::u16string& entry) {
+  // A site without its texts is not a whole site, whoever let the run go on.
+  ui::reportLeftOut(u"the language file '" + entry + u"'",
+                    u"it could not be loaded from the language folder \"" +
+                        projectContext().languageFolderPath + u"\"");
 }
 
 void OpenPhase(GenerationRun& run, std::u16string_view phaseText, int variant, bool keep) {

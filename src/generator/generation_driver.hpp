@@ -51,6 +51,12 @@ std::u16string TemplateNotFound(std::u16string_view templateFile);
 // The message that stops a run whose template set could not be unpacked, with the cause.
 std::u16string TemplateUnpackFailure(const std::u16string& cause);
 
+// The language files the project names ("LanguageFiles" of a multi-language project, else
+// "DefaultLanguageFile"), as written in the setting.
+std::vector<std::u16string> ProjectLanguageFiles(AGP& proj);
+// Tells the host that the run goes (or would go) on without that language file.
+void ReportLanguageFileLeftOut(const std::u16string& entry);
+
 // Gives the project's "HeaderLogo" the user's default when it is empty.
 void DefaultHeaderLogo(AGP& proj);
 

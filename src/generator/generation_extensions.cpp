@@ -1,5 +1,6 @@
 #include "generator/generation_extensions.hpp"
 
+#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "platform/fs/files.hpp"
@@ -11,6 +12,22 @@ std::u16string extensionArchivePath(const GenerationExtensions::Entry& extension
   if (extension.templateFile.empty()) return AddBackslash(projectContext().extensionsFolder);
   return fs::joinInside(projectContext().extensionsFolder, extension.templateFile)
       .value_or(std::u16string());
+}
+
+Expected<> CheckExtensionDeclarations() {
+  const GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
+  if (!extensions) return {};
+  for (std::int32_t i = 1; i <= extensions->count() && i <= INT16_MAX; ++i) {
+    const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
+    // One whose archive is missing is asked about later, and a run without it needs none.
+    if (!e || !e->enabled || !fs::fileExists(extensionArchivePath(*e))) continue;
+    const std::u16string fault = extensions->declarationFault(e->name);
+    if (fault.empty()) continue;
+    return Failure{productTitle() + u": The extension '" + e->name +
+                   u"' cannot be used without its declarations: " + fault +
+                   u". Generation aborted!"};
+  }
+  return {};
 }
 
 std::u16string GetTemplateFilePath(std::u16string_view fileName) {

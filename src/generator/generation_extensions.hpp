@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "foundation/installed.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -39,6 +40,11 @@ class GenerationExtensions {
 // The archive of an extension: ExtensionsFolder with its template file name; "" (no file) for a
 // name that would lead outside that folder.
 std::u16string extensionArchivePath(const GenerationExtensions::Entry& extension);
+
+// Fails, with the message the run ends with, when an enabled extension whose archive is in place
+// has settings its declarations do not type: its pages would test text where they expect a
+// Boolean or a number, so a run must end before it writes anything.
+Expected<> CheckExtensionDeclarations();
 
 // The path of a template input file. A control of an extension reads its own folder, then the
 // template set's; a control of the template set reads the first enabled extension (in sequence

@@ -115,4 +115,11 @@ void AGPTables::setSeq(std::int16_t index) {
   if (Ref<AGPTable> table = seq(index)) makeCurrent(*table);
 }
 
+void AGPTables::moveTo(AGPTable& table, std::size_t position) {
+  const auto n = static_cast<std::size_t>(count());
+  if (position >= n || &at(position) == &table) return;
+  items().moveItem(Variant(table.tblName()), Variant(at(position).tblName()));
+  for (std::size_t i = 0; i < n; ++i) at(i).setTblSeq(static_cast<std::int16_t>(i + 1));
+}
+
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 // to case and numbered 1 to Count in their TblSeq, with a current table for template loops. A
 // rename or deletion is carried to the table's variable name, menu entries, charts, phrases,
 // extension settings and custom scripts.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,9 @@ class AGPTables final : public NamedCollection<AGPTable> {
   Ref<AGPTable> seq(std::int16_t index) const;
   void setItem(const Variant& index);
   void setSeq(std::int16_t index);
+  // Moves the table to the 0-based position, those between shifting by one, and numbers every
+  // table's TblSeq by its position again. Nothing for a position outside the tables.
+  void moveTo(AGPTable& table, std::size_t position);
 
   // The database the list belongs to, which each table it holds and adds knows too (see
   // AGPTable::database); nullptr when the database is gone or for a list made on its own.

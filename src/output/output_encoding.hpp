@@ -1,8 +1,12 @@
 #pragma once
 // The bytes of a generated text: UTF-8 with a byte-order mark when the user's "UTF8Project"
-// option is on, else the system code page.
+// option is on, else the system code page. A text the system code page cannot hold is refused,
+// naming the character and the text around it, rather than written with '?' in its place: a
+// name or a default so written would reach the database changed.
 #include <string>
 #include <string_view>
+
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -14,7 +18,12 @@ std::string utf8WithMark(std::u16string_view text);
 // Whether the user's "UTF8Project" option reads as True; a value that does not is False.
 bool utf8OutputChosen();
 
-// The text in UTF-8 with its mark when utf8, else in the system code page.
-std::string outputBytes(std::u16string_view text, bool utf8);
+// The code page generated files are written in: 65001 (UTF-8) when the option is on, else the
+// system code page. Templates declare it in the pages they make.
+int outputCodePage();
+
+// The text in UTF-8 with its mark when utf8, else in the system code page; fails when a
+// character has no place in that code page.
+Expected<std::string> outputBytes(std::u16string_view text, bool utf8);
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 #include "output/output_files.hpp"
 
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -78,7 +79,13 @@ OutputWrite WriteOutputFile(const std::u16string& path, std::function<std::u16st
   const std::optional<bool> readOnly =
       renameOtherSpellingToTarget(path, names, &outputs, !linkFreeRoot.empty(), result.notices);
   const bool utf8 = utf8OutputChosen();
-  auto make = [makeText = std::move(makeText), utf8] { return outputBytes(makeText(), utf8); };
+  // A text the code page cannot hold fails the file's write on the writers' thread, which names
+  // the file with the reason.
+  auto make = [makeText = std::move(makeText), utf8] {
+    Expected<std::string> bytes = outputBytes(makeText(), utf8);
+    if (!bytes) throw std::runtime_error(toUtf8(bytes.failure().text));
+    return std::move(bytes).value();
+  };
   writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path,
               std::pair{std::function<std::string()>(std::move(make)), sizeHint}, &outputs,
               readOnly, linkFreeRoot, newFileMode);
@@ -93,7 +100,14 @@ OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& te
   const std::optional<bool> readOnly =
       renameOtherSpellingToTarget(path, names, outputs, !linkFreeRoot.empty(), result.notices);
   const bool utf8 = utf8OutputChosen() && !plainOnly;
-  writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path, outputBytes(text, utf8), outputs,
+  Expected<std::string> bytes = outputBytes(text, utf8);
+  if (!bytes) {
+    result.notices.push_back({std::u16string(kTextFailure) + u" '" + path +
+                                  u"', error description: " + bytes.failure().text,
+                              path, bytes.failure().text});
+    return result;
+  }
+  writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path, std::move(bytes).value(), outputs,
               readOnly, linkFreeRoot, newFileMode);
   if (result.written) names.noteWritten(path, outputs);
   return result;

@@ -21,7 +21,7 @@ std::u16string LoadNotes::position() {
       column_ += b >= 0xF0 ? 2 : 1;
     }
   }
-  return u"line " + toU16(line_) + u", column " + toU16(column_) + u": ";
+  return toU16(line_) + u":" + toU16(column_);
 }
 
 // From the last place counted back to the start of the line that holds the offset.
@@ -41,7 +41,9 @@ void LoadNotes::say(std::u16string_view what) {
     }
     return;
   }
-  tellUser(Notice::warning(file_ + u": " + position() + std::u16string(what)));
+  // "FILE:LINE:COLUMN: what", which editors and terminals jump to.
+  const std::u16string at = position();
+  tellUser(Notice::warning(file_ + (at.empty() ? u"" : u":" + at) + u": " + std::u16string(what)));
 }
 
 }  // namespace vantorel

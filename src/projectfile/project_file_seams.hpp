@@ -44,8 +44,9 @@ class ProjectExtensionStore {
     // Of the table entry read last; nullptr before any.
     virtual AGProperties* chart(const std::u16string& name) = 0;
     virtual AGProperties* field(const std::u16string& name) = 0;
-    // After the element's content: the loaded objects the file gave no entry get theirs.
-    virtual void finish() = 0;
+    // After the element's content: the loaded objects the file gave no entry get theirs. What
+    // the stored values lack (a value no declaration types) is added to notes.
+    virtual void finish(std::vector<std::u16string>& notes) = 0;
   };
 
   virtual ~ProjectExtensionStore() = default;

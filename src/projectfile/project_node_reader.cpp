@@ -581,15 +581,22 @@ void ProjectElementReader::readExtension(ProjectExtensionStore& store, const xml
   std::vector<std::u16string> problems;
   stored_ = store.readExtension(project_, extName, xml::attributeTextNoCase(element, "Template"),
                                 xml::attributeTextNoCase(element, "XmlFile"), problems);
-  if (notes_) {
-    for (const std::u16string& problem : problems) {
-      notes_->say(u"extension \"" + extName + u"\": " + problem);
+  const auto tell = [&] {
+    if (notes_) {
+      for (const std::u16string& problem : problems) {
+        notes_->say(u"extension \"" + extName + u"\": " + problem);
+      }
     }
-  }
+    problems.clear();
+  };
+  tell();
   if (!stored_) return;
+  const std::size_t elementAt = notes_ ? notes_->at() : 0;
   LoadNodeAttribs(element, stored_->properties());
   read(element, depth + 1);
-  stored_->finish();
+  stored_->finish(problems);
+  if (notes_) notes_->at(elementAt);
+  tell();
   stored_.reset();
 }
 

@@ -24,8 +24,8 @@
 #include "model/database.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
@@ -212,13 +212,20 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     }
     LoadProgress progress(project.lhWnd());
 
+    bool namesMailServer = false;
     {
       const ElementTag root{stream.rootName(), stream.rootAttributes()};
       std::vector<xml::AttributeView> kept;
       loadTagAttributes(ElementTag{root.name, attributesToKeep(root, stream.text(), kept, &notes)},
                         props, &notes);
+      namesMailServer = std::any_of(root.attributes.begin(), root.attributes.end(),
+                                    [](const xml::AttributeView& a) {
+                                      return equalsNoCase(fromUtf8(a.name), u"SmtpServer");
+                                    });
     }
-    if (settingAsText(props.setting(kProjSmtpServer)).empty()) {
+    // A file without a mail server gets the local one; an empty one the file holds is the
+    // user's (a project made by `vantorel new` names none) and stays as it is.
+    if (!namesMailServer && settingAsText(props.setting(kProjSmtpServer)).empty()) {
       props.setting(kProjSmtpServer) = Variant(u"localhost");
       props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
     }

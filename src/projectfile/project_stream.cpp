@@ -1,5 +1,6 @@
 #include "projectfile/project_stream.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -33,9 +34,26 @@ enum class KeptPart { CustomScript, Extension, Menu };
 }  // namespace
 
 std::u16string StreamFailure::located(const std::u16string& file) const {
-  std::u16string out = file + u": ";
-  if (line > 0) out += u"line " + toU16(line) + u", column " + toU16(column) + u": ";
-  return out + description;
+  // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
+  std::u16string out = file;
+  if (line > 0) return out + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
+  // A text decoder's failure says its place as "line L, column C: " itself.
+  static const std::u16string_view kLine = u"line ";
+  static const std::u16string_view kColumn = u", column ";
+  const std::size_t comma = description.find(kColumn);
+  const std::size_t colon = description.find(u": ");
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return to > from && std::all_of(description.begin() + static_cast<std::ptrdiff_t>(from),
+                                    description.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  };
+  if (description.starts_with(kLine) && comma != std::u16string::npos &&
+      colon != std::u16string::npos && comma < colon && digits(kLine.size(), comma) &&
+      digits(comma + kColumn.size(), colon)) {
+    return out + u":" + description.substr(kLine.size(), comma - kLine.size()) + u":" +
+           description.substr(comma + kColumn.size());
+  }
+  return out + u": " + description;
 }
 
 StreamFailure ProjectFileStream::failure(const std::u16string& description, std::size_t offset,
@@ -131,7 +149,7 @@ std::optional<StreamFailure> ProjectFileStream::read(
     const Event event = next(failed);
     if (event == Event::Error) return failed;
     if (event == Event::End) break;
-    if (frames.empty()) continue;  // elements beside the root: parsed, read by nobody
+    if (frames.empty()) continue;  // past the root's end tag, where only blanks may follow
 
     if (skipDepth > 0) {
       if (event == Event::EndElement && parser.depth() < skipDepth) skipDepth = 0;

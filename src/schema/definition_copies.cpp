@@ -88,11 +88,18 @@ void CopyFieldFromSchema(AGPField& field, const AGSchemaField& rec, bool bNew) {
     bag.setting(kFldTagValues) = Variant(rec.FldTagValues);
     bag.setting(kFldDefault) = rec.FldDefault;
   }
-  if (!bNew) return;
-  bag.setting(kFldGenerate) = Variant(rec.FldSupport);
-  bag.setting(kFldRequired) = Variant(rec.FldReq);
-  bag.setting(kFldCaption) = Variant(rec.FldCaption);
-  field.LoadFldDefault();
+  if (bNew) {
+    bag.setting(kFldGenerate) = Variant(rec.FldSupport);
+    bag.setting(kFldRequired) = Variant(rec.FldReq);
+    bag.setting(kFldCaption) = Variant(rec.FldCaption);
+    field.LoadFldDefault();
+  }
+  if (rec.generated) {
+    // The server computes it and refuses a value for it: no form writes it, whatever the
+    // project said before.
+    bag.setting(kFldAdd) = Variant(false);
+    bag.setting(kFldEdit) = Variant(false);
+  }
 }
 
 void CopyFieldDefinition(AGPField& target, AGPField& source, bool bNew) {

@@ -66,7 +66,8 @@ std::vector<StoredTable> storedTablesAndViews(AGPTables& tables);
 std::vector<const StoredTable*> storedForRecords(const std::vector<StoredTable>& stored,
                                                  const AGSchemaDB& live);
 
-// The seven schema settings agree (and, for an "enum" or "set" column, the value lists).
+// The seven schema settings agree (and, for an "enum" or "set" column, the value lists), and no
+// form writes a column the server computes.
 bool FieldMatchesSchema(const AGSchemaField& rec, AGPField& fld);
 bool ReportFieldMatchesSource(AGPField& source, AGPField& target);
 

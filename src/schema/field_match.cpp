@@ -67,6 +67,11 @@ FieldTally tally(AGPFields& stored, const std::vector<std::u16string>& names, Ma
 
 bool FieldMatchesSchema(const AGSchemaField& rec, AGPField& fld) {
   if (settingsOf(fld) != settingsOf(rec)) return false;
+  // A form that writes a column the server computes fails on every save.
+  if (rec.generated && (settingAsBool(fld.properties().setting(kFldAdd)) ||
+                        settingAsBool(fld.properties().setting(kFldEdit)))) {
+    return false;
+  }
   // The value list of an "enum" or "set" column is part of its type.
   return !isValueListType(typeName(fld)) || tagValues(fld) == rec.FldTagValues;
 }

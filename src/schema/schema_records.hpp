@@ -29,6 +29,8 @@ struct AGSchemaField {
   std::u16string FldQuoteS;
   std::u16string FldQuoteE;
   std::u16string FldCaption;
+  // The server computes it from other columns (GENERATED ALWAYS AS ...): no page writes it.
+  bool generated = false;
   // An Access custom view's column: the table and column of the file it shows, empty for an
   // expression.
   std::u16string sourceTable;
@@ -55,6 +57,10 @@ struct AGSchemaTable {
   // failed probe): the provider's text. The check and the synchronisation leave such an object
   // as it is instead of taking it for one without columns.
   std::u16string TblReadError;
+  // What a load notes in the table's TblError besides a failure to read it: a column left out
+  // because an earlier one has its name in another letter case, a table or view of the catalogue
+  // left out because this one has its name. Lines separated by CR LF.
+  std::u16string TblNotes;
 };
 
 struct AGSchemaTables {

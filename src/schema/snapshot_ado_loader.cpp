@@ -38,6 +38,8 @@ void recordColumns(AGSchemaTable& tbl, const TableDescription& d, std::int16_t k
   for (const ColumnDescription& c : d.columns) {
     if (c.duplicate) {
       tbl.TblGen = false;
+      // As the model's load notes it: the last such column.
+      tbl.TblNotes = duplicateColumnText(c.column.name);
       continue;
     }
     AGSchemaField& fld = tbl.TblFields.fld[static_cast<std::size_t>(++j)];
@@ -53,7 +55,7 @@ void recordColumns(AGSchemaTable& tbl, const TableDescription& d, std::int16_t k
 
 // The record of one table or view of the catalogue, as LoadADODB's main pass fills it.
 void recordTable(AGSchemaTable& tbl, const data::TableRow& row, const Expected<TableDescription>& d,
-                 std::int16_t kind) {
+                 std::int16_t kind, const std::vector<std::u16string>& notes = {}) {
   tbl.TblGen = true;
   tbl.TblSchema = row.schema;
   tbl.TblName = row.name;
@@ -69,6 +71,9 @@ void recordTable(AGSchemaTable& tbl, const data::TableRow& row, const Expected<T
   }
   recordColumns(tbl, *d, kind, true);
   setTableKey(tbl);
+  for (const std::u16string& note : notes) {
+    tbl.TblNotes += (tbl.TblNotes.empty() ? u"" : u"\r\n") + note;
+  }
 }
 
 }  // namespace
@@ -152,7 +157,7 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
       tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
       const Expected<TableDescription> d = catalogue.describe(cnn, row, dbmsKind_, load.quote);
       if (!d && data::isConnectionLost(d.failure())) return loadFailure(d.failure());
-      recordTable(tbl, row, d, dbmsKind_);
+      recordTable(tbl, row, d, dbmsKind_, entry.notes);
       ++done;
       if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
       ui::yieldToHost();

@@ -33,7 +33,7 @@ void applyMySqlColumn(AGSchemaField& fld, const MySqlColumnType& column) {
   if (column.list != MySqlColumnType::ValueList::None) fld.FldTagValues = column.tagValues;
 }
 
-void applyPgDefault(AGSchemaField& fld, const std::optional<std::u16string>& value) {
+void applyColumnDefault(AGSchemaField& fld, const std::optional<std::u16string>& value) {
   if (value && !fld.FldAutoIncrement) fld.FldDefault = Variant(*value);
 }
 
@@ -42,8 +42,8 @@ void applyPgDefault(AGSchemaField& fld, const std::optional<std::u16string>& val
 void SetupADOFldType(AGSchemaField& fld, std::int16_t type, std::uint8_t precision) {
   fld.FldType = type;
   if (fld.FldTypeName.empty()) {
-    fld.FldTypeName = toString(
-        AdoTypeName(Variant(type), Variant(static_cast<std::int16_t>(precision))));
+    fld.FldTypeName =
+        toString(AdoTypeName(Variant(type), Variant(static_cast<std::int16_t>(precision))));
   }
   const AdoTypeRule rule = adoTypeRule(type);
   if (!rule.supported) return;
@@ -58,7 +58,9 @@ void SetupDAOFldType(AGSchemaField& fld, std::int16_t type) {
   if (rule.quote) setQuotes(fld, rule.quote);
 }
 
-std::int32_t GetDAOFldAttributes(const DaoFieldDefinition& f) { return daoFieldAttributes(f); }
+std::int32_t GetDAOFldAttributes(const DaoFieldDefinition& f) {
+  return daoFieldAttributes(f);
+}
 
 bool InArray(const std::vector<std::u16string>& arr, std::u16string_view value) {
   for (std::size_t i = 1; i < arr.size(); ++i) {
@@ -78,11 +80,12 @@ void readAdoColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t 
   fld.FldUniqueIdx = false;
   fld.FldAttribute = d.Attributes;
   fld.FldAutoIncrement = c.column.autoIncrement;
+  fld.generated = c.generated;
   if (withExtras) {
     if (c.mysql) applyMySqlColumn(fld, *c.mysql);
     if (!c.pgEnumValues.empty()) fld.FldTagValues = tagValuesOf(c.pgEnumValues);
     if (c.rowGuid) fld.FldAutoIncrement = true;
-    applyPgDefault(fld, c.pgDefault);
+    applyColumnDefault(fld, c.columnDefault);
   }
   if (kind == kDbmsPostgreSql) {
     // PostgreSQL reports its unbounded text types as plain (var)char of a huge size, and its
@@ -144,7 +147,7 @@ std::u16string AGPSchema::MySQLTagValues(std::u16string_view str) {
 
 void AGPSchema::SetupPostgreSqlFld(AGSchemaField& fld, const data::QueryResult& rs,
                                    std::u16string_view sFldName) const {
-  applyPgDefault(fld, postgreSqlColumnDefault(rs, sFldName));
+  applyColumnDefault(fld, postgreSqlColumnDefault(rs, sFldName));
 }
 
 }  // namespace vantorel

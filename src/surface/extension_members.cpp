@@ -41,7 +41,9 @@ CustomScriptKeys keysOf(const std::u16string& type, const std::u16string& codeTy
 bool addCustomScript(AGPCustomScripts& scripts, const std::u16string& type,
                      const std::u16string& codeType, const std::u16string& name, OptText ctrlId,
                      OptText l1Key, OptText l2Key) {
-  return scripts.add(keysOf(type, codeType, name, ctrlId, l1Key, l2Key));
+  const CustomScriptKeys keys = keysOf(type, codeType, name, ctrlId, l1Key, l2Key);
+  if (scripts.heldInOtherCase(keys)) raiseVbError(vberr::kKeyAlreadyExists);
+  return scripts.add(keys);
 }
 bool deleteCustomScript(AGPCustomScripts& scripts, const std::u16string& type,
                         const std::u16string& codeType, const std::u16string& name, OptText ctrlId,

@@ -11,6 +11,7 @@
 #include "fields/search_operators.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/database.hpp"
+#include "output/output_encoding.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "project/language.hpp"
@@ -78,6 +79,10 @@ bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Var
   return reported(
       project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName)));
 }
+// The code page generated files are written in, for templates to declare in their pages.
+std::int32_t outputCodePageMember(AGP& /*project*/) {
+  return outputCodePage();
+}
 std::u16string fldSrchOprs(AGP& /*project*/, Variant& ftype) {
   return FldSrchOprs(toInteger(ftype));
 }
@@ -143,6 +148,8 @@ void describeSchemaSyncAndExtensionMembers(ClassBuilder<AGP>& b) {
   callOrRead<&LoadCodeBase>(b, u"LoadCodeBase");
   callOrRead<&CodeBaseExist>(b, u"CodeBaseExist");
   callOrRead<&LoadCustomScriptCode>(b, u"LoadCustomScriptCode");
+  // The engine's own addition, after the members scripts have always had.
+  b.get<&outputCodePageMember>(u"OutputCodePage");
 }
 
 }  // namespace
@@ -186,7 +193,6 @@ void installProjectTables() noexcept {
         .method<&fldSrchOprs>(u"FldSrchOprs")
         .method<&generateSite>(u"GenScript")
         .method<&checkSite>(u"GenCheck")
-        .method<&buildExParseFunction>(u"BuildExParseFunction")
         .method<&loadDB>(u"LoadDB")
         .method<&loadTable>(u"LoadTable")
         .method<&unLoadTable>(u"UnLoadTable")

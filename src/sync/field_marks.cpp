@@ -1,5 +1,6 @@
 #include "sync/field_marks.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "agp/extension_hooks.hpp"
@@ -27,6 +28,47 @@ std::vector<Ref<AGPField>> fieldsOf(AGPTable& table) {
 std::u16string typeText(std::int16_t type) {
   return toU16(static_cast<long long>(type));
 }
+
+namespace {
+
+// The sizes of the old type's input go with it (a text box's length, a text area's lines): the
+// new type's defaults set those it uses, as they do for a new field.
+void forgetInputSizes(AGPField& field) {
+  for (const SettingSlot slot : {kFldTagSize, kFldTagMaxLength, kFldTagCols, kFldTagRows}) {
+    field.properties().setting(slot) = Variant();
+  }
+}
+
+std::size_t positionOf(AGPFields& fields, const AGPField& field) {
+  for (std::size_t i = 0, n = static_cast<std::size_t>(fields.count()); i < n; ++i) {
+    if (&fields.at(i) == &field) return i;
+  }
+  return 0;
+}
+
+// Each added field goes where its column is, as a load would put it: right after the field of
+// the nearest column before it, or first.
+void placeAsColumns(AGPTable& table, const AGSchemaTable& rec,
+                    const std::vector<Ref<AGPField>>& added) {
+  AGPFields& fields = table.fields();
+  for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
+    AGPField* field = fields.find(rec.TblFields.fld[j].FldName);
+    const bool isAdded = std::any_of(added.begin(), added.end(),
+                                     [&](const Ref<AGPField>& a) { return a.get() == field; });
+    if (!field || !isAdded) continue;
+    std::size_t to = 0;
+    for (std::size_t k = j - 1; k >= 1; --k) {
+      if (const AGPField* before = fields.find(rec.TblFields.fld[k].FldName)) {
+        const std::size_t at = positionOf(fields, *before);
+        to = positionOf(fields, *field) < at ? at : at + 1;
+        break;
+      }
+    }
+    fields.moveTo(*field, to);
+  }
+}
+
+}  // namespace
 
 void copyColumn(const SyncRun& run, AGPField& field, const AGSchemaField& sf, bool bNew) {
   AGProperties& bag = field.properties();
@@ -78,6 +120,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
   keepUnchangedFields(run, table, rec);
   const std::u16string name = table.tblName();
   AGPFields& fields = table.fields();
+  std::vector<Ref<AGPField>> added;
   for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
     const AGSchemaField& sf = rec.TblFields.fld[j];
     Ref<AGPField> field;
@@ -86,6 +129,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
       if (!field || field->FldType() == sf.FldType) continue;
       const std::u16string message = std::u16string(texts.typeChanged) +
                                      typeText(field->FldType()) + u" to " + typeText(sf.FldType);
+      if (run.options.asFreshLoad) forgetInputSizes(*field);
       field->properties().setting(kFldSyncMessage) = Variant(message);
       run.log.AddSyncLog(u"C", u"Field", name, field->FldName(), message);
     } else if (fields.add(name, sf.FldName)) {
@@ -93,6 +137,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
       if (!field) continue;
       field->properties().setting(kFldSyncMessage) = Variant(std::u16string(texts.added));
       run.log.AddSyncLog(u"A", u"Field", name, field->FldName(), std::u16string(texts.added));
+      added.push_back(field);
     } else {
       continue;
     }
@@ -100,6 +145,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
     copyColumn(run, *field, sf, true);
     hooks::ApplyExtensionsToField(run.project, name, field->FldName());
   }
+  if (run.options.asFreshLoad && !added.empty()) placeAsColumns(table, rec, added);
 }
 
 void removeUnmatchedFields(SyncRun& run, AGPTable& table) {

@@ -10,6 +10,7 @@
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
+#include "platform/text/strings.hpp"
 #include "schema/difference_check.hpp"
 #include "schema/live_schema.hpp"
 #include "schema/model_values.hpp"
@@ -31,6 +32,13 @@ Expected<> ProjectSync::readDatabase() {
   snapshot_ = std::move(snapshot);
   // Read before the passes copy them over.
   unrecorded_ = unrecordedFieldChanges(db_, *snapshot_);
+  const AGSchemaDB& live = snapshot_->database();
+  for (std::size_t i = 1, n = tableRecordCount(live); i <= n; ++i) {
+    const AGSchemaTable& tbl = live.Tables.Tbl[i];
+    for (const std::u16string& note : split(tbl.TblNotes, u"\r\n")) {
+      if (!note.empty()) leftOut_.push_back(tbl.TblType + u" " + tbl.TblName + u": " + note);
+    }
+  }
   return {};
 }
 

@@ -3,10 +3,11 @@
 // snapshot, the check's count of differences, then the same snapshot and model brought in line,
 // or only previewed. The load's own check would ask and synchronise by itself.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/base/expected.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_log.hpp"
 
@@ -33,6 +34,10 @@ class ProjectSync {
   // The changes the passes make without a record of their own, as the model stood when the
   // database was read.
   const std::vector<SyncLogEntry>& unrecorded() const { return unrecorded_; }
+  // What the reading left out and why, one line each ("TABLE Twin: ..."): a table or view whose
+  // name another has in another letter case, a column likewise. The project's names ignore case,
+  // so such an object has no place in it; nothing is synchronised for it.
+  const std::vector<std::u16string>& leftOut() const { return leftOut_; }
 
   // What a run would record, a changed key included; the model is changed in memory only and
   // is not to be saved.
@@ -48,6 +53,7 @@ class ProjectSync {
   AGPDatabase& db_;
   Ref<AGPSchema> snapshot_;
   std::vector<SyncLogEntry> unrecorded_;
+  std::vector<std::u16string> leftOut_;
 };
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 #include "sync/table_sync.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class TablePass {
     }
     // The generated SQL names the table in its schema, as the check refreshes it.
     table->properties().setting(kTblSchema) = Variant(rec.TblSchema);
+    // What a load notes of the table now: a failure to read it is over, a twin may have come.
+    if (run_.options.asFreshLoad) table->properties().setting(kTblError) = Variant(rec.TblNotes);
     InitSyncedCustomView(*table, rec, false);
     followColumns(run_, *table, rec, {u"Changed type from ", u"Added field"});
     table->fields().setSeq(1);
@@ -111,10 +114,32 @@ class TablePass {
       table->properties().setting(kTblSyncMessage) = Variant(message);
       run_.log.AddSyncLog(u"A", rec.TblType, rec.TblName, u"", message);
       rebuild(*table, rec);
+      added_.push_back(table);
       // As a project made from the database generates every table and view it read.
       if (run_.options.asFreshLoad && settingAsBool(table->properties().setting(kTblLoaded))) {
         table->setTblGen(true);
       }
+    }
+  }
+
+  // Each added table or view goes where the database lists it, as a load would put it: right
+  // after the stored table of the nearest record before it, or first.
+  void placeAdded(const AGSchemaDB& live) {
+    if (!run_.options.asFreshLoad) return;
+    for (std::size_t i = 1, n = tableRecordCount(live); i <= n; ++i) {
+      AGPTable* table = tables_.find(live.Tables.Tbl[i].TblName);
+      const bool isAdded = std::any_of(added_.begin(), added_.end(),
+                                       [&](const Ref<AGPTable>& a) { return a.get() == table; });
+      if (!table || !isAdded) continue;
+      std::size_t to = 0;
+      for (std::size_t k = i - 1; k >= 1; --k) {
+        if (const AGPTable* before = tables_.find(live.Tables.Tbl[k].TblName)) {
+          const std::size_t at = positionOf(*before);
+          to = positionOf(*table) < at ? at : at + 1;
+          break;
+        }
+      }
+      tables_.moveTo(*table, to);
     }
   }
 
@@ -138,6 +163,13 @@ class TablePass {
   }
 
  private:
+  std::size_t positionOf(const AGPTable& table) const {
+    for (std::size_t i = 0, n = static_cast<std::size_t>(tables_.count()); i < n; ++i) {
+      if (&tables_.at(i) == &table) return i;
+    }
+    return 0;
+  }
+
   // The stored table of this record, marked; nullptr unless it is loaded.
   AGPTable* matchStored(const AGSchemaTable& rec) {
     for (const Ref<AGPTable>& table : storedTables(tables_)) {
@@ -209,6 +241,7 @@ class TablePass {
       return;
     }
     InitSyncedCustomView(table, rec, true);
+    table.properties().setting(kTblError) = Variant(rec.TblNotes);
     const std::u16string name = table.tblName();
     AGPFields& fields = table.fields();
     for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
@@ -226,6 +259,7 @@ class TablePass {
 
   SyncRun& run_;
   AGPTables& tables_;
+  std::vector<Ref<AGPTable>> added_;
 };
 
 }  // namespace
@@ -243,6 +277,7 @@ void SyncTablesViews(SyncRun& run) {
   for (std::size_t i = 1, n = tableRecordCount(snapshot.database()); i <= n; ++i) {
     pass.addOrRetype(snapshot.database().Tables.Tbl[i]);
   }
+  pass.placeAdded(snapshot.database());
   pass.deleteVanished();
   tables.setSeq(1);
 }

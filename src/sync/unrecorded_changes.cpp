@@ -52,6 +52,29 @@ void addChange(std::u16string& out, const char16_t* what, const std::u16string& 
   out += (out.empty() ? u"" : u", ") + std::u16string(what) + u" from " + was + u" to " + now;
 }
 
+// The ADO field attributes that changed, in words; bits without a word as numbers.
+void addAttributes(std::u16string& out, std::int32_t was, std::int32_t now) {
+  struct Flag {
+    std::int32_t bits;
+    const char16_t* what;
+  };
+  // adFldIsNullable and adFldMayBeNull both say that the column takes Null.
+  static constexpr Flag kFlags[] = {
+      {0x20 | 0x40, u"nullable"},   {0x4, u"writable"},        {0x8, u"of unknown writability"},
+      {0x10, u"of fixed length"},   {0x80, u"long"},           {0x2, u"read only when asked for"},
+      {0x100, u"a row identifier"}, {0x200, u"a row version"}, {0x1000, u"cached when read"},
+  };
+  const std::size_t before = out.size();
+  std::int32_t described = 0;
+  for (const Flag& flag : kFlags) {
+    described |= flag.bits;
+    addFlag(out, (was & flag.bits) != 0, (now & flag.bits) != 0, flag.what);
+  }
+  addChange(out, u"other attributes", toU16(was & ~described), toU16(now & ~described));
+  // Two bits of one word traded places: no word changed, but the attributes did.
+  if (out.size() == before) addChange(out, u"attributes", toU16(was), toU16(now));
+}
+
 // What differs between the stored field and the column, in words.
 std::u16string describe(AGPField& field, const AGSchemaField& rec) {
   AGProperties& bag = field.properties();
@@ -62,8 +85,11 @@ std::u16string describe(AGPField& field, const AGSchemaField& rec) {
   addFlag(out, settingAsBool(bag.setting(kFldZeroLen)), rec.FldZeroLen, u"allowing empty text");
   addFlag(out, settingAsBool(bag.setting(kFldAutoIncrement)), rec.FldAutoIncrement,
           u"auto-incremented");
-  addChange(out, u"attributes", toU16(settingAsLong(bag.setting(kFldAttribute))),
-            toU16(rec.FldAttribute));
+  addAttributes(out, settingAsLong(bag.setting(kFldAttribute)), rec.FldAttribute);
+  if (rec.generated &&
+      (settingAsBool(bag.setting(kFldAdd)) || settingAsBool(bag.setting(kFldEdit)))) {
+    out += (out.empty() ? u"" : u", ") + std::u16string(u"computed by the database, so on no form");
+  }
   if (isValueListType(settingAsText(bag.setting(kFldTypeName)))) {
     addChange(out, u"values", valueList(settingAsText(bag.setting(kFldTagValues))),
               valueList(rec.FldTagValues));

@@ -1,4 +1,4 @@
-<%@ Language="VBScript" CodePage=65001 %><% Option Explicit %>
+<%@ Language="VBScript" CodePage=<!--##=PROJ.OutputCodePage##--> %><% Option Explicit %>
 <!--#include file="config.asp"-->
 <!--#include file="lookup.asp"-->
 <%
@@ -6,7 +6,8 @@
 ' rights, the form token, the language file, and the helpers that show, check, store and search
 ' values. Every value a visitor sends reaches SQL as a typed ADODB.Command parameter.
 Response.Buffer = True
-' Forms are read and pages written in UTF-8, whatever the server's own code page.
+' The directive above names the code page this file is written in (UTF-8 unless the user's
+' "UTF8Project" setting is off); forms are read and pages sent in UTF-8 either way.
 Response.CodePage = 65001
 Response.Charset = "utf-8"
 Response.AddHeader "X-Content-Type-Options", "nosniff"
@@ -201,6 +202,57 @@ Class cQuery
     Dim n
     Command(sSql).Execute n
     Run = n
+  End Function
+
+  ' Runs a statement that writes (or deletes) a row, in a transaction of its own, and keeps the
+  ' change only when the database says it made it: a row affected and, on MariaDB, no warning
+  ' (its ODBC driver turns a strict-mode refusal into a warning with no row written, and a lax
+  ' server stores a value it cut or changed with a warning). Gives "" when the change stays;
+  ' else it is undone and the reason comes back, for the server's log. MariaDB counts only the
+  ' rows an update changed: with bSameCounts, none is taken for a row that already held the
+  ' values. A failing statement raises, its change undone.
+  Public Function WriteRow(ByVal sSql, ByVal bSameCounts)
+    Dim n, nError, sError, sSource, sWarning
+    Db().BeginTrans
+    On Error Resume Next
+    n = -1
+    Command(sSql).Execute n
+    nError = Err.Number
+    sError = Err.Description
+    sSource = Err.Source
+    sWarning = ""
+    If nError = 0 And vsDbms = "mysql" Then sWarning = WriteWarning()
+    On Error GoTo 0
+    If nError <> 0 Then
+      Db().RollbackTrans
+      Err.Raise nError, sSource, sError
+    End If
+    ' A key may stand for more than one row of a table without one; a driver that cannot count
+    ' (-1) is taken at its word.
+    If sWarning = "" And (n >= 1 Or n = -1 Or (n = 0 And bSameCounts And vsDbms = "mysql")) Then
+      Db().CommitTrans
+      WriteRow = ""
+    Else
+      Db().RollbackTrans
+      If sWarning = "" Then sWarning = "the database wrote " & n & " rows"
+      WriteRow = sWarning
+    End If
+  End Function
+
+  ' The first warning MariaDB left of the statement just run, its notes aside (its ODBC driver
+  ' does not report them to ADO); "" when none.
+  Private Function WriteWarning()
+    Dim rs
+    WriteWarning = ""
+    Set rs = Db().Execute("SHOW WARNINGS")
+    Do While Not rs.EOF
+      If LCase(rs("Level").Value & "") <> "note" Then
+        WriteWarning = rs("Code").Value & " " & rs("Message").Value
+        Exit Do
+      End If
+      rs.MoveNext
+    Loop
+    rs.Close
   End Function
 End Class
 
@@ -428,6 +480,7 @@ Function EqualTerm(ByVal q, ByVal sField, ByVal v, ByVal sKind)
   If IsNull(v) Then
     EqualTerm = "1 = 0"
   Else
+    If vsDbms = "mysql" And (sKind = "text" Or sKind = "memo") Then sField = MySqlWide(sField, v)
     EqualTerm = sField & " = " & q.Param(v, sKind)
   End If
 End Function
@@ -458,6 +511,8 @@ Function LikeTerm(ByVal q, ByVal sField, ByVal sPattern, ByVal bNot)
       s = PgFolded(sField) & " LIKE " & PgFolded(sText)
     Case "access"
       s = "LCase(" & sField & ") LIKE LCase(" & sText & ")"
+    Case "mysql"
+      s = "LOWER(" & MySqlWide(sField, sPattern) & ") LIKE LOWER(" & sText & ")"
     Case Else
       s = "LOWER(" & sField & ") LIKE LOWER(" & sText & ")"
   End Select
@@ -633,7 +688,15 @@ Function CompareTerm(ByVal q, ByVal sField, ByVal sOp, ByVal v, ByVal sKind)
         Exit Function
       End If
   End Select
+  If vsDbms = "mysql" And (sKind = "text" Or sKind = "memo") Then sField = MySqlWide(sField, v)
   CompareTerm = sField & " " & sOp & " " & q.Param(v, sKind)
+End Function
+
+' A MariaDB column compared with a text holding a character outside the Basic Multilingual Plane:
+' converted to utf8mb4, since a utf8mb3 column refuses the comparison (no row of it can hold the
+' text, and the search finds none).
+Function MySqlWide(ByVal sField, ByVal v)
+  If HoldsAstral(v) Then MySqlWide = "CONVERT(" & sField & " USING utf8mb4)" Else MySqlWide = sField
 End Function
 
 ' The basic search: any of the fields contains the text.
@@ -698,8 +761,13 @@ End Function
 ' What the visitor sees of a database failure: what kind of problem it was, never the
 ' provider's own text, which names tables, columns and the server.
 Function DbFailure(ByVal sDescription)
-  Dim d, sReason, sField
   LogProblem sDescription
+  DbFailure = FailureText(sDescription)
+End Function
+
+' The message of a database's refusal, its field named where the database names it.
+Function FailureText(ByVal sDescription)
+  Dim d, sReason, sField
   d = LCase(sDescription)
   If InStr(d, "too long") > 0 Or InStr(d, "truncat") > 0 Or InStr(d, "22001") > 0 Or InStr(d, "data too long") > 0 Then
     sReason = "toolong"
@@ -728,7 +796,7 @@ Function DbFailure(ByVal sDescription)
       ' after its type's name; a rule by its column.
       sField = FailedField(d, sReason = "invalidvalue")
   End Select
-  If sField = "" Then DbFailure = P(sReason) Else DbFailure = Html(sField) & ": " & P(sReason)
+  If sField = "" Then FailureText = P(sReason) Else FailureText = Html(sField) & ": " & P(sReason)
 End Function
 
 ' The caption of the form's field a database's message (in lower case) names: by its column, as
@@ -781,6 +849,17 @@ Function FieldOfValue(ByVal d)
     End If
   Next
   If nOfType <> 1 Then FieldOfValue = ""
+End Function
+
+' A write the database did not make (see cQuery.WriteRow): the reason goes to the server's log,
+' the visitor is told that nothing was saved, and which field and why where the reason (a
+' MariaDB warning) names them.
+Function WriteRefused(ByVal sReason)
+  Dim sText
+  LogProblem sReason
+  WriteRefused = P("notwritten")
+  sText = FailureText(sReason)
+  If InStr(sText, ": ") > 0 Then WriteRefused = WriteRefused & " " & sText
 End Function
 
 ' A failed read: the short message, and the page ends.
@@ -1179,6 +1258,72 @@ Function CheckValue(ByVal v, ByVal sKind, ByVal bRequired, ByVal vLimit, ByVal s
   Else
     CheckValue = Html(sCaption) & ": " & P(problem) & "<br>"
   End If
+End Function
+
+' A value of a field with fixed choices (an enum's or a set's): empty, or one of the choices (the
+' values of the items value, label, value, label, ...); of a set, each of its comma-separated
+' members. A value the form never offered would reach the database changed, or not at all.
+Function CheckChoice(ByVal v, ByVal aChoices, ByVal bSet, ByVal sCaption)
+  Dim members, i, j, bFound
+  CheckChoice = ""
+  v = v & ""
+  If v = "" Then Exit Function
+  If bSet Then members = Split(v, ",") Else members = Array(v)
+  For i = 0 To UBound(members)
+    bFound = False
+    For j = 0 To UBound(aChoices) Step 2
+      If CStr(aChoices(j)) = members(i) Then
+        bFound = True
+        Exit For
+      End If
+    Next
+    If Not bFound Then
+      CheckChoice = Html(sCaption) & ": " & P("notachoice") & "<br>"
+      Exit Function
+    End If
+  Next
+End Function
+
+' Whether the text holds a character outside the Basic Multilingual Plane (an emoji): one that
+' MariaDB's three-byte UTF-8 (utf8mb3) has no place for.
+Function HoldsAstral(ByVal s)
+  Dim i, c
+  HoldsAstral = False
+  s = s & ""
+  For i = 1 To Len(s)
+    c = AscW(Mid(s, i, 1))
+    If c < 0 Then c = c + 65536
+    If c >= &HD800& And c <= &HDBFF& Then
+      HoldsAstral = True
+      Exit Function
+    End If
+  Next
+End Function
+
+' Whether a MariaDB column can hold a text with a character outside the Basic Multilingual Plane:
+' whether it is stored in utf8mb4 (or as bytes). Asked once a column, and kept by the application.
+Function ColumnHoldsAstral(ByVal sTable, ByVal sColumn)
+  Dim key, q, rs, sCharset
+  key = "vs_mb4_" & sTable & "." & sColumn
+  If IsEmpty(Application(key)) Then
+    Set q = NewQuery()
+    Set rs = q.Open("SELECT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " & q.Param(sTable, "text") & " AND COLUMN_NAME = " & q.Param(sColumn, "text"))
+    sCharset = ""
+    If Not rs.EOF Then sCharset = LCase(rs(0).Value & "")
+    rs.Close
+    Application.Lock
+    Application(key) = (sCharset = "" Or sCharset = "utf8mb4" Or sCharset = "binary")
+    Application.UnLock
+  End If
+  ColumnHoldsAstral = Application(key)
+End Function
+
+' A text value for a MariaDB column that cannot hold it: a message naming the field, else "".
+Function CheckStorable(ByVal v, ByVal sTable, ByVal sColumn, ByVal sCaption)
+  CheckStorable = ""
+  If vsDbms <> "mysql" Then Exit Function
+  If Not HoldsAstral(v) Then Exit Function
+  If Not ColumnHoldsAstral(sTable, sColumn) Then CheckStorable = Html(sCaption) & ": " & P("badcharacter") & "<br>"
 End Function
 
 Function RequestInt(ByVal sName, ByVal nDefault)

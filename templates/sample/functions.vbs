@@ -1057,6 +1057,30 @@ Function ReportSumColumnsExpr()
   ReportSumColumnsExpr = s
 End Function
 
+' Whether a field's form offers a fixed list of values (an enum's, a set's, or one the project
+' gives), not another table's records.
+Function HasFixedChoices(ByVal fld)
+  HasFixedChoices = False
+  If HasLookup(fld) Then Exit Function
+  Select Case UCase(fld.FldHtmlTag & "")
+    Case "SELECT", "RADIO"
+      HasFixedChoices = (Trim(Replace(Replace(fld.FldTagValues & "", vbCr, ""), vbLf, "")) <> "")
+    Case "CHECKBOX"
+      HasFixedChoices = IsChoiceGroup(fld)
+  End Select
+End Function
+
+' The ASP expression of a field's caption in the visitor's language.
+Function CaptionExpr(ByVal fld)
+  CaptionExpr = "ReportLanguage.FieldPhrase(" & Lit(LCase(TABLE.TblVar)) & ", " & Lit(LCase(fld.FldParm)) & ", ""fldcaption"", " & Lit(FieldCaption(fld)) & ")"
+End Function
+
+' What starts a line of an edit form's checks that a value sent back unchanged skips.
+Function SameGuard(ByVal fld, ByVal sMode)
+  SameGuard = ""
+  If sMode = "edit" Then SameGuard = "If Not vsSame(" & EditValueIndex(fld) & ") Then "
+End Function
+
 ' Whether a field shows the label of another table's record for its value.
 Function HasLookup(ByVal fld)
   HasLookup = (fld.GetV("FldTagLnkTbl") & "" <> "" And fld.GetV("FldTagLnkFld") & "" <> "")

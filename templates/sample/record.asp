@@ -222,6 +222,12 @@ If Not vsSame(<!--##=EditValueIndex(recordField)##-->) Then vsMessage = vsMessag
 <!--##   Else ##-->
 vsMessage = vsMessage & CheckValue(<!--##=recordField.FldVar##-->, <!--##=Lit(FormKind(recordField))##-->, <!--##=FormRequires(recordField, formMode)##-->, <!--##=LimitExpr(recordField)##-->, ReportLanguage.FieldPhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, <!--##=Lit(LCase(recordField.FldParm))##-->, "fldcaption", <!--##=Lit(FieldCaption(recordField))##-->))
 <!--##   End If ##-->
+<!--##   If ValueKind(recordField) = "text" And Not IsPasswordField(recordField) Then ##-->
+<!--##=SameGuard(recordField, formMode)##-->vsMessage = vsMessage & CheckStorable(<!--##=recordField.FldVar##-->, <!--##=Lit(TABLE.TblName)##-->, <!--##=Lit(recordField.FldName)##-->, <!--##=CaptionExpr(recordField)##-->)
+<!--##     If HasFixedChoices(recordField) Then ##-->
+<!--##=SameGuard(recordField, formMode)##-->vsMessage = vsMessage & CheckChoice(<!--##=recordField.FldVar##-->, <!--##=InputChoices(recordField)##-->, <!--##=IsChoiceGroup(recordField)##-->, <!--##=CaptionExpr(recordField)##-->)
+<!--##     End If ##-->
+<!--##   End If ##-->
 <!--##   If MasterKeyChecked() And recordField.FldName = TABLE.GetV("TblDetailFld") & "" Then ##-->
 <!--##     If formMode = "edit" Then ##-->
 If Not vsSame(<!--##=EditValueIndex(recordField)##-->) And RowsLimited() Then
@@ -327,7 +333,7 @@ CheckToken
 <%
 ' A new record of <!--##=CommentText(TableCaption(TABLE))##-->. A master page may send the key of the record
 ' the new one belongs to.
-Dim vsQ, vsColumns, vsValues, vsParts, vsI
+Dim vsQ, vsColumns, vsValues, vsParts, vsI, vsRefused
 <!--##~ FormDims(formMode) ##-->
 <!--##include record.asp/common##-->
 <!--##include record.asp/masterkey##-->
@@ -366,9 +372,10 @@ If IsPost() And vsUploadProblem = "" Then
     End If
 <!--## End If ##-->
     On Error Resume Next
-    vsQ.Run "INSERT INTO " & QName(<!--##=Lit(TABLE.TblName)##-->) & " (" & Mid(vsColumns, 3) & ") VALUES (" & Mid(vsValues, 3) & ")"
+    vsRefused = vsQ.WriteRow("INSERT INTO " & QName(<!--##=Lit(TABLE.TblName)##-->) & " (" & Mid(vsColumns, 3) & ") VALUES (" & Mid(vsValues, 3) & ")", False)
     If Err.Number <> 0 Then vsMessage = DbFailure(Err.Description)
     On Error GoTo 0
+    If vsMessage = "" And vsRefused <> "" Then vsMessage = WriteRefused(vsRefused)
 <!--## If HasUploads(formMode) Then ##-->
     If vsMessage <> "" Then DropSavedFiles
 <!--## End If ##-->
@@ -406,7 +413,7 @@ End If
 <!--## End If ##-->
 <%
 ' Changes to one record of <!--##=CommentText(TableCaption(TABLE))##-->. Its key is not among them.
-Dim vsQ, vsRs, vsSet, vsFound, vsChanged, vsParts, vsI, vsStamp, vsStale, vsStored, vsSame
+Dim vsQ, vsRs, vsSet, vsFound, vsParts, vsI, vsStamp, vsStale, vsStored, vsSame, vsRefused
 <!--##~ FormDims(formMode) ##-->
 <!--##~ UploadDims(formMode) ##-->
 <!--##include record.asp/common##-->
@@ -452,15 +459,16 @@ If IsPost() And vsUploadProblem = "" Then
 <!--##   End If ##-->
 <!--## Next ##-->
 <!--##include record.asp/uploadcolumns##-->
-    vsChanged = 0
+    vsRefused = ""
     If vsSet <> "" Then
 <!--## If HasStoredFiles() Then ##-->
       vsOldFiles = StoredFiles()
 <!--## End If ##-->
       On Error Resume Next
-      vsChanged = vsQ.Run("UPDATE " & QName(<!--##=Lit(TABLE.TblName)##-->) & " SET " & Mid(vsSet, 3) & " WHERE " & KeyWhere(vsQ))
+      vsRefused = vsQ.WriteRow("UPDATE " & QName(<!--##=Lit(TABLE.TblName)##-->) & " SET " & Mid(vsSet, 3) & " WHERE " & KeyWhere(vsQ), True)
       If Err.Number <> 0 Then vsMessage = DbFailure(Err.Description)
       On Error GoTo 0
+      If vsMessage = "" And vsRefused <> "" Then vsMessage = WriteRefused(vsRefused)
 <!--## If HasUploads(formMode) Then ##-->
       If vsMessage <> "" Then DropSavedFiles
 <!--## End If ##-->
@@ -532,7 +540,7 @@ End Function
 <!--## Dim recordField ##-->
 <%
 ' Deletes one record of <!--##=CommentText(TableCaption(TABLE))##--> once the visitor confirms it.
-Dim vsQ, vsRs, vsFound
+Dim vsQ, vsRs, vsFound, vsRefused
 <!--##include record.asp/common##-->
 <!--##include record.asp/keywhere##-->
 <!--## If HasStoredFiles() Then ##-->
@@ -547,9 +555,13 @@ If IsPost() Then
 <!--## End If ##-->
   Set vsQ = NewQuery()
   On Error Resume Next
-  vsQ.Run "DELETE FROM " & QName(<!--##=Lit(TABLE.TblName)##-->) & " WHERE " & KeyWhere(vsQ)
+  vsRefused = vsQ.WriteRow("DELETE FROM " & QName(<!--##=Lit(TABLE.TblName)##-->) & " WHERE " & KeyWhere(vsQ), False)
   If Err.Number <> 0 Then vsMessage = DbFailure(Err.Description)
   On Error GoTo 0
+  If vsMessage = "" And vsRefused <> "" Then
+    LogProblem vsRefused
+    vsMessage = P("notdeleted")
+  End If
   If vsMessage = "" Then
 <!--## If HasStoredFiles() Then ##-->
     ' The record's files go with it, unless another row names them too.

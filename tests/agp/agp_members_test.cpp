@@ -144,9 +144,8 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
   }
   for (const char16_t* m :
        {u"AddProj", u"DeleteProj", u"Save", u"Load", u"LoadDefault", u"SaveDefault", u"FldSrchOprs",
-        u"GenScript", u"GenCheck", u"BuildExParseFunction", u"LoadDB", u"LoadTable", u"UnLoadTable",
-        u"LoadReport", u"LoadChart", u"CopyChart", u"CopyTableSettings", u"CopyFieldSettings",
-        u"UnLoadDB"}) {
+        u"GenScript", u"GenCheck", u"LoadDB", u"LoadTable", u"UnLoadTable", u"LoadReport",
+        u"LoadChart", u"CopyChart", u"CopyTableSettings", u"CopyFieldSettings", u"UnLoadDB"}) {
     expected.emplace_back(m);
   }
   for (const char16_t* m :
@@ -160,10 +159,12 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
         u"AddExtendedChart", u"AddExtendedField", u"CopyChartToExtensions", u"DeleteExtension",
         // and of the custom scripts and the code base.
         u"AddCustomScript", u"UpdateCustomScript", u"DeleteCustomScript", u"LoadCodeBase",
-        u"CodeBaseExist", u"LoadCustomScriptCode"}) {
+        u"CodeBaseExist", u"LoadCustomScriptCode",
+        // and the engine's own: the code page generated files are written in.
+        u"OutputCodePage"}) {
     expected.emplace_back(m);
   }
-  EXPECT_EQ(expected.back(), u"LoadCustomScriptCode");
+  EXPECT_EQ(expected.back(), u"OutputCodePage");
   std::vector<std::u16string> names;
   for (const MemberInfo& m : agp_->classInfo().members()) names.push_back(m.name);
   EXPECT_EQ(names, expected);

@@ -171,7 +171,8 @@ TEST_F(AccessCustomView, AnExpressionIsLongTextWithoutSource) {
 }
 
 // Each column's source names the table the column comes from, a name two tables share too
-// (which a star reaches as "b.col1"); an expression has none.
+// (which a star reaches as "b.col1"), in one form whatever the query wrote (a table's alias, no
+// quotes); an expression has none.
 TEST_F(AccessCustomView, EachColumnsSourceNameNamesItsOwnTable) {
   loadFile("queryTestV2000.mdb");
   struct Case {
@@ -180,12 +181,15 @@ TEST_F(AccessCustomView, EachColumnsSourceNameNamesItsOwnTable) {
   } const cases[] = {
       {u"SELECT a.*, b.col1 FROM Table1 a INNER JOIN Table2 b ON a.col1 = b.col1",
        {{"a.col1", "[Table1].[col1]"},
-        {"col2", "Table1.col2"},
-        {"col3", "Table1.col3"},
+        {"col2", "[Table1].[col2]"},
+        {"col3", "[Table1].[col3]"},
         {"b.col1", "[Table2].[col1]"}}},
       {u"SELECT t.col1, t.col1 * 2, Table2.col2 AS c2, Count(*) FROM Table1 t, Table2 "
        u"GROUP BY t.col1, Table2.col2",
-       {{"col1", "Table1.col1"}, {"Expr1000", ""}, {"c2", "Table2.col2"}, {"Expr1001", ""}}},
+       {{"col1", "[Table1].[col1]"},
+        {"Expr1000", ""},
+        {"c2", "[Table2].[col2]"},
+        {"Expr1001", ""}}},
   };
   int n = 0;
   for (const Case& c : cases) {

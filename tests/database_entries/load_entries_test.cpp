@@ -291,7 +291,9 @@ TEST_F(LoadEntries, DynamicLoadThenLoadTableAndUnload) {
       std::u16string error;
     } refusals[] = {
         {u"orders", u"Vantorel: Table orders already loaded!"},
-        {u"ORDERS", u"Vantorel: Table ORDERS cannot be added!"},
+        {u"ORDERS",
+         u"Vantorel: Table ORDERS cannot be added: the project has TABLE orders, and its names "
+         u"ignore letter case!"},
         // Not in the database: the table it added goes again.
         {u"nothing", u"Vantorel: Table nothing not found!"},
     };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,14 +32,24 @@ namespace fs = std::filesystem;
 const std::string kCli = VANTOREL_CLI_PATH;
 
 // The settings that may differ between a synchronised project and a new one: the menu's order,
-// which follows the order objects came in, and the mail server a load fills in when empty.
-const std::set<std::string> kNotFromTheDatabase = {"MenuID", "MenuDisplayOrder", "SmtpServer",
-                                                   "SmtpServerPort"};
+// which follows the order objects came in.
+const std::set<std::string> kNotFromTheDatabase = {"MenuID", "MenuDisplayOrder"};
 
 // "Owner Setting" of each line settingDifferences gives.
 std::set<std::string> differingSettings(const std::vector<std::string>& lines) {
   std::set<std::string> out;
   for (const std::string& line : lines) out.insert(line.substr(0, line.find(':')));
+  return out;
+}
+
+// The tables and fields of a project file in the order it holds them, "Table x" and "Field y".
+std::vector<std::string> objectOrder(const std::string& file) {
+  static const std::regex element(R"re(<(Table|Field)\b[^>]*?\b(?:TblName|FldName)="([^"]*)")re");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(file.begin(), file.end(), element);
+       it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1].str() + " " + (*it)[2].str());
+  }
   return out;
 }
 
@@ -86,37 +97,45 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
   const std::vector<std::u16string> schema = {
       u"CREATE TABLE genre (genre_id INTEGER PRIMARY KEY, name VARCHAR(40), note VARCHAR(120))",
       u"CREATE TABLE track (id INTEGER PRIMARY KEY, genre_id INTEGER, title VARCHAR(50) NOT NULL)",
+      u"CREATE TABLE label (id INTEGER PRIMARY KEY, code VARCHAR(10), tail INTEGER)",
   };
   const std::vector<std::u16string> added = {
+      // A computed column, and defaults: a literal, one with a quote, the time of the insert.
       u"CREATE TABLE review (id INTEGER PRIMARY KEY, body VARCHAR(30) NOT NULL, rating INTEGER "
-      u"DEFAULT 3)",
+      u"DEFAULT 3, stars INTEGER GENERATED ALWAYS AS (rating * 2) STORED, said VARCHAR(20) "
+      u"DEFAULT 'it''s', posted TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP)",
       u"CREATE VIEW titles AS SELECT id, title FROM track",
   };
   const FreshCase cases[] = {
       {Dbms::Sqlite,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
-        u"CREATE TABLE genre_new (genre_id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, note "
+        u"CREATE TABLE genre_new (genre_id INTEGER PRIMARY KEY, name VARCHAR(300) NOT NULL, note "
         u"VARCHAR(200))",
         u"INSERT INTO genre_new SELECT * FROM genre", u"DROP TABLE genre",
         u"ALTER TABLE genre_new RENAME TO genre",
         u"CREATE TABLE track_new (id INTEGER PRIMARY KEY, genre_id INTEGER, title VARCHAR(50), "
         u"pts INTEGER NOT NULL DEFAULT 0)",
         u"INSERT INTO track_new SELECT * FROM track", u"DROP TABLE track",
-        u"ALTER TABLE track_new RENAME TO track"}},
+        u"ALTER TABLE track_new RENAME TO track",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER GENERATED ALWAYS AS (id * 2) VIRTUAL"}},
       {Dbms::Postgres,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
         u"ALTER TABLE genre ALTER COLUMN name SET NOT NULL",
         u"ALTER TABLE genre ALTER COLUMN note TYPE VARCHAR(200)",
         u"ALTER TABLE track ALTER COLUMN title DROP NOT NULL",
         u"CREATE TYPE mood AS ENUM ('sad', 'ok', 'glad')",
-        u"ALTER TABLE track ADD COLUMN feel mood"}},
+        u"ALTER TABLE track ADD COLUMN feel mood",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER GENERATED ALWAYS AS (id * 2) STORED",
+        u"ALTER TABLE track ADD COLUMN flags bit(5)",
+        u"ALTER TABLE genre ALTER COLUMN name TYPE VARCHAR(300)"}},
       {Dbms::MariaDb,
        {u"ALTER TABLE track ADD COLUMN pts INTEGER NOT NULL DEFAULT 0",
-        u"ALTER TABLE genre MODIFY name VARCHAR(40) NOT NULL",
+        u"ALTER TABLE genre MODIFY name VARCHAR(300) NOT NULL",
         u"ALTER TABLE genre MODIFY note VARCHAR(200)",
         u"ALTER TABLE track MODIFY title VARCHAR(50)",
         u"ALTER TABLE track ADD COLUMN feel ENUM('sad', 'ok', 'glad')",
-        u"ALTER TABLE track ADD COLUMN tags SET('live', 'demo')"}},
+        u"ALTER TABLE track ADD COLUMN tags SET('live', 'demo')",
+        u"ALTER TABLE track ADD COLUMN twice INTEGER AS (id * 2) VIRTUAL"}},
   };
   for (const FreshCase& c : cases) {
     SCOPED_TRACE(dbmsName(c.kind));
@@ -133,6 +152,8 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
         project);
     run(connection, c.change);
     run(connection, added);
+    // Renamed where it stands; unpaired, the old field goes and a new one comes.
+    run(connection, {u"ALTER TABLE label RENAME COLUMN code TO tag"});
     std::string output;
     ASSERT_EQ(cli("sync " + project.string() + " --yes", output), 0) << output;
     const fs::path fresh = makeProject(connection, std::string(dbmsName(c.kind)) + "-new");
@@ -144,6 +165,8 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
               (std::set<std::string>{"Table track TblCaption", "Field genre.note FldTagMaxLength",
                                      "Field track.genre_id FldRequired"}))
         << joined(differences);
+    // New tables, views and columns where the database has them.
+    EXPECT_EQ(joined(objectOrder(readFile(project))), joined(objectOrder(readFile(fresh))));
     EXPECT_EQ(checkDatabase(kCli, project, dir_.path()), "CheckDB 0\n");
   }
 }
@@ -168,6 +191,14 @@ TEST_F(SyncAsNew, ARunThatCouldOnlyFailToReadSavesNothing) {
   const auto stamp = fs::last_write_time(project);
 
   std::string output;
+  // What could not be read is no difference to count.
+  ASSERT_EQ(cli("sync --dry-run " + project.string(), output), 0) << output;
+  EXPECT_NE(output.find(project.string() +
+                        ": no difference found in what could be read of its database\n"
+                        "Not synchronized (kept as they are):\n  CHANGED : (TABLE) genre - "),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("difference(s) found"), std::string::npos) << output;
   ASSERT_EQ(cli("sync " + project.string() + " --yes", output), 0) << output;
   EXPECT_NE(output.find("Nothing could be synchronized: " + project.string() + " is unchanged"),
             std::string::npos)

@@ -81,10 +81,12 @@ TEST_F(SyncOnServers, PostgreSqlSizesNullabilityAndAWiderKey) {
   // Unattended, the key question keeps the old key; the rest is applied.
   std::string output;
   ASSERT_EQ(syncYes("", output), 0) << output;
-  expectLines(output, {"Synchronized 2 change(s)",
-                       "CHANGED : (Field) artist->name - Changed definition: size from 120 to 200",
-                       "CHANGED : (Field) album->title - Changed definition: no longer required",
-                       "Primary key for \"playlist_track\" has been modified"});
+  expectLines(output,
+              {"Synchronized 2 change(s)",
+               "CHANGED : (Field) artist->name - Changed definition: size from 120 to 200\n",
+               "CHANGED : (Field) album->title - Changed definition: no longer required, now "
+               "nullable\n",
+               "Primary key for \"playlist_track\" has been modified"});
   EXPECT_EQ(check(), "CheckDB 1\n");
 
   ASSERT_EQ(syncYes("Update\n", output), 0) << output;
@@ -110,7 +112,7 @@ TEST_F(SyncOnServers, MariaDbEnumValuesAndAUniqueIndex) {
               {"Synchronized 2 change(s)",
                "CHANGED : (Field) film->rating - Changed definition: values from G, PG, PG-13, R, "
                "NC-17 to G, PG, PG-13, R, NC-17, X",
-               "CHANGED : (Field) film->title - Changed definition: now uniquely indexed"});
+               "CHANGED : (Field) film->title - Changed definition: now uniquely indexed\n"});
   EXPECT_EQ(check(), "CheckDB 0\n");
 }
 

@@ -11,6 +11,7 @@
 #include "database/ado_database_loader.hpp"
 #include "database/database_load.hpp"
 #include "database/load_entries.hpp"
+#include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
@@ -33,6 +34,9 @@ const std::vector<std::u16string> kPostgresSchema = {
     // Apart: a partial index has its table read on its own even in a bulk load.
     u"CREATE TABLE p (id integer PRIMARY KEY, code varchar(10), flag boolean)",
     u"CREATE UNIQUE INDEX p_code_when_flagged ON p (code) WHERE flag",
+    // A view's bit strings are as long as its table's.
+    u"ALTER TABLE k ADD COLUMN b5 bit(5)",
+    u"CREATE VIEW kv AS SELECT id, b, vb, b5 FROM k",
 };
 
 const std::vector<std::u16string> kMariaDbSchema = {
@@ -57,6 +61,10 @@ const Expected kExpected[] = {
     {Dbms::Postgres, u"k", u"total", -1, false, false, true},
     {Dbms::Postgres, u"k", u"serial_no", 10, false, true, false},
     {Dbms::Postgres, u"p", u"code", 10, false, false, false},
+    {Dbms::Postgres, u"kv", u"b", 3, false, false, false},
+    {Dbms::Postgres, u"kv", u"vb", 8, false, false, false},
+    {Dbms::Postgres, u"k", u"b5", 5, false, false, false},
+    {Dbms::Postgres, u"kv", u"b5", 5, false, false, false},
     {Dbms::MariaDb, u"m", u"total", -1, false, false, true},
     {Dbms::MariaDb, u"m", u"half", -1, false, false, true},
     {Dbms::MariaDb, u"m", u"ts", -1, true, false, false},
@@ -101,15 +109,39 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
         EXPECT_EQ(toBool(bag.setting(kFldReq)), e.required);
         EXPECT_EQ(toBool(bag.setting(kFldRequired)), e.required);
         EXPECT_EQ(toBool(bag.setting(kFldUniqueIdx)), e.unique);
-        if (e.generated) {
+        // A computed column, and a bit string, a type the pages cannot handle, are on no form.
+        if (e.generated || e.field == std::u16string_view(u"b") ||
+            e.field == std::u16string_view(u"b5")) {
           EXPECT_FALSE(toBool(bag.setting(kFldAdd)));
           EXPECT_FALSE(toBool(bag.setting(kFldEdit)));
         } else if (e.field != std::u16string_view(u"id")) {
           EXPECT_TRUE(toBool(bag.setting(kFldAdd)));
           EXPECT_TRUE(toBool(bag.setting(kFldEdit)));
         }
-        // A computed column's expression is no default.
-        EXPECT_EQ(toString(bag.setting(kFldDefault)), u"");
+        // A computed column's expression is no default; MariaDB's timestamp has the server's.
+        EXPECT_EQ(toString(bag.setting(kFldDefault)),
+                  e.field == std::u16string_view(u"ts") ? u"current_timestamp()" : u"");
+      }
+    }
+  }
+  clearMenus();
+}
+
+// A view's column has its table's column's type and size.
+TEST_F(CatalogueFacts, AViewsBitStringIsItsTablesColumn) {
+  const std::u16string connection = database(Dbms::Postgres);
+  for (const bool inBulk : {true, false}) {
+    SCOPED_TRACE(inBulk ? "in bulk" : "table by table");
+    const Ref<AGPDatabase> db = loadWholeDatabase(connection, inBulk);
+    AGPFields& table = db->tables().item(Variant(u"k"))->fields();
+    AGPFields& view = db->tables().item(Variant(u"kv"))->fields();
+    for (const char16_t* name : {u"b", u"vb", u"b5"}) {
+      SCOPED_TRACE(toUtf8(name));
+      ASSERT_NE(table.find(name), nullptr);
+      ASSERT_NE(view.find(name), nullptr);
+      for (const SettingSlot slot : {kFldType, kFldSize, kFldTypeName, kFldSupport, kFldHtmlTag}) {
+        EXPECT_EQ(toUtf8(toString(view.find(name)->properties().setting(slot))),
+                  toUtf8(toString(table.find(name)->properties().setting(slot))));
       }
     }
   }

@@ -185,6 +185,10 @@ const Spot kSpots[] = {
      u"\"G\",\"G\"\r\n\"PG\",\"PG\"\r\n\"PG-13\",\"PG-13\"\r\n\"R\",\"R\"\r\n"
      u"\"NC-17\",\"NC-17\"\r\n"},
     {"Sakila on MariaDB", u"film", u"special_features", kFldHtmlTag, u"CHECKBOX"},
+    {"Sakila on MariaDB", u"film", u"rental_duration", kFldDefault, u"3"},
+    {"Sakila on MariaDB", u"film", u"rental_rate", kFldDefault, u"4.99"},
+    {"Sakila on MariaDB", u"film", u"rating", kFldDefault, u"G"},
+    {"Sakila on MariaDB", u"customer", u"active", kFldDefault, u"1"},
 };
 
 void expectSpots(AGPDatabase& db, const SampleDatabase& sample) {

@@ -109,7 +109,7 @@ TEST_F(TableSchemaLoader, FieldsFollowTheRulesOfTheirDatabase) {
     const char16_t* htmlTag;  // nullptr: not checked
     const char16_t* tagValues;
   } cases[] = {
-      {S, u"", u"Order Details", u"qty", 3, 4, u"INTEGER", u"R---S", u"<empty>", nullptr, nullptr},
+      {S, u"", u"Order Details", u"qty", 3, 4, u"INTEGER", u"R---S", u"1", nullptr, nullptr},
       {S, u"", u"select", u"from", 3, 4, u"INTEGER", u"-APUS", u"<empty>", nullptr, nullptr},
       {S, u"", u"select", u"code", 200, 4, u"VARCHAR", u"---US", u"<empty>", nullptr, nullptr},
       // One column of a two-column unique index; a plain index on a: no mark.
@@ -158,7 +158,7 @@ TEST_F(TableSchemaLoader, FieldsFollowTheRulesOfTheirDatabase) {
        nullptr},
       {M, u"", u"select", u"qty", 19, 4, u"int(10) unsigned", u"R---S", u"<empty>", nullptr,
        nullptr},
-      {M, u"", u"select", u"yes_no", 130, 1, u"enum('N','Y')", u"R---S", u"<empty>", u"RADIO",
+      {M, u"", u"select", u"yes_no", 130, 1, u"enum('N','Y')", u"R---S", u"N", u"RADIO",
        u"\"N\",\"N\"\r\n\"Y\",\"Y\"\r\n"},
       {M, u"", u"select", u"bit01", 130, 1, u"enum('1','0')", u"----S", u"<empty>", u"RADIO",
        u"\"1\",\"1\"\r\n\"0\",\"0\"\r\n"},

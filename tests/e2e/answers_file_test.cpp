@@ -69,9 +69,8 @@ TEST_F(AnswersFile, AWrongOrMissingFileStopsEveryCommandBeforeItStarts) {
     const char* reason;
   } bad[] = {
       {"missing.txt", nullptr, "", "cannot be read: No such file or directory"},
-      {"unknown.txt", "Y\n", ", line 1: ", "unknown answer \"Y\""},
-      {"unparsed.txt", "# the sync question\nUpdate\n\n=> No\n",
-       ", line 4: ", "nothing before \"=>\""},
+      {"unknown.txt", "Y\n", ":1: ", "unknown answer \"Y\""},
+      {"unparsed.txt", "# the sync question\nUpdate\n\n=> No\n", ":4: ", "nothing before \"=>\""},
   };
   const struct {
     const char* name;
@@ -109,7 +108,7 @@ TEST_F(AnswersFile, AnAnswerThatDoesNotFitItsQuestionEndsTheSyncWithItsLine) {
   std::string output;
   std::string errors;
   EXPECT_EQ(run(answers, "sync " + project_, output, errors), 1) << errors;
-  EXPECT_NE(errors.find("vantorel sync: " + answers.string() + ", line 2: \"3\" does not answer"),
+  EXPECT_NE(errors.find("vantorel sync: " + answers.string() + ":2: \"3\" does not answer"),
             std::string::npos)
       << errors;
   EXPECT_EQ(readFile(project_), before);

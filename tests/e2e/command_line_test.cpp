@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/site_pages.hpp"
@@ -40,7 +41,7 @@ TEST(CommandLine, HelpGoesToStandardOutputWithTheCommandsOptions) {
       {"run --help", "Usage: vantorel run FILE.vbs [ARGUMENTS]\n", "  -h, --help"},
       {"check --help", "Usage: vantorel check PROJECT.vtp", "  -d, --destination DIR"},
       {"generate x.vtp -h", "Usage: vantorel generate PROJECT.vtp", "      --update-templates"},
-      {"new --help", "Usage: vantorel new PROJECT.vtp --connect CONNECTION", "      --force"},
+      {"new --help", "Usage: vantorel new PROJECT.vtp --connect CONNECTION", "  -d, --destination"},
       {"sync --help", "Usage: vantorel sync PROJECT.vtp", "  -n, --dry-run"},
   };
   for (const auto& c : cases) {
@@ -92,6 +93,10 @@ TEST(CommandLine, ABadWordIsNamedBeforeTheUsage) {
       {"run", "vantorel run: missing FILE.vbs\n", "Usage: vantorel run"},
       {"new a.vtp --dynamic", "vantorel new: missing --connect CONNECTION\n",
        "Usage: vantorel new"},
+      {"--version extra", "vantorel: '--version' takes no other word, and 'extra' was given\n",
+       "Usage: vantorel [--help"},
+      {"-h run", "vantorel: '-h' takes no other word, and 'run' was given\n",
+       "Usage: vantorel [--help"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -100,6 +105,89 @@ TEST(CommandLine, ABadWordIsNamedBeforeTheUsage) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind(std::string(c.said) + c.usage, 0), 0U) << r.err;
   }
+}
+
+// The help's every sentence ends where it began.
+TEST(CommandLine, TheHelpSaysHowToReachACommandsOptions) {
+  vantorel::test::TempDir dir;
+  const Ran r = run(dir, "--help");
+  EXPECT_NE(r.out.find("\n`vantorel COMMAND --help` shows a command's own options.\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// What a new user is likely to type first, each answered with what to do.
+TEST(CommandLine, FirstStepsGetAHintOrJustWork) {
+  vantorel::test::TempDir dir;
+  const fs::path source = fs::path(VANTOREL_TEST_DATA).parent_path().parent_path();
+  fs::copy_file(source / "examples/shop/shop.sqlite", dir.path() / "shop.sqlite");
+  const std::string project = (dir.path() / "a.vtp").string();
+  const std::string site = (dir.path() / "site").string();
+
+  // A SQLite file named alone is opened as one, and -d names the destination.
+  Ran r = run(dir, "new " + project + " --connect " + (dir.path() / "shop.sqlite").string() +
+                       " -d " + site);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(vantorel::test::readFile(project).find(
+                "DBConnstr=\"Driver=SQLite3;Database=" + (dir.path() / "shop.sqlite").string()),
+            std::string::npos);
+  EXPECT_NE(vantorel::test::readFile(project).find(site), std::string::npos);
+
+  // A project without a destination is told how to give one, by check and generate alike.
+  r = run(dir, "new " + (dir.path() / "b.vtp").string() + " --connect " +
+                   (dir.path() / "shop.sqlite").string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* command : {"check", "generate"}) {
+    r = run(dir, std::string(command) + " " + (dir.path() / "b.vtp").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vantorel " + std::string(command) +
+                         ": the project names no destination folder for its site: give one with "
+                         "--destination DIR\n");
+  }
+
+  // A word that is no data source gets the forms a connection may take.
+  r = run(dir, "new " + (dir.path() / "c.vtp").string() + " --connect nosuchsource");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("vantorel new: no ODBC data source is named 'nosuchsource': give a "
+                       "connection string"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "c.vtp"));
+}
+
+// Cancel at the question a changed database asks while the project loads ends the command
+// there: nothing is generated, not even the site's folders.
+TEST(CommandLine, CancelAtTheLoadsQuestionEndsTheRun) {
+  vantorel::test::TempDir dir;
+  const fs::path source = fs::path(VANTOREL_TEST_DATA).parent_path().parent_path();
+  fs::copy_file(source / "examples/shop/shop.sqlite", dir.path() / "shop.sqlite");
+  const std::string project = (dir.path() / "a.vtp").string();
+  Ran r = run(dir, "new " + project + " --connect " + (dir.path() / "shop.sqlite").string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The project forgets a column the database has: the database now differs from it.
+  std::string text = vantorel::test::readFile(project);
+  ASSERT_NE(text.find("AutoSync=\"1\""), std::string::npos);
+  const std::string noteField = "FldName=\"Note\"";
+  const std::size_t note = text.find(noteField);
+  ASSERT_NE(note, std::string::npos);
+  text.replace(note, noteField.size(), "FldName=\"Gone\"");
+  std::ofstream(project, std::ios::trunc) << text;
+  std::ofstream(dir.path() / "answers") << "Cancel\n";
+
+  for (const char* command : {"generate", "check"}) {
+    SCOPED_TRACE(command);
+    const fs::path site = dir.path() / (std::string("site-") + command);
+    r.code = vantorel::test::runCommand("VANTOREL_ANSWERS=" + (dir.path() / "answers").string() +
+                                            " " + kCli + " " + command + " " + project + " -d " +
+                                            site.string(),
+                                        r.out, r.err, dir.path() / "err");
+    EXPECT_EQ(r.code, 130) << r.err;
+    EXPECT_NE(r.err.find("vantorel " + std::string(command) + ": cancelled; nothing was changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(site));
+  }
+  EXPECT_EQ(vantorel::test::readFile(project), text);
 }
 
 // A script's own words after the script are its arguments, "--help" among them.

@@ -132,6 +132,18 @@ void waitForFirstPage(const HostRun& host, const fsys::path& site) {
   }
 }
 
+// The site's files by path below it, with their bytes.
+std::map<fsys::path, std::string> filesBelow(const fsys::path& folder) {
+  std::map<fsys::path, std::string> files;
+  for (const auto& entry : fsys::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.find(".tmp-") == std::string::npos) {
+      files[fsys::relative(entry.path(), folder)] = readFile(entry.path());
+    }
+  }
+  return files;
+}
+
 class FaultRuns : public ::testing::Test {
  protected:
   fsys::path home() const { return dir_.path() / "home"; }
@@ -325,22 +337,26 @@ TEST_F(FaultRuns, AnExtensionTheRunWentWithoutFailsIt) {
   std::map<std::string, std::string> files = aboutPageFiles();
   files["../escape.txt"] = "x";
   writeZip(data.archive(), files);
+  writeZip(data.folder() / "extensions" / "Sound.zip", aboutPageFiles());
 
   const struct {
     const char* name;
-    const char* archive;  // the extension's archive as the project file names it
+    const char* archive;    // the extension's archive as the project file names it
+    const char* extension;  // the extension's name as the project file names it
     std::string cause;
   } cases[] = {
-      {"an archive escaping its folder", "AboutPage.zip",
+      {"an archive escaping its folder", "AboutPage.zip", "AboutPage",
        "its archive \"" + (data.folder() / "extensions" / "AboutPage.zip").string() +
            "\" could not be unpacked: Archive \"" +
            (data.folder() / "extensions" / "AboutPage.zip").string() +
            "\" refused: its entry \"../escape.txt\" would land outside the folder"},
-      {"a missing archive", "Missing.zip",
+      {"a missing archive", "Missing.zip", "AboutPage",
        "its archive \"" + (data.folder() / "extensions" / "Missing.zip").string() +
            "\" is not found"},
-      {"a name holding a path", "../AboutPage.zip",
+      {"a name holding a path", "../AboutPage.zip", "AboutPage",
        "its archive name \"../AboutPage.zip\" leads outside the extensions folder"},
+      // The name is the folder the archive's controls are read from.
+      {"a refused extension name", "Sound.zip", "..", "its name \"..\" was refused"},
   };
   int i = 0;
   for (const auto& c : cases) {
@@ -348,17 +364,33 @@ TEST_F(FaultRuns, AnExtensionTheRunWentWithoutFailsIt) {
     const fsys::path folder = dir_.path() / ("case" + std::to_string(i++));
     const fsys::path vtp = project(folder);
     std::string text = readFile(vtp);
-    const std::string bundled = "Template=\"AboutPage.zip\"";
-    ASSERT_NE(text.find(bundled), std::string::npos);
-    text.replace(text.find(bundled), bundled.size(), std::string("Template=\"") + c.archive + "\"");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"Template=\"AboutPage.zip\"",
+                                              std::string("Template=\"") + c.archive + "\""},
+          {"Name=\"AboutPage\"", std::string("Name=\"") + c.extension + "\""}}) {
+      ASSERT_NE(text.find(from), std::string::npos);
+      text.replace(text.find(from), from.size(), to);
+    }
     writeFile(vtp, text);
+    const std::string named = std::string("the extension '") + c.extension + "': ";
+
+    // The check ends as the generation will, before it writes anything.
+    const Exit checked =
+        run(home(), {"check", vtp.string(), "--destination", (folder / "site").string()});
+    EXPECT_EQ(checked.code, 1) << checked.output;
+    EXPECT_NE(
+        checked.output.find("vantorel check: a generation would go without " + named + c.cause),
+        std::string::npos)
+        << checked.output;
+    EXPECT_FALSE(fsys::exists(folder / "site" / "default.asp"));
 
     const Exit e = generate(vtp, folder / "site");
     EXPECT_EQ(e.code, 1) << e.output;
-    EXPECT_NE(
-        e.output.find("vantorel generate: generated without the extension 'AboutPage': " + c.cause),
-        std::string::npos)
+    EXPECT_NE(e.output.find("vantorel generate: generated without " + named + c.cause),
+              std::string::npos)
         << e.output;
+    // Told once, by the generation that went without it.
+    EXPECT_EQ(e.output.find(named + c.cause), e.output.rfind(named + c.cause)) << e.output;
     EXPECT_TRUE(fsys::exists(folder / "site" / "default.asp")) << e.output;
     EXPECT_FALSE(fsys::exists(folder / "site" / "about.asp"));
   }
@@ -444,57 +476,186 @@ TEST_F(FaultRuns, AnArchiveReplacedWithinItsStampIsUnpackedAfresh) {
 }
 
 // The shop example without its extension's declaration file, or with one that does not declare
-// what its pages test, fails with exit code 1 naming the extension; with it, its about page
-// lists the three tables the project marks.
+// what the project stores and its pages test, fails with exit code 1 naming the extension and
+// the cause, in check and generation alike, before anything is written: the site of the run
+// before stays as it was. With the bundled file, or one holding elements that are no
+// declarations, its about page lists the three tables the project marks.
 TEST_F(FaultRuns, AnExtensionWithoutItsDeclarationsFailsTheRun) {
   const OwnExtensions data(dir_.path() / "data");
   writeZip(data.archive(), aboutPageFiles());
   const fsys::path declarations = data.folder() / "extensions" / "AboutPage.xml";
   const std::string bundled = readFile(declarations);
   const std::string file = declarations.string();
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = bundled;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string showRow = "<attribute name=\"AboutShow\" type=\"Boolean\" default=\"False\"/>";
+  const std::string tableStart = "<Table>";
+  const std::string stored =
+      "its stored settings were read without them: the project file stores the table setting ";
+  const std::string undeclared =
+      "which its declaration file \"" + file + "\" does not declare there";
+
+  // The good site first.
+  const fsys::path site = dir_.path() / "site";
+  const fsys::path vtp = project(dir_.path());
+  ASSERT_EQ(generate(vtp, site).code, 0);
+  const std::map<fsys::path, std::string> good = filesBelow(site);
+  ASSERT_EQ(good.count("about.asp"), 1u);
+
   const struct {
     const char* name;
-    const char* text;  // nullptr: no file
-    std::string cause;
+    std::optional<std::string> text;  // nothing: no file
+    std::vector<std::string> cause;
   } cases[] = {
-      {"missing", nullptr,
-       "its stored settings were read without them: " + file + ": the file cannot be read"},
-      {"damaged", "<Project>\n<Database>\n</Project>",
-       "its stored settings were read without them: " + file + ": line 3, column "},
-      {"an ampersand", "<Project a=\"x & y\"/>",
-       "its stored settings were read without them: " + file +
-           ": line 1, column 15: a '&' in an attribute value that begins no reference"},
-      {"another root", "<Projekt><Database><Table/></Database></Projekt>",
-       file + ": line 1, column 1: the file holds no <Project> element (its root is <Projekt>)"},
+      {"missing",
+       std::nullopt,
+       {"its stored settings were read without them: " + file + ": the file cannot be read"}},
+      {"damaged",
+       "<Project>\n<Database>\n</Project>",
+       {"its stored settings were read without them: " + file + ":3:"}},
+      {"an ampersand",
+       "<Project a=\"x & y\"/>",
+       {"its stored settings were read without them: " + file +
+        ":1:15: a '&' in an attribute value that begins no reference"}},
+      {"another root",
+       "<Projekt><Database><Table/></Database></Projekt>",
+       {file + ":1:1: the file holds no <Project> element (its root is <Projekt>)"}},
       {"a lower-case table",
        "<Project><Database>\n<table><attribute name=\"AboutShow\" type=\"Boolean\"/></table>"
        "</Database></Project>",
-       file + ": line 2, column 1: the element <table> in <Database> declares nothing"},
+       {file + ":2:1: the element <table> in <Database> declares nothing"}},
+      {"the stored setting's row removed",
+       edited(showRow, ""),
+       {"the project file stores the table setting \"AboutShow\" of the entries \"Categories\", "
+        "\"Suppliers\", \"Products\" and 8 more, " +
+        undeclared}},
+      {"the table node removed",
+       [&] {
+         std::string text = edited(tableStart, "<Notes>");
+         text.replace(text.find("</Table>"), 8, "</Notes>");
+         return text;
+       }(),
+       {"the table setting \"AboutNote\" of the entries ", "the table setting \"AboutShow\"",
+        undeclared}},
+      {"a table condition that does not hold",
+       edited(tableStart, "<Table cond=\"table/TblName/eq/NoSuchTable\">"),
+       {"the table setting \"AboutShow\" of the entries ", undeclared,
+        "(or under a condition that does not hold there)"}},
+      {"a name no project file can hold",
+       edited(showRow, showRow + "<attribute name=\"bad name\" type=\"Integer\"/>"),
+       {file + ":",
+        ": the <attribute> element \"bad name\" declares nothing: a project file "
+        "cannot hold a setting of that name"}},
   };
-  int i = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fsys::remove(declarations);
-    if (c.text) writeFile(declarations, c.text);
-    const fsys::path site = dir_.path() / ("site" + std::to_string(i++));
-    const Exit e = generate(project(site), site);
-    EXPECT_EQ(e.code, 1) << e.output;
-    EXPECT_NE(e.output.find("vantorel generate: generated without the declarations of the "
-                            "extension 'AboutPage': " +
-                            c.cause),
+    if (c.text) writeFile(declarations, *c.text);
+    const std::string aborted =
+        "Vantorel: The extension 'AboutPage' cannot be used without its "
+        "declarations: ";
+    for (const char* command : {"check", "generate"}) {
+      SCOPED_TRACE(command);
+      const Exit e = run(home(), {command, vtp.string(), "--destination", site.string()});
+      EXPECT_EQ(e.code, 1) << e.output;
+      const std::size_t at = e.output.find(aborted);
+      EXPECT_NE(at, std::string::npos) << e.output;
+      for (const std::string& part : c.cause) {
+        EXPECT_NE(e.output.find(part, at), std::string::npos) << part << "\n" << e.output;
+      }
+      EXPECT_NE(e.output.find("Generation aborted!"), std::string::npos) << e.output;
+      EXPECT_EQ(e.output.find("\nGenerated"), std::string::npos) << e.output;
+    }
+    EXPECT_EQ(filesBelow(site), good);
+  }
+
+  // A script's AGP.GenScript ends the same way, and its ProjErr says why.
+  fsys::remove(declarations);
+  const fsys::path script = dir_.path() / "generate.vbs";
+  writeFile(script,
+            "Set p = CreateObject(\"vantorel4.AGP\")\r\np.Load WScript.Arguments(0)\r\n"
+            "p.SetV \"Destination\", WScript.Arguments(1)\r\n"
+            "On Error Resume Next\r\np.GenScript\r\n"
+            "WScript.Echo \"GenScript: \" & Err.Number & \" \" & p.ProjErr\r\n");
+  const Exit scripted = run(home(), {"run", script.string(), vtp.string(), site.string()});
+  EXPECT_EQ(scripted.code, 0) << scripted.output;
+  // It finds the fault before it writes, and so returns without raising.
+  EXPECT_NE(scripted.output.find("GenScript: 0 Vantorel: The extension 'AboutPage' cannot be "
+                                 "used without its declarations: its stored settings were read "
+                                 "without them: " +
+                                 file + ": the file cannot be read. Generation aborted!"),
+            std::string::npos)
+      << scripted.output;
+  EXPECT_EQ(filesBelow(site), good);
+
+  // Elements that are no declarations are passed over, as the format has it.
+  writeFile(declarations, edited(tableStart, "<Note>the tables of the page</Note>\n<Table>"));
+  const std::string withNotes = readFile(declarations);
+  writeFile(declarations, edited("<Project>", "<Project>\n<Note>about the extension</Note>"));
+  for (const std::string& text : {withNotes, readFile(declarations), bundled}) {
+    writeFile(declarations, text);
+    const fsys::path fresh = dir_.path() / "fresh";
+    const Exit e = generate(project(dir_.path()), fresh);
+    ASSERT_EQ(e.code, 0) << text << "\n" << e.output;
+    const std::string about = readFile(fresh / "about.asp");
+    for (const char* table : {"Categories", "Products", "Orders"}) {
+      EXPECT_NE(about.find(std::string("<b>") + table + "</b>"), std::string::npos) << about;
+    }
+    EXPECT_EQ(about.find("<b>Suppliers</b>"), std::string::npos) << about;
+  }
+}
+
+// A declaration whose name no project file can hold is refused when the project is loaded, with
+// the file, line and column, and the project's edits can still be saved; its stored settings
+// are saved as they were.
+TEST_F(FaultRuns, AnUnholdableDeclaredNameKeepsTheProjectSavable) {
+  const OwnExtensions data(dir_.path() / "data");
+  writeZip(data.archive(), aboutPageFiles());
+  const fsys::path declarations = data.folder() / "extensions" / "AboutPage.xml";
+  std::string text = readFile(declarations);
+  const std::string title = "<attribute name=\"AboutTitle\"";
+  ASSERT_NE(text.find(title), std::string::npos);
+  text.insert(text.find(title),
+              "<attribute name=\"1abc\" type=\"Integer\" default=\"1\"/>"
+              "<attribute name=\"a:b\"/><attribute name=\"bad name\"/>");
+  writeFile(declarations, text);
+  const std::size_t line = static_cast<std::size_t>(
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("1abc")),
+                 '\n') +
+      1);
+
+  const fsys::path vtp = project(dir_.path());
+  const fsys::path script = dir_.path() / "caption.vbs";
+  writeFile(script,
+            "Set p = CreateObject(\"vantorel4.AGP\")\r\np.Load WScript.Arguments(0)\r\n"
+            "p.DB.Tables.Item(\"Products\").TblCaption = \"Goods\"\r\n"
+            "p.SetExtProjAtt \"AboutPage\", \"AboutTitle\", \"About the shop\"\r\n"
+            "p.Save WScript.Arguments(0)\r\n"
+            "WScript.Echo \"saved: \" & p.ProjErr\r\n");
+  const Exit e = run(home(), {"run", script.string(), vtp.string()});
+  ASSERT_EQ(e.code, 0) << e.output;
+  EXPECT_NE(e.output.find("saved: \n"), std::string::npos) << e.output;
+  for (const char* name : {"1abc", "a:b", "bad name"}) {
+    EXPECT_NE(e.output.find(declarations.string() + ":" + std::to_string(line) + ":"),
               std::string::npos)
         << e.output;
-    EXPECT_TRUE(fsys::exists(site / "about.asp")) << e.output;
+    EXPECT_NE(e.output.find(std::string("the <attribute> element \"") + name +
+                            "\" declares nothing: a project file cannot hold a setting of that "
+                            "name"),
+              std::string::npos)
+        << name << "\n"
+        << e.output;
   }
-  writeFile(declarations, bundled);
-  const fsys::path site = dir_.path() / "bundled";
-  const Exit e = generate(project(site), site);
-  ASSERT_EQ(e.code, 0) << e.output;
-  const std::string about = readFile(site / "about.asp");
-  for (const char* table : {"Categories", "Products", "Orders"}) {
-    EXPECT_NE(about.find(std::string("<b>") + table + "</b>"), std::string::npos) << about;
-  }
-  EXPECT_EQ(about.find("<b>Suppliers</b>"), std::string::npos) << about;
+  const std::string saved = readFile(vtp);
+  EXPECT_NE(saved.find("TblCaption=\"Goods\""), std::string::npos);
+  EXPECT_NE(saved.find("AboutTitle=\"About the shop\""), std::string::npos);
+  EXPECT_NE(saved.find("<ExtTable TblName=\"Products\" AboutShow=\"1\""), std::string::npos);
+  EXPECT_EQ(saved.find("1abc"), std::string::npos);
 }
 
 // A project whose template set is gone keeps its name and does not generate with another set.
@@ -670,18 +831,6 @@ TEST_F(FaultRuns, AFullDiskFailsTheRunAndKeepsTheOldFiles) {
   EXPECT_EQ(s.signal, 0) << s.output;
   EXPECT_EQ(readFile(vtp), saved);
   EXPECT_EQ(temporariesBelow(dir_.path()), std::vector<std::string>{});
-}
-
-// The site's files by path below it, with their bytes.
-std::map<fsys::path, std::string> filesBelow(const fsys::path& folder) {
-  std::map<fsys::path, std::string> files;
-  for (const auto& entry : fsys::recursive_directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name.find(".tmp-") == std::string::npos) {
-      files[fsys::relative(entry.path(), folder)] = readFile(entry.path());
-    }
-  }
-  return files;
 }
 
 // The output a backup was made of: a backup holds the file as it was before the run that

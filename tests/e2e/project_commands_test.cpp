@@ -223,10 +223,18 @@ TEST_F(ProjectCommands, ALanguageFileMustBeInTheLanguageFolder) {
       << refused.err;
   EXPECT_FALSE(fs::exists(folder() / "shop.vtp"));
 
-  // A project whose language file went away: the unattended run goes on without it and fails.
+  // A project whose language file went away: the unattended run goes on without it and fails,
+  // and so does the check, which writes nothing.
   ASSERT_EQ(makeProject("shop.vtp", {"--language", "lang.xml"}).code, 0);
   replaceIn(folder() / "shop.vtp", "DefaultLanguageFile=\"lang.xml\"",
             "DefaultLanguageFile=\"gone.xml\"");
+  const HostExit checked = runHost({"check", "shop.vtp", "-d", "site"}, folder());
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.err.find("vantorel check: a generation would go without the language file "
+                             "'gone.xml': it could not be loaded from the language folder"),
+            std::string::npos)
+      << checked.err;
+  EXPECT_FALSE(fs::exists(folder() / "site"));
   const HostExit generated = runHost({"generate", "shop.vtp", "-d", "site"}, folder());
   EXPECT_EQ(generated.code, 1);
   EXPECT_NE(generated.err.find("vantorel generate: generated without the language file "

@@ -59,8 +59,8 @@ TEST(RunCommand, ReportsErrorsWithFileLineColumnAndNumber) {
     const char* script;
     const char* expected;  // after "<path>"
   } cases[] = {
-      {"x = 1\ny = 1 / 0\n", "(2, 1) Division by zero (11)\n"},
-      {"If x Then\n", "(2, 1) Expected 'End' (1014)\n"},
+      {"x = 1\ny = 1 / 0\n", ":2:1: Division by zero (11)\n"},
+      {"If x Then\n", ":2:1: Expected 'End' (1014)\n"},
   };
   for (const Case& c : cases) {
     RunResult r = runScript(dir, c.script);

@@ -110,6 +110,37 @@ TEST(ShopExample, BuildsTheProjectAndGeneratesItsSite) {
   EXPECT_EQ(readFile(site / "Orderslist.asp"), oldList);
 }
 
+// The README's next step: a setting of the project the main command made changed by the
+// example script, and the site generated again shows it.
+TEST(ShopExample, ASettingChangedByScriptReachesTheSite) {
+  vantorel::test::TempDir dir;
+  const std::string project = dir.str() + "/shop-db.vtp";
+  const fs::path site = dir.path() / "shop-site";
+  const std::string cli = VANTOREL_CLI_PATH;
+  std::string output;
+  ASSERT_EQ(run("VANTOREL=" + cli + " " + (kSource / "examples/shop/shop-site").string() + " " +
+                    site.string() + " " + project,
+                output),
+            0)
+      << output;
+  const std::string before = readFile(site / "Productslist.asp");
+  ASSERT_NE(before.find("Discontinued"), std::string::npos);
+
+  output.clear();
+  ASSERT_EQ(run(cli + " run " + (kSource / "examples/shop/edit_settings.vbs").string() + " " +
+                    project,
+                output),
+            0)
+      << output;
+  EXPECT_EQ(output, "Saved " + project + "\n");
+  output.clear();
+  ASSERT_EQ(run(cli + " generate " + project + " --destination " + site.string(), output), 0)
+      << output;
+  EXPECT_EQ(readFile(site / "Productslist.asp").find("Discontinued"), std::string::npos);
+  EXPECT_NE(readFile(site / "Productsview.asp").find("Discontinued"), std::string::npos);
+  EXPECT_NE(readFile(site / "menu.asp").find("Our products"), std::string::npos);
+}
+
 TEST(ShopExample, CommandsRefuseWhatTheyCannotUse) {
   struct Case {
     const char* arguments;

@@ -2,6 +2,8 @@
 // rename, with the keys that once collided.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "agp/agp.hpp"
 #include "extensions/custom_scripts.hpp"
 #include "extensions/script_functions.hpp"
@@ -9,6 +11,7 @@
 #include "model/database.hpp"
 #include "model/databases.hpp"
 #include "model/tables.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 
@@ -40,8 +43,10 @@ TEST_F(CustomScriptsTest, AddRefusesAndMatches) {
   // Type, code type, name and control in any case; object keys exactly.
   EXPECT_TRUE(list().exists({u"vb", u"TABLE", u"show", u"LIST", u"Orders", u""}));
   EXPECT_FALSE(list().exists({u"VB", u"table", u"Show", u"list", u"orders", u""}));
-  // Keys differing only in the case of L1Key are two scripts, and adding the second never
-  // raises.
+  // Keys differing only in the case of L1Key: the list keeps both when a project file holds
+  // them, so that a load loses nothing.
+  EXPECT_TRUE(list().heldInOtherCase({u"VB", u"table", u"Show", u"list", u"orders", u""}));
+  EXPECT_FALSE(list().heldInOtherCase({u"VB", u"table", u"Show", u"list", u"Orders", u""}));
   EXPECT_TRUE(list().add({u"VB", u"table", u"Show", u"list", u"orders", u""}));
   EXPECT_EQ(list().count(), 3);
   // Parts holding "_" join to the same text but stay apart.
@@ -107,6 +112,44 @@ TEST_F(CustomScriptsTest, ProjectFunctionsAndTheTableRename) {
 
   EXPECT_TRUE(DeleteCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", Variant()));
   EXPECT_EQ(list().count(), 1);
+}
+
+// The key store takes keys that differ only in case for one: a script or host adding such a
+// script through the list's Add or AGP.AddCustomScript gets the duplicate-key error, and the
+// list is unchanged.
+TEST_F(CustomScriptsTest, AKeyDifferingOnlyInCaseIsRefusedWithTheDuplicateKeyError) {
+  Ref<AGP> proj = makeRef<AGP>();
+  ASSERT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"Lines", u"one"));
+  const auto raised = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const AutomationError& e) {
+      return e.number();
+    }
+    return std::int32_t{0};
+  };
+  const struct {
+    const char16_t* l1;
+    const char16_t* l2;
+  } twins[] = {{u"orders", u"Lines"}, {u"Orders", u"LINES"}, {u"ORDERS", u"lines"}};
+  for (const auto& t : twins) {
+    EXPECT_EQ(raised([&] {
+                list().call(u"Add", {Variant(u"VB"), Variant(u"t"), Variant(u"n"), Variant(u""),
+                                     Variant(t.l1), Variant(t.l2)});
+              }),
+              457)
+        << toUtf8(t.l1);
+    EXPECT_EQ(raised([&] { AddCustomScript(*proj, u"vb", u"T", u"n", u"", t.l1, t.l2, u"two"); }),
+              457)
+        << toUtf8(t.l1);
+  }
+  EXPECT_EQ(list().count(), 1);
+  EXPECT_EQ(list().seq(1)->code(), u"one");
+  // The same keys, or keys of another text, are no duplicates.
+  EXPECT_TRUE(toBool(list().call(u"Add", {Variant(u"vb"), Variant(u"T"), Variant(u"N"),
+                                          Variant(u""), Variant(u"Orders"), Variant(u"Lines")})));
+  EXPECT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"Lines2", u"three"));
+  EXPECT_EQ(list().count(), 2);
 }
 
 }  // namespace

@@ -68,35 +68,46 @@ TEST(Declarations, AttributeElementsInAnyCase) {
 }
 
 // A file that parses but declares less than it was written to is told of, element by element,
-// with its place; a file as the format has it, comments, text and XML attributes aside, is not.
+// with its place; a file as the format has it, comments, text, XML attributes and elements that
+// are no declarations aside, is not.
 TEST(Declarations, ElementsThatDeclareNothingAreNamedWithTheirPlace) {
   struct Case {
     const char* text;
     std::vector<std::u16string> faults;
   } cases[] = {
       {"<Projekt>\n  <attribute name=\"A\"/>\n</Projekt>",
-       {u"line 1, column 1: the file holds no <Project> element (its root is <Projekt>), so it "
-        u"declares nothing"}},
+       {u"1:1: the file holds no <Project> element (its root is <Projekt>), so it declares "
+        u"nothing"}},
       {"<Project><Database>\n  <table><attribute name=\"S\" type=\"Boolean\"/></table>"
        "</Database></Project>",
-       {u"line 2, column 3: the element <table> in <Database> declares nothing: only <attribute> "
-        u"and <Table> elements are read there (their names are case-sensitive)"}},
+       {u"2:3: the element <table> in <Database> declares nothing: only <attribute> and <Table> "
+        u"elements are read there (their names are case-sensitive)"}},
       {"<Project><Database><Table>\n<attrib name=\"S\"/><ATTRIBUTE type=\"Boolean\"/>"
        "<attribute name=\"E\" type=\"\"/><Field><Chart/></Field></Table></Database>"
        "<Table/></Project>",
-       {u"line 2, column 1: the element <attrib> in <Table> declares nothing: only <attribute>, "
-        u"<Chart> and <Field> elements are read there",
-        u"line 2, column 19: the <ATTRIBUTE> element has no name, so it declares nothing",
-        u"line 2, column 46: the <attribute> element \"E\" has an empty type, so it declares "
-        u"nothing",
-        u"line 2, column 82: the element <Chart> in <Field> declares nothing: only <attribute> "
-        u"elements are read there",
-        u"line 2, column 117: the element <Table> in <Project> declares nothing: only <attribute> "
-        u"and <Database> elements are read there"}},
+       {u"2:19: the <ATTRIBUTE> element has no name, so it declares nothing",
+        u"2:46: the <attribute> element \"E\" has an empty type, so it declares nothing",
+        u"2:82: the element <Chart> in <Field> declares nothing: only <attribute> elements are "
+        u"read there",
+        u"2:117: the element <Table> in <Project> declares nothing: only <attribute> and "
+        u"<Database> elements are read there"}},
       {"<!-- about --><Extension><Project cond=\"x\" note=\"n\">text<ATTRIBUTE NAME=\"A\"/>"
-       "<Database><Table><Chart><attribute name=\"C\"/></Chart><Field/></Table></Database>"
+       "<Note>the page's settings</Note><Database><Description/><Table><Chart>"
+       "<attribute name=\"C\"/></Chart><Field/><Hint><Table/></Hint></Table></Database>"
        "</Project></Extension>",
        {}},
+      // A name no XML attribute can have would make every save of the project fail.
+      {"<Project>\n<attribute name=\"bad name\"/><attribute name=\"1abc\" type=\"Integer\"/>"
+       "\n<attribute name=\"a:b\"/><attribute name=\"Größe_2.x-y\"/></Project>",
+       {u"2:1: the <attribute> element \"bad name\" declares nothing: a project file cannot hold "
+        u"a setting of that name (a name is a letter or '_' followed by letters, digits, '_', "
+        u"'-' or '.')",
+        u"2:29: the <attribute> element \"1abc\" declares nothing: a project file cannot hold a "
+        u"setting of that name (a name is a letter or '_' followed by letters, digits, '_', '-' "
+        u"or '.')",
+        u"3:1: the <attribute> element \"a:b\" declares nothing: a project file cannot hold a "
+        u"setting of that name (a name is a letter or '_' followed by letters, digits, '_', '-' "
+        u"or '.')"}},
   };
   for (const Case& c : cases) {
     ExtensionDeclarations d;
@@ -106,6 +117,60 @@ TEST(Declarations, ElementsThatDeclareNothingAreNamedWithTheirPlace) {
   ExtensionDeclarations unread;
   EXPECT_FALSE(unread.loadText("<Project><Database></Project>").ok());
   EXPECT_TRUE(unread.faults().empty());
+}
+
+// Markup a well-formed file cannot hold is refused with its line and column, though the parser
+// underneath would take it as text; nothing of such a file is declared.
+TEST(Declarations, IllFormedFilesAreRefusedWithTheirPlace) {
+  const std::u16string undefined =
+      u" is not defined (XML defines &amp;, &lt;, &gt;, &quot; and &apos;)";
+  const std::u16string noCharacter = u" refers to a character no XML document can hold";
+  struct Case {
+    const char* text;
+    std::u16string said;
+  } cases[] = {
+      {"<Project>\n  <attribute name=\"a<b\"/></Project>",
+       u"2:21: a '<' in an attribute value (write it as \"&lt;\")"},
+      {"<Project/>\n<Project><attribute name=\"A\"/></Project>",
+       u"2:1: a second root element (a document has only one)"},
+      {"<Project><attribute name=\"A\" default=\"&nbsp;\"/></Project>",
+       u"1:39: the entity \"&nbsp;\"" + undefined},
+      {"<Project><attribute name=\"A&#0;\"/></Project>",
+       u"1:28: \"&#0;\"" + noCharacter},
+      {"<Project><attribute name=\"&#xD800;\"/></Project>",
+       u"1:27: \"&#xD800;\"" + noCharacter},
+      {"<Project>\n<Note>Tom & Jerry</Note></Project>",
+       u"2:11: a '&' in text that begins no reference (write it as \"&amp;\")"},
+      {"<Project><attribute name=\"A\" default=\"a & b\"/></Project>",
+       u"1:41: a '&' in an attribute value that begins no reference (write it as "
+       u"\"&amp;\")"},
+  };
+  for (const Case& c : cases) {
+    ExtensionDeclarations d;
+    const Expected<> loaded = d.loadText(c.text);
+    ASSERT_FALSE(loaded.ok()) << c.text;
+    EXPECT_EQ(loaded.failure().text, c.said) << c.text;
+    EXPECT_FALSE(d.node(DeclarationLevel::Project)) << c.text;
+  }
+  ExtensionDeclarations d;
+  ASSERT_TRUE(d.loadText("<Project>\n<Note>Tom &amp; Jerry &#x1F600;</Note><attribute "
+                         "name=\"A\" default=\"&lt;&#65;&gt;\"/></Project>")
+                  .ok());
+  EXPECT_EQ(toString(DeclaredDefault(d.node(DeclarationLevel::Project), u"A")), u"<A>");
+}
+
+// Only the names a project file can hold are declared; the others are left out of the bag.
+TEST(Declarations, NamesNoProjectFileCanHoldAreNotDeclared) {
+  ExtensionDeclarations d;
+  ASSERT_TRUE(d.loadText("<Project><attribute name=\"bad name\"/><attribute name=\"1abc\"/>"
+                         "<attribute name=\"a:b\"/><attribute name=\"Größe\" type=\"Integer\" "
+                         "default=\"3\"/><attribute name=\"_ok.1-2\"/></Project>")
+                  .ok());
+  auto bag = makeRef<AGProperties>();
+  LoadAttributeDefs(*bag, d.node(DeclarationLevel::Project));
+  EXPECT_EQ(bag->count(), 2);
+  EXPECT_EQ(toInteger(*bag->findValue(u"Größe")), 3);
+  EXPECT_TRUE(bag->exists(u"_ok.1-2"));
 }
 
 // Random damage to a declaration file never raises, and whatever reads is declared sanely.

@@ -204,8 +204,9 @@ TEST_F(ExtensionOperationsTest, EntriesFollowConditionsAndLoadedTables) {
 }
 
 // A condition evaluated outside a generation that cannot be read holds, and the user is told
-// why in a box, as during a generation.
-TEST_F(ExtensionOperationsTest, AnUnreadableConditionIsToldOfInABox) {
+// why in a box once, with one product prefix, however many tables it was evaluated for and
+// however often the extension is applied again.
+TEST_F(ExtensionOperationsTest, AnUnreadableConditionIsToldOfOnce) {
   test::writeFile(work() / "exts" / "cal.xml",
                   "<Project><Database><Table cond=\"table/TblView/about/1\">"
                   "<attribute name=\"Rows\" type=\"Integer\" default=\"10\"/>"
@@ -214,18 +215,18 @@ TEST_F(ExtensionOperationsTest, AnUnreadableConditionIsToldOfInABox) {
   auto recording = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(recording);
   const bool added = AddExtension(*proj_, u"Cal", u"cal.zip", u"cal.xml");
+  const bool again = AddExtension(*proj_, u"Cal", u"cal.zip", u"cal.xml");
   const auto asked = recording->events(ui::RecordingBackend::Event::Kind::Asked);
   ui::setBackendForTesting(nullptr);
-  ASSERT_TRUE(added);
+  ASSERT_TRUE(added && again);
   EXPECT_EQ(ext().proj().db().tables().count(), 2);
-  // Once for each of the two loaded tables it was evaluated for.
-  ASSERT_EQ(asked.size(), 2u);
-  for (const auto& box : asked) {
-    EXPECT_EQ(box.question.text,
-              u"Vantorel: Condition \"table/TblView/about/1\" has the unknown operator \"about\"; "
-              u"it is taken as true.");
-    EXPECT_EQ(box.question.icon, ui::Icon::Exclamation);
-  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].question.text,
+            u"Vantorel: Condition \"table/TblView/about/1\" has the unknown operator \"about\"; "
+            u"it is taken as true.");
+  // The box's own title is the product's; the text names it once.
+  EXPECT_EQ(asked[0].question.title, u"");
+  EXPECT_EQ(asked[0].question.icon, ui::Icon::Exclamation);
 }
 
 TEST_F(ExtensionOperationsTest, WritersMakeEntriesAndStoreOnlyDeclaredSettings) {

@@ -103,8 +103,9 @@ class StoredSettingsTest : public test::ProjectFileTest {
   }
 };
 
-// The shop example's AboutPage settings with its declaration file missing, then damaged: every
-// stored value is kept through a load and a save, and the file that could not be read is named.
+// The shop example's AboutPage settings with its declaration file missing, then damaged, then
+// ill-formed: every stored value is kept through a load and a save, and the file that could not
+// be read is named.
 TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
   const std::string shop = test::readFile(kSource / "examples" / "shop" / "shop.vtp");
   const std::regex setting("(AboutShow|AboutNote|AboutIntro|AboutTitle)=\"[^\"]*\"");
@@ -127,7 +128,9 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
   };
   const Case cases[] = {
       {"missing", nullptr, ": the file cannot be read"},
-      {"damaged", "<Project>\n  <Database>\n    <Table>\n</Project>", ": line 4, column "},
+      {"damaged", "<Project>\n  <Database>\n    <Table>\n</Project>", ":4:"},
+      {"ill-formed though its parser takes it", "<Project>\n  <Database a=\"x<y\"/></Project>",
+       ":2:17: a '<' in an attribute value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +272,8 @@ TEST_F(StoredSettingsTest, AValueOfAnotherTypeSurvivesEveryRoundTrip) {
 }
 
 // A declaration file that parses but whose elements declare nothing is named with the element
-// and its place when a project is read with it; the stored values are kept.
+// and its place when a project is read with it, and so is each stored setting it leaves
+// undeclared; the stored values are kept, and a generation is told why they are untyped.
 TEST_F(StoredSettingsTest, ADeclarationFileOfWrongElementsIsNamed) {
   Ref<AGP> proj = model();
   ASSERT_TRUE(AddExtension(*proj, u"Cal", u"cal.zip", u"cal.xml"));
@@ -281,13 +285,42 @@ TEST_F(StoredSettingsTest, ADeclarationFileOfWrongElementsIsNamed) {
   ui_->clearEvents();
   roundTrip(proj);
   const std::vector<std::u16string> notes = said();
-  ASSERT_EQ(notes.size(), 1u);
+  ASSERT_EQ(notes.size(), 2u);
   EXPECT_NE(notes[0].find(u"extension \"Cal\": " + fromUtf8(file.string()) +
-                          u": line 2, column 11: the element <table> in <Database> declares "
-                          u"nothing"),
+                          u":2:11: the element <table> in <Database> declares nothing"),
             std::u16string::npos)
       << toUtf8(notes[0]);
+  // The file declares nothing now: each stored setting is named, from the project level down.
+  const std::u16string undeclared =
+      u"extension \"Cal\": the project file stores the project setting \"Title\"; the table "
+      u"setting \"Show\" of \"Orders\"; the chart setting \"canvasBgColor\" of \"Orders.Sales\"; "
+      u"the chart setting \"numDivLines\" of \"Orders.Sales\"; the field setting \"Width\" of "
+      u"the entries \"Orders.ID\", \"Orders.Name\", which its declaration file \"" +
+      fromUtf8(file.string()) +
+      u"\" does not declare there (or under a condition that does not hold there), so the stored "
+      u"values were read as text";
+  EXPECT_NE(notes[1].find(undeclared), std::u16string::npos) << toUtf8(notes[1]);
   EXPECT_EQ(toString(GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show")), u"1");
+  AGPExtension* cal = SharedExtensions().find(u"Cal");
+  ASSERT_NE(cal, nullptr);
+  EXPECT_NE(cal->untypedBecause().find(u"the table setting \"Show\" of \"Orders\""),
+            std::u16string::npos);
+}
+
+// Every stored setting that its declarations type is read without a note, and the project's
+// own stored entries (names, sequence numbers) are no settings of the extension.
+TEST_F(StoredSettingsTest, StoredSettingsWithTheirDeclarationsSayNothing) {
+  Ref<AGP> proj = model();
+  ASSERT_TRUE(AddExtension(*proj, u"Cal", u"cal.zip", u"cal.xml"));
+  ASSERT_TRUE(SetExtTblAtt(*proj, u"Cal", u"Orders", u"Show", Variant(true)));
+  ASSERT_TRUE(SetExtFldAtt(*proj, u"Cal", u"Orders", u"ID", u"Width", Variant(std::int16_t{9})));
+  ui_->clearEvents();
+  roundTrip(proj);
+  EXPECT_EQ(said(), std::vector<std::u16string>{});
+  AGPExtension* cal = SharedExtensions().find(u"Cal");
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->untypedBecause(), u"");
+  EXPECT_TRUE(toBool(GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show")));
 }
 
 }  // namespace

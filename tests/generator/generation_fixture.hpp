@@ -41,6 +41,8 @@ class GenerationFixture : public GeneratorTest {
     projectContext().progressTotal = 0;
     setGeneral(u"ShowSession", u"False");
     setGeneral(u"ShowSessionTime", u"False");
+    // The files are compared byte for byte, without the UTF-8 mark a new user's setting adds.
+    setGeneral(u"UTF8Project", u"False");
   }
 
   // Shop: Orders (TABLE; OrderID, Total), Sales (VIEW; Region), Summary (REPORT; Amount).

@@ -93,6 +93,36 @@ TEST_F(OutputFilesTest, EncodingFollowsTheUsersOption) {
   EXPECT_TRUE(messages(writes).empty());
 }
 
+// A text the system code page cannot hold is not written with '?' in its place: the write fails,
+// naming the character, its code and the line it stands in, and the old file stays.
+TEST_F(OutputFilesTest, ATextTheCodePageCannotHoldIsRefusedByName) {
+  struct Case {
+    std::u16string text;
+    std::u16string named;  // a part of the notice
+  } cases[] = {
+      {u"x = QName(\"\u00D8\u540D\")\r\nnext line", u"\"\u540D\" (U+540D)"},
+      {u"x = QName(\"\u00D8\u540D\")\r\nnext line", u"the text \"x = QName(\"\u00D8\u540D\")\""},
+      {u"smile \U0001F600", u"\"\U0001F600\" (U+1F600)"},
+      {u"caf\u00E9 \u6771", u"code page 1252"},
+  };
+  setUtf8Project(u"False");
+  const std::u16string path = workFile("page.asp");
+  ASSERT_TRUE(WriteOutputFile(path, u"old", false));
+  for (const Case& c : cases) {
+    const OutputWrite write = WriteOutputFile(path, c.text, false);
+    EXPECT_FALSE(write);
+    ASSERT_EQ(messages({write}).size(), 1U);
+    const std::u16string message = messages({write}).front();
+    EXPECT_NE(message.find(path), std::u16string::npos) << toUtf8(message);
+    EXPECT_NE(message.find(c.named), std::u16string::npos) << toUtf8(message);
+    EXPECT_EQ(test::readFile(work() / "page.asp"), "old");
+  }
+  // Turned on, the same texts are written as they are.
+  setUtf8Project(u"True");
+  for (const Case& c : cases) EXPECT_TRUE(WriteOutputFile(path, c.text, false));
+  EXPECT_EQ(test::readFile(work() / "page.asp"), "\xEF\xBB\xBF" + toUtf8(cases[3].text));
+}
+
 // Each write on its own looks at the folder afresh; a run's writes share one listing of it.
 TEST_F(OutputFilesTest, OutputTakesTheRequestedCapitalisation) {
   test::writeFile(work() / "Default.asp", "old");

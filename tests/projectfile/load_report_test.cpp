@@ -3,6 +3,8 @@
 // for a refused file, where and why the reading stopped, counted from the start of the file.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <random>
 
 #include "foundation/product.hpp"
@@ -31,10 +33,11 @@ class LoadReportTest : public test::ProjectFileTest {
     loadProject(*p, workFile("p.vtp"));
     loaded_ = p;
     std::vector<std::string> lines;
-    const std::string prefix = toUtf8(workFile("p.vtp")) + ": ";
+    // "FILE:LINE:COLUMN: what", or "FILE: what" without a place.
+    const std::string prefix = toUtf8(workFile("p.vtp")) + ":";
     for (const auto& e : ui_->events(ui::RecordingBackend::Event::Kind::Said)) {
       std::string line = toUtf8(e.text);
-      if (line.starts_with(prefix)) line.erase(0, prefix.size());
+      if (line.starts_with(prefix)) line.erase(0, prefix.size() + (line[prefix.size()] == ' '));
       lines.push_back(line);
     }
     return lines;
@@ -56,23 +59,23 @@ TEST_F(LoadReportTest, DroppedElementsAndAttributesAndCoercedValuesAreListed) {
       {"an element whose name was damaged",
        "<Project Version=\"4.0\"><Database DBName=\"d\"><Table TblName=\"T\">\r\n"
        "  <Xield FldName=\"F\"/></Table></Database></Project>",
-       {"line 3, column 3: <Xield> left out: no such element is read here"}},
+       {"3:3: <Xield> left out: no such element is read here"}},
       {"a table listed twice",
        "<Project Version=\"4.0\"><Database DBName=\"d\">\n<Table TblName=\"T\"/>\n"
        "<Table TblName=\"T\"/></Database></Project>",
-       {"line 4, column 1: <Table TblName=\"T\"> left out: a table of that name is read already"}},
+       {"4:1: <Table TblName=\"T\"> left out: a table of that name is read already"}},
       {"a field without a name",
        "<Project Version=\"4.0\"><Database><Table TblName=\"T\"><Field FldType=\"3\"/></Table>"
        "</Database></Project>",
-       {"line 2, column 53: <Field> left out: the field has no name"}},
+       {"2:53: <Field> left out: the field has no name"}},
       {"values that do not convert as written",
        "<Project Version=\"4.0\"><Database DBName=\"d\"><Table TblName=\"T\">\n"
        "<Field FldName=\"F\" FldType=\"1,5\" FldSupport=\"yes\" FldSize=\"NaN\"/></Table>"
        "</Database></Project>",
-       {"line 3, column 1: <Field FldName=\"F\">: FldType=\"1,5\" is read as 15",
-        "line 3, column 1: <Field FldName=\"F\">: FldSupport=\"yes\" is no valid value of its "
+       {"3:1: <Field FldName=\"F\">: FldType=\"1,5\" is read as 15",
+        "3:1: <Field FldName=\"F\">: FldSupport=\"yes\" is no valid value of its "
         "type; the setting is left empty",
-        "line 3, column 1: <Field FldName=\"F\">: FldSize=\"NaN\" is no valid value of its type; "
+        "3:1: <Field FldName=\"F\">: FldSize=\"NaN\" is no valid value of its type; "
         "the setting is left empty"}},
       // Attributes a save could not write again are left out where they come in, each said with
       // the line and column of its name or of the character its value cannot hold.
@@ -80,38 +83,38 @@ TEST_F(LoadReportTest, DroppedElementsAndAttributesAndCoercedValuesAreListed) {
        "<Project Version=\"4.0\"><Database DBName=\"d\"><Table TblName=\"T\">\n"
        "<Field FldName=\"F\" :ldMemoMaxLength=\"5\" FldSize=\"2.5\"/></Table></Database>"
        "</Project>",
-       {"line 3, column 20: <Field FldName=\"F\">: :ldMemoMaxLength left out: a project file "
+       {"3:20: <Field FldName=\"F\">: :ldMemoMaxLength left out: a project file "
         "cannot hold an attribute of that name",
-        "line 3, column 1: <Field FldName=\"F\">: FldSize=\"2.5\" is read as 2"}},
+        "3:1: <Field FldName=\"F\">: FldSize=\"2.5\" is read as 2"}},
       {"a prefixed name on the project and a name with a character no name holds",
        "<Project Version=\"4.0\" x:ProjName=\"p\" Size\xC3\x97Two=\"1\"><Database/></Project>",
-       {"line 2, column 24: <Project>: x:ProjName left out: a project file cannot hold an "
+       {"2:24: <Project>: x:ProjName left out: a project file cannot hold an "
         "attribute of that name",
-        "line 2, column 39: <Project>: Size\xC3\x97Two left out: a project file cannot hold an "
+        "2:39: <Project>: Size\xC3\x97Two left out: a project file cannot hold an "
         "attribute of that name"}},
       {"references to characters no project file holds",
        "<Project Version=\"4.0\"><Database DBName=\"d\">\n<Table TblName=\"T\" "
        "TblCaption=\"a&#0;b\" TblHeader=\"&amp;&#x1;\" TblFooter=\"&#xFFFE;\" "
        "TblDescription=\"&#55296;\"/></Database></Project>",
-       {"line 3, column 33: <Table TblName=\"T\">: TblCaption left out: its value holds \"&#0;\", "
+       {"3:33: <Table TblName=\"T\">: TblCaption left out: its value holds \"&#0;\", "
         "a character a project file cannot hold",
-        "line 3, column 56: <Table TblName=\"T\">: TblHeader left out: its value holds \"&#x1;\", "
+        "3:56: <Table TblName=\"T\">: TblHeader left out: its value holds \"&#x1;\", "
         "a character a project file cannot hold",
-        "line 3, column 74: <Table TblName=\"T\">: TblFooter left out: its value holds "
+        "3:74: <Table TblName=\"T\">: TblFooter left out: its value holds "
         "\"&#xFFFE;\", a character a project file cannot hold",
-        "line 3, column 100: <Table TblName=\"T\">: TblDescription left out: its value holds "
+        "3:100: <Table TblName=\"T\">: TblDescription left out: its value holds "
         "\"&#55296;\", a character a project file cannot hold"}},
       {"a non-character written as itself, in a menu",
        "<Project Version=\"4.0\"><Database DBName=\"d\"/>\n<Menu MenuID=\"1\" "
        "MenuText=\"x\xEF\xBF\xBF\"/></Project>",
-       {"line 3, column 29: <Menu>: MenuText left out: its value holds U+FFFF, a character a "
+       {"3:29: <Menu>: MenuText left out: its value holds U+FFFF, a character a "
         "project file cannot hold"}},
       {"a table whose name holds one is left out as a table without a name",
        "<Project Version=\"4.0\"><Database DBName=\"d\">\n<Table TblName=\"T&#7;\"/>"
        "</Database></Project>",
-       {"line 3, column 18: <Table>: TblName left out: its value holds \"&#7;\", a character a "
+       {"3:18: <Table>: TblName left out: its value holds \"&#7;\", a character a "
         "project file cannot hold",
-        "line 3, column 1: <Table> left out: the table has no name"}},
+        "3:1: <Table> left out: the table has no name"}},
   };
   for (const Case& c : cases) EXPECT_EQ(said(c.body), c.said) << c.what;
 }
@@ -157,8 +160,8 @@ TEST_F(LoadReportTest, FractionsOfWholeNumberSettingsAreListedAsRounded) {
                                    "<Field FldName=\"F\">"};
     std::vector<std::string> expected;
     if (*c.readAs != '\0') {
-      expected.push_back("line " + std::to_string(c.level + 2) + ", column 1: " + element[c.level] +
-                         ": " + c.attribute + "=\"" + c.written + "\" is read as " + c.readAs);
+      expected.push_back(std::to_string(c.level + 2) + ":1: " + element[c.level] + ": " +
+                         c.attribute + "=\"" + c.written + "\" is read as " + c.readAs);
     }
     EXPECT_EQ(lines, expected);
     AGPTable& table = *loaded_->DB()->tables().find(u"T");
@@ -185,11 +188,28 @@ TEST_F(LoadReportTest, ARefusedFileNamesItsLineAndColumn) {
       {"a mismatched end tag after many tables",
        "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">\r\n" + tables +
            "<Table TblName=\"X\">\r\n  <Field FldName=\"F\"></Table>\r\n</Database></Project>",
-       "line 155, column 22: the end tag \"Table\" does not close \"Field\""},
+       "155:22: the end tag \"Table\" does not close \"Field\""},
       {"a file cut short", "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">\r\n" + tables,
-       "line 154, column 1: the file ends before the element \"Database\" is closed"},
+       "154:1: the file ends before the element \"Database\" is closed"},
       {"an attribute without quotes", "<Project Version=\"4.0\">\r\n<Database DBName=d/></Project>",
-       "line 3, column 18: an attribute value without quotes"},
+       "3:18: an attribute value without quotes"},
+      // What a well-formed file cannot hold, though a lenient parser would take it as text.
+      {"a '<' in a value", "<Project Version=\"4.0\">\r\n<Database DBName=\"a<b\"/></Project>",
+       "3:20: a '<' in an attribute value (write it as \"&lt;\")"},
+      {"an undefined entity",
+       "<Project Version=\"4.0\" ProjName=\"&eacute;\">\r\n<Database DBName=\"d\"/></Project>",
+       "2:34: the entity \"&eacute;\" is not defined (XML defines &amp;, &lt;, "
+       "&gt;, &quot; and &apos;)"},
+      {"a '&' in text",
+       "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">Tom & Jerry</Database></Project>",
+       "3:26: a '&' in text that begins no reference (write it as \"&amp;\")"},
+      {"a NUL by reference in text",
+       "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">&#0;</Database></Project>",
+       "3:22: \"&#0;\" refers to a character no XML document can hold"},
+      {"a second root", "<Project Version=\"4.0\"><Database DBName=\"d\"/></Project>\r\n<Project/>",
+       "3:1: a second root element (a document has only one)"},
+      {"text after the root", "<Project Version=\"4.0\"><Database DBName=\"d\"/></Project>\r\nx",
+       "3:1: text outside the root element"},
   };
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   for (const Case& c : cases) {
@@ -238,7 +258,8 @@ TEST_F(LoadReportTest, MutatedFilesAreRefusedWithAPlaceOrLoaded) {
     if (projectContext().lastErrorText.starts_with(failed)) {
       ++refused;
       ASSERT_FALSE(lines.empty());
-      EXPECT_TRUE(lines.back().starts_with("line ")) << lines.back();
+      // "LINE:COLUMN: what"
+      EXPECT_TRUE(std::regex_search(lines.back(), std::regex("^[0-9]+:[0-9]+: "))) << lines.back();
     }
   }
   EXPECT_GT(refused, 50);

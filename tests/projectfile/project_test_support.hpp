@@ -115,7 +115,7 @@ class ExtensionStore final : public ProjectExtensionStore {
     AGProperties* field(const std::u16string& name) override {
       return name == u"ID" ? ext_.field.get() : nullptr;
     }
-    void finish() override {}
+    void finish(std::vector<std::u16string>&) override {}
 
    private:
     Ext& ext_;

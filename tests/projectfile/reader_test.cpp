@@ -7,6 +7,7 @@
 #include "foundation/reg_values.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "project/project_catalogue.hpp"
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "support/test_files.hpp"
@@ -145,6 +146,33 @@ TEST_F(ReaderTest, ModelElementsAndFixUps) {
       "<Table TblName=\"T\"><Field FldName=\"D\" FldType=\"7\"/></Table></Database></Project>"));
   EXPECT_EQ(toString(sql->DB()->tables().find(u"T")->fields().find(u"D")->GetV(u"FldQuoteS")),
             u"'");
+}
+
+// Only a file that names no mail server gets the local one: an empty one, as `vantorel new`
+// writes it, is the file's and survives a load and save.
+TEST_F(ReaderTest, AMailServerTheFileLeavesEmptyStaysEmpty) {
+  struct Case {
+    const char* root;
+    const char16_t* server;
+    const char16_t* port;
+  };
+  const Case cases[] = {
+      {"<Project Version=\"4.0\" AutoSync=\"0\">", u"localhost", u"25"},
+      {"<Project Version=\"4.0\" AutoSync=\"0\" SmtpServer=\"\" SmtpServerPort=\"\">", u"", u""},
+      {"<Project Version=\"4.0\" AutoSync=\"0\" smtpserver=\"\" SMTPSERVERPORT=\"\">", u"", u""},
+      {"<Project Version=\"4.0\" AutoSync=\"0\" SmtpServer=\"mail.example\" "
+       "SmtpServerPort=\"587\">",
+       u"mail.example", u"587"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    const Ref<AGP> p =
+        load(writeFile("mail.vtp", std::string(c.root) + "<Database DBName=\"d\"/></Project>"));
+    ASSERT_EQ(projectContext().lastErrorText, u"");
+    // As the file holds them: an empty port stays empty, not 0.
+    EXPECT_EQ(toString(p->properties().setting(kProjSmtpServer)), c.server);
+    EXPECT_EQ(toString(p->properties().setting(kProjSmtpServerPort)), c.port);
+  }
 }
 
 TEST_F(ReaderTest, MessagesOfFilesThatAreNoProject) {

@@ -249,7 +249,7 @@ TEST_F(KindsPages, NamesDefaultsAndChoicesStayText) {
     EXPECT_TRUE(contains(text, "Kinds %&gt;&lt;% Response.Write &quot;HACKED&quot; %&gt;"));
     EXPECT_TRUE(
         contains(text, "Name &quot;%&gt;&quot; &lt;% Response.Write &quot;HACKED&quot; %&gt;"));
-    // The project's default, and the database's where the loader reads it.
+    // The project's default, and the database's, which every loader reads.
     std::string note;
     std::string motto;
     for (const auto& [name, value] : formAsSent(text, kRecordForm)) {
@@ -257,7 +257,7 @@ TEST_F(KindsPages, NamesDefaultsAndChoicesStayText) {
       if (name == "x_motto") motto = value;
     }
     EXPECT_EQ(note, kHostileNote);
-    EXPECT_EQ(motto, db.dbms == Dbms::Postgres ? kHostileDefault : "");
+    EXPECT_EQ(motto, kHostileDefault);
     if (db.dbms == Dbms::MariaDb) {
       // Enum values with a quote and with the end of a script block are choices like any other.
       const auto fields = formAsSent(site.get("kindsedit.asp?k_id=1").text(), kRecordForm);

@@ -16,7 +16,8 @@ namespace {
 
 const fs::path kSource = fs::path(VANTOREL_TEST_DATA).parent_path().parent_path();
 
-// The generated site of the database, whose tables are there; generated on first use.
+}  // namespace
+
 const fs::path& generatedKinds(const ShopDatabase& db) {
   static TempDir folder;
   static std::map<std::string, fs::path> sites;
@@ -25,20 +26,22 @@ const fs::path& generatedKinds(const ShopDatabase& db) {
   return site;
 }
 
-}  // namespace
-
 fs::path generateKindsSite(const ShopDatabase& db, const fs::path& folder,
-                           const std::vector<std::string>& moreScripts) {
+                           const std::vector<std::string>& moreScripts,
+                           const std::string& environment) {
   const fs::path project = folder / (std::string(db.kind) + ".vtp");
   const fs::path out = folder / db.kind;
   runTool("new " + project.string() + " --connect '" + toUtf8(db.connectionString) +
-          "' </dev/null 2>&1");
+              "' </dev/null 2>&1",
+          environment);
   runTool("run " + (kSource / "tests/site/configure_kinds.vbs").string() + " " + project.string() +
-          " " + std::string(VANTOREL_SAMPLE_ZIP));
+              " " + std::string(VANTOREL_SAMPLE_ZIP),
+          environment);
   for (const std::string& script : moreScripts) {
-    runTool("run " + (kSource / "tests/site" / script).string() + " " + project.string());
+    runTool("run " + (kSource / "tests/site" / script).string() + " " + project.string(),
+            environment);
   }
-  runTool("generate " + project.string() + " --destination " + out.string());
+  runTool("generate " + project.string() + " --destination " + out.string(), environment);
   return out;
 }
 

@@ -14,9 +14,13 @@ namespace vantorel::test::site {
 
 // Makes the project of the database in folder with "vantorel new", sets it up with
 // configure_kinds.vbs and then each of moreScripts (files of tests/site), and generates its site
-// into folder/KIND; the site's folder.
+// into folder/KIND; the site's folder. environment goes before each command (see runTool).
 std::filesystem::path generateKindsSite(const ShopDatabase& db, const std::filesystem::path& folder,
-                                        const std::vector<std::string>& moreScripts);
+                                        const std::vector<std::string>& moreScripts,
+                                        const std::string& environment = "");
+
+// The generated site of the database, whose tables are there; generated on first use.
+const std::filesystem::path& generatedKinds(const ShopDatabase& db);
 
 // Logs a user of the kinds database in (every one's password is "secret"); a log-in that does not
 // redirect fails the test.

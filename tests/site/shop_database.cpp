@@ -17,7 +17,7 @@ void prepareServers(TestDatabases& db) {
   data::Connection postgres =
       data::Connection::open(db.postgres().connectionString(u"postgres")).value();
   data::Connection maria = data::Connection::open(db.mariadb().connectionString(u"")).value();
-  for (const char16_t* name : {u"shop", u"kinds"}) {
+  for (const char16_t* name : {u"shop", u"kinds", u"intl"}) {
     // An empty file is an empty SQLite database; a connection never makes one.
     std::ofstream(db.folder() / (toUtf8(name) + ".sqlite")).close();
     data::execute(postgres, u"CREATE DATABASE " + std::u16string(name) +
@@ -26,6 +26,9 @@ void prepareServers(TestDatabases& db) {
     data::execute(maria, u"CREATE DATABASE " + std::u16string(name) + u" CHARACTER SET utf8mb4")
         .value();
   }
+  // MariaDB's three-byte UTF-8, in which a character outside the Basic Multilingual Plane has no
+  // place.
+  data::execute(maria, u"CREATE DATABASE intl3 CHARACTER SET utf8mb3").value();
 }
 
 [[maybe_unused]] const TestDatabases* const kRegistered = registerTestDatabases(prepareServers);

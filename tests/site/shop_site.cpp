@@ -30,9 +30,9 @@ std::string withSetting(const std::string& config, const std::string& name,
 
 }  // namespace
 
-void runTool(const std::string& arguments) {
+void runTool(const std::string& arguments, const std::string& environment) {
   std::string output;
-  if (runCommand(std::string(VANTOREL_CLI_PATH) + " " + arguments, output) != 0) {
+  if (runCommand(environment + std::string(VANTOREL_CLI_PATH) + " " + arguments, output) != 0) {
     throw std::runtime_error(arguments + " failed: " + output);
   }
 }

@@ -23,8 +23,9 @@ std::filesystem::path deployShop(const std::filesystem::path& generated, const S
 // The same into the folder site, made afresh.
 void deploySite(const std::filesystem::path& generated, const ShopDatabase& db,
                 const std::filesystem::path& site);
-// Runs the command line tool with the arguments; std::runtime_error with its output on a failure.
-void runTool(const std::string& arguments);
+// Runs the command line tool with the arguments, after environment (e.g. "env NAME=value ")
+// when given; std::runtime_error with its output on a failure.
+void runTool(const std::string& arguments, const std::string& environment = "");
 
 // One deployed site per database, its rows made afresh.
 std::vector<std::pair<ShopDatabase, std::filesystem::path>> freshSites(TestDatabases& databases,

@@ -49,44 +49,6 @@ std::size_t characterLength(std::u16string_view text, std::size_t i) {
   return (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ? 2 : 1;
 }
 
-std::string iconvName(int codePage) {
-  switch (codePage) {
-    case 1200:
-      return "UTF-16LE";
-    case 1201:
-      return "UTF-16BE";
-    case 10000:
-      return "MACINTOSH";
-    case 12000:
-      return "UTF-32LE";
-    case 12001:
-      return "UTF-32BE";
-    case 20866:
-      return "KOI8-R";
-    case 20932:
-    case 51932:
-      return "EUC-JP";
-    case 21866:
-      return "KOI8-U";
-    case 28603:
-      return "ISO-8859-13";
-    case 28605:
-      return "ISO-8859-15";
-    case 50220:
-      return "ISO-2022-JP";
-    case 51949:
-      return "EUC-KR";
-    case 54936:
-      return "GB18030";
-    default:
-      break;
-  }
-  if (codePage >= 28592 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
-  // Below 10000 Windows numbers its pages as IBM and glibc does ("CP1250", "CP437", "CP850").
-  if (codePage > 0 && codePage < 10000) return "CP" + std::to_string(codePage);
-  return {};
-}
-
 class Iconv {
  public:
   Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
@@ -175,6 +137,44 @@ bool isBuiltIn(int codePage) {
 }
 
 }  // namespace
+
+std::string iconvName(int codePage) {
+  switch (codePage) {
+    case 1200:
+      return "UTF-16LE";
+    case 1201:
+      return "UTF-16BE";
+    case 10000:
+      return "MACINTOSH";
+    case 12000:
+      return "UTF-32LE";
+    case 12001:
+      return "UTF-32BE";
+    case 20866:
+      return "KOI8-R";
+    case 20932:
+    case 51932:
+      return "EUC-JP";
+    case 21866:
+      return "KOI8-U";
+    case 28603:
+      return "ISO-8859-13";
+    case 28605:
+      return "ISO-8859-15";
+    case 50220:
+      return "ISO-2022-JP";
+    case 51949:
+      return "EUC-KR";
+    case 54936:
+      return "GB18030";
+    default:
+      break;
+  }
+  if (codePage >= 28592 && codePage <= 28599) return "ISO-8859-" + std::to_string(codePage - 28590);
+  // Below 10000 Windows numbers its pages as IBM and glibc does ("CP1250", "CP437", "CP850").
+  if (codePage > 0 && codePage < 10000) return "CP" + std::to_string(codePage);
+  return {};
+}
 
 bool isSupportedCodePage(int codePage) noexcept {
   if (isBuiltIn(codePage)) return true;

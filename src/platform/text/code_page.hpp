@@ -11,6 +11,9 @@ constexpr int kCodePageLatin1 = 28591;
 constexpr int kCodePageAscii = 20127;
 constexpr int kCodePageUtf8 = 65001;
 
+// The name iconv knows a code page by; empty for one it has no name for here.
+std::string iconvName(int codePage);
+
 // True for the code pages this build can convert.
 bool isSupportedCodePage(int codePage) noexcept;
 

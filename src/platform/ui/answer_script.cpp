@@ -17,7 +17,8 @@ namespace {
 constexpr std::u16string_view kSource = u"Vantorel answers";
 
 Failure lineFailure(std::u16string_view origin, int line, std::u16string_view what) {
-  return Failure{std::u16string(origin) + u", line " + toU16(line) + u": " + std::u16string(what),
+  // "FILE:LINE: what", which editors and terminals jump to.
+  return Failure{std::u16string(origin) + u":" + toU16(line) + u": " + std::u16string(what),
                  vberr::kInvalidProcedureCall};
 }
 

@@ -105,8 +105,14 @@ void TerminalProgress::status(int handle, std::u16string_view text) {
 }
 
 void TerminalProgress::percent(int handle, int value) {
-  if (Display* d = find(handle)) {
-    d->percent = value;
+  Display* d = find(handle);
+  if (!d || d->percent == value) return;
+  d->percent = value;
+  // A new percentage of the display on screen is drawn at once: there are at most a hundred of
+  // them, and a phase shorter than the redraw interval would otherwise only ever show its 0%.
+  if (d == &displays_.back()) {
+    draw();
+  } else {
     changed();
   }
 }

@@ -18,6 +18,7 @@ struct Service {
   std::shared_ptr<Backend> backend;
   std::set<int> open;
   int nextHandle = 1;
+  bool displaysEnded = false;
   Notices notices;
 
   Backend& current() {
@@ -98,6 +99,7 @@ Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title, Answ
 int openProgress(std::u16string_view caption, ProgressLook look) {
   Service& s = service();
   std::lock_guard lock(s.mutex);
+  if (s.displaysEnded) return 0;
   int handle = s.nextHandle;
   while (s.open.count(handle)) handle = handle == INT_MAX ? 1 : handle + 1;
   s.nextHandle = handle == INT_MAX ? 1 : handle + 1;
@@ -131,6 +133,14 @@ void closeProgress(int handle) {
   if (!s.isOpen(handle)) return;
   s.open.erase(handle);
   s.current().progressClosed(handle);
+}
+
+void endProgressDisplays() {
+  Service& s = service();
+  std::lock_guard lock(s.mutex);
+  for (const int handle : s.open) s.current().progressClosed(handle);
+  s.open.clear();
+  s.displaysEnded = true;
 }
 
 void yieldToHost() {
@@ -169,6 +179,7 @@ void setBackendForTesting(std::shared_ptr<Backend> backend) {
   std::lock_guard lock(s.mutex);
   s.backend = std::move(backend);
   s.open.clear();
+  s.displaysEnded = false;
 }
 
 }  // namespace vantorel::ui

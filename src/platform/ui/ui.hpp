@@ -35,6 +35,10 @@ bool isProgressCancelled(int handle);
 void closeProgress(int handle);
 // Called by long operations between steps.
 void yieldToHost();
+// For a host whose output is complete: every display is closed and none opens any more, so that
+// what the process still does on its way out (releasing a project) draws nothing after its last
+// line.
+void endProgressDisplays();
 
 // Holds a display open for a scope.
 class ProgressDisplay {

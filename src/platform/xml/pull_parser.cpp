@@ -244,19 +244,21 @@ PullParser::Event PullParser::next() {
       const std::size_t end = lt == std::string_view::npos ? text_.size() : lt;
       const std::string_view raw = text_.substr(pos_, end - pos_);
       pos_ = end;
-      // Text outside every element is not part of the document; whitespace-only text is layout.
-      if (names_.empty()) continue;
-      bool blank = true;
-      for (const char c : raw) {
-        if (!isXmlBlank(c)) {
-          blank = false;
-          break;
-        }
-      }
-      if (blank) continue;
-      if (raw.find('&') == std::string_view::npos) {
+      // Whitespace-only text is layout; outside every element nothing else may stand.
+      std::size_t firstNonBlank = 0;
+      while (firstNonBlank < raw.size() && isXmlBlank(raw[firstNonBlank])) ++firstNonBlank;
+      if (firstNonBlank == raw.size()) continue;
+      if (names_.empty()) return fail(start_ + firstNonBlank, kTextOutsideRoot);
+      const std::size_t firstAmp = raw.find('&', firstNonBlank);
+      if (firstAmp == std::string_view::npos) {
         content_ = raw;
       } else {
+        for (std::size_t amp = firstAmp; amp != std::string_view::npos;
+             amp = raw.find('&', amp + 1)) {
+          if (auto why = referenceFault(raw.substr(amp), false, doctype_)) {
+            return fail(start_ + amp, std::move(*why));
+          }
+        }
         contentStorage_.clear();
         appendExpanded(contentStorage_, raw);
         content_ = contentStorage_;
@@ -276,6 +278,7 @@ PullParser::Event PullParser::next() {
       return last_ = Event::CData;
     } else if (rest.starts_with("<!DOCTYPE")) {
       if (seenRoot_) return fail(start_, "document type declaration after the root element");
+      doctype_ = true;
       pos_ += 9;
       if (!skipDoctype()) return fail(start_, "unclosed document type declaration");
     } else if (rest.starts_with("<?")) {
@@ -294,6 +297,7 @@ PullParser::Event PullParser::startTag() {
   bool unusual = false;
   const std::size_t nameStop = nameEnd(nameStart, unusual);
   if (nameStop == nameStart) return fail(start_, "a start tag without a valid element name");
+  if (names_.empty() && seenRoot_) return fail(start_, kSecondRoot);
   storage_.clear();
   expanded_.clear();
   attributes_.clear();
@@ -329,24 +333,31 @@ PullParser::Event PullParser::startTag() {
     if (pos_ >= text_.size() || (text_[pos_] != '"' && text_[pos_] != '\'')) {
       return fail(pos_, "an attribute value without quotes");
     }
-    // Up to the closing quote, a reference or a byte that may begin U+FFFE or U+FFFF, whichever
-    // comes first; most values have none of the last two.
+    // Up to the closing quote, a reference, a '<' or a byte that may begin U+FFFE or U+FFFF,
+    // whichever comes first; most values have none of the last three.
     const char* p = text_.data();
     const std::size_t n = text_.size();
     const bool doubleQuoted = text_[pos_] == '"';
-    const std::size_t stop = doubleQuoted ? scan::findFirstOf<'"', '&', '\xEF'>(p, pos_ + 1, n)
-                                          : scan::findFirstOf<'\'', '&', '\xEF'>(p, pos_ + 1, n);
-    const bool plain = stop < n && p[stop] != '&' && p[stop] != '\xEF';
+    const std::size_t stop = doubleQuoted
+                                 ? scan::findFirstOf<'"', '&', '\xEF', '<'>(p, pos_ + 1, n)
+                                 : scan::findFirstOf<'\'', '&', '\xEF', '<'>(p, pos_ + 1, n);
+    const bool plain = stop < n && (p[stop] == '"' || p[stop] == '\'');
     const std::size_t close = plain          ? stop
                               : doubleQuoted ? scan::findFirstOf<'"'>(p, stop, n)
                                              : scan::findFirstOf<'\''>(p, stop, n);
     if (close >= n) return fail(pos_, "an unclosed attribute value");
     const std::size_t rawStart = pos_ + 1;
     const std::string_view raw = text_.substr(rawStart, close - rawStart);
+    // A reference to a character no file can hold is not refused here: it is told in
+    // unholdableAt, for a reader that can leave the value out and say so.
     if (!plain) {
-      for (std::size_t amp = raw.find('&', stop - rawStart); amp != std::string_view::npos;
-           amp = raw.find('&', amp + 1)) {
-        if (referenceLength(raw.substr(amp)) == 0) return fail(rawStart + amp, kBareAmpersand);
+      for (std::size_t at = raw.find_first_of("&<", stop - rawStart); at != std::string_view::npos;
+           at = raw.find_first_of("&<", at + 1)) {
+        if (raw[at] == '<') return fail(rawStart + at, kLessThanInValue);
+        const std::string_view ref = raw.substr(at);
+        if (referenceLength(ref) == 0) return fail(rawStart + at, kBareAmpersand);
+        if (ref[1] == '#') continue;
+        if (auto why = referenceFault(ref, true, doctype_)) return fail(rawStart + at, *why);
       }
     }
     std::size_t unholdable = plain ? std::string_view::npos : rawNonCharacter(raw);

@@ -4,11 +4,14 @@
 // it has passed, so a reader can build its own objects without a document beside them.
 //
 // It reads what the documents of ReadMode::Exact read: references to the five predefined
-// entities and to characters are expanded, other references stay as written, and a '&' that
-// begins no reference in an attribute value is an error, as in those documents; line ends
-// and blanks are never normalised; whitespace-only text, comments, processing instructions and
-// the document type (with its internal subset) are skipped. Elements beside the root are parsed
-// and passed on like the root itself.
+// entities and to characters are expanded, and it refuses what those documents refuse
+// (well_formed.hpp): a '&' that begins no reference, a reference to an entity the document does
+// not declare (references to other entities, in a document with a document type, stay as
+// written), a '<' in an attribute value, a second root element and text beside the root. A
+// reference to a character no document can hold is refused in text and told of in an attribute
+// (AttributeView::unholdableAt). Line ends and blanks are never normalised; whitespace-only
+// text, comments, processing instructions and the document type (with its internal subset) are
+// skipped.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,8 +47,9 @@ class PullParser {
  public:
   enum class Event { StartElement, EndElement, Text, CData, End, Error };
 
-  // The text must outlive the parser.
-  explicit PullParser(std::string_view utf8) : text_(utf8) {}
+  // The text must outlive the parser. A byte-order mark at its start is no text.
+  explicit PullParser(std::string_view utf8)
+      : text_(utf8), pos_(utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
 
   // The next event. After End or Error every call returns the same again.
   Event next();
@@ -89,6 +93,7 @@ class PullParser {
   std::size_t pos_ = 0;
   std::size_t start_ = 0;
   bool seenRoot_ = false;
+  bool doctype_ = false;     // other entities than the five may be declared
   bool pendingEnd_ = false;  // the start tag just given was "<a/>"
   bool plainAttributes_ = true;
   bool finished_ = false;

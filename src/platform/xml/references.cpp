@@ -1,5 +1,8 @@
 #include "platform/xml/references.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vantorel::xml {
 
 namespace {
@@ -16,37 +19,6 @@ bool nameChar(char c) noexcept {
 
 bool hexDigit(char c) noexcept {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Past the end of the construct that starts at from and ends with close; the text's end when
-// it does not.
-std::size_t past(std::string_view text, std::string_view close, std::size_t from) noexcept {
-  const std::size_t end = text.find(close, from);
-  return end == std::string_view::npos ? text.size() : end + close.size();
-}
-
-// Past "<!DOCTYPE ...>", whose internal subset may hold '>' in quoted strings and comments.
-std::size_t pastDoctype(std::string_view text, std::size_t i) noexcept {
-  int brackets = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '"' || c == '\'') {
-      i = past(text, std::string_view(&c, 1), i + 1);
-    } else if (text.substr(i, 4) == "<!--") {
-      i = past(text, "-->", i + 4);
-    } else if (c == '[') {
-      ++brackets;
-      ++i;
-    } else if (c == ']') {
-      --brackets;
-      ++i;
-    } else if (c == '>' && brackets <= 0) {
-      return i + 1;
-    } else {
-      ++i;
-    }
-  }
-  return i;
 }
 
 }  // namespace
@@ -68,34 +40,30 @@ std::size_t referenceLength(std::string_view text) noexcept {
   return i < text.size() && text[i] == ';' ? i + 1 : 0;
 }
 
-std::size_t firstBareAmpersandInAttribute(std::string_view text) noexcept {
-  std::size_t i = 0;
-  while ((i = text.find('<', i)) != std::string_view::npos) {
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with("<!--")) {
-      i = past(text, "-->", i + 4);
-    } else if (rest.starts_with("<![CDATA[")) {
-      i = past(text, "]]>", i + 9);
-    } else if (rest.starts_with("<?")) {
-      i = past(text, "?>", i + 2);
-    } else if (rest.starts_with("<!")) {
-      i = pastDoctype(text, i + 2);
-    } else if (rest.starts_with("</")) {
-      i = past(text, ">", i + 2);
-    } else {
-      // A start tag: its values are the quoted runs before its '>'.
-      for (++i; i < text.size() && text[i] != '>'; ++i) {
-        if (text[i] != '"' && text[i] != '\'') continue;
-        const std::size_t close = text.find(text[i], i + 1);
-        if (close == std::string_view::npos) return std::string_view::npos;
-        for (std::size_t amp = text.find('&', i + 1); amp < close; amp = text.find('&', amp + 1)) {
-          if (referenceLength(text.substr(amp)) == 0) return amp;
-        }
-        i = close;
-      }
+std::optional<std::string> referenceFault(std::string_view text, bool inAttribute,
+                                          bool entitiesDeclarable) {
+  const std::size_t length = referenceLength(text);
+  if (length == 0) return std::string(inAttribute ? kBareAmpersand : kBareAmpersandInText);
+  const std::string_view reference = text.substr(0, length);
+  const std::string_view name = reference.substr(1, length - 2);
+  if (name[0] != '#') {
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos" ||
+        entitiesDeclarable) {
+      return std::nullopt;
     }
+    return "the entity \"" + std::string(reference) +
+           "\" is not defined (XML defines &amp;, &lt;, &gt;, &quot; and &apos;)";
   }
-  return std::string_view::npos;
+  const bool hex = name.size() > 1 && name[1] == 'x';
+  std::uint32_t value = 0;
+  for (const char c : name.substr(hex ? 2 : 1)) {
+    const std::uint32_t digit = c <= '9' ? static_cast<std::uint32_t>(c - '0')
+                                         : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+    // Beyond U+10FFFF the value only needs to stay there.
+    value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
+  }
+  if (value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) return std::nullopt;
+  return "\"" + std::string(reference) + "\" refers to a character no XML document can hold";
 }
 
 }  // namespace vantorel::xml

@@ -6,8 +6,8 @@
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
-#include "platform/xml/references.hpp"
 #include "platform/xml/text_position.hpp"
+#include "platform/xml/well_formed.hpp"
 #include "platform/xml/xml_text.hpp"
 
 namespace vantorel::xml {
@@ -59,10 +59,11 @@ class StringWriter final : public pugi::xml_writer {
   std::string& out_;
 };
 
-// A '&' that begins no reference in an attribute value, which pugixml keeps as written; where
-// the bytes are no UTF-8, it is looked for in their UTF-8 form (when their mark or declaration
-// names their encoding) and placed by line and column only.
-std::optional<ParseError> bareAmpersand(std::string_view bytes, pugi::xml_encoding used) {
+// What pugixml takes as written though a well-formed document cannot hold it (well_formed.hpp);
+// where the bytes are no UTF-8, it is looked for in their UTF-8 form (when their mark or
+// declaration names their encoding) and placed by line and column only.
+std::optional<ParseError> markupFault(std::string_view bytes, pugi::xml_encoding used,
+                                      bool fragment) {
   std::string converted;
   std::string_view utf8 = bytes;
   if (used != pugi::encoding_utf8) {
@@ -72,13 +73,14 @@ std::optional<ParseError> bareAmpersand(std::string_view bytes, pugi::xml_encodi
   } else if (utf8.starts_with("\xEF\xBB\xBF")) {
     utf8.remove_prefix(3);  // the byte-order mark stands in no column
   }
-  const std::size_t at = firstBareAmpersandInAttribute(utf8);
-  if (at == std::string_view::npos) return std::nullopt;
-  const TextPosition position = positionOf(utf8, static_cast<std::ptrdiff_t>(at));
-  ParseError error{
-      .line = position.line, .column = position.column, .description = fromUtf8(kBareAmpersand)};
+  const std::optional<MarkupFault> fault = firstMarkupFault(utf8, fragment);
+  if (!fault) return std::nullopt;
+  const TextPosition position = positionOf(utf8, static_cast<std::ptrdiff_t>(fault->offset));
+  ParseError error{.line = position.line,
+                   .column = position.column,
+                   .description = fromUtf8(fault->description)};
   if (used == pugi::encoding_utf8) {
-    error.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(at);
+    error.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(fault->offset);
   }
   return error;
 }
@@ -107,9 +109,10 @@ std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes, Rea
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), parseOptions(mode), pugiEncoding(encoding));
   if (result) {
-    std::optional<ParseError> bare = bareAmpersand(bytes, result.encoding);
-    if (bare) doc.reset();
-    return bare;
+    std::optional<ParseError> fault =
+        markupFault(bytes, result.encoding, mode == ReadMode::NormalisedFragment);
+    if (fault) doc.reset();
+    return fault;
   }
   doc.reset();
   ParseError error;

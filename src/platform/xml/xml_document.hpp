@@ -62,7 +62,8 @@ struct ParseError {
 };
 
 // Nothing on success; the document is then what was read. On failure it is empty. In every
-// mode a '&' that begins no reference in an attribute value fails (references.hpp).
+// mode what a well-formed document cannot hold fails though pugixml would take it
+// (well_formed.hpp); NormalisedFragment alone takes elements and text beside the root.
 [[nodiscard]] std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes,
                                                     ReadMode mode,
                                                     Encoding encoding = Encoding::Auto);

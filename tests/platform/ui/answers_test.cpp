@@ -80,14 +80,14 @@ TEST(AnswerScriptTest, MalformedLinesAndMisfitsAreClearErrors) {
     const char* script;
     const char* mentions;
   } bad[] = {
-      {"Yes\nMaybe\n", "line 2"}, {"=> Yes\n", "nothing before"}, {"Title =>\n", "no answer"},
-      {"0\n", "numbered from 1"}, {"12345678901\n", "too large"},
+      {"Yes\nMaybe\n", "a.txt:2: "}, {"=> Yes\n", "nothing before"}, {"Title =>\n", "no answer"},
+      {"0\n", "numbered from 1"},    {"12345678901\n", "too large"},
   };
   for (const Case& c : bad) {
     const Expected<AnswerScript> parsed = AnswerScript::parse(c.script, u"a.txt");
     ASSERT_FALSE(parsed.ok()) << c.script;
     const std::string text = toUtf8(parsed.failure().text);
-    EXPECT_TRUE(text.starts_with("a.txt, line ")) << text;
+    EXPECT_TRUE(text.starts_with("a.txt:")) << text;
     EXPECT_NE(text.find(c.mentions), std::string::npos) << text;
     EXPECT_EQ(parsed.failure().number, vberr::kInvalidProcedureCall);
   }
@@ -166,8 +166,7 @@ TEST_F(ScriptedBackendTest, UnreadableFileStopsTheRunAtTheFirstQuestion) {
   auto bad = dir.path() / "bad.txt";
   std::ofstream(bad) << "Yes\nperhaps\n";
   use({false, false, fromUtf8(bad.string())});
-  EXPECT_TRUE(
-      raised().starts_with("Vantorel answers 5: " + bad.string() + ", line 2: unknown answer"))
+  EXPECT_TRUE(raised().starts_with("Vantorel answers 5: " + bad.string() + ":2: unknown answer"))
       << raised();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/vb_errors.hpp"
+#include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
 #include "platform/ui/terminal_backend.hpp"
 #include "platform/ui/terminal_progress.hpp"
@@ -181,17 +182,36 @@ TEST(TerminalTest, ProgressLineFitsTheWidth) {
   }
 }
 
-TEST(TerminalTest, RedrawsAtMostTenTimesASecond) {
+// The display moves with the work however short its phase: each new percentage is drawn at
+// once, a repeated one is not, and status lines are drawn at most ten times a second.
+TEST(TerminalTest, EveryPercentageIsDrawnAndStatusLinesTenTimesASecond) {
   Pipe out;
   TerminalProgress p(out.fd[1]);
-  p.opened(1, u"Work", ProgressLook::Standard);
-  for (int i = 0; i <= 100; ++i) p.percent(1, i);
-  std::string first = out.drain();
-  EXPECT_LE(std::count(first.begin(), first.end(), '\r'), 2);
+  p.opened(1, u"Work", ProgressLook::Compact);
+  for (int i = 0; i <= 100; ++i) {
+    p.percent(1, i);
+    p.percent(1, i);
+  }
+  const std::string drawn = out.drain();
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\r'), 101);
+  for (const int percent : {0, 1, 37, 99, 100}) {
+    EXPECT_NE(drawn.find("Work " + std::to_string(percent) + "%\x1b[K"), std::string::npos)
+        << percent;
+  }
+  // Beneath another display a percentage waits for its turn on screen.
+  p.opened(2, u"Inner", ProgressLook::Compact);
+  static_cast<void>(out.drain());
+  p.percent(1, 50);
+  EXPECT_EQ(out.drain().find("Work"), std::string::npos);
+  p.closed(2);
+  EXPECT_NE(out.drain().find("Work 50%"), std::string::npos);
+
+  for (int i = 0; i < 50; ++i) p.status(1, u"step " + fromUtf8(std::to_string(i)));
+  const std::string statuses = out.drain();
+  EXPECT_LE(std::count(statuses.begin(), statuses.end(), '\r'), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   p.idle();
-  std::string later = out.drain();
-  EXPECT_NE(later.find("100%"), std::string::npos);
+  EXPECT_NE(out.drain().find("Work: step 49 50%"), std::string::npos);
   p.closed(1);
   EXPECT_EQ(out.drain(), "\r\x1b[K");
 }

@@ -167,6 +167,23 @@ TEST_F(UiServiceTest, ProgressCallsAreRecordedAndClosedHandlesIgnored) {
   closeProgress(h2);
 }
 
+// Once a host's output is complete, the displays still open close and no new one shows, while
+// questions are still put.
+TEST_F(UiServiceTest, EndedDisplaysCloseAndNoneOpens) {
+  const int open = openProgress(u"Work");
+  ASSERT_GT(open, 0);
+  endProgressDisplays();
+  ASSERT_EQ(rec->events(Kind::Closed).size(), 1u);
+  EXPECT_EQ(rec->events(Kind::Closed)[0].handle, open);
+  const int later = openProgress(u"Unloading");
+  EXPECT_EQ(later, 0);
+  setProgressPercent(later, 50);
+  closeProgress(later);
+  EXPECT_EQ(rec->events(Kind::Opened).size(), 1u);
+  EXPECT_EQ(rec->events(Kind::Percent).size(), 0u);
+  EXPECT_EQ(messageBox(u"Still asked", u"", Buttons::YesNo), Answer::Yes);
+}
+
 TEST_F(UiServiceTest, CtrlCCancelsEveryDisplay) {
   ProgressDisplay d(u"Work");
   EXPECT_FALSE(d.isCancelled());

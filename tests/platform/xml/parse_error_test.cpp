@@ -51,8 +51,8 @@ TEST(XmlParseErrors, AnUnreadableFileIsNamedWithoutAPosition) {
 }
 
 // A '&' that begins no reference is refused in an attribute value in every read mode, and by
-// the streamed reader, at its place; references of every form, and a '&' in text, a CDATA
-// section, a comment or a processing instruction, are read as before.
+// the streamed reader, at its place; references of every form, and a '&' in a CDATA section, a
+// comment or a processing instruction, are read as before (well_formed_test.cpp has the rest).
 TEST(XmlParseErrors, AnAmpersandThatBeginsNoReferenceIsRefusedInAValue) {
   struct Case {
     const char* text;
@@ -98,7 +98,7 @@ TEST(XmlParseErrors, AnAmpersandThatBeginsNoReferenceIsRefusedInAValue) {
 
   const std::string accepted =
       "<!DOCTYPE a [<!ENTITY e \"&#38;\">]><a b=\"&lt;&#65;&#x42;&e;&x.y-z;\" c='&apos;'>"
-      "t & u<![CDATA[ & ]]><!-- & --><?p & ?></a>";
+      "t &amp; u<![CDATA[ & ]]><!-- & --><?p & ?></a>";
   for (const ReadMode mode : modes) {
     EXPECT_FALSE(parseBuffer(doc, accepted, mode)) << static_cast<int>(mode);
   }

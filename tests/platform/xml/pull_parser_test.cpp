@@ -80,7 +80,7 @@ TEST(PullParser, ReadsWhatTheDocumentReaderReads) {
       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- c --><a>\r\n  <b x=\"&lt;&amp;&gt;&quot;&apos;\"/>\r\n</a>",
       // Line ends and blanks stay as written, in values and in CDATA.
       "<a v=\"l1\r\nl2\tx\"><![CDATA[code\r\nline ]] > ]]><![CDATA[more]]></a>",
-      "<a>one &#65;&#x42; &unknown; & two</a>",
+      "<a>one &#65;&#x42; &amp; two</a>",
       "<!DOCTYPE a [<!ENTITY e \"v>\"> <!-- ] > -->]><a x=\"&e;\"/>",
       "<a><?pi stuff?><b/><!-- <c> --></a >",
       "<Project><Database><Table TblName=\"T\"><Field FldName=\"F\"/></Table></Database></Project>",
@@ -202,7 +202,8 @@ TEST(PullParser, CountsTheNodesOfAnElement) {
     std::string text;
     std::size_t count;
   } cases[] = {
-      {"<D><T a=\"x>y\"/> <T><F/><F/></T>text<![CDATA[c]]><!-- n --><?p?><T b='/'></T></D><E/>",
+      {"<D><T a=\"x>y\"/> <T><F/><F/></T>text<![CDATA[c]]><!-- n --><?p?><T b='/'></T></D>"
+       "<?p <E/>?>",
        5},
       {"<D></D>", 0},
       {"<D>\r\n  </D>", 0},

@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/test_files.hpp"
 
@@ -13,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The page or include file without its UTF-8 mark.
-std::string readText(const fs::path& file) {
+// The page or include file as UTF-8: a file with a UTF-8 mark is UTF-8, any other is in the
+// code page the page's directive names, as the server reads them; 0 leaves the bytes as they are
+// (without the mark).
+std::string readText(const fs::path& file, int codePage) {
   if (!fs::is_regular_file(file)) throw PageError("include file not found: " + file.string());
   std::string text = readFile(file);
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return text;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.erase(0, 3);
+  return codePage == 0 ? text : toUtf8(decodeCodePage(text, codePage));
 }
 
 std::string lower(std::string s) {
@@ -28,12 +31,13 @@ std::string lower(std::string s) {
 
 // Includes are expanded before any script is looked at, as the server does, so an include
 // inside a "<% %>" block's text is not one.
-std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<fs::path>& open) {
+std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<fs::path>& open,
+                           int codePage) {
   const fs::path canonical = fs::weakly_canonical(file);
   if (!open.insert(canonical).second) throw PageError("include cycle at " + file.string());
   static const std::regex include(R"re(<!--\s*#include\s+(file|virtual)\s*=\s*"([^"]*)"\s*-->)re",
                                   std::regex::icase);
-  const std::string text = readText(file);
+  const std::string text = readText(file, codePage);
   std::string out;
   std::size_t pos = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
@@ -42,7 +46,7 @@ std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<
     const fs::path next = lower((*it)[1].str()) == "virtual"
                               ? root / fs::path(target).relative_path()
                               : file.parent_path() / target;
-    out += expandIncludes(root, next, open);
+    out += expandIncludes(root, next, open, codePage);
     pos = static_cast<std::size_t>(it->position() + it->length());
   }
   out.append(text, pos, std::string::npos);
@@ -64,9 +68,28 @@ std::map<std::string, std::string> directiveAttributes(const std::string& text) 
   return attributes;
 }
 
+namespace {
+
+// The code page the page's directive names for its files; without one, the server's own.
+int sourceCodePage(const fs::path& root, const fs::path& page) {
+  std::set<fs::path> open;
+  const std::string raw = expandIncludes(root, page, open, 0);
+  const std::size_t directive = raw.find("<%@");
+  if (directive != std::string::npos) {
+    const std::size_t close = raw.find("%>", directive);
+    const auto attributes = directiveAttributes(raw.substr(directive + 3, close - directive - 3));
+    if (const auto cp = attributes.find("codepage"); cp != attributes.end()) {
+      return std::stoi(cp->second);
+    }
+  }
+  return kCodePageWindows1252;
+}
+
+}  // namespace
+
 CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   std::set<fs::path> open;
-  const std::string text = expandIncludes(root, page, open);
+  const std::string text = expandIncludes(root, page, open, sourceCodePage(root, page));
   CompiledPage result;
   std::string script;
   std::size_t pos = 0;

@@ -28,7 +28,8 @@ class PageError : public std::runtime_error {
 };
 
 // root is the site's folder: virtual includes resolve from it, file includes from the including
-// file's folder. Files are read as UTF-8, the encoding the generator writes. Raises PageError
+// file's folder. A file with a UTF-8 mark is read as UTF-8, any other in the code page of the
+// page's directive (Windows-1252 without one). Raises PageError
 // for a missing include, an include cycle, an unclosed "<%" or a directive after the start.
 CompiledPage compilePage(const std::filesystem::path& root, const std::filesystem::path& page);
 

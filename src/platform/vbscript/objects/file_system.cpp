@@ -15,7 +15,6 @@
 #include "platform/fs/path.hpp"
 #include "platform/sys/clock.hpp"
 #include "platform/sys/environment.hpp"
-#include "platform/text/byte_order_mark.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/vbscript/host/wscript.hpp"
 #include "platform/vbscript/objects/fs_collections.hpp"
@@ -336,16 +335,15 @@ Ref<TextStream> openTextFile(std::u16string_view spec, std::int32_t ioMode, bool
   auto encoding =
       format == kTristateTrue ? TextStream::Encoding::Unicode : TextStream::Encoding::Ansi;
   if (ioMode == kForReading) {
-    auto bytes = fs::readFile(path);
-    if (!bytes) raiseVbError(vberr::kPermissionDenied);
-    return TextStream::forReading(path, *bytes, encoding);
+    auto reader = TextFileReader::open(path, encoding == TextStream::Encoding::Unicode);
+    if (!reader) raiseVbError(vberr::kPermissionDenied);
+    return TextStream::forReading(path, std::move(*reader));
   }
   if (exists && isReadOnly(path)) raiseVbError(vberr::kPermissionDenied);
   if (ioMode == kForAppending && format == kTristateUseDefault && exists) {
-    auto bytes = fs::readFile(path);
-    if (bytes && detectByteOrderMark(*bytes) == ByteOrderMark::Utf16LittleEndian) {
-      encoding = TextStream::Encoding::Unicode;
-    }
+    // Only the start is read, for its byte-order mark.
+    auto reader = TextFileReader::open(path, false);
+    if (reader && (*reader)->unicode()) encoding = TextStream::Encoding::Unicode;
   }
   return TextStream::forWriting(path, ioMode == kForAppending, encoding);
 }

@@ -14,23 +14,12 @@
 #include "platform/automation/bind.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
-#include "platform/text/byte_order_mark.hpp"
 #include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel::vbs {
 
 namespace {
-
-std::u16string decodeUtf16Le(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-  }
-  return text;
-}
 
 std::string encodeUtf16Le(std::u16string_view text) {
   std::string bytes;
@@ -113,18 +102,11 @@ void closeOpenTextStreams() noexcept {
   }
 }
 
-Ref<TextStream> TextStream::forReading(std::u16string path, std::string_view bytes,
-                                       Encoding encoding) {
+Ref<TextStream> TextStream::forReading(std::u16string path,
+                                       std::unique_ptr<TextFileReader> reader) {
+  const Encoding encoding = reader->unicode() ? Encoding::Unicode : Encoding::Ansi;
   Ref<TextStream> stream(new TextStream(std::move(path), Direction::Read, encoding));
-  // A UTF-8 mark stays in ANSI text as three characters, as the Windows runtime reads it.
-  if (detectByteOrderMark(bytes) == ByteOrderMark::Utf16LittleEndian) {
-    stream->encoding_ = Encoding::Unicode;
-    stream->text_ = decodeUtf16Le(bytes.substr(2));
-  } else if (encoding == Encoding::Unicode) {
-    stream->text_ = decodeUtf16Le(bytes);
-  } else {
-    stream->text_ = fromAnsi(bytes);
-  }
+  stream->reader_ = std::move(reader);
   return stream;
 }
 
@@ -185,48 +167,77 @@ void TextStream::track(std::u16string_view text) {
   }
 }
 
+std::u16string_view TextStream::ahead(std::size_t count) {
+  Expected<std::u16string_view> text = reader_->ahead(count);
+  if (!text) raiseVbError(vberr::kDeviceIoError);
+  return *text;
+}
+
+// A buffer at a time, so that a long Skip holds no more of the file than a short one.
 void TextStream::advance(std::size_t count) {
-  count = std::min(count, text_.size() - position_);
-  track(std::u16string_view(text_).substr(position_, count));
-  position_ += count;
+  while (count > 0) {
+    const std::u16string_view text = ahead(1);
+    if (text.empty()) return;
+    const std::size_t taken = std::min(count, text.size());
+    track(text.substr(0, taken));
+    reader_->take(taken);
+    count -= taken;
+  }
 }
 
 bool TextStream::AtEndOfLine() {
   requireReading();
-  return position_ >= text_.size() || isLineEnd(text_[position_]);
+  const std::u16string_view text = ahead(1);
+  return text.empty() || isLineEnd(text[0]);
 }
 
 bool TextStream::AtEndOfStream() {
   requireReading();
-  return position_ >= text_.size();
+  return atEnd();
 }
 
 std::u16string TextStream::Read(std::int32_t count) {
   requireReading();
   if (count < 0) raiseVbError(vberr::kInvalidProcedureCall);
-  if (count > 0 && position_ >= text_.size()) raiseVbError(vberr::kInputPastEndOfFile);
-  const std::size_t start = position_;
-  advance(static_cast<std::size_t>(count));
-  return text_.substr(start, position_ - start);
+  if (count > 0 && atEnd()) raiseVbError(vberr::kInputPastEndOfFile);
+  const std::u16string_view text = ahead(static_cast<std::size_t>(count));
+  std::u16string read(text.substr(0, static_cast<std::size_t>(count)));
+  advance(read.size());
+  return read;
 }
 
 std::u16string TextStream::ReadAll() {
   requireReading();
-  if (position_ >= text_.size()) raiseVbError(vberr::kInputPastEndOfFile);
-  const std::size_t start = position_;
-  advance(text_.size() - position_);
-  return text_.substr(start);
+  if (atEnd()) raiseVbError(vberr::kInputPastEndOfFile);
+  for (;;) {
+    Expected<bool> more = reader_->more();
+    if (!more) raiseVbError(vberr::kDeviceIoError);
+    if (!*more) break;
+  }
+  std::u16string read(reader_->ahead());
+  advance(read.size());
+  return read;
 }
 
 std::u16string TextStream::ReadLine() {
   requireReading();
-  if (position_ >= text_.size()) raiseVbError(vberr::kInputPastEndOfFile);
-  std::size_t end = position_;
-  while (end < text_.size() && !isLineEnd(text_[end])) ++end;
-  std::u16string line = text_.substr(position_, end - position_);
-  std::size_t consumed = end - position_;
-  if (end < text_.size()) {
-    consumed += (text_[end] == u'\r' && end + 1 < text_.size() && text_[end + 1] == u'\n') ? 2 : 1;
+  if (atEnd()) raiseVbError(vberr::kInputPastEndOfFile);
+  // The line's end may lie beyond what is read so far; and a CR at the end of what is read
+  // needs one character more to tell whether an LF follows.
+  std::size_t end = 0;
+  for (;;) {
+    const std::u16string_view text = reader_->ahead();
+    while (end < text.size() && !isLineEnd(text[end])) ++end;
+    if (end < text.size()) break;
+    Expected<bool> more = reader_->more();
+    if (!more) raiseVbError(vberr::kDeviceIoError);
+    if (!*more && reader_->ahead().size() == end) break;
+  }
+  std::u16string_view text = ahead(end + 2);
+  std::u16string line(text.substr(0, end));
+  std::size_t consumed = end;
+  if (end < text.size()) {
+    consumed += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
   }
   advance(consumed);
   return line;
@@ -235,7 +246,7 @@ std::u16string TextStream::ReadLine() {
 void TextStream::Skip(std::int32_t count) {
   requireReading();
   if (count < 0) raiseVbError(vberr::kInvalidProcedureCall);
-  if (count > 0 && position_ >= text_.size()) raiseVbError(vberr::kInputPastEndOfFile);
+  if (count > 0 && atEnd()) raiseVbError(vberr::kInputPastEndOfFile);
   advance(static_cast<std::size_t>(count));
 }
 
@@ -286,6 +297,7 @@ void TextStream::Close() {
   if (!flush()) raiseVbError(vberr::kPermissionDenied);
   closed_ = true;
   text_.clear();
+  reader_.reset();
   forget();
 }
 
@@ -296,6 +308,7 @@ void TextStream::terminate() noexcept {
     // Nobody is left to tell; a script that wants to know calls Close.
   }
   closed_ = true;
+  reader_.reset();
   forget();
 }
 

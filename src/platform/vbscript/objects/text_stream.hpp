@@ -1,13 +1,16 @@
 #pragma once
-// TextStream: a whole text file read into memory, or text gathered in memory and written to
-// the file when the stream is closed or released: replacing it atomically, or appended to it.
+// TextStream: a text file read as the calls ask for it (text_file_reader.hpp), or text gathered
+// in memory and written to the file when the stream is closed or released: replacing it
+// atomically, or appended to it.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/automation/object.hpp"
 #include "platform/base/expected.hpp"
+#include "platform/vbscript/objects/text_file_reader.hpp"
 
 namespace vantorel::vbs {
 
@@ -15,9 +18,7 @@ class TextStream : public Object {
  public:
   enum class Encoding { Ansi, Unicode };
 
-  // Decodes the file's bytes: Unicode skips its byte-order mark; ANSI text that starts with a
-  // UTF-16 LE byte-order mark is read as Unicode all the same.
-  static Ref<TextStream> forReading(std::u16string path, std::string_view bytes, Encoding encoding);
+  static Ref<TextStream> forReading(std::u16string path, std::unique_ptr<TextFileReader> reader);
   // `append` keeps what the file holds when the stream is closed and adds to it.
   static Ref<TextStream> forWriting(std::u16string path, bool append, Encoding encoding);
 
@@ -48,7 +49,10 @@ class TextStream : public Object {
 
   void requireReading();
   void requireWriting();
-  // Moves past `count` characters, keeping Line and Column.
+  // The characters not yet read: at least `count` unless the file ends first.
+  std::u16string_view ahead(std::size_t count);
+  bool atEnd() { return ahead(1).empty(); }
+  // Moves past `count` characters of ahead(), keeping Line and Column.
   void advance(std::size_t count);
   void track(std::u16string_view text);
   // Writes out what waits; the file layer's failure when it cannot.
@@ -60,8 +64,8 @@ class TextStream : public Object {
   Direction direction_;
   Encoding encoding_;
   bool closed_ = false;
-  std::u16string text_;  // what is read, or what waits to be written
-  std::size_t position_ = 0;
+  std::unique_ptr<TextFileReader> reader_;  // reading
+  std::u16string text_;                     // writing: what waits to be written
   std::int32_t line_ = 1;
   std::int32_t column_ = 1;
   bool afterCarriageReturn_ = false;
