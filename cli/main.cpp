@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   vantorel::setUpEngine();
   const int code = dispatch(argc, argv);
   // Output that never reached its file (a full disk, a closed pipe) is a failure of the run.
-  if (!vantorel::cli::standardOutputWritten()) return code == 0 ? 1 : code;
+  // A failed run has said why already.
+  if (code == 0 && !vantorel::cli::standardOutputWritten()) return 1;
   return code;
 }
