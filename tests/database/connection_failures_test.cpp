@@ -168,5 +168,39 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
   }
 }
 
+// A server's message naming a table outside ASCII comes whole, up to its last word: MariaDB's
+// driver counts such a message short.
+TEST_F(ConnectionFailures, ServerMessagesOutsideAsciiComeWhole) {
+  const auto all = backends(databases());
+  struct Case {
+    Dbms dbms;
+    const char16_t* table;
+    std::u16string message;  // what the failure's text must hold
+  } cases[] = {
+      {Dbms::MariaDb, u"Øl_missing", u"Table 'vantorel.Øl_missing' doesn't exist"},
+      {Dbms::MariaDb, u"ØØØØ_Ù_東京_missing",
+       u"Table 'vantorel.ØØØØ_Ù_東京_missing' doesn't exist"},
+      {Dbms::Postgres, u"Øl_missing", u"relation \"Øl_missing\" does not exist"},
+  };
+  for (const Case& c : cases) {
+    const Backend& b = backend(all, c.dbms);
+    SCOPED_TRACE(b.label);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
+    const Expected<data::QueryResult> refused =
+        data::runQuery(connection, u"SELECT * FROM " + connection.quoteName(c.table));
+    ASSERT_FALSE(refused) << "ran";
+    EXPECT_NE(refused.failure().text.find(c.message), std::u16string::npos)
+        << toUtf8(refused.failure().text);
+    EXPECT_FALSE(data::isConnectionLost(refused.failure()));
+  }
+  // A connection refused in the server's words, on the connection's own handle.
+  const Expected<Connection> unknown =
+      Connection::open(databases().mariadb().connectionString(u"Øl_ØØ_東京_missing"));
+  ASSERT_FALSE(unknown) << "opened";
+  EXPECT_NE(unknown.failure().text.find(u"Unknown database 'Øl_ØØ_東京_missing'"),
+            std::u16string::npos)
+      << toUtf8(unknown.failure().text);
+}
+
 }  // namespace
 }  // namespace vantorel::test

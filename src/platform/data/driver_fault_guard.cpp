@@ -1,0 +1,68 @@
+#include "platform/data/driver_fault_guard.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace vantorel::data {
+
+namespace {
+
+// The threads inside a driver call, by slot: read by the signal handler, so lock-free atomics
+// rather than a thread-local or a locked list. More threads at once than slots go unmarked.
+constexpr int kSlots = 64;
+std::atomic<pthread_t> gInCall[kSlots];
+static_assert(std::atomic<pthread_t>::is_always_lock_free, "read from a signal handler");
+
+bool insideDriverCall() noexcept {
+  const pthread_t self = pthread_self();
+  for (const std::atomic<pthread_t>& slot : gInCall) {
+    if (pthread_equal(slot.load(), self)) return true;
+  }
+  return false;
+}
+
+void onFault(int signal) {
+  if (insideDriverCall()) {
+    constexpr char kMessage[] =
+        "vantorel: the database driver failed after the connection to the server broke; "
+        "the run ends here and nothing was saved\n";
+    static_cast<void>(::write(STDERR_FILENO, kMessage, sizeof kMessage - 1));
+    ::_exit(1);
+  }
+  // Any other fault is a crash as before: the default action, when the instruction runs again.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, nullptr);
+}
+
+}  // namespace
+
+void installDriverFaultGuard() noexcept {
+  struct sigaction sa {};
+  sa.sa_handler = &onFault;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (const int signal : {SIGSEGV, SIGBUS}) sigaction(signal, &sa, nullptr);
+}
+
+DriverCallMark::DriverCallMark() noexcept {
+  const pthread_t self = pthread_self();
+  for (int i = 0; i < kSlots; ++i) {
+    pthread_t none{};
+    if (gInCall[i].compare_exchange_strong(none, self)) {
+      slot_ = i;
+      return;
+    }
+  }
+}
+
+DriverCallMark::~DriverCallMark() {
+  if (slot_ >= 0) gInCall[slot_].store(pthread_t{});
+}
+
+}  // namespace vantorel::data
