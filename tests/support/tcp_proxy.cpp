@@ -76,6 +76,12 @@ void TcpProxy::arm(Fault fault, std::uint64_t afterBytes) {
   static_cast<void>(::write(wake_[1], &byte, 1));
 }
 
+void TcpProxy::stallNow() {
+  const std::lock_guard lock(mutex_);
+  fault_ = Fault::Stall;
+  limit_ = forwarded_.load();
+}
+
 void TcpProxy::closeAll() {
   for (const Pair& pair : pairs_) {
     ::close(pair.client);

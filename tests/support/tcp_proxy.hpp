@@ -24,6 +24,8 @@ class TcpProxy {
   // Starts a new run: drops the connections of the last one, resets the counts and sets what
   // happens once afterBytes bytes have been passed on.
   void arm(Fault fault, std::uint64_t afterBytes = 0);
+  // Stalls the connections open now from their next byte on, keeping them.
+  void stallNow();
   std::uint64_t bytesForwarded() const noexcept { return forwarded_.load(); }
   // The count when the server's last byte was passed on.
   std::uint64_t lastReplyEnd() const noexcept { return lastReplyEnd_.load(); }
