@@ -186,7 +186,9 @@ int main(int argc, char** argv) {
   // A reader that went away (`vantorel check p.vtp | head -1`) makes a write fail, and the run
   // ends with 1 as for any output that was not written, rather than dying of SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  vantorel::data::installDriverFaultGuard();
+  vantorel::data::installDriverFaultGuard(
+      "vantorel: the database driver failed after the connection to the server broke; the run "
+      "ends here and nothing was saved\n");
   vantorel::sys::keepFreedMemoryMapped();
   vantorel::sys::publishDataFolder();
   vantorel::setUpEngine();

@@ -16,6 +16,7 @@ namespace {
 constexpr int kSlots = 64;
 std::atomic<pthread_t> gInCall[kSlots];
 static_assert(std::atomic<pthread_t>::is_always_lock_free, "read from a signal handler");
+std::atomic<const char*> gMessage{nullptr};
 
 bool insideDriverCall() noexcept {
   const pthread_t self = pthread_self();
@@ -27,10 +28,9 @@ bool insideDriverCall() noexcept {
 
 void onFault(int signal) {
   if (insideDriverCall()) {
-    constexpr char kMessage[] =
-        "vantorel: the database driver failed after the connection to the server broke; "
-        "the run ends here and nothing was saved\n";
-    static_cast<void>(::write(STDERR_FILENO, kMessage, sizeof kMessage - 1));
+    if (const char* message = gMessage.load()) {
+      static_cast<void>(::write(STDERR_FILENO, message, std::strlen(message)));
+    }
     ::_exit(1);
   }
   // Any other fault is a crash as before: the default action, when the instruction runs again.
@@ -42,7 +42,8 @@ void onFault(int signal) {
 
 }  // namespace
 
-void installDriverFaultGuard() noexcept {
+void installDriverFaultGuard(const char* message) noexcept {
+  gMessage.store(message);
   struct sigaction sa {};
   sa.sa_handler = &onFault;
   sigemptyset(&sa.sa_mask);
