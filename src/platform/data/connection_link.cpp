@@ -198,15 +198,17 @@ void ConnectionLink::watch(std::stop_token stop) {
       reason = Cut::TimedOut;
     }
     if (reason == Cut::None) continue;
-    cut_.store(reason);
-    shutSockets();
+    shutLink(reason);
   }
 }
 
-void ConnectionLink::shutSockets() {
+void ConnectionLink::shutLink(Cut reason) {
   const std::lock_guard lock(mutex_);
   // While connecting the driver's socket is not known yet: every socket made since is taken.
   const std::vector<int> fds = connecting_ ? newSockets() : sockets_;
+  // A file database (SQLite) has no link to shut: its call ends by itself, however long.
+  if (fds.empty()) return;
+  cut_.store(reason);
   // shutdown, not close: the driver still owns the descriptors and closes them itself; its
   // waiting read returns at once with the end of the stream.
   for (const int fd : fds) ::shutdown(fd, SHUT_RDWR);

@@ -75,7 +75,8 @@ class ConnectionLink {
 
  private:
   void watch(std::stop_token stop);
-  void shutSockets();
+  // Shuts the connection's sockets, so that the waiting call returns, and marks the link lost.
+  void shutLink(Cut reason);
   std::vector<int> newSockets() const;
 
   std::chrono::seconds limit_;
