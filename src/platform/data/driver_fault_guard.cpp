@@ -17,6 +17,8 @@ constexpr int kSlots = 64;
 std::atomic<pthread_t> gInCall[kSlots];
 static_assert(std::atomic<pthread_t>::is_always_lock_free, "read from a signal handler");
 std::atomic<const char*> gMessage{nullptr};
+struct sigaction gPreviousSegv {};
+struct sigaction gPreviousBus {};
 
 bool insideDriverCall() noexcept {
   const pthread_t self = pthread_self();
@@ -33,22 +35,24 @@ void onFault(int signal) {
     }
     ::_exit(1);
   }
-  // Any other fault is a crash as before: the default action, when the instruction runs again.
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(signal, &dfl, nullptr);
+  // Any other fault is handled as before this guard (a sanitizer's report, or the default
+  // crash) when the instruction runs again.
+  sigaction(signal, signal == SIGBUS ? &gPreviousBus : &gPreviousSegv, nullptr);
 }
 
 }  // namespace
 
 void installDriverFaultGuard(const char* message) noexcept {
   gMessage.store(message);
+  // Once: a second install would keep this handler as the one to go back to.
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
   struct sigaction sa {};
   sa.sa_handler = &onFault;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;
-  for (const int signal : {SIGSEGV, SIGBUS}) sigaction(signal, &sa, nullptr);
+  sigaction(SIGSEGV, &sa, &gPreviousSegv);
+  sigaction(SIGBUS, &sa, &gPreviousBus);
 }
 
 DriverCallMark::DriverCallMark() noexcept {
