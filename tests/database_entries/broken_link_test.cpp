@@ -101,8 +101,10 @@ class BrokenLink : public DatabaseTest {
 
   // Runs the command cut at each point in turn: each run ends with 1 and a message, and leaves
   // the folder as it was.
+  // driverMayFail: the driver is one that can crash inside its own call when the link breaks
+  // there (MariaDB's); the run then ends by the fault guard, still with 1 and a message.
   void expectEveryCutFails(TcpProxy& proxy, const std::vector<std::string>& arguments,
-                           std::uint64_t runBytes) {
+                           std::uint64_t runBytes, bool driverMayFail) {
     const auto before = snapshot(dir_.path());
     int failures = 0;
     for (int i = 0; i <= kCuts && failures < 3; ++i) {
@@ -118,8 +120,10 @@ class BrokenLink : public DatabaseTest {
         ++failures;
         continue;
       }
+      const bool guarded = end->err.find("the database driver failed") != std::string::npos;
       const bool sound = end->signal == 0 && end->code == 1 && !end->err.empty() &&
-                         proxy.faulted() && snapshot(dir_.path()) == before;
+                         (driverMayFail || !guarded) && proxy.faulted() &&
+                         snapshot(dir_.path()) == before;
       if (!sound) {
         ++failures;
         ADD_FAILURE() << where << ": exit " << end->code << ", signal " << end->signal
@@ -147,13 +151,13 @@ TEST_F(BrokenLink, EveryCutOfNewAndSyncEndsWithAMessageAndChangesNothing) {
     // The last byte the server sends ends the last answer the run waits for.
     const std::uint64_t newBytes = proxy.lastReplyEnd();
     ASSERT_GT(newBytes, 0U);
-    expectEveryCutFails(proxy, newArguments(connection), newBytes);
+    expectEveryCutFails(proxy, newArguments(connection), newBytes, engine.dbms == Dbms::MariaDb);
 
     proxy.arm(TcpProxy::Fault::None);
     HostRun synced(syncArguments(), dir_.path());
     const std::optional<HostExit> cleanSync = finish(synced);
     ASSERT_TRUE(cleanSync && cleanSync->code == 0) << (cleanSync ? cleanSync->err : "running");
-    expectEveryCutFails(proxy, syncArguments(), proxy.lastReplyEnd());
+    expectEveryCutFails(proxy, syncArguments(), proxy.lastReplyEnd(), engine.dbms == Dbms::MariaDb);
   }
 }
 
