@@ -1,4 +1,6 @@
 // vantorel: the host program of the engine.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 #include "generate_command.hpp"
 #include "new_command.hpp"
 #include "platform/automation/automation_error.hpp"
+#include "platform/data/driver_fault_guard.hpp"
 #include "platform/sys/folders.hpp"
 #include "platform/sys/memory_tuning.hpp"
 #include "platform/text/unicode.hpp"
@@ -194,11 +197,20 @@ int dispatch(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away (`vantorel check p.vtp | head -1`) makes a write fail, and the run
+  // ends with 1 as for any output that was not written, rather than dying of SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
+  vantorel::data::installDriverFaultGuard(
+      "vantorel: the database driver failed after the connection to the server broke; the run "
+      "ends here and nothing was saved\n");
   vantorel::sys::keepFreedMemoryMapped();
   vantorel::sys::publishDataFolder();
   vantorel::setUpEngine();
   const int code = dispatch(argc, argv);
   // Output that never reached its file (a full disk, a closed pipe) is a failure of the run.
-  if (!vantorel::cli::standardOutputWritten()) return code == 0 ? 1 : code;
+  // A failed run has said why already.
+  if (code == 0 && !vantorel::cli::standardOutputWritten()) return 1;
+  // Messages that never reached standard error cannot be told about; the code tells it.
+  if (std::fflush(stderr) != 0 || std::ferror(stderr)) return code == 0 ? 1 : code;
   return code;
 }

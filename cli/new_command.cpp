@@ -26,6 +26,7 @@
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
+#include "command_line.hpp"
 #include "project_session.hpp"
 #include "projectfile/database_file_path.hpp"
 #include "projectfile/project_backups.hpp"
@@ -389,12 +390,21 @@ int newProject(int argc, char** argv) {
   std::printf("Created %s with %d tables and views\n", toUtf8(file).c_str(),
               static_cast<int>(count));
   session.reportTableNotes();
-  if (replacing) {
-    const std::u16string backup =
-        backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1);
-    std::printf("The file it replaced is kept as %s\n", toUtf8(backup).c_str());
-  }
+  const std::u16string backup =
+      replacing ? backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1)
+                : std::u16string();
+  if (replacing) std::printf("The file it replaced is kept as %s\n", toUtf8(backup).c_str());
   tellWherePasswordWent(*db, file);
+  // A run whose report was lost (a full disk, a closed pipe) failed: the file goes back to what
+  // it was, so that nothing is changed by a run that says it failed.
+  if (!standardOutputWritten()) {
+    if (!replacing) {
+      fs::deleteFile(file);
+    } else if (Expected<> restored = fs::copyFile(backup, file, true); !restored) {
+      session.fail(toUtf8(restored.failure().text));
+    }
+    return 1;
+  }
   return 0;
 }
 

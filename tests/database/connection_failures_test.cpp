@@ -22,6 +22,8 @@
 #include "platform/data/schema_rowsets.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/odbc_config.hpp"
+#include "support/scoped_env.hpp"
+#include "support/tcp_proxy.hpp"
 
 namespace vantorel::test {
 namespace {
@@ -165,6 +167,79 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
     ASSERT_EQ(d->columns.size(), 2U);
     EXPECT_EQ(d->columns[1].column.name, u"Größe");
     EXPECT_TRUE(d->columns[0].primaryKey);
+  }
+}
+
+// A server's message naming a table outside ASCII comes whole, up to its last word: MariaDB's
+// driver counts such a message short.
+TEST_F(ConnectionFailures, ServerMessagesOutsideAsciiComeWhole) {
+  const auto all = backends(databases());
+  struct Case {
+    Dbms dbms;
+    const char16_t* table;
+    std::u16string message;  // what the failure's text must hold
+  } cases[] = {
+      {Dbms::MariaDb, u"Øl_missing", u"Table 'vantorel.Øl_missing' doesn't exist"},
+      {Dbms::MariaDb, u"ØØØØ_Ù_東京_missing",
+       u"Table 'vantorel.ØØØØ_Ù_東京_missing' doesn't exist"},
+      {Dbms::Postgres, u"Øl_missing", u"relation \"Øl_missing\" does not exist"},
+  };
+  for (const Case& c : cases) {
+    const Backend& b = backend(all, c.dbms);
+    SCOPED_TRACE(b.label);
+    data::Connection connection = data::Connection::open(b.connectionString).value();
+    const Expected<data::QueryResult> refused =
+        data::runQuery(connection, u"SELECT * FROM " + connection.quoteName(c.table));
+    ASSERT_FALSE(refused) << "ran";
+    EXPECT_NE(refused.failure().text.find(c.message), std::u16string::npos)
+        << toUtf8(refused.failure().text);
+    EXPECT_FALSE(data::isConnectionLost(refused.failure()));
+  }
+  // A connection refused in the server's words, on the connection's own handle.
+  const Expected<Connection> unknown =
+      Connection::open(databases().mariadb().connectionString(u"Øl_ØØ_東京_missing"));
+  ASSERT_FALSE(unknown) << "opened";
+  EXPECT_NE(unknown.failure().text.find(u"Unknown database 'Øl_ØØ_東京_missing'"),
+            std::u16string::npos)
+      << toUtf8(unknown.failure().text);
+}
+
+// A server that stops answering part-way: the call waiting on it ends at the time limit with a
+// lost link, and every later call through the connection, or a statement made after, gets
+// that failure without waiting again.
+TEST_F(ConnectionFailures, ACallOnASilentServerEndsAtTheLimitAndTheLinkStaysLost) {
+  const ScopedEnv limit("VANTOREL_DB_TIMEOUT", "1");
+  const auto all = backends(databases());
+  for (const Dbms dbms : {Dbms::MariaDb, Dbms::Postgres}) {
+    const Backend& b = backend(all, dbms);
+    SCOPED_TRACE(b.label);
+    const int port =
+        dbms == Dbms::MariaDb ? databases().mariadb().port() : databases().postgres().port();
+    TcpProxy proxy(port);
+    std::u16string text = b.connectionString;
+    const std::u16string from = u"Port=" + fromUtf8(std::to_string(port));
+    ASSERT_NE(text.find(from), std::u16string::npos);
+    text.replace(text.find(from), from.size(), u"Port=" + fromUtf8(std::to_string(proxy.port())));
+    proxy.arm(TcpProxy::Fault::None);
+    Connection connection = Connection::open(text).value();
+    ASSERT_TRUE(data::runQuery(connection, u"SELECT 1 AS one"));
+
+    proxy.stallNow();
+    const Expected<data::QueryResult> stalled = data::runQuery(connection, u"SELECT 2 AS two");
+    ASSERT_FALSE(stalled) << "answered";
+    EXPECT_TRUE(data::isConnectionLost(stalled.failure()));
+    EXPECT_EQ(stalled.failure().text,
+              u"The database server did not answer within 1 seconds (VANTOREL_DB_TIMEOUT).");
+    EXPECT_TRUE(connection.isLost());
+    for (const char16_t* sql : {u"SELECT 3 AS three", u"SELECT 4 AS four"}) {
+      const Expected<data::QueryResult> later = data::runQuery(connection, sql);
+      ASSERT_FALSE(later) << "answered";
+      EXPECT_EQ(later.failure().text, stalled.failure().text);
+    }
+    const Expected<std::vector<data::TableRow>> tables = data::listTables(connection, {});
+    ASSERT_FALSE(tables) << "listed";
+    EXPECT_EQ(tables.failure().text, stalled.failure().text);
+    EXPECT_FALSE(connection.rollback());
   }
 }
 

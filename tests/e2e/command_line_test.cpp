@@ -155,6 +155,29 @@ TEST(CommandLine, FirstStepsGetAHintOrJustWork) {
   EXPECT_FALSE(fs::exists(dir.path() / "c.vtp"));
 }
 
+// `new` whose report cannot be written failed, and leaves the project file as it was: none
+// where there was none, the old one where it replaced one.
+TEST(CommandLine, NewWhoseReportIsLostChangesNothing) {
+  vantorel::test::TempDir dir;
+  const fs::path source = fs::path(VANTOREL_TEST_DATA).parent_path().parent_path();
+  fs::copy_file(source / "examples/shop/shop.sqlite", dir.path() / "shop.sqlite");
+  const std::string project = (dir.path() / "a.vtp").string();
+  const std::string connect = " --connect " + (dir.path() / "shop.sqlite").string();
+  std::string out;
+  std::string err;
+  EXPECT_EQ(vantorel::test::runCommand(kCli + " new " + project + connect + " >/dev/full", out,
+                                       err, dir.path() / "err"),
+            1);
+  EXPECT_NE(err.find("standard output could not be written"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(project));
+
+  vantorel::test::writeFile(project, "<Project Version=\"4.0\"/>\r\n");
+  EXPECT_EQ(vantorel::test::runCommand(kCli + " new " + project + connect + " --force >/dev/full",
+                                       out, err, dir.path() / "err"),
+            1);
+  EXPECT_EQ(vantorel::test::readFile(project), "<Project Version=\"4.0\"/>\r\n");
+}
+
 // Cancel at the question a changed database asks while the project loads ends the command
 // there: nothing is generated, not even the site's folders.
 TEST(CommandLine, CancelAtTheLoadsQuestionEndsTheRun) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include "platform/data/data_error.hpp"
@@ -13,8 +14,6 @@
 namespace vantorel::data {
 
 namespace {
-
-constexpr SQLUINTEGER kLoginTimeoutSeconds = 30;
 
 // unixODBC converts the wide calls of a driver without a wide API (SQLite's) into the character
 // set of the calling thread's locale, fixed when the connection handle is made. Under the "C"
@@ -58,6 +57,8 @@ Expected<Connection> Connection::open(std::u16string_view connectionString) {
     return std::move(file).failure();
   }
   Connection connection;
+  connection.link_ = std::make_shared<ConnectionLink>(databaseTimeLimit());
+  ConnectionLink& link = *connection.link_;
   Expected<OdbcHandle> env = OdbcHandle::allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
   if (!env) return std::move(env).failure();
   connection.env_ = std::move(*env);
@@ -73,20 +74,41 @@ Expected<Connection> Connection::open(std::u16string_view connectionString) {
   if (!dbc) return std::move(dbc).failure();
   connection.dbc_ = std::move(*dbc);
   const SQLHDBC dbcHandle = connection.dbc_.get();
+  // The drivers' own limit where they keep one (psqlODBC hands it to libpq's connect_timeout,
+  // MariaDB's to its client's); the link's watch bounds the rest of the handshake.
   SQLSetConnectAttrW(dbcHandle, SQL_ATTR_LOGIN_TIMEOUT,
-                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kLoginTimeoutSeconds)), 0);
+                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(link.limit().count())), 0);
   std::u16string text(connectionString);
   std::array<SQLWCHAR, 1024> completed{};
   SQLSMALLINT completedLength = 0;
-  const SQLRETURN rc = SQLDriverConnectW(
-      dbcHandle, nullptr, sqlText(text), static_cast<SQLSMALLINT>(text.size()), completed.data(),
-      static_cast<SQLSMALLINT>(completed.size()), &completedLength, SQL_DRIVER_NOPROMPT);
+  link.noteSocketsBeforeConnect();
+  const auto started = std::chrono::steady_clock::now();
+  SQLRETURN rc;
+  {
+    const ConnectionLink::Call call(link);
+    rc = SQLDriverConnectW(dbcHandle, nullptr, sqlText(text), static_cast<SQLSMALLINT>(text.size()),
+                           completed.data(), static_cast<SQLSMALLINT>(completed.size()),
+                           &completedLength, SQL_DRIVER_NOPROMPT);
+  }
+  link.noteSocketsAfterConnect();
+  if (link.cut() != ConnectionLink::Cut::None) {
+    // Connected or not, a link the watch shut is of no use; the handles still go.
+    if (succeeded(rc)) SQLDisconnect(dbcHandle);
+    return connectFailure({}, link.cutFailure().text);
+  }
   if (!succeeded(rc) && rc != SQL_NO_DATA) {
-    return connectFailure(readDiagnostics(SQL_HANDLE_DBC, dbcHandle),
-                          u"cannot connect to the data source");
+    Failure failure = connectFailure(readDiagnostics(SQL_HANDLE_DBC, dbcHandle),
+                                     u"cannot connect to the data source");
+    // A driver's own login time-out says so in its words ("timeout expired"): the user is told
+    // which limit it was first.
+    if (link.limit().count() > 0 && std::chrono::steady_clock::now() - started >= link.limit()) {
+      failure.text = link.timeoutText() + u"\r\n" + failure.text;
+    }
+    return failure;
   }
   connection.connected_ = true;
   connection.readProperties();
+  if (link.lost()) return link.lostFailure();
   return connection;
 }
 
@@ -98,6 +120,7 @@ Connection::Connection(Connection&& other) noexcept
     : env_(std::move(other.env_)),
       dbc_(std::move(other.dbc_)),
       connected_(std::exchange(other.connected_, false)),
+      link_(std::move(other.link_)),
       properties_(std::move(other.properties_)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -106,6 +129,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     env_ = std::move(other.env_);
     dbc_ = std::move(other.dbc_);
     connected_ = std::exchange(other.connected_, false);
+    link_ = std::move(other.link_);
     properties_ = std::move(other.properties_);
   }
   return *this;
@@ -113,6 +137,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 
 void Connection::close() noexcept {
   if (connected_) {
+    // Disconnecting frees the driver's side of the connection, lost or not; a server that
+    // stopped answering cannot hold it up for longer than the limit.
+    const ConnectionLink::Call call(*link_);
     SQLDisconnect(dbc_.get());
     connected_ = false;
   }
@@ -120,7 +147,18 @@ void Connection::close() noexcept {
   env_.reset();
 }
 
+Failure Connection::lostFailure() const {
+  return link_ ? link_->lostFailure() : Failure{u"The connection is not open.", kConnectionLost};
+}
+
+Failure Connection::callFailure(std::u16string_view fallback) const {
+  return link_->failureOf(SQL_HANDLE_DBC, dbc_.get(), dbc_.get(), fallback);
+}
+
 std::u16string Connection::infoText(SQLUSMALLINT infoType) const {
+  // MariaDB's driver asks the server for some of these (the current database).
+  if (!link_ || link_->lost()) return {};
+  const ConnectionLink::Call call(*link_);
   std::u16string value(256, u'\0');
   SQLSMALLINT bytes = 0;
   SQLRETURN rc = SQLGetInfoW(dbc_.get(), infoType, sqlText(value),
@@ -131,7 +169,12 @@ std::u16string Connection::infoText(SQLUSMALLINT infoType) const {
     rc = SQLGetInfoW(dbc_.get(), infoType, sqlText(value),
                      static_cast<SQLSMALLINT>(value.size() * sizeof(SQLWCHAR)), &bytes);
   }
-  if (!succeeded(rc)) return {};
+  if (!succeeded(rc)) {
+    // An answer the driver could not give may be a link that broke: it is found out here,
+    // before any other call goes over it.
+    static_cast<void>(callFailure(u"cannot read the provider's properties"));
+    return {};
+  }
   // Ended by its terminator: MariaDB's driver counts a name like "Øst" short (see
   // wideTextLength), and the driver manager counts bytes of what it converted.
   value.resize(std::min(value.find(u'\0'), value.size() - 1));
@@ -171,15 +214,27 @@ std::u16string Connection::quoteName(std::u16string_view schema, std::u16string_
 }
 
 Expected<> Connection::setAutoCommit(bool on) {
+  if (isLost()) return lostFailure();
   const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
-  return check(SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT,
-                                  reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER),
-               SQL_HANDLE_DBC, dbc_.get(), u"cannot change the commit mode");
+  SQLRETURN rc;
+  {
+    const ConnectionLink::Call call(*link_);
+    rc = SQLSetConnectAttrW(dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value),
+                            SQL_IS_UINTEGER);
+  }
+  if (succeeded(rc) && link_->cut() == ConnectionLink::Cut::None) return {};
+  return callFailure(u"cannot change the commit mode");
 }
 
 Expected<> Connection::rollback() {
-  return check(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_.get(),
-               u"cannot roll back");
+  if (isLost()) return lostFailure();
+  SQLRETURN rc;
+  {
+    const ConnectionLink::Call call(*link_);
+    rc = SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK);
+  }
+  if ((succeeded(rc) || rc == SQL_NO_DATA) && link_->cut() == ConnectionLink::Cut::None) return {};
+  return callFailure(u"cannot roll back");
 }
 
 }  // namespace vantorel::data

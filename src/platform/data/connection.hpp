@@ -1,9 +1,11 @@
 #pragma once
 // An open ODBC connection and the provider properties the database loaders read from it.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/base/expected.hpp"
+#include "platform/data/connection_link.hpp"
 #include "platform/data/odbc_handle.hpp"
 
 namespace vantorel::data {
@@ -26,7 +28,8 @@ class Connection {
  public:
   // Opens the connection string without prompting; the failure holds the provider's lines
   // (isLoginRefused tells a refused login). A blank string is refused: the driver manager would
-  // open its default data source.
+  // open its default data source. Connecting and every later call are bounded by
+  // databaseTimeLimit().
   static Expected<Connection> open(std::u16string_view connectionString);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -35,6 +38,10 @@ class Connection {
   Connection& operator=(Connection&& other) noexcept;
 
   bool isOpen() const noexcept { return connected_; }
+  // After a communication failure, a time-out or an interruption: every call through the
+  // connection and its statements then fails with lostFailure() without reaching the driver.
+  bool isLost() const noexcept { return link_ && link_->lost(); }
+  Failure lostFailure() const;
   void close() noexcept;
 
   const ProviderProperties& properties() const noexcept { return properties_; }
@@ -53,6 +60,10 @@ class Connection {
   Expected<> rollback();
 
   SQLHDBC handle() const noexcept { return dbc_.get(); }
+  const std::shared_ptr<ConnectionLink>& link() const noexcept { return link_; }
+  // The failure of a call on the connection handle: the link's own when the watch ended the
+  // call, else the driver's records; a failure that shows the link gone marks it lost.
+  Failure callFailure(std::u16string_view fallback) const;
 
  private:
   Connection() = default;
@@ -61,6 +72,7 @@ class Connection {
   OdbcHandle env_;
   OdbcHandle dbc_;
   bool connected_ = false;
+  std::shared_ptr<ConnectionLink> link_;
   ProviderProperties properties_;
 };
 

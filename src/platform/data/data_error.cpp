@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::int32_t kMySqlAccessDenied = 1045;
 constexpr std::int32_t kMySqlTableAccessDenied = 1142;
+// MariaDB's client errors for a link that broke: the server has gone away, the connection was
+// lost during a query, and lost while reading its answer. Its driver reports them as HY000.
+constexpr std::int32_t kMySqlLinkErrors[] = {2006, 2013, 2055};
 
 bool refusesLogin(const DiagRecord& r) {
   // 28xxx: invalid authorisation; MariaDB's refusal is native error 1045; psqlODBC reports the
@@ -31,8 +34,12 @@ bool refusesLogin(const DiagRecord& r) {
 
 FailureKind classifyFailure(const std::vector<DiagRecord>& records) {
   if (std::any_of(records.begin(), records.end(), refusesLogin)) return FailureKind::LoginRefused;
-  const bool lost = std::any_of(records.begin(), records.end(),
-                                [](const DiagRecord& r) { return startsWith(r.sqlState, u"08"); });
+  const bool lost = std::any_of(records.begin(), records.end(), [](const DiagRecord& r) {
+    return startsWith(r.sqlState, u"08") ||
+           (r.sqlState == u"HY000" &&
+            std::find(std::begin(kMySqlLinkErrors), std::end(kMySqlLinkErrors), r.nativeError) !=
+                std::end(kMySqlLinkErrors));
+  });
   return lost ? FailureKind::ConnectionLost : FailureKind::Other;
 }
 
@@ -117,25 +124,29 @@ bool isAccessDenied(const Failure& failure) {
 }
 
 std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+  // Room for any message a server sends; the largest buffer the call's length can name.
+  constexpr std::size_t kLargest = 32766;
   std::vector<DiagRecord> records;
   if (handle == SQL_NULL_HANDLE) return records;
   for (SQLSMALLINT i = 1;; ++i) {
     std::array<SQLWCHAR, 6> state{};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    std::u16string message(512, u'\0');
+    std::u16string message(1024, u'\0');
     SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state.data(), &native, sqlText(message),
                                   static_cast<SQLSMALLINT>(message.size()), &length);
-    if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
-      message.assign(static_cast<std::size_t>(length) + 1, u'\0');
+    // Cut short to fit (01004): read again into the largest buffer, since the length a driver
+    // gives cannot be trusted (below).
+    if (rc == SQL_SUCCESS_WITH_INFO) {
+      message.assign(kLargest + 1, u'\0');
       rc = SQLGetDiagRecW(handleType, handle, i, state.data(), &native, sqlText(message),
                           static_cast<SQLSMALLINT>(message.size()), &length);
     }
     if (!succeeded(rc)) break;
-    message.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
-                                         message.size() - 1));
-    // The driver manager gives the byte count of a message it converted from UTF-8.
-    if (const auto nul = message.find(u'\0'); nul != std::u16string::npos) message.resize(nul);
+    // A message holds no NUL, so its terminator ends it. The length is no guide: the driver
+    // manager gives the bytes of a message it converted from UTF-8, and MariaDB's driver counts
+    // a message holding "Ø" and its like short, as it does values (see wideTextLength).
+    message.resize(std::min(message.find(u'\0'), message.size() - 1));
     records.push_back({fromSqlText(state.data(), 5), native, std::move(message)});
   }
   return records;

@@ -23,4 +23,10 @@ void OdbcHandle::reset() noexcept {
   handle_ = SQL_NULL_HANDLE;
 }
 
+void OdbcHandle::freeOnly() noexcept {
+  if (handle_ == SQL_NULL_HANDLE) return;
+  SQLFreeHandle(type_, handle_);
+  handle_ = SQL_NULL_HANDLE;
+}
+
 }  // namespace vantorel::data

@@ -30,6 +30,9 @@ class OdbcHandle {
   SQLSMALLINT type() const noexcept { return type_; }
   explicit operator bool() const noexcept { return handle_ != SQL_NULL_HANDLE; }
   void reset() noexcept;
+  // Frees a statement without closing its cursor first: closing may read what is left of a
+  // result, which a lost link cannot give.
+  void freeOnly() noexcept;
 
  private:
   SQLSMALLINT type_ = 0;

@@ -11,6 +11,8 @@ namespace vantorel::data {
 namespace {
 
 void setAccessMode(const Connection& connection, SQLULEN mode) noexcept {
+  if (connection.isLost()) return;
+  const ConnectionLink::Call call(*connection.link());
   // Drivers that do not enforce the mode accept or refuse it; the statements below enforce it.
   SQLSetConnectAttrW(connection.handle(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(mode),
                      SQL_IS_UINTEGER);
@@ -59,11 +61,11 @@ ReadOnlyTransaction::~ReadOnlyTransaction() {
 }
 
 void ReadOnlyTransaction::end() noexcept {
+  // Over a lost link nothing can be ended: the server ends the transaction with the session.
+  if (connection_->isLost()) return;
   // Cleanup must not fail; a failed rollback leaves nothing worth reporting here.
-  SQLEndTran(SQL_HANDLE_DBC, connection_->handle(), SQL_ROLLBACK);
-  SQLSetConnectAttrW(connection_->handle(), SQL_ATTR_AUTOCOMMIT,
-                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)),
-                     SQL_IS_UINTEGER);
+  static_cast<void>(connection_->rollback());
+  static_cast<void>(connection_->setAutoCommit(true));
   // A failure leaves the connection read-only: safe, and nothing to tell the caller of a cleanup.
   if (sqlite_ && !sqliteWasQueryOnly_) {
     static_cast<void>(execute(*connection_, u"PRAGMA query_only = 0"));

@@ -92,9 +92,11 @@ Expected<std::vector<TableRow>> listTables(Connection& connection, const SchemaS
   Argument name(literalPattern(connection, table));
   Argument typeArg(types.empty() ? std::nullopt : std::optional<std::u16string>(typeList(types)));
   Statement statement(connection);
-  if (Expected<> listed = statement.check(
-          SQLTablesW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                     schema.length(), name.text(), name.length(), typeArg.text(), typeArg.length()),
+  if (Expected<> listed = statement.call(
+          [&](SQLHSTMT h) {
+            return SQLTablesW(h, catalog.text(), catalog.length(), schema.text(), schema.length(),
+                              name.text(), name.length(), typeArg.text(), typeArg.length());
+          },
           u"the tables cannot be listed");
       !listed) {
     return std::move(listed).failure();
@@ -117,11 +119,13 @@ Expected<> visitColumns(Connection& connection, const SchemaScope& scope,
   Argument tableArg(literalPattern(connection, table));
   Argument columnArg(literalPattern(connection, column));
   Statement statement(connection);
-  if (Expected<> listed =
-          statement.check(SQLColumnsW(statement.handle(), catalog.text(), catalog.length(),
-                                      schema.text(), schema.length(), tableArg.text(),
-                                      tableArg.length(), columnArg.text(), columnArg.length()),
-                          u"the columns cannot be listed");
+  if (Expected<> listed = statement.call(
+          [&](SQLHSTMT h) {
+            return SQLColumnsW(h, catalog.text(), catalog.length(), schema.text(), schema.length(),
+                               tableArg.text(), tableArg.length(), columnArg.text(),
+                               columnArg.length());
+          },
+          u"the columns cannot be listed");
       !listed) {
     return listed;
   }
@@ -161,9 +165,11 @@ Expected<std::vector<PrimaryKeyRow>> listPrimaryKeys(Connection& connection,
   Argument schema(scope.schema);
   std::u16string name = table;
   Statement statement(connection);
-  if (Expected<> listed = statement.check(
-          SQLPrimaryKeysW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                          schema.length(), sqlText(name), sqlLength(name)),
+  if (Expected<> listed = statement.call(
+          [&](SQLHSTMT h) {
+            return SQLPrimaryKeysW(h, catalog.text(), catalog.length(), schema.text(),
+                                   schema.length(), sqlText(name), sqlLength(name));
+          },
           u"the primary key cannot be read");
       !listed) {
     return std::move(listed).failure();
@@ -187,9 +193,12 @@ Expected<std::vector<IndexRow>> listIndexes(Connection& connection, const Schema
   Argument schema(scope.schema);
   std::u16string name = table;
   Statement statement(connection);
-  if (Expected<> listed = statement.check(
-          SQLStatisticsW(statement.handle(), catalog.text(), catalog.length(), schema.text(),
-                         schema.length(), sqlText(name), sqlLength(name), SQL_INDEX_ALL, SQL_QUICK),
+  if (Expected<> listed = statement.call(
+          [&](SQLHSTMT h) {
+            return SQLStatisticsW(h, catalog.text(), catalog.length(), schema.text(),
+                                  schema.length(), sqlText(name), sqlLength(name), SQL_INDEX_ALL,
+                                  SQL_QUICK);
+          },
           u"the indexes cannot be read");
       !listed) {
     return std::move(listed).failure();

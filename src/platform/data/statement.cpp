@@ -179,7 +179,12 @@ std::size_t wideTextLength(std::u16string_view buffer, std::size_t reportedUnits
   return nul == std::u16string_view::npos ? capacity : nul;
 }
 
-Statement::Statement(const Connection& connection) : dbc_(connection.handle()) {
+Statement::Statement(const Connection& connection)
+    : dbc_(connection.handle()), link_(connection.link()) {
+  if (!link_ || link_->lost()) {
+    allocationFailure_ = connection.lostFailure();
+    return;
+  }
   if (Expected<OdbcHandle> handle = OdbcHandle::allocate(SQL_HANDLE_STMT, connection.handle())) {
     stmt_ = std::move(*handle);
   } else {
@@ -208,11 +213,24 @@ std::u16string Statement::decodeText(std::string_view bytes) const {
   return textCodePage_ == kCodePageUtf8 ? fromUtf8(bytes) : decodeCodePage(bytes, textCodePage_);
 }
 
+Statement::~Statement() {
+  // Closed first where the link still serves, so that a break found there marks it lost.
+  closeCursor();
+  stmt_.freeOnly();
+}
+
 Failure Statement::failure(std::u16string_view fallback) const {
   if (allocationFailure_) return *allocationFailure_;
+  if (link_->lost()) return link_->lostFailure();
   // A server that ended the session says so in its own words (PostgreSQL's 57P01, say): the
   // driver's view of the connection decides whether anything more can be read.
-  return dataFailure(readDiagnostics(SQL_HANDLE_STMT, stmt_.get()), fallback, connectionDead(dbc_));
+  return link_->failureOf(SQL_HANDLE_STMT, stmt_.get(), dbc_, fallback);
+}
+
+Expected<> Statement::usable() const {
+  if (allocationFailure_) return *allocationFailure_;
+  if (link_->lost()) return link_->lostFailure();
+  return {};
 }
 
 Expected<> Statement::check(SQLRETURN rc, std::u16string_view fallback) const {
@@ -223,21 +241,26 @@ Expected<> Statement::check(SQLRETURN rc, std::u16string_view fallback) const {
 Expected<> Statement::execDirect(std::u16string_view sql) {
   std::u16string text(sql);
   described_ = false;
-  const SQLRETURN rc =
-      SQLExecDirectW(stmt_.get(), sqlText(text), static_cast<SQLINTEGER>(text.size()));
   // A statement that touches no row answers SQL_NO_DATA; that is no failure.
-  return check(rc, u"the statement failed");
+  return call(
+      [&](SQLHSTMT h) {
+        return SQLExecDirectW(h, sqlText(text), static_cast<SQLINTEGER>(text.size()));
+      },
+      u"the statement failed");
 }
 
 Expected<> Statement::prepare(std::u16string_view sql) {
   std::u16string text(sql);
   described_ = false;
-  return check(SQLPrepareW(stmt_.get(), sqlText(text), static_cast<SQLINTEGER>(text.size())),
-               u"the statement cannot be prepared");
+  return call(
+      [&](SQLHSTMT h) {
+        return SQLPrepareW(h, sqlText(text), static_cast<SQLINTEGER>(text.size()));
+      },
+      u"the statement cannot be prepared");
 }
 
 Expected<> Statement::bindParameters(const std::vector<Variant>& values) {
-  if (allocationFailure_) return *allocationFailure_;
+  if (Expected<> ready = usable(); !ready) return ready;
   SQLFreeStmt(stmt_.get(), SQL_RESET_PARAMS);
   // Sized once: the driver keeps pointers into these buffers until the statement runs.
   parameters_.assign(values.size(), Parameter{});
@@ -289,13 +312,13 @@ Expected<> Statement::bindParameters(const std::vector<Variant>& values) {
 
 Expected<> Statement::execute() {
   described_ = false;
-  return check(SQLExecute(stmt_.get()), u"the statement failed");
+  return call([](SQLHSTMT h) { return SQLExecute(h); }, u"the statement failed");
 }
 
 Expected<SQLSMALLINT> Statement::columnCount() {
   SQLSMALLINT count = 0;
-  if (Expected<> counted =
-          check(SQLNumResultCols(stmt_.get(), &count), u"the result cannot be described");
+  if (Expected<> counted = call([&](SQLHSTMT h) { return SQLNumResultCols(h, &count); },
+                                u"the result cannot be described");
       !counted) {
     return std::move(counted).failure();
   }
@@ -304,6 +327,9 @@ Expected<SQLSMALLINT> Statement::columnCount() {
 
 Expected<std::span<const ColumnInfo>> Statement::columns() {
   if (described_) return std::span<const ColumnInfo>(columns_);
+  if (Expected<> ready = usable(); !ready) return std::move(ready).failure();
+  // psqlODBC asks the server to describe a statement that has not run yet.
+  const ConnectionLink::Call watched(*link_);
   columns_.clear();
   const Expected<SQLSMALLINT> counted = columnCount();
   if (!counted) return counted.failure();
@@ -337,24 +363,36 @@ Expected<std::span<const ColumnInfo>> Statement::columns() {
 
 SQLLEN Statement::numericAttribute(SQLUSMALLINT column, SQLUSMALLINT field) {
   SQLLEN value = 0;
-  const SQLRETURN rc = SQLColAttributeW(stmt_.get(), column, field, nullptr, 0, nullptr, &value);
-  return succeeded(rc) ? value : 0;
+  // A failure is found out (a broken link marks the connection lost), and answered with 0.
+  const Expected<> read = call(
+      [&](SQLHSTMT h) { return SQLColAttributeW(h, column, field, nullptr, 0, nullptr, &value); },
+      u"");
+  return read ? value : 0;
 }
 
 std::u16string Statement::textAttribute(SQLUSMALLINT column, SQLUSMALLINT field) {
   std::u16string value(256, u'\0');
   SQLSMALLINT bytes = 0;
-  const SQLRETURN rc =
-      SQLColAttributeW(stmt_.get(), column, field, sqlText(value),
-                       static_cast<SQLSMALLINT>(value.size() * sizeof(SQLWCHAR)), &bytes, nullptr);
-  if (!succeeded(rc)) return {};
+  const Expected<> read = call(
+      [&](SQLHSTMT h) {
+        return SQLColAttributeW(h, column, field, sqlText(value),
+                                static_cast<SQLSMALLINT>(value.size() * sizeof(SQLWCHAR)), &bytes,
+                                nullptr);
+      },
+      u"");
+  if (!read) return {};
   // Ended by its terminator, as a column's name is.
   value.resize(std::min(value.find(u'\0'), value.size() - 1));
   return value;
 }
 
 Expected<bool> Statement::fetch() {
-  const SQLRETURN rc = SQLFetch(stmt_.get());
+  if (Expected<> ready = usable(); !ready) return std::move(ready).failure();
+  SQLRETURN rc;
+  {
+    const ConnectionLink::Call watched(*link_);
+    rc = SQLFetch(stmt_.get());
+  }
   if (rc == SQL_NO_DATA) return false;
   if (succeeded(rc) && !allocationFailure_) return true;
   return failure(u"a row cannot be read");
@@ -377,10 +415,22 @@ Expected<bool> Statement::fetchRow(std::vector<Variant>& row) {
 }
 
 void Statement::closeCursor() noexcept {
-  SQLFreeStmt(stmt_.get(), SQL_CLOSE);
+  if (!usable()) return;
+  SQLRETURN rc;
+  {
+    const ConnectionLink::Call watched(*link_);
+    rc = SQLFreeStmt(stmt_.get(), SQL_CLOSE);
+  }
+  // Closing reads what is left of the result (MariaDB's driver does): a link that broke there
+  // is found out now, before the next call goes over it, which that driver does not survive.
+  if (!succeeded(rc)) static_cast<void>(failure(u"the result cannot be closed"));
 }
 
 Expected<std::u16string> Statement::textValue(SQLUSMALLINT column, bool& isNull) {
+  // Most drivers give values from what they have already read, not all: a lost link answers
+  // none, and the watch bounds the wait.
+  if (Expected<> ready = usable(); !ready) return std::move(ready).failure();
+  const ConnectionLink::Call watched(*link_);
   if (textCodePage_ != 0) return byteTextValue(column, isNull);
   std::u16string text;
   std::u16string chunk(kChunkUnits + 1, u'\0');
@@ -437,6 +487,8 @@ Expected<std::u16string> Statement::byteTextValue(SQLUSMALLINT column, bool& isN
 }
 
 Expected<Variant> Statement::binaryValue(SQLUSMALLINT column) {
+  if (Expected<> ready = usable(); !ready) return std::move(ready).failure();
+  const ConnectionLink::Call watched(*link_);
   std::vector<Variant> bytes;
   std::vector<unsigned char> chunk(kChunkUnits);
   for (;;) {
@@ -504,6 +556,8 @@ Expected<Variant> Statement::value(SQLUSMALLINT column) {
   const Expected<std::span<const ColumnInfo>> columnsRead = columns();
   if (!columnsRead) return columnsRead.failure();
   const std::span<const ColumnInfo> info = *columnsRead;
+  if (Expected<> ready = usable(); !ready) return std::move(ready).failure();
+  const ConnectionLink::Call watched(*link_);
   const bool described = column >= 1 && column <= info.size();
   const SQLSMALLINT type = described ? info[column - 1].sqlType : SQL_WVARCHAR;
   SQLLEN indicator = 0;

@@ -3,6 +3,7 @@
 // result's columns and read its rows as Variants.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,8 +29,12 @@ struct ColumnInfo {
 class Statement {
  public:
   // A statement handle the driver manager does not give is no failure yet: every call through
-  // the statement returns it.
+  // the statement returns it. So does a connection whose link is lost (see ConnectionLink):
+  // from then on no call through the statement reaches the driver.
   explicit Statement(const Connection& connection);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
 
   Expected<> execDirect(std::u16string_view sql);
   Expected<> prepare(std::u16string_view sql);
@@ -66,6 +71,20 @@ class Statement {
   std::u16string decodeText(std::string_view bytes) const;
   // The statement's diagnostics unless the call succeeded (SQL_NO_DATA counts as success).
   Expected<> check(SQLRETURN rc, std::u16string_view fallback) const;
+  // Calls the driver with the statement's handle, as a call the link watches, and checks the
+  // answer; refused without a call once the link is lost.
+  template <typename DriverCall>
+  Expected<> call(DriverCall&& driverCall, std::u16string_view fallback) {
+    if (Expected<> ready = usable(); !ready) return ready;
+    SQLRETURN rc;
+    {
+      const ConnectionLink::Call watched(*link_);
+      rc = driverCall(stmt_.get());
+    }
+    return check(rc, fallback);
+  }
+  // The failure every call gets when the statement cannot be used (no handle, a lost link).
+  Expected<> usable() const;
 
  private:
   struct Parameter {
@@ -82,6 +101,7 @@ class Statement {
   Failure failure(std::u16string_view fallback) const;
 
   SQLHDBC dbc_;
+  std::shared_ptr<ConnectionLink> link_;
   OdbcHandle stmt_;
   std::optional<Failure> allocationFailure_;
   int textCodePage_ = 0;

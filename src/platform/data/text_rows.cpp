@@ -47,11 +47,13 @@ TextRows::TextRows(Statement& statement, std::size_t columns)
     const std::size_t characters = std::max<std::size_t>(info[i].columnSize, 20) + 2;
     Bound& bound = bound_.emplace_back();
     bound.buffer.resize(asBytes ? characters * 4 : characters * 2 * sizeof(SQLWCHAR));
-    Expected<> bind =
-        statement.check(SQLBindCol(statement.handle(), static_cast<SQLUSMALLINT>(i + 1),
-                                   asBytes ? SQL_C_CHAR : SQL_C_WCHAR, bound.buffer.data(),
-                                   static_cast<SQLLEN>(bound.buffer.size()), &bound.indicator),
-                        u"a column cannot be bound");
+    Expected<> bind = statement.call(
+        [&](SQLHSTMT h) {
+          return SQLBindCol(h, static_cast<SQLUSMALLINT>(i + 1), asBytes ? SQL_C_CHAR : SQL_C_WCHAR,
+                            bound.buffer.data(), static_cast<SQLLEN>(bound.buffer.size()),
+                            &bound.indicator);
+        },
+        u"a column cannot be bound");
     if (!bind) {
       bindFailure_ = std::move(bind).failure();
       return;
@@ -60,7 +62,7 @@ TextRows::TextRows(Statement& statement, std::size_t columns)
 }
 
 TextRows::~TextRows() {
-  SQLFreeStmt(statement_.handle(), SQL_UNBIND);
+  if (statement_.usable()) SQLFreeStmt(statement_.handle(), SQL_UNBIND);
 }
 
 void TextRows::decode(const Bound& bound, std::u16string& out) const {

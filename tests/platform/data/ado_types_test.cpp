@@ -101,6 +101,13 @@ TEST(AdoTypes, RefusedLoginsAreClassifiedBySqlState) {
       {u"08001", u"fe_sendauth: no password supplied", FailureKind::LoginRefused},
       {u"08001", u"could not connect to server", FailureKind::ConnectionLost},
       {u"08S01", u"Lost connection to server during query", FailureKind::ConnectionLost},
+      // MariaDB's client errors for a broken link, which its driver reports as HY000.
+      {u"HY000", u"MySQL server has gone away", FailureKind::ConnectionLost, 2006},
+      {u"HY000", u"Lost connection to server during query", FailureKind::ConnectionLost, 2013},
+      {u"HY000", u"Lost connection to server at 'reading initial communication packet'",
+       FailureKind::ConnectionLost, 2055},
+      // The same numbers under another state are another driver's own.
+      {u"42000", u"syntax error", FailureKind::Other, 2013},
       // An unknown data source is no refused login: the provider's lines say what is wrong.
       {u"IM002", u"Data source name not found", FailureKind::Other},
       {u"42S02", u"Table doesn't exist", FailureKind::Other},
