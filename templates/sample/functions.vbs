@@ -1252,9 +1252,20 @@ Function SearchOperatorsType(ByVal fld)
 End Function
 
 ' How a list sorts by a field, as an ASP expression of SQL: PostgreSQL's json and xml have no
-' order of their own and are sorted by their text.
+' order of their own and are sorted by their text; numbers are sorted as numbers.
 Function OrderNameExpr(ByVal fld)
   OrderNameExpr = NameExpr(fld)
+  ' A list reads a floating-point column as its text under the column's name (NumberColumn),
+  ' which a bare name in ORDER BY would sort: an expression sorts the numbers.
+  If IsFloatColumn(fld) Then
+    If LCase(fld.GetV("FldTypeName") & "") = "money" Then
+      ' PostgreSQL's money has no "+ 0".
+      OrderNameExpr = """CAST("" & " & NameExpr(fld) & " & "" AS NUMERIC)"""
+    Else
+      OrderNameExpr = """("" & " & NameExpr(fld) & " & "" + 0)"""
+    End If
+    Exit Function
+  End If
   If DbmsKind() <> "postgresql" Then Exit Function
   Select Case LCase(fld.GetV("FldTypeName") & "")
     Case "json", "xml"
@@ -1368,7 +1379,15 @@ End Function
 
 ' Whether a field is one yes/no box, which cannot send "no value": its form says when it had none.
 Function IsSingleBox(ByVal fld)
-  IsSingleBox = (UCase(fld.FldHtmlTag & "") = "CHECKBOX" And Not IsChoiceGroup(fld))
+  IsSingleBox = (UCase(HtmlTag(fld)) = "CHECKBOX" And Not IsChoiceGroup(fld))
+End Function
+
+' The control a form gives a field: its FldHtmlTag, but a check box for a yes/no that its driver
+' gives as text (PostgreSQL's boolean), whose tag the loader made a text box.
+Function HtmlTag(ByVal fld)
+  HtmlTag = fld.FldHtmlTag & ""
+  If CLng(fld.FldType) = 11 Or ValueKind(fld) <> "bool" Then Exit Function
+  If UCase(HtmlTag) = "TEXT" Or HtmlTag = "" Then HtmlTag = "CHECKBOX"
 End Function
 
 ' The columns a list reads: the listed ones and the key, never a file's bytes.
@@ -1383,6 +1402,9 @@ Function ListColumnsExpr()
         If HoldsZone(f) Then
           ' A Date has no zone: the list and its CSV show the database's text, as forms do.
           s = s & "DateColumn(" & Lit(f.FldName & "") & ")"
+        ElseIf IsFloatColumn(f) Then
+          ' A Double's 15 digits could not be typed back: the database's text, as forms show.
+          s = s & "NumberColumn(" & Lit(f.FldName & "") & ", " & IsMoney(f) & ")"
         Else
           s = s & NameExpr(f)
         End If
@@ -1392,6 +1414,11 @@ Function ListColumnsExpr()
   Next
   If s = "" Then s = """*"""
   ListColumnsExpr = s
+End Function
+
+' Whether a field holds money (ADO's Currency, PostgreSQL's money).
+Function IsMoney(ByVal fld)
+  IsMoney = (CLng(fld.FldType) = 6 Or LCase(fld.GetV("FldTypeName") & "") = "money")
 End Function
 
 ' Whether a field holds a floating-point number or money, which a Double shows in 15 digits.
@@ -1536,7 +1563,7 @@ Function RecordColumnsExpr(ByVal sFlag)
         ElseIf ValueKind(f) = "date" Then
           s = s & "DateColumn(" & Lit(f.FldName & "") & ")"
         ElseIf IsFloatColumn(f) Then
-          s = s & "NumberColumn(" & Lit(f.FldName & "") & ", " & (CLng(f.FldType) = 6 Or LCase(f.GetV("FldTypeName") & "") = "money") & ")"
+          s = s & "NumberColumn(" & Lit(f.FldName & "") & ", " & IsMoney(f) & ")"
         Else
           s = s & NameExpr(f)
         End If

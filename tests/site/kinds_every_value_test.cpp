@@ -429,6 +429,35 @@ TEST_F(KindsEveryValue, ANumberIsShownSoThatTypedBackItIsTheSame) {
   }
 }
 
+TEST_F(KindsEveryValue, ABooleanIsABoxAndANumberColumnSortsAndShowsAsNumbers) {
+  EveryKindKept kept;
+  for (const auto& [db, root] : freshEveryKindSites(databases(), kept)) {
+    SCOPED_TRACE(db.label);
+    AspSite site(root);
+    // A boolean is a check box (PostgreSQL's driver gives it as text); MariaDB's TINYINT(1) may
+    // hold 2 and stays a number.
+    const std::string form = site.get("every_kindedit.asp?k_id=1").text();
+    const bool box = contains(form, "type=\"checkbox\" name=\"x_flag\"");
+    EXPECT_EQ(box, db.dbms != Dbms::MariaDb) << form;
+    const PageRun notYesOrNo = site.get("every_kindlist.asp?o_flag=%3D&s_flag=a");
+    EXPECT_EQ(notYesOrNo.response.statusCode(), 200);
+    EXPECT_FALSE(contains(notYesOrNo.text(), "k-one"));
+    EXPECT_TRUE(contains(site.get("every_kindlist.asp?o_flag=%3D&s_flag=1").text(), "k-one"));
+    // A list shows a Double in full and sorts by its number, not its text ("10" < "9").
+    const std::string r = db.dbms == Dbms::Sqlite ? "r" : "r8";
+    const std::string list = site.get("every_kindlist.asp").text();
+    if (db.dbms != Dbms::Sqlite) {
+      EXPECT_TRUE(contains(list, "1.7976931348623157e")) << list;
+    }
+    runAll(db, {"UPDATE every_kind SET " + r + " = 10 WHERE id = 1",
+                "UPDATE every_kind SET " + r + " = 9 WHERE id = 4"});
+    const std::string up = site.get("every_kindlist.asp?order=" + r + "&dir=ASC").text();
+    EXPECT_LT(up.find("k-big"), up.find("k-one")) << up;
+    const std::string down = site.get("every_kindlist.asp?order=" + r + "&dir=DESC").text();
+    EXPECT_LT(down.find("k-one"), down.find("k-big")) << down;
+  }
+}
+
 TEST_F(KindsEveryValue, AListSortedByAnyColumnShowsItsRows) {
   EveryKindKept kept;
   for (const auto& [db, root] : freshEveryKindSites(databases(), kept)) {
