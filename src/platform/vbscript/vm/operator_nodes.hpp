@@ -167,8 +167,10 @@ class FixedModulus {
   [[gnu::always_inline]] std::int64_t of(std::int64_t x) const {
     const std::uint32_t ux =
         x < 0 ? 0u - static_cast<std::uint32_t>(x) : static_cast<std::uint32_t>(x);
+    // The high word of fraction * d, in one widening multiplication.
+    __extension__ using Wide = unsigned __int128;
     const std::uint64_t fraction = m_ * ux;
-    const std::uint64_t r = ((fraction >> 32) * d_ + (((fraction & 0xFFFFFFFFu) * d_) >> 32)) >> 32;
+    const auto r = static_cast<std::uint64_t>((static_cast<Wide>(fraction) * d_) >> 64);
     return x < 0 ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
   }
 

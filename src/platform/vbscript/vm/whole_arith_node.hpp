@@ -1,0 +1,154 @@
+#pragma once
+// Arithmetic on whole numbers whose operands are known when the code is compiled: variables of
+// a known kind, Integer and Long literals or constants, and such arithmetic nested. While every
+// operand holds an Integer or a Long and every step stays within the Long range, the value is
+// computed in registers, each operand read where it stands with no test of its kind and no
+// Variant on the way. Anything else (text, Empty, Null, a Double, overflow, a division by zero)
+// is the ordinary node's, built beside it, which gives VBScript's types and errors; since the
+// whole-number path reads only variables and literals, giving up halfway has run nothing.
+#include <cstdint>
+#include <memory>
+
+#include "platform/vbscript/vm/operator_nodes.hpp"
+#include "platform/vbscript/vm/value_nodes.hpp"
+
+namespace vantorel::vbs {
+
+// A whole number in registers. kind is kNotWhole (value 0) when the operands do not allow
+// one, else kWholeLong or kWholeInteger; the Long bit is set in both, so the kinds of two
+// operands and-ed give the pair's: nothing, Long, or Integer when both are.
+struct Whole {
+  std::int64_t value;
+  std::uint64_t kind;
+};
+inline constexpr std::uint64_t kNotWhole = 0;
+inline constexpr std::uint64_t kWholeLong = 1;
+inline constexpr std::uint64_t kWholeInteger = 3;
+inline constexpr Whole kNoWhole{0, kNotWhole};
+
+// The Variant of a whole number.
+[[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
+  return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
+                                 : Variant(static_cast<std::int32_t>(w.value));
+}
+
+// What an operand of whole-number arithmetic is, fixed when compiled.
+enum class WholeKind : std::uint8_t { Local, Param, Field, Global, Literal, Nested };
+
+class WholeArithBase : public ExprNode {
+ public:
+  using ExprNode::ExprNode;
+  // The value as a whole number; ok false (nothing run) when it is none.
+  virtual Whole whole(Frame& f) const = 0;
+};
+
+struct WholeOperand {
+  WholeKind kind = WholeKind::Literal;
+  std::ptrdiff_t offset = 0;      // Local, Field: bytes into the slots; Param: into the refs
+  GlobalEntry* entry = nullptr;   // Global
+  std::int64_t literal = 0;       // Literal
+  bool literalInteger = false;    // Literal
+  const WholeArithBase* nested = nullptr;  // Nested: owned by the ordinary node
+
+  // The operand node e stands for, or false when it is none of the kinds (a call, text...).
+  static bool of(const ExprNode& e, WholeOperand& out);
+};
+
+// Reads operand d as a whole number.
+template <WholeKind K>
+[[gnu::always_inline]] inline Whole readWhole(Frame& f, const WholeOperand& d) {
+  if constexpr (K == WholeKind::Literal) {
+    return Whole{d.literal, d.literalInteger ? kWholeInteger : kWholeLong};
+  } else if constexpr (K == WholeKind::Nested) {
+    return d.nested->whole(f);
+  } else {
+    const Variant* v;
+    if constexpr (K == WholeKind::Local) {
+      v = reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(f.vals) + d.offset);
+    } else if constexpr (K == WholeKind::Param) {
+      v = *reinterpret_cast<Variant* const*>(reinterpret_cast<const char*>(f.refs) + d.offset);
+    } else if constexpr (K == WholeKind::Field) {
+      v = reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(&f.me->field(0)) +
+                                           d.offset);
+    } else {
+      if (d.entry->kind != EntryKind::Variable) return kNoWhole;
+      v = &d.entry->value;
+    }
+    if (v->type() == VarType::Long) return Whole{v->longValue(), kWholeLong};
+    if (v->type() == VarType::Integer) return Whole{v->integerValue(), kWholeInteger};
+    return kNoWhole;
+  }
+}
+
+template <opfast::Arith A, WholeKind L, WholeKind R>
+class WholeArithNode final : public WholeArithBase {
+ public:
+  WholeArithNode(SourcePos p, const WholeOperand& l, const WholeOperand& r, ExprNodePtr general)
+      : WholeArithBase(p), left_(l), right_(r), general_(std::move(general)) {
+    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
+      modulus_ = opfast::FixedModulus(r.literal);
+    }
+  }
+
+  Whole whole(Frame& f) const override { return compute(f); }
+  Variant eval(Frame& f) override {
+    const Whole w = compute(f);
+    if (w.kind != kNotWhole) [[likely]] {
+      return wholeVariant(w);
+    }
+    return general_->eval(f);
+  }
+  void evalInto(Frame& f, Variant& dst) override {
+    if (plainValue(dst)) [[likely]] {
+      const Whole w = compute(f);
+      if (w.kind != kNotWhole) [[likely]] {
+        new (&dst) Variant(wholeVariant(w));
+        return;
+      }
+    }
+    general_->evalInto(f, dst);
+  }
+  bool test(Frame& f) override {
+    const Whole w = compute(f);
+    if (w.kind != kNotWhole) [[likely]] {
+      return w.value != 0;
+    }
+    return general_->test(f);
+  }
+  bool evalInt(Frame& f, std::int64_t& out, bool& isInteger) override {
+    const Whole w = compute(f);
+    out = w.value;
+    isInteger = w.kind == kWholeInteger;
+    return w.kind != kNotWhole;
+  }
+  bool hasIntPath() const override { return true; }
+
+ private:
+  // Both operands are read before either is looked at: an operand that is no whole number
+  // reads as 0, so the operation stays defined, and one test at the end covers both.
+  [[gnu::always_inline]] Whole compute(Frame& f) const {
+    const Whole x = readWhole<L>(f, left_);
+    const Whole y = readWhole<R>(f, right_);
+    std::int64_t r;
+    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
+      r = modulus_.of(x.value);  // the literal is not 0 (wholeArith)
+    } else if (!opfast::intOp<A>(x.value, y.value, r)) {
+      return kNoWhole;
+    }
+    const std::uint64_t both = x.kind & y.kind;
+    if (both == kNotWhole || r < INT32_MIN || r > INT32_MAX) return kNoWhole;
+    const bool integer = both == kWholeInteger && r >= INT16_MIN && r <= INT16_MAX;
+    return Whole{r, integer ? kWholeInteger : kWholeLong};
+  }
+
+  WholeOperand left_, right_;
+  ExprNodePtr general_;  // the same operator as an ordinary node
+  opfast::FixedModulus modulus_;
+};
+
+// The node for `left op right` (op one of + - * Mod \) when both operands are whole-number
+// operands; general, the ordinary node of the same expression, when not.
+ExprNodePtr wholeArith(opfast::Arith op, SourcePos p, const WholeOperand* left,
+                       const WholeOperand* right, ExprNodePtr general);
+
+}  // namespace vantorel::vbs
