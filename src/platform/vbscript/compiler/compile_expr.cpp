@@ -541,8 +541,8 @@ ExprNodePtr Compiler::expr(const Expr& e) {
         const Variant& c = static_cast<const LiteralExpr&>(*b.right).value;
         wholeRight.kind = WholeKind::Literal;
         if (ExprNodePtr n = constantOperandNode(b.op, e.pos, l, c)) {
-          return whole(std::move(n), opfast::smallInt(c, wholeRight.literal,
-                                                      wholeRight.literalInteger));
+          return whole(std::move(n),
+                       opfast::smallInt(c, wholeRight.literal, wholeRight.literalInteger));
         }
       }
       ExprNodePtr r = expr(*b.right);

@@ -5,6 +5,7 @@ namespace vantorel::vbs {
 
 bool WholeOperand::of(const ExprNode& e, WholeOperand& out) {
   if (const auto* nested = dynamic_cast<const WholeArithBase*>(&e)) {
+    if (nested->simple(out)) return true;
     out.kind = WholeKind::Nested;
     out.nested = nested;
     return true;
@@ -41,52 +42,7 @@ bool WholeOperand::of(const ExprNode& e, WholeOperand& out) {
   return false;
 }
 
-namespace {
-
 using opfast::Arith;
-
-template <Arith A, WholeKind L>
-ExprNodePtr withRight(SourcePos p, const WholeOperand& l, const WholeOperand& r,
-                      ExprNodePtr general) {
-  switch (r.kind) {
-    case WholeKind::Local:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Local>>(p, l, r, std::move(general));
-    case WholeKind::Param:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Param>>(p, l, r, std::move(general));
-    case WholeKind::Field:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Field>>(p, l, r, std::move(general));
-    case WholeKind::Global:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Global>>(p, l, r, std::move(general));
-    case WholeKind::Literal:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Literal>>(p, l, r,
-                                                                        std::move(general));
-    case WholeKind::Nested:
-      return std::make_unique<WholeArithNode<A, L, WholeKind::Nested>>(p, l, r, std::move(general));
-  }
-  return general;
-}
-
-template <Arith A>
-ExprNodePtr withLeft(SourcePos p, const WholeOperand& l, const WholeOperand& r,
-                     ExprNodePtr general) {
-  switch (l.kind) {
-    case WholeKind::Local:
-      return withRight<A, WholeKind::Local>(p, l, r, std::move(general));
-    case WholeKind::Param:
-      return withRight<A, WholeKind::Param>(p, l, r, std::move(general));
-    case WholeKind::Field:
-      return withRight<A, WholeKind::Field>(p, l, r, std::move(general));
-    case WholeKind::Global:
-      return withRight<A, WholeKind::Global>(p, l, r, std::move(general));
-    case WholeKind::Literal:
-      return withRight<A, WholeKind::Literal>(p, l, r, std::move(general));
-    case WholeKind::Nested:
-      return withRight<A, WholeKind::Nested>(p, l, r, std::move(general));
-  }
-  return general;
-}
-
-}  // namespace
 
 ExprNodePtr wholeArith(Arith op, SourcePos p, const WholeOperand* left, const WholeOperand* right,
                        ExprNodePtr general) {
@@ -96,15 +52,15 @@ ExprNodePtr wholeArith(Arith op, SourcePos p, const WholeOperand* left, const Wh
   if (divides && right->kind == WholeKind::Literal && right->literal == 0) return general;
   switch (op) {
     case Arith::Add:
-      return withLeft<Arith::Add>(p, *left, *right, std::move(general));
+      return makeWholeArith<Arith::Add>(p, *left, *right, std::move(general));
     case Arith::Sub:
-      return withLeft<Arith::Sub>(p, *left, *right, std::move(general));
+      return makeWholeArith<Arith::Sub>(p, *left, *right, std::move(general));
     case Arith::Mul:
-      return withLeft<Arith::Mul>(p, *left, *right, std::move(general));
+      return makeWholeArith<Arith::Mul>(p, *left, *right, std::move(general));
     case Arith::Mod:
-      return withLeft<Arith::Mod>(p, *left, *right, std::move(general));
+      return makeWholeArith<Arith::Mod>(p, *left, *right, std::move(general));
     case Arith::IntDiv:
-      return withLeft<Arith::IntDiv>(p, *left, *right, std::move(general));
+      return makeWholeArith<Arith::IntDiv>(p, *left, *right, std::move(general));
   }
   return general;
 }

@@ -32,27 +32,90 @@ inline constexpr Whole kNoWhole{0, kNotWhole};
                                  : Variant(static_cast<std::int32_t>(w.value));
 }
 
-// What an operand of whole-number arithmetic is, fixed when compiled.
-enum class WholeKind : std::uint8_t { Local, Param, Field, Global, Literal, Nested };
+// What an operand of whole-number arithmetic is, fixed when compiled. Simple is a variable
+// times a literal plus a literal (`i * 3`, `n - 1`, `x + 1`) as the operand of another
+// operator: computed in place, its variable's kind asked at run time (branches the processor
+// predicts), rather than through a call of its node.
+enum class WholeKind : std::uint8_t { Local, Param, Field, Global, Literal, Nested, Simple };
 
-class WholeArithBase : public ExprNode {
- public:
-  using ExprNode::ExprNode;
-  // The value as a whole number; ok false (nothing run) when it is none.
-  virtual Whole whole(Frame& f) const = 0;
-};
+class WholeArithBase;
 
 struct WholeOperand {
   WholeKind kind = WholeKind::Literal;
-  std::ptrdiff_t offset = 0;      // Local, Field: bytes into the slots; Param: into the refs
-  GlobalEntry* entry = nullptr;   // Global
-  std::int64_t literal = 0;       // Literal
-  bool literalInteger = false;    // Literal
+  WholeKind variable = WholeKind::Local;  // Simple: its variable's kind
+  std::ptrdiff_t offset = 0;     // Local, Field: bytes into the slots; Param: into the refs
+  GlobalEntry* entry = nullptr;  // Global
+  std::int64_t literal = 0;      // Literal; Simple: what is added
+  std::int64_t scale = 1;        // Simple: what the variable is multiplied by
+  bool literalInteger = false;
   const WholeArithBase* nested = nullptr;  // Nested: owned by the ordinary node
 
   // The operand node e stands for, or false when it is none of the kinds (a call, text...).
   static bool of(const ExprNode& e, WholeOperand& out);
 };
+
+class WholeArithBase : public ExprNode {
+ public:
+  using ExprNode::ExprNode;
+  // The value as a whole number; kind kNotWhole (nothing run) when it is none.
+  virtual Whole whole(Frame& f) const = 0;
+  // As a Simple operand of the operator above it: false unless a variable with a literal.
+  virtual bool simple(WholeOperand& out) const = 0;
+};
+
+// The variable of a Local, Param, Field or Global operand (K, or d.variable when K is None);
+// null for a module-level name that is no variable now.
+template <WholeKind K>
+[[gnu::always_inline]] inline const Variant* wholeVariable(Frame& f, const WholeOperand& d) {
+  if constexpr (K == WholeKind::Local) {
+    return reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(f.vals) + d.offset);
+  } else if constexpr (K == WholeKind::Param) {
+    return *reinterpret_cast<Variant* const*>(reinterpret_cast<const char*>(f.refs) + d.offset);
+  } else if constexpr (K == WholeKind::Field) {
+    return reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(&f.me->field(0)) +
+                                            d.offset);
+  } else {
+    static_assert(K == WholeKind::Global);
+    return d.entry->kind == EntryKind::Variable ? &d.entry->value : nullptr;
+  }
+}
+
+[[gnu::always_inline]] inline Whole wholeOf(const Variant* v) {
+  if (!v) return kNoWhole;
+  if (v->type() == VarType::Long) return Whole{v->longValue(), kWholeLong};
+  if (v->type() == VarType::Integer) return Whole{v->integerValue(), kWholeInteger};
+  return kNoWhole;
+}
+
+// r as the result of an operator whose operands' kinds and-ed are both.
+[[gnu::always_inline]] inline Whole wholeResult(std::int64_t r, std::uint64_t both) {
+  if (both == kNotWhole || r < INT32_MIN || r > INT32_MAX) return kNoWhole;
+  const bool integer = both == kWholeInteger && r >= INT16_MIN && r <= INT16_MAX;
+  return Whole{r, integer ? kWholeInteger : kWholeLong};
+}
+
+// A Simple operand: its variable, read by the kind it has, times scale plus literal. Both
+// are Integers or Longs, so the result fits 64 bits; its range is tested as for any operator.
+[[gnu::always_inline]] inline Whole simpleWhole(Frame& f, const WholeOperand& d) {
+  const Variant* v;
+  switch (d.variable) {
+    case WholeKind::Local:
+      v = wholeVariable<WholeKind::Local>(f, d);
+      break;
+    case WholeKind::Param:
+      v = wholeVariable<WholeKind::Param>(f, d);
+      break;
+    case WholeKind::Field:
+      v = wholeVariable<WholeKind::Field>(f, d);
+      break;
+    default:
+      v = wholeVariable<WholeKind::Global>(f, d);
+      break;
+  }
+  const Whole x = wholeOf(v);
+  return wholeResult(x.value * d.scale + d.literal,
+                     x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
+}
 
 // Reads operand d as a whole number.
 template <WholeKind K>
@@ -61,22 +124,10 @@ template <WholeKind K>
     return Whole{d.literal, d.literalInteger ? kWholeInteger : kWholeLong};
   } else if constexpr (K == WholeKind::Nested) {
     return d.nested->whole(f);
+  } else if constexpr (K == WholeKind::Simple) {
+    return simpleWhole(f, d);
   } else {
-    const Variant* v;
-    if constexpr (K == WholeKind::Local) {
-      v = reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(f.vals) + d.offset);
-    } else if constexpr (K == WholeKind::Param) {
-      v = *reinterpret_cast<Variant* const*>(reinterpret_cast<const char*>(f.refs) + d.offset);
-    } else if constexpr (K == WholeKind::Field) {
-      v = reinterpret_cast<const Variant*>(reinterpret_cast<const char*>(&f.me->field(0)) +
-                                           d.offset);
-    } else {
-      if (d.entry->kind != EntryKind::Variable) return kNoWhole;
-      v = &d.entry->value;
-    }
-    if (v->type() == VarType::Long) return Whole{v->longValue(), kWholeLong};
-    if (v->type() == VarType::Integer) return Whole{v->integerValue(), kWholeInteger};
-    return kNoWhole;
+    return wholeOf(wholeVariable<K>(f, d));
   }
 }
 
@@ -91,6 +142,24 @@ class WholeArithNode final : public WholeArithBase {
   }
 
   Whole whole(Frame& f) const override { return compute(f); }
+  bool simple(WholeOperand& out) const override {
+    constexpr bool kVariable = L == WholeKind::Local || L == WholeKind::Param ||
+                               L == WholeKind::Field || L == WholeKind::Global;
+    constexpr bool kAffine =
+        A == opfast::Arith::Add || A == opfast::Arith::Sub || A == opfast::Arith::Mul;
+    if constexpr (kVariable && kAffine && R == WholeKind::Literal) {
+      out = left_;
+      out.kind = WholeKind::Simple;
+      out.variable = L;
+      out.scale = A == opfast::Arith::Mul ? right_.literal : 1;
+      out.literal = A == opfast::Arith::Add   ? right_.literal
+                    : A == opfast::Arith::Sub ? -right_.literal
+                                              : 0;
+      out.literalInteger = right_.literalInteger;
+      return true;
+    }
+    return false;
+  }
   Variant eval(Frame& f) override {
     const Whole w = compute(f);
     if (w.kind != kNotWhole) [[likely]] {
@@ -135,10 +204,7 @@ class WholeArithNode final : public WholeArithBase {
     } else if (!opfast::intOp<A>(x.value, y.value, r)) {
       return kNoWhole;
     }
-    const std::uint64_t both = x.kind & y.kind;
-    if (both == kNotWhole || r < INT32_MIN || r > INT32_MAX) return kNoWhole;
-    const bool integer = both == kWholeInteger && r >= INT16_MIN && r <= INT16_MAX;
-    return Whole{r, integer ? kWholeInteger : kWholeLong};
+    return wholeResult(r, x.kind & y.kind);
   }
 
   WholeOperand left_, right_;
@@ -150,5 +216,10 @@ class WholeArithNode final : public WholeArithBase {
 // operands; general, the ordinary node of the same expression, when not.
 ExprNodePtr wholeArith(opfast::Arith op, SourcePos p, const WholeOperand* left,
                        const WholeOperand* right, ExprNodePtr general);
+
+// The node of operator A for the operands' kinds (whole_arith_make.hpp), one file an operator.
+template <opfast::Arith A>
+ExprNodePtr makeWholeArith(SourcePos p, const WholeOperand& l, const WholeOperand& r,
+                           ExprNodePtr general);
 
 }  // namespace vantorel::vbs
