@@ -1,7 +1,7 @@
 #include "platform/vbscript/compiler/compiler_impl.hpp"
-#include "platform/vbscript/vm/assign_whole_node.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
+#include "platform/vbscript/vm/whole_arith_node.hpp"
 
 namespace vantorel::vbs {
 

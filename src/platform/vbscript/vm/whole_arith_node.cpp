@@ -65,4 +65,11 @@ ExprNodePtr wholeArith(Arith op, SourcePos p, const WholeOperand* left, const Wh
   return general;
 }
 
+StmtNodePtr assignWhole(SourcePos p, const VariableSlot& target, const ExprNode& value,
+                        StmtNodePtr plain) {
+  const auto* whole = dynamic_cast<const WholeArithBase*>(&value);
+  if (!whole || !target.found()) return plain;
+  return whole->assignment(p, target, std::move(plain));
+}
+
 }  // namespace vantorel::vbs

@@ -61,6 +61,10 @@ class WholeArithBase : public ExprNode {
   virtual Whole whole(Frame& f) const = 0;
   // As a Simple operand of the operator above it: false unless a variable with a literal.
   virtual bool simple(WholeOperand& out) const = 0;
+  // The statement `target = <this>`, target a variable of one of the four kinds; plain is the
+  // same assignment compiled the plain way, which owns this node.
+  virtual StmtNodePtr assignment(SourcePos p, const VariableSlot& target,
+                                 StmtNodePtr plain) const = 0;
 };
 
 // The variable of a Local, Param, Field or Global operand (K, or d.variable when K is None);
@@ -131,37 +135,88 @@ template <WholeKind K>
   }
 }
 
+// Operator A on operands of kinds L and R.
+template <opfast::Arith A, WholeKind L, WholeKind R>
+struct WholeOperation {
+  WholeOperation(const WholeOperand& l, const WholeOperand& r) : left(l), right(r) {
+    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
+      modulus = opfast::FixedModulus(r.literal);
+    }
+  }
+  // Both operands are read before either is looked at: an operand that is no whole number
+  // reads as 0, so the operation stays defined, and one test at the end covers both.
+  [[gnu::always_inline]] Whole compute(Frame& f) const {
+    const Whole x = readWhole<L>(f, left);
+    const Whole y = readWhole<R>(f, right);
+    std::int64_t r;
+    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
+      r = modulus.of(x.value);  // the literal is not 0 (wholeArith)
+    } else if (!opfast::intOp<A>(x.value, y.value, r)) {
+      return kNoWhole;
+    }
+    return wholeResult(r, x.kind & y.kind);
+  }
+  WholeOperand left, right;
+  opfast::FixedModulus modulus;
+};
+
+// `x = <the operation>` for a local, parameter, field or module-level variable x: the whole
+// number is stored over what x holds when that owns nothing, with none of the plain
+// assignment's tests for arrays and no call for the value. Anything else (x an array, text or
+// object; an operand that is no whole number; overflow; a division by zero) goes the way the
+// plain assignment goes, which nothing of this path has changed.
+template <opfast::Arith A, WholeKind L, WholeKind R>
+struct WholeAssignNode final : StmtNode {
+  WholeAssignNode(SourcePos p, const VariableSlot& t, const WholeOperation<A, L, R>& o,
+                  StmtNodePtr plain)
+      : StmtNode(p), target(t), operation(o), general(std::move(plain)) {}
+  Flow exec(Frame& f) override {
+    Variant* dst = target.get(f);
+    if (dst && plainValue(*dst)) [[likely]] {
+      const Whole w = operation.compute(f);
+      if (w.kind != kNotWhole) [[likely]] {
+        new (dst) Variant(wholeVariant(w));
+        return Flow::Normal;
+      }
+    }
+    return general->exec(f);
+  }
+  VariableSlot target;
+  WholeOperation<A, L, R> operation;  // its nested operands live in general
+  StmtNodePtr general;                // the same assignment compiled the plain way
+};
+
 template <opfast::Arith A, WholeKind L, WholeKind R>
 class WholeArithNode final : public WholeArithBase {
  public:
   WholeArithNode(SourcePos p, const WholeOperand& l, const WholeOperand& r, ExprNodePtr general)
-      : WholeArithBase(p), left_(l), right_(r), general_(std::move(general)) {
-    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
-      modulus_ = opfast::FixedModulus(r.literal);
-    }
-  }
+      : WholeArithBase(p), op_(l, r), general_(std::move(general)) {}
 
-  Whole whole(Frame& f) const override { return compute(f); }
+  Whole whole(Frame& f) const override { return op_.compute(f); }
   bool simple(WholeOperand& out) const override {
     constexpr bool kVariable = L == WholeKind::Local || L == WholeKind::Param ||
                                L == WholeKind::Field || L == WholeKind::Global;
     constexpr bool kAffine =
         A == opfast::Arith::Add || A == opfast::Arith::Sub || A == opfast::Arith::Mul;
     if constexpr (kVariable && kAffine && R == WholeKind::Literal) {
-      out = left_;
+      out = op_.left;
       out.kind = WholeKind::Simple;
       out.variable = L;
-      out.scale = A == opfast::Arith::Mul ? right_.literal : 1;
-      out.literal = A == opfast::Arith::Add   ? right_.literal
-                    : A == opfast::Arith::Sub ? -right_.literal
+      out.scale = A == opfast::Arith::Mul ? op_.right.literal : 1;
+      out.literal = A == opfast::Arith::Add   ? op_.right.literal
+                    : A == opfast::Arith::Sub ? -op_.right.literal
                                               : 0;
-      out.literalInteger = right_.literalInteger;
+      out.literalInteger = op_.right.literalInteger;
       return true;
     }
     return false;
   }
+  StmtNodePtr assignment(SourcePos p, const VariableSlot& target,
+                         StmtNodePtr plain) const override {
+    return std::make_unique<WholeAssignNode<A, L, R>>(p, target, op_, std::move(plain));
+  }
   Variant eval(Frame& f) override {
-    const Whole w = compute(f);
+    const Whole w = op_.compute(f);
     if (w.kind != kNotWhole) [[likely]] {
       return wholeVariant(w);
     }
@@ -169,7 +224,7 @@ class WholeArithNode final : public WholeArithBase {
   }
   void evalInto(Frame& f, Variant& dst) override {
     if (plainValue(dst)) [[likely]] {
-      const Whole w = compute(f);
+      const Whole w = op_.compute(f);
       if (w.kind != kNotWhole) [[likely]] {
         new (&dst) Variant(wholeVariant(w));
         return;
@@ -178,14 +233,14 @@ class WholeArithNode final : public WholeArithBase {
     general_->evalInto(f, dst);
   }
   bool test(Frame& f) override {
-    const Whole w = compute(f);
+    const Whole w = op_.compute(f);
     if (w.kind != kNotWhole) [[likely]] {
       return w.value != 0;
     }
     return general_->test(f);
   }
   bool evalInt(Frame& f, std::int64_t& out, bool& isInteger) override {
-    const Whole w = compute(f);
+    const Whole w = op_.compute(f);
     out = w.value;
     isInteger = w.kind == kWholeInteger;
     return w.kind != kNotWhole;
@@ -193,29 +248,19 @@ class WholeArithNode final : public WholeArithBase {
   bool hasIntPath() const override { return true; }
 
  private:
-  // Both operands are read before either is looked at: an operand that is no whole number
-  // reads as 0, so the operation stays defined, and one test at the end covers both.
-  [[gnu::always_inline]] Whole compute(Frame& f) const {
-    const Whole x = readWhole<L>(f, left_);
-    const Whole y = readWhole<R>(f, right_);
-    std::int64_t r;
-    if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
-      r = modulus_.of(x.value);  // the literal is not 0 (wholeArith)
-    } else if (!opfast::intOp<A>(x.value, y.value, r)) {
-      return kNoWhole;
-    }
-    return wholeResult(r, x.kind & y.kind);
-  }
-
-  WholeOperand left_, right_;
+  WholeOperation<A, L, R> op_;
   ExprNodePtr general_;  // the same operator as an ordinary node
-  opfast::FixedModulus modulus_;
 };
 
 // The node for `left op right` (op one of + - * Mod \) when both operands are whole-number
 // operands; general, the ordinary node of the same expression, when not.
 ExprNodePtr wholeArith(opfast::Arith op, SourcePos p, const WholeOperand* left,
                        const WholeOperand* right, ExprNodePtr general);
+
+// The statement for `target = value` when target is a local, parameter, field or module-level
+// variable and value whole-number arithmetic; plain otherwise.
+StmtNodePtr assignWhole(SourcePos p, const VariableSlot& target, const ExprNode& value,
+                        StmtNodePtr plain);
 
 // The node of operator A for the operands' kinds (whole_arith_make.hpp), one file an operator.
 template <opfast::Arith A>
