@@ -1,4 +1,5 @@
 #include "platform/vbscript/compiler/compiler_impl.hpp"
+#include "platform/vbscript/vm/assign_copy_node.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
 #include "platform/vbscript/vm/whole_arith_node.hpp"
@@ -136,8 +137,9 @@ StmtNodePtr Compiler::assignment(const AssignStmt& a) {
   if (a.isSet) return std::make_unique<AssignNode>(pos, std::move(target), std::move(value), true);
   const VariableSlot variable = VariableSlot::of(*target, /*plainOnly=*/false);
   const ExprNode& valueNode = *value;
-  return assignWhole(pos, variable, valueNode,
-                     plainAssignment(pos, std::move(target), std::move(value)));
+  StmtNodePtr plain = plainAssignment(pos, std::move(target), std::move(value));
+  plain = assignCopy(pos, variable, valueNode, std::move(plain));
+  return assignWhole(pos, variable, valueNode, std::move(plain));
 }
 
 StmtNodePtr Compiler::plainAssignment(SourcePos pos, ExprNodePtr target, ExprNodePtr value) {

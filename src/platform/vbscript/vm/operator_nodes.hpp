@@ -625,6 +625,8 @@ struct CompareConstNode final : ExprNode {
     return testGeneral(f);
   }
   [[gnu::noinline]] bool testGeneral(Frame& f) { return compute(f, opfast::Truth{}); }
+  // The literal as a whole number, for a node that makes the comparison in place.
+  std::int64_t wholeLiteral() const { return yWhole_; }
   template <class Sink>
   [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
     std::int64_t whole;
