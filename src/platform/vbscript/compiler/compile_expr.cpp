@@ -43,8 +43,13 @@ Operand rightOperand(ExprNodePtr r, bool pure) {
 
 template <opfast::Arith A, BinaryFn Slow>
 ExprNodePtr arith(SourcePos p, ExprNodePtr l, ExprNodePtr r, bool rightPure) {
-  return std::make_unique<ArithNode<A, Slow>>(p, Operand(std::move(l)),
-                                              rightOperand(std::move(r), rightPure));
+  Operand left(std::move(l));
+  Operand right = rightOperand(std::move(r), rightPure);
+  if (!left.answersInt() && !right.answersInt()) {
+    return std::make_unique<EvaluatedArithNode<A, Slow>>(p, std::move(left.node),
+                                                         std::move(right.node));
+  }
+  return std::make_unique<ArithNode<A, Slow>>(p, std::move(left), std::move(right));
 }
 
 template <opfast::Cmp C, BinaryFn Slow>

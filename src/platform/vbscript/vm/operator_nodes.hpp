@@ -390,6 +390,25 @@ struct ArithNode final : ExprNode {
   bool wholeOperands_;  // both may answer as whole numbers (not calls, say)
 };
 
+// An arithmetic operator whose operands are both evaluated (calls, elements: `Fib(n - 1) +
+// Fib(n - 2)`): neither is a variable to read in place nor answers as a whole number without a
+// Variant, so the node evaluates both, left first, and goes straight to the operator.
+template <opfast::Arith A, BinaryFn Slow>
+struct EvaluatedArithNode final : ExprNode {
+  EvaluatedArithNode(SourcePos p, ExprNodePtr l, ExprNodePtr r)
+      : ExprNode(p), left(std::move(l)), right(std::move(r)) {}
+  Variant eval(Frame& f) override { return compute(f, opfast::NewValue{}); }
+  void evalInto(Frame& f, Variant& dst) override { compute(f, opfast::Into{dst}); }
+  template <class Sink>
+  [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
+    HeldValue ha, hb;
+    const Variant& a = ha.evaluate(*left, f);
+    const Variant& b = hb.evaluate(*right, f);
+    return opfast::arith<A, Slow>(a, b, sink);
+  }
+  ExprNodePtr left, right;
+};
+
 template <opfast::Cmp C, BinaryFn Slow>
 struct CompareNode final : ExprNode {
   CompareNode(SourcePos p, Operand l, Operand r)
