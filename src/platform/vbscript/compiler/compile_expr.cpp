@@ -534,10 +534,10 @@ ExprNodePtr Compiler::expr(const Expr& e) {
       const auto& b = static_cast<const BinaryExpr&>(e);
       if (ExprNodePtr n = literalComparison(b)) return n;
       ExprNodePtr l = expr(*b.left);
+      const std::optional<opfast::Arith> op = arithmeticOf(b.op);
       WholeOperand wholeLeft, wholeRight;
-      const bool leftWhole = WholeOperand::of(*l, wholeLeft);
+      const bool leftWhole = op && WholeOperand::of(*l, wholeLeft);
       const auto whole = [&](ExprNodePtr general, bool rightWhole) {
-        const std::optional<opfast::Arith> op = arithmeticOf(b.op);
         if (!op) return general;
         return wholeArith(*op, e.pos, leftWhole ? &wholeLeft : nullptr,
                           rightWhole ? &wholeRight : nullptr, std::move(general));
@@ -551,7 +551,7 @@ ExprNodePtr Compiler::expr(const Expr& e) {
         }
       }
       ExprNodePtr r = expr(*b.right);
-      const bool rightWhole = WholeOperand::of(*r, wholeRight);
+      const bool rightWhole = op && WholeOperand::of(*r, wholeRight);
       return whole(binaryNode(b.op, e.pos, std::move(l), std::move(r), isPure(*b.right)),
                    rightWhole);
     }

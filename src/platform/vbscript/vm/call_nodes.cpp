@@ -71,7 +71,7 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
   // By value, the argument is copied from the first of these it is; by reference, a variable
   // argument passes the variable, and anything else a value as by value.
   WholeOperand simple;
-  const auto* whole = dynamic_cast<const WholeArithBase*>(e.get());
+  const WholeArithBase* whole = e->asWholeArith();
   const ArgStep byValue = variable.found()                 ? ArgStep::Variable
                           : element                        ? ArgStep::Element
                           : m == ArgMode::Missing          ? ArgStep::Missing

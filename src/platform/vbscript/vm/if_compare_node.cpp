@@ -1,5 +1,7 @@
 #include "platform/vbscript/vm/if_compare_node.hpp"
 
+#include <typeinfo>
+
 #include "platform/vbscript/runtime/operators.hpp"
 
 namespace vantorel::vbs {
@@ -27,9 +29,11 @@ StmtNodePtr forKind(std::unique_ptr<IfNode>& node, const VariableSlot& v, std::i
 // The If's node when its condition is CompareConstNode<C, Slow> on a variable; null otherwise.
 template <opfast::Cmp C, BinaryFn Slow>
 StmtNodePtr match(std::unique_ptr<IfNode>& node, ExprNode& condition) {
-  const auto* compare = dynamic_cast<const CompareConstNode<C, Slow>*>(&condition);
-  if (!compare || !compare->left.var.found()) return nullptr;
-  return forKind<C>(node, compare->left.var, compare->wholeLiteral());
+  // The node class is final: a comparison of the type, not a search of the class tree.
+  if (typeid(condition) != typeid(CompareConstNode<C, Slow>)) return nullptr;
+  const auto& compare = static_cast<const CompareConstNode<C, Slow>&>(condition);
+  if (!compare.left.var.found()) return nullptr;
+  return forKind<C>(node, compare.left.var, compare.wholeLiteral());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 namespace vantorel::vbs {
 
 bool WholeOperand::of(const ExprNode& e, WholeOperand& out) {
-  if (const auto* nested = dynamic_cast<const WholeArithBase*>(&e)) {
+  if (const WholeArithBase* nested = e.asWholeArith()) {
     if (nested->simple(out)) return true;
     out.kind = WholeKind::Nested;
     out.nested = nested;
@@ -67,7 +67,7 @@ ExprNodePtr wholeArith(Arith op, SourcePos p, const WholeOperand* left, const Wh
 
 StmtNodePtr assignWhole(SourcePos p, const VariableSlot& target, const ExprNode& value,
                         StmtNodePtr plain) {
-  const auto* whole = dynamic_cast<const WholeArithBase*>(&value);
+  const WholeArithBase* whole = value.asWholeArith();
   if (!whole || !target.found()) return plain;
   return whole->assignment(p, target, std::move(plain));
 }

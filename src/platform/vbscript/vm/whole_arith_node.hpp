@@ -57,6 +57,7 @@ struct WholeOperand {
 class WholeArithBase : public ExprNode {
  public:
   using ExprNode::ExprNode;
+  const WholeArithBase* asWholeArith() const final { return this; }
   // The value as a whole number; kind kNotWhole (nothing run) when it is none.
   virtual Whole whole(Frame& f) const = 0;
   // As a Simple operand of the operator above it: false unless a variable with a literal.
