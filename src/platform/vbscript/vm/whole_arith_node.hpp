@@ -151,7 +151,10 @@ struct WholeOperation {
     const Whole y = readWhole<R>(f, right);
     std::int64_t r;
     if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
-      r = modulus.of(x.value);  // the literal is not 0 (wholeArith)
+      // The literal is not 0 (wholeArith). A remainder is smaller than both operands, so it
+      // has their type: Integer when both are, else Long (an operand that is no whole number
+      // makes the kinds and-ed kNotWhole, its value read as 0).
+      return Whole{modulus.of(x.value), x.kind & y.kind};
     } else if (!opfast::intOp<A>(x.value, y.value, r)) {
       return kNoWhole;
     }
