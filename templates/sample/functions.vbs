@@ -756,9 +756,56 @@ Function ListLookupItems()
 End Function
 
 ' A CSS value from a project setting, or the default.
+' Values of the project's settings written into the style sheet. Each is checked for what it is
+' meant to be, and anything else (an empty or unset value, a yes/no setting's True or False, a
+' text that would end the rule) gives the template's default, so that every value is valid CSS.
 Function CssValue(ByVal sName, ByVal sDefault)
-  CssValue = Trim(PROJ.GetV(sName) & "")
-  If CssValue = "" Then CssValue = sDefault
+  Dim v
+  v = PROJ.GetV(sName)
+  CssValue = sDefault
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  If v = "" Or CssUnsafe(v) Then Exit Function
+  CssValue = v
+End Function
+
+' A colour: #rgb, #rrggbb (the # may be left out), a colour's name, or rgb(...) and its kin.
+Function CssColor(ByVal sName, ByVal sDefault)
+  Dim v, re
+  CssColor = sDefault
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  Set re = New RegExp
+  re.IgnoreCase = True
+  re.Pattern = "^#?([0-9a-f]{3}|[0-9a-f]{4}|[0-9a-f]{6}|[0-9a-f]{8})$"
+  If re.Test(v) Then
+    If Left(v, 1) <> "#" Then v = "#" & v
+    CssColor = v
+    Exit Function
+  End If
+  re.Pattern = "^([a-z]+|(rgb|rgba|hsl|hsla)\([0-9., %/]+\))$"
+  If re.Test(v) And LCase(v) <> "true" And LCase(v) <> "false" Then CssColor = v
+End Function
+
+' A size in pixels: a whole number above 0 (a border or padding of 0 runs a list's columns
+' together), else the default.
+Function CssPixels(ByVal sName, ByVal nDefault)
+  Dim v
+  CssPixels = nDefault & "px"
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  If Right(LCase(v), 2) = "px" Then v = Trim(Left(v, Len(v) - 2))
+  If Not IsNumeric(v) Then Exit Function
+  If CDbl(v) < 1 Or CDbl(v) > 100 Or CDbl(v) <> Fix(CDbl(v)) Then Exit Function
+  CssPixels = CLng(v) & "px"
+End Function
+
+' Whether a text would break out of the declaration it is written into.
+Function CssUnsafe(ByVal s)
+  CssUnsafe = InStr(s, ";") > 0 Or InStr(s, "{") > 0 Or InStr(s, "}") > 0 Or InStr(s, "<") > 0 _
+    Or InStr(s, ">") > 0 Or InStr(s, "\") > 0 Or InStr(s, "/*") > 0 Or LCase(s) = "true" Or LCase(s) = "false"
 End Function
 
 ' The order of day, month and year the site shows dates in: the project's defaultDateFormat
