@@ -57,6 +57,34 @@ for (const e of document.querySelectorAll('body *')) {
 }
 return found;)";
 
+// The page's language, its count of <h1>, and the forms inside an element of running text.
+constexpr char kStructure[] = R"(
+const inline = ['SPAN', 'A', 'B', 'I', 'EM', 'STRONG', 'LABEL', 'SMALL', 'P'];
+return {lang: document.documentElement.lang, h1: document.querySelectorAll('h1').length,
+  nested: [...document.querySelectorAll('form')].map(f => f.parentElement)
+    .filter(p => inline.includes(p.tagName)).map(p => p.tagName + '.' + p.className)};)";
+
+// Each declaration of the site's own style sheets that the browser does not take, and the list's
+// cells when they have no padding or no border.
+constexpr char kStyleSheet[] = R"(
+const done = arguments[arguments.length - 1];
+const sheets = [...document.querySelectorAll('link[rel=stylesheet]')].map(l => l.href);
+Promise.all(sheets.map(h => fetch(h).then(r => r.text()))).then(texts => {
+  const bad = [];
+  texts.forEach((text, i) => {
+    const plain = text.replace(/\/\*[\s\S]*?\*\//g, '');
+    for (const m of plain.matchAll(/([a-z-]+)\s*:\s*([^;{}]+);/g))
+      if (!CSS.supports(m[1], m[2].trim())) bad.push(sheets[i] + ': ' + m[0]);
+  });
+  const cell = document.querySelector('table.grid td');
+  if (cell) {
+    const s = getComputedStyle(cell);
+    if (parseFloat(s.paddingLeft) < 1) bad.push('list cells without padding');
+    if (parseFloat(s.borderLeftWidth) < 1) bad.push('list cells without a border');
+  }
+  done(bad);
+});)";
+
 void writeFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -107,6 +135,11 @@ void BrowserVisit::checkKind(const std::string& kind, const fs::path& html) {
   for (const Json& t : lowContrast)
     ADD_FAILURE() << "contrast below WCAG AA: " << t.get<std::string>();
 
+  const Json structure = browser_.run(kStructure);
+  EXPECT_NE(structure.at("lang"), "") << kind << ": <html> has no lang";
+  EXPECT_EQ(structure.at("h1"), 1) << kind << ": a page has one <h1>";
+  for (const Json& f : structure.at("nested")) ADD_FAILURE() << kind << ": a form inside " << f;
+
   ASSERT_FALSE(html.empty()) << "no HTML answer was logged for the page";
   std::string output;
   runCommand("tidy -q -e -utf8 --gnu-emacs yes " + html.string() + " 2>&1", output);
@@ -143,6 +176,12 @@ void BrowserVisit::checkPhoneLayout(const std::string& kind) {
   EXPECT_LE(layout.at("scrollWidth").get<int>(), 390) << kind << ": the page scrolls sideways";
   EXPECT_GE(layout.at("font").get<double>(), 14.0) << kind << ": text too small to read on a phone";
   EXPECT_TRUE(layout.at("wide").empty()) << kind << ": wider than the phone: " << layout.at("wide");
+}
+
+std::vector<std::string> BrowserVisit::styleSheetProblems() {
+  std::vector<std::string> problems;
+  for (const Json& p : browser_.runAsync(kStyleSheet)) problems.push_back(p.get<std::string>());
+  return problems;
 }
 
 std::vector<std::string> BrowserVisit::refusedFields() {

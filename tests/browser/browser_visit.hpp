@@ -26,6 +26,9 @@ class BrowserVisit {
   void check(const std::string& kind);
   // The fields of the page's forms that the browser would refuse to submit, with its reason.
   std::vector<std::string> refusedFields();
+  // The declarations of the page's style sheets that are not valid CSS, and a list shown with
+  // cells that run together (no padding, no border).
+  std::vector<std::string> styleSheetProblems();
   std::string base() const { return front_.base(); }
 
  private:

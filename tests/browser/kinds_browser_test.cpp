@@ -33,6 +33,7 @@ TEST_F(KindsInBrowser, AUserDoesEverythingWithHisOwnRowsAndTheDataStays) {
     EXPECT_EQ(textOf(b, ".header .login a"), "Log in");
     logIn(visit, "ann", "secret");
     everyList(visit);
+    for (const std::string& problem : visit.styleSheetProblems()) ADD_FAILURE() << problem;
 
     // Her own notes only; one added, one changed, the added one deleted.
     visit.open("noteslist.asp", "list");
@@ -65,10 +66,10 @@ TEST_F(KindsInBrowser, AUserDoesEverythingWithHisOwnRowsAndTheDataStays) {
     visit.open("visitslist.asp?size=5", "list");
     const std::vector<std::string> first = column(visit, 2);
     ASSERT_EQ(first.size(), 5u);
-    b.click(b.find(".pager a"));
+    b.follow(b.find(".pager a"));
     visit.check("list-next");
     EXPECT_NE(column(visit, 2), first);
-    b.click(b.findAll("table.grid th a").at(0));
+    b.follow(b.findAll("table.grid th a").at(0));
     visit.check("list-sorted");
 
     // The simple and the advanced search of the kinds.

@@ -40,19 +40,20 @@ TEST_F(ShopInBrowser, AVisitorDoesEverythingAndTheDataStays) {
   logIn(visit, "ann", "secret");
 
   const std::vector<std::string> lists = everyList(visit);
+  for (const std::string& problem : visit.styleSheetProblems()) ADD_FAILURE() << problem;
   EXPECT_NE(std::find(lists.begin(), lists.end(), "Productslist.asp"), lists.end());
 
   // Paging and sorting of the 25 products, five a page.
   visit.open("Productslist.asp?size=5", "list");
   const std::vector<std::string> first = column(visit, 2);
   ASSERT_EQ(first.size(), 5u);
-  b.click(b.find(".pager a[rel=next], .pager a"));
+  b.follow(b.find(".pager a[rel=next], .pager a"));
   visit.check("list-next");
   EXPECT_NE(column(visit, 2), first);
   visit.open("Productslist.asp?size=5", "list");
-  b.click(b.findAll("table.grid th a").at(1));
+  b.follow(b.findAll("table.grid th a").at(1));
   visit.check("list-sorted");
-  b.click(b.findAll("table.grid th a").at(1));
+  b.follow(b.findAll("table.grid th a").at(1));
   visit.check("list-sorted");
   const std::vector<std::string> descending = column(visit, 2);
   EXPECT_EQ(descending.front(), "Product 25");

@@ -29,9 +29,7 @@ void logOut(BrowserVisit& visit) {
 
 void submit(BrowserVisit& visit, const std::string& button, const std::string& kind) {
   WebDriver& b = visit.browser();
-  b.click(b.find(button));
-  // The click returns once the next page has loaded.
-  b.run("return document.readyState;");
+  b.follow(b.find(button));
   visit.check(kind);
 }
 
@@ -48,8 +46,7 @@ std::vector<std::string> everyList(BrowserVisit& visit) {
 
 void chooseLanguage(BrowserVisit& visit, const std::string& file) {
   WebDriver& b = visit.browser();
-  b.click(b.find("nav.menu form.language option[value='" + file + "']"));
-  b.run("return document.readyState;");
+  b.follow(b.find("nav.menu form.language option[value='" + file + "']"));
   visit.check("language-" + file);
 }
 
@@ -64,10 +61,11 @@ void saveUnchanged(BrowserVisit& visit, const std::string& editPage) {
 void deleteConfirmed(BrowserVisit& visit, const std::string& deletePage) {
   visit.open(deletePage, "delete");
   WebDriver& b = visit.browser();
+  b.markPage();
   b.click(b.find("form.confirm input[type=submit]"));
   EXPECT_FALSE(b.alertText().empty());
   b.acceptAlert();
-  b.run("return document.readyState;");
+  b.waitForNextPage();
   visit.check("deleted");
 }
 

@@ -206,6 +206,31 @@ void WebDriver::click(const std::string& element) {
   command("POST", "/session/" + session_ + "/element/" + element + "/click", Json::object());
 }
 
+void WebDriver::follow(const std::string& element) {
+  markPage();
+  click(element);
+  waitForNextPage();
+}
+
+void WebDriver::markPage() {
+  run("window.vantorelShown = 1;");
+}
+
+void WebDriver::waitForNextPage() {
+  for (int tries = 0;; ++tries) {
+    try {
+      if (run("return window.vantorelShown === undefined && document.readyState === 'complete';")
+              .get<bool>()) {
+        return;
+      }
+    } catch (const std::runtime_error&) {
+      // A script run while the next page replaces the old one can fail; it is asked again.
+    }
+    if (tries > 1200) throw std::runtime_error("the next page did not load: " + url());
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
 void WebDriver::type(const std::string& element, const std::string& text) {
   command("POST", "/session/" + session_ + "/element/" + element + "/value", {{"text", text}});
 }

@@ -38,6 +38,11 @@ class WebDriver {
   std::string find(const std::string& css);
   std::vector<std::string> findAll(const std::string& css);
   void click(const std::string& element);
+  // Clicks and waits until the next page has loaded (a click may return before it starts).
+  void follow(const std::string& element);
+  // Marks the page shown now, so that waitForNextPage knows it from the next one.
+  void markPage();
+  void waitForNextPage();
   void type(const std::string& element, const std::string& text);
   void clear(const std::string& element);
   std::string text(const std::string& element);
