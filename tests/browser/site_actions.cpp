@@ -37,10 +37,12 @@ std::vector<std::string> everyList(BrowserVisit& visit) {
   WebDriver& b = visit.browser();
   const Json links = b.run(
       "return [...document.querySelectorAll('nav.menu a')].map(a => a.getAttribute('href'))"
-      "  .filter(h => /list\\.asp/.test(h));");
+      "  .filter(h => /(list|report)\\.asp/.test(h));");
   std::vector<std::string> pages;
   for (const Json& link : links) pages.push_back(link.get<std::string>());
-  for (const std::string& page : pages) visit.open(page, "list");
+  for (const std::string& page : pages) {
+    visit.open(page, page.find("report.asp") == std::string::npos ? "list" : "report");
+  }
   return pages;
 }
 

@@ -15,7 +15,7 @@ void logIn(BrowserVisit& visit, const std::string& login, const std::string& pas
 void logOut(BrowserVisit& visit);
 // Submits the form (by CSS selector of its submit button) and checks the page it leads to.
 void submit(BrowserVisit& visit, const std::string& button, const std::string& kind);
-// Opens every list of the menu and checks it; their addresses.
+// Opens every list and report of the menu and checks it; their addresses.
 std::vector<std::string> everyList(BrowserVisit& visit);
 // Chooses the language in the menu's chooser, which shows the page again in it.
 void chooseLanguage(BrowserVisit& visit, const std::string& file);
