@@ -802,6 +802,23 @@ Function CssPixels(ByVal sName, ByVal nDefault)
   CssPixels = CLng(v) & "px"
 End Function
 
+' A font size: a number of pixels, a number with its unit, or a size's name.
+Function CssFontSize(ByVal sName, ByVal sDefault)
+  Dim v, re
+  CssFontSize = sDefault
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = LCase(Trim(v & ""))
+  Set re = New RegExp
+  re.Pattern = "^[0-9]+(\.[0-9]+)?$"
+  If re.Test(v) Then
+    If CDbl(v) > 0 Then CssFontSize = v & "px"
+    Exit Function
+  End If
+  re.Pattern = "^([0-9]+(\.[0-9]+)?(px|pt|em|rem|%)|xx-small|x-small|small|medium|large|x-large|xx-large|smaller|larger)$"
+  If re.Test(v) Then CssFontSize = v
+End Function
+
 ' Whether a text would break out of the declaration it is written into.
 Function CssUnsafe(ByVal s)
   CssUnsafe = InStr(s, ";") > 0 Or InStr(s, "{") > 0 Or InStr(s, "}") > 0 Or InStr(s, "<") > 0 _

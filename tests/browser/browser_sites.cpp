@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "platform/text/unicode.hpp"
@@ -52,17 +53,24 @@ const fs::path& workFolder() {
 
 }  // namespace
 
-fs::path shopSite(const site::ShopDatabase& db, const fs::path& folder) {
-  static fs::path generated;
+fs::path shopSite(const site::ShopDatabase& db, const fs::path& folder,
+                  const std::string& moreScript) {
+  static std::map<std::string, fs::path> sites;
+  fs::path& generated = sites[moreScript];
   if (generated.empty()) {
-    const fs::path project = workFolder() / "shop.vtp";
-    generated = workFolder() / "shop";
+    const std::string name = "shop" + std::to_string(sites.size());
+    const fs::path project = workFolder() / (name + ".vtp");
     site::runTool("run " + (kSource / "examples/shop/shop.vbs").string() + " " + project.string());
     site::runTool("run " + (kSource / "tests/site/configure_shop.vbs").string() + " " +
                   project.string() + " " + std::string(VANTOREL_SAMPLE_ZIP) + " secure");
-    site::runTool("run " + (kSource / "tests/browser/configure_languages.vbs").string() + " " +
-                  project.string());
-    site::runTool("generate " + project.string() + " --destination " + generated.string());
+    for (const std::string& script : {std::string("configure_languages.vbs"), moreScript}) {
+      if (script.empty()) continue;
+      site::runTool("run " + (kSource / "tests/browser" / script).string() + " " +
+                    project.string());
+    }
+    site::runTool("generate " + project.string() + " --destination " +
+                  (workFolder() / name).string());
+    generated = workFolder() / name;
   }
   site::resetShop(db);
   const fs::path deployed = folder / "shop";

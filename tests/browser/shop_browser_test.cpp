@@ -129,5 +129,21 @@ TEST_F(ShopInBrowser, AVisitorDoesEverythingAndTheDataStays) {
   logOut(visit);
 }
 
+// Style settings that are not CSS (text that would end its rule, a yes/no value, a colour
+// without its #, sizes of nothing or less) are written as valid CSS: the template's default
+// where the value is not one, and a list whose cells keep their padding and border.
+TEST_F(ShopInBrowser, EveryStyleSettingIsWrittenAsValidCss) {
+  const site::ShopDatabase db = sqlite();
+  TempDir folder;
+  BrowserVisit visit(shopSite(db, folder.path(), "configure_odd_styles.vbs"), "shop-odd-styles");
+  visit.open("Categorieslist.asp", "list");
+  for (const std::string& problem : visit.styleSheetProblems()) ADD_FAILURE() << problem;
+  WebDriver& b = visit.browser();
+  EXPECT_EQ(b.run("return getComputedStyle(document.body).display;"), "block");
+  EXPECT_EQ(b.run("return getComputedStyle(document.querySelector('.header')).backgroundColor;"),
+            "rgb(42, 96, 153)");
+  EXPECT_EQ(b.run("return getComputedStyle(document.body).fontSize;"), "15px");
+}
+
 }  // namespace
 }  // namespace vantorel::test::browser
