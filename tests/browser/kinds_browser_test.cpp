@@ -11,6 +11,7 @@
 #include "browser/site_actions.hpp"
 #include "site/kinds_database.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace vantorel::test::browser {
 namespace {
@@ -98,6 +99,23 @@ TEST_F(KindsInBrowser, AUserDoesEverythingWithHisOwnRowsAndTheDataStays) {
         saveUnchanged(visit, std::string(table) + "edit.asp?k_id=" + row[0]);
       EXPECT_EQ(storedRows(db, table, "id"), stored) << table;
     }
+
+    // A picture uploaded into a column of bytes, and downloaded again with every byte.
+    const std::string picture =
+        std::string("\x89PNG\r\n\x1a\n", 8) + std::string(2000, '\0') + "\xff";
+    const std::filesystem::path file = folder.path() / "picture.png";
+    test::writeFile(file, picture);
+    visit.open("kindsedit.asp?k_id=1", "edit");
+    b.type(b.find("input[type=file][name=x_data]"), file.string());
+    submit(visit, "form.record p.actions input[type=submit]", "saved");
+    visit.open("kindsview.asp?k_id=1", "view");
+    EXPECT_EQ(downloadShown(visit), picture);
+    std::string hex;
+    for (const unsigned char c : picture) {
+      hex += "0123456789abcdef"[c >> 4];
+      hex += "0123456789abcdef"[c & 15];
+    }
+    EXPECT_EQ(site::scalar(db, "SELECT data FROM kinds WHERE id = 1"), hex);
 
     chooseLanguage(visit, "deutsch.xml");
     EXPECT_EQ(textOf(b, "nav.menu li a"), kGermanHome);

@@ -111,13 +111,7 @@ TEST_F(ShopInBrowser, AVisitorDoesEverythingAndTheDataStays) {
   b.type(b.find("input[type=file][name=x_Picture]"), file.string());
   submit(visit, "form.record p.actions input[type=submit]", "saved");
   visit.open("Productsview.asp?k_ProductID=1", "view-upload");
-  const Json downloaded = b.runAsync(
-      "const done = arguments[arguments.length - 1];"
-      "const url = [...document.querySelectorAll('a, img')].map(e => e.href || e.src)"
-      "  .find(u => /download\\.asp/.test(u));"
-      "fetch(url).then(r => r.arrayBuffer()).then(a => done(Array.from(new Uint8Array(a))));");
-  std::string bytes;
-  for (const Json& byte : downloaded) bytes += static_cast<char>(byte.get<int>());
+  const std::string bytes = downloadShown(visit);
   EXPECT_EQ(bytes, photo);
 
   chooseLanguage(visit, "deutsch.xml");

@@ -71,6 +71,17 @@ void deleteConfirmed(BrowserVisit& visit, const std::string& deletePage) {
   visit.check("deleted");
 }
 
+std::string downloadShown(BrowserVisit& visit) {
+  const Json downloaded = visit.browser().runAsync(
+      "const done = arguments[arguments.length - 1];"
+      "const url = [...document.querySelectorAll('a, img')].map(e => e.href || e.src)"
+      "  .find(u => /download\\.asp/.test(u));"
+      "fetch(url).then(r => r.arrayBuffer()).then(a => done(Array.from(new Uint8Array(a))));");
+  std::string bytes;
+  for (const Json& byte : downloaded) bytes += static_cast<char>(byte.get<int>());
+  return bytes;
+}
+
 std::vector<std::string> column(BrowserVisit& visit, int index) {
   const Json cells = visit.browser().run(
       "return [...document.querySelectorAll('table.grid tbody tr, table.grid tr')]"

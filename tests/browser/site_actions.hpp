@@ -24,6 +24,9 @@ void chooseLanguage(BrowserVisit& visit, const std::string& file);
 void saveUnchanged(BrowserVisit& visit, const std::string& editPage);
 // Deletes through the delete page's form, agreeing to the browser's confirm dialog.
 void deleteConfirmed(BrowserVisit& visit, const std::string& deletePage);
+// The bytes of the first file the page links to or shows (a download page), as the browser
+// downloads them.
+std::string downloadShown(BrowserVisit& visit);
 // The texts of the list's cells of one column (from 1), top to bottom.
 std::vector<std::string> column(BrowserVisit& visit, int index);
 
