@@ -142,7 +142,10 @@ void BrowserVisit::checkKind(const std::string& kind, const fs::path& html) {
 
   ASSERT_FALSE(html.empty()) << "no HTML answer was logged for the page";
   std::string output;
-  runCommand("tidy -q -e -utf8 --gnu-emacs yes " + html.string() + " 2>&1", output);
+  // tidy exits with 2 on an error, 1 on warnings only; anything else means it did not run.
+  const int tidy =
+      runCommand("tidy -q -e -utf8 --gnu-emacs yes " + html.string() + " 2>&1", output);
+  EXPECT_TRUE(tidy == 0 || tidy == 1) << "tidy (" << tidy << "): " << output;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(line.find("Error:"), std::string::npos) << "tidy: " << line;
