@@ -819,6 +819,30 @@ Function CssFontSize(ByVal sName, ByVal sDefault)
   If re.Test(v) Then CssFontSize = v
 End Function
 
+' The colour of text on the background colour of that setting: white on a dark colour, near black
+' on a light one, so that the text keeps its contrast whatever colour the project chose.
+Function CssTextOn(ByVal sName, ByVal sDefault)
+  Dim c, r, g, b
+  c = Mid(CssColor(sName, sDefault), 2)
+  CssTextOn = "#ffffff"
+  If Left(CssColor(sName, sDefault), 1) <> "#" Then Exit Function
+  If Len(c) = 3 Or Len(c) = 4 Then c = Mid(c, 1, 1) & Mid(c, 1, 1) & Mid(c, 2, 1) & Mid(c, 2, 1) & Mid(c, 3, 1) & Mid(c, 3, 1)
+  r = LinearLight(CLng("&H" & Mid(c, 1, 2)))
+  g = LinearLight(CLng("&H" & Mid(c, 3, 2)))
+  b = LinearLight(CLng("&H" & Mid(c, 5, 2)))
+  ' White has more contrast with the colour than near black (#1a1a1a) below this luminance.
+  If 0.2126 * r + 0.7152 * g + 0.0722 * b > 0.2 Then CssTextOn = "#1a1a1a"
+End Function
+
+Function LinearLight(ByVal n)
+  LinearLight = n / 255
+  If LinearLight <= 0.03928 Then
+    LinearLight = LinearLight / 12.92
+  Else
+    LinearLight = ((LinearLight + 0.055) / 1.055) ^ 2.4
+  End If
+End Function
+
 ' Whether a text would break out of the declaration it is written into.
 Function CssUnsafe(ByVal s)
   CssUnsafe = InStr(s, ";") > 0 Or InStr(s, "{") > 0 Or InStr(s, "}") > 0 Or InStr(s, "<") > 0 _

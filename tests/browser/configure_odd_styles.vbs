@@ -1,6 +1,6 @@
 ' Gives the project's style settings values that are not CSS, or would end their rule:
 '   vantorel run configure_odd_styles.vbs PROJECT.vtp
-' as a user might type them, or as a yes/no setting holds them.
+' as a user might type them, or as a yes/no setting holds them; and a light header colour.
 Option Explicit
 
 Dim proj
@@ -12,7 +12,7 @@ If proj.DB Is Nothing Then
 End If
 proj.SetV "BodyBgColor", "red; } body { display: none"
 proj.SetV "BodyTextColor", "True"
-proj.SetV "HeaderColor", "2a6099"
+proj.SetV "HeaderColor", "f0e68c"
 proj.SetV "BodySize", "15"
 proj.SetV "BodyFont", "Arial; color: red"
 proj.SetV "TblPadding", -3

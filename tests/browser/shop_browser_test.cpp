@@ -125,17 +125,20 @@ TEST_F(ShopInBrowser, AVisitorDoesEverythingAndTheDataStays) {
 
 // Style settings that are not CSS (text that would end its rule, a yes/no value, a colour
 // without its #, sizes of nothing or less) are written as valid CSS: the template's default
-// where the value is not one, and a list whose cells keep their padding and border.
+// where the value is not one, and a list whose cells keep their padding and border. The header's
+// text takes a colour that reads on the header's (BrowserVisit checks every text's contrast).
 TEST_F(ShopInBrowser, EveryStyleSettingIsWrittenAsValidCss) {
   const site::ShopDatabase db = sqlite();
   TempDir folder;
   BrowserVisit visit(shopSite(db, folder.path(), "configure_odd_styles.vbs"), "shop-odd-styles");
+  visit.open("default.asp", "home");
+  EXPECT_EQ(textOf(visit.browser(), ".header .login a"), "Log in");
   visit.open("Categorieslist.asp", "list");
   for (const std::string& problem : visit.styleSheetProblems()) ADD_FAILURE() << problem;
   WebDriver& b = visit.browser();
   EXPECT_EQ(b.run("return getComputedStyle(document.body).display;"), "block");
   EXPECT_EQ(b.run("return getComputedStyle(document.querySelector('.header')).backgroundColor;"),
-            "rgb(42, 96, 153)");
+            "rgb(240, 230, 140)");
   EXPECT_EQ(b.run("return getComputedStyle(document.body).fontSize;"), "15px");
 }
 
