@@ -113,7 +113,8 @@ vsFirst = True
 vsRow = 0
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %></h2>
+<h1><%= Html(vsPageTitle) %></h1>
+<div class="gridbox">
 <table class="grid report">
 <tr>
 <!--## For Each recordField In ReportFields() ##-->
@@ -181,6 +182,7 @@ Sub WriteSums(ByVal sLabel, ByVal aSums)
 End Sub
 %>
 </table>
+</div>
 <% WritePager vsTotal, vsStart, vsSize, <!--##=Lit(PageFile(TABLE.TblVar, "", "report") & "?")##--> %>
 <!--##include page.asp/pageend##-->
 <!--##/session##-->
