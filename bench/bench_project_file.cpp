@@ -23,6 +23,7 @@
 #include "model/table.hpp"
 #include "model/tables.hpp"
 #include "output/xml_file.hpp"
+#include "platform/sys/folders.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/xml/attributes.hpp"
@@ -49,6 +50,9 @@ struct Fixture {
     folder = mkdtemp(pattern);
     setenv("VANTOREL_HOME", (folder / "home").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (folder / "docs").c_str(), 1);
+    // The program's data folder, as the host program finds it: without it a load would go
+    // without the keyword and settings files and time less than a user's load does.
+    sys::publishDataFolder();
     file = fromUtf8((folder / "big.vtp").string());
     project = makeRef<AGP>();
     project->setProjName(u"Benchmark");

@@ -1443,7 +1443,23 @@ Function FieldInput(ByVal sName, ByVal v, ByVal sTag, ByVal sKind, ByVal bRequir
       If nMax > 0 And (sKind = "text" Or sKind = "memo") Then s = s & " maxlength=""" & nMax & """"
       s = s & req & ">" & sLabel
   End Select
-  FieldInput = s
+  FieldInput = Labelled(s, sName)
+End Function
+
+' The control labelled by its field's caption: the header cell "c_" and the field's name without
+' the prefix of the form's name for it (x_, s_, s2_). A group of choices is labelled as a whole.
+Function Labelled(ByVal s, ByVal sName)
+  Dim sBy, i
+  sBy = " aria-labelledby=""c_" & Mid(sName, InStr(sName, "_") + 1) & """"
+  ' The end of the start tag: the values before it have their ">" written as "&gt;".
+  i = InStr(s, ">")
+  If Left(s, 7) = "<label>" Then
+    Labelled = "<span role=""group""" & sBy & ">" & s & "</span>"
+  ElseIf i > 0 Then
+    Labelled = Left(s, i - 1) & sBy & Mid(s, i)
+  Else
+    Labelled = s
+  End If
 End Function
 
 ' Whether the choices (value, label, value, label, ...) hold a value.
@@ -1826,6 +1842,7 @@ Class cLanguage
     doc.async = False
     doc.setProperty "SelectionLanguage", "XPath"
     If doc.Load(sPath) Then
+      AddPair list, n, "lang", doc.documentElement.getAttribute("id") & ""
       For Each node In doc.selectNodes("/*/global/phrase")
         AddPair list, n, "g:" & LCase(node.getAttribute("id") & ""), node.getAttribute("value") & ""
       Next
@@ -1857,6 +1874,12 @@ Class cLanguage
 
   Private Function Lookup(ByVal sKey, ByVal sDefault)
     If m_phrases.Exists(sKey) Then Lookup = m_phrases(sKey) Else Lookup = sDefault
+  End Function
+
+  ' The language's code, for the page's lang attribute.
+  Public Function Code()
+    Code = Lookup("lang", "")
+    If Code = "" Then Code = "en"
   End Function
 
   Public Function Phrase(ByVal sId)

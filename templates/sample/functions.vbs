@@ -788,9 +788,97 @@ Function ReportLookupItems()
 End Function
 
 ' A CSS value from a project setting, or the default.
+' Values of the project's settings written into the style sheet. Each is checked for what it is
+' meant to be, and anything else (an empty or unset value, a yes/no setting's True or False, a
+' text that would end the rule) gives the template's default, so that every value is valid CSS.
 Function CssValue(ByVal sName, ByVal sDefault)
-  CssValue = Trim(PROJ.GetV(sName) & "")
-  If CssValue = "" Then CssValue = sDefault
+  Dim v
+  v = PROJ.GetV(sName)
+  CssValue = sDefault
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  If v = "" Or CssUnsafe(v) Then Exit Function
+  CssValue = v
+End Function
+
+' A colour: #rgb, #rrggbb (the # may be left out), a colour's name, or rgb(...) and its kin.
+Function CssColor(ByVal sName, ByVal sDefault)
+  Dim v, re
+  CssColor = sDefault
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  Set re = New RegExp
+  re.IgnoreCase = True
+  re.Pattern = "^#?([0-9a-f]{3}|[0-9a-f]{4}|[0-9a-f]{6}|[0-9a-f]{8})$"
+  If re.Test(v) Then
+    If Left(v, 1) <> "#" Then v = "#" & v
+    CssColor = v
+    Exit Function
+  End If
+  re.Pattern = "^([a-z]+|(rgb|rgba|hsl|hsla)\([0-9., %/]+\))$"
+  If re.Test(v) And LCase(v) <> "true" And LCase(v) <> "false" Then CssColor = v
+End Function
+
+' A size in pixels: a whole number above 0 (a border or padding of 0 runs a list's columns
+' together), else the default.
+Function CssPixels(ByVal sName, ByVal nDefault)
+  Dim v
+  CssPixels = nDefault & "px"
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = Trim(v & "")
+  If Right(LCase(v), 2) = "px" Then v = Trim(Left(v, Len(v) - 2))
+  If Not IsNumeric(v) Then Exit Function
+  If CDbl(v) < 1 Or CDbl(v) > 100 Or CDbl(v) <> Fix(CDbl(v)) Then Exit Function
+  CssPixels = CLng(v) & "px"
+End Function
+
+' A font size: a number of pixels, a number with its unit, or a size's name.
+Function CssFontSize(ByVal sName, ByVal sDefault)
+  Dim v, re
+  CssFontSize = sDefault
+  v = PROJ.GetV(sName)
+  If VarType(v) = vbBoolean Or IsNull(v) Or IsEmpty(v) Then Exit Function
+  v = LCase(Trim(v & ""))
+  Set re = New RegExp
+  re.Pattern = "^[0-9]+(\.[0-9]+)?$"
+  If re.Test(v) Then
+    If CDbl(v) > 0 Then CssFontSize = v & "px"
+    Exit Function
+  End If
+  re.Pattern = "^([0-9]+(\.[0-9]+)?(px|pt|em|rem|%)|xx-small|x-small|small|medium|large|x-large|xx-large|smaller|larger)$"
+  If re.Test(v) Then CssFontSize = v
+End Function
+
+' The colour of text on the background colour of that setting: white on a dark colour, near black
+' on a light one, so that the text keeps its contrast whatever colour the project chose.
+Function CssTextOn(ByVal sName, ByVal sDefault)
+  Dim c, r, g, b
+  c = Mid(CssColor(sName, sDefault), 2)
+  CssTextOn = "#ffffff"
+  If Left(CssColor(sName, sDefault), 1) <> "#" Then Exit Function
+  If Len(c) = 3 Or Len(c) = 4 Then c = Mid(c, 1, 1) & Mid(c, 1, 1) & Mid(c, 2, 1) & Mid(c, 2, 1) & Mid(c, 3, 1) & Mid(c, 3, 1)
+  r = LinearLight(CLng("&H" & Mid(c, 1, 2)))
+  g = LinearLight(CLng("&H" & Mid(c, 3, 2)))
+  b = LinearLight(CLng("&H" & Mid(c, 5, 2)))
+  ' White has more contrast with the colour than near black (#1a1a1a) below this luminance.
+  If 0.2126 * r + 0.7152 * g + 0.0722 * b > 0.2 Then CssTextOn = "#1a1a1a"
+End Function
+
+Function LinearLight(ByVal n)
+  LinearLight = n / 255
+  If LinearLight <= 0.03928 Then
+    LinearLight = LinearLight / 12.92
+  Else
+    LinearLight = ((LinearLight + 0.055) / 1.055) ^ 2.4
+  End If
+End Function
+
+' Whether a text would break out of the declaration it is written into.
+Function CssUnsafe(ByVal s)
+  CssUnsafe = InStr(s, ";") > 0 Or InStr(s, "{") > 0 Or InStr(s, "}") > 0 Or InStr(s, "<") > 0 _
+    Or InStr(s, ">") > 0 Or InStr(s, "\") > 0 Or InStr(s, "/*") > 0 Or LCase(s) = "true" Or LCase(s) = "false"
 End Function
 
 ' The order of day, month and year the site shows dates in: the project's defaultDateFormat

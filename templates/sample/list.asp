@@ -152,7 +152,7 @@ Function SortLink(ByVal sParm, ByVal sCaption)
 End Function
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %></h2>
+<h1><%= Html(vsPageTitle) %></h1>
 <% WriteNotice %>
 <!--## If Not listMaster Is Nothing Then ##-->
 <% If vsMaster <> "" Then WriteMasterHeader vsMaster %>
@@ -172,6 +172,7 @@ End Function
 <% If vsTotal = 0 Then %>
 <p class="empty"><%= P("norecords") %></p>
 <% Else %>
+<div class="gridbox">
 <table class="grid">
 <tr>
 <!--## For Each listField In FieldsWith("FldList") ##-->
@@ -211,6 +212,7 @@ Do While Not vsRs.EOF And (vsRow < vsLimit Or vsLimit = 0)
 Loop
 %>
 </table>
+</div>
 <% If vsSize = 0 And vsLimit > 0 Then %>
 <p class="notice"><%= Replace(Replace(P("allcapped"), "%1", vsLimit), "%2", vsTotal) %></p>
 <% End If %>
@@ -232,7 +234,7 @@ End Function
 <!--## If PageSizeItems() <> "" Then ##-->
 <form class="pagesize" method="get" action="<!--##=PageFile(TABLE.TblVar, "", "list")##-->">
 <% If vsMaster <> "" Then %><input type="hidden" name="master" value="<%= Html(vsMaster) %>"><% End If %>
-<select name="size" class="autosubmit">
+<select name="size" class="autosubmit" aria-label="<%= P("pagesize") %>">
 <% For vsI = 0 To UBound(vsSizes) %>
 <option value="<%= vsSizes(vsI) %>"<% If vsSizes(vsI) = vsSize Then Response.Write " selected" %>><% If vsSizes(vsI) = 0 Then Response.Write P("all") Else Response.Write vsSizes(vsI) %></option>
 <% Next %>
@@ -273,7 +275,7 @@ End Sub
 <form class="search" method="get" action="<!--##=PageFile(TABLE.TblVar, "", "list")##-->">
 <% If vsMaster <> "" Then %><input type="hidden" name="master" value="<%= Html(vsMaster) %>"><% End If %>
 <!--## If ListBasicSearchFields() <> "" Then ##-->
-<input type="text" name="q" value="<%= Html(vsQuery) %>">
+<input type="text" name="q" value="<%= Html(vsQuery) %>" aria-label="<%= P("search") %>">
 <input type="submit" value="<%= P("search") %>">
 <a href="<!--##=PageFile(TABLE.TblVar, "", "list")##-->"><%= P("showall") %></a>
 <!--## End If ##-->
@@ -294,15 +296,15 @@ RequireRight vsRights, vsRightList
 vsPageTitle = ReportLanguage.TablePhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, "tblcaption", <!--##=Lit(TableCaption(TABLE))##-->)
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %>: <%= P("advancedsearch") %></h2>
+<h1><%= Html(vsPageTitle) %>: <%= P("advancedsearch") %></h1>
 <form class="record" method="get" action="<!--##=PageFile(TABLE.TblVar, "", "list")##-->">
 <table class="record">
 <!--## For Each searchField In FieldsWith("FldSearch") ##-->
 <tr>
-<th><%= Html(ReportLanguage.FieldPhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, <!--##=Lit(LCase(searchField.FldParm))##-->, "fldcaption", <!--##=Lit(FieldCaption(searchField))##-->)) %></th>
+<th id="c_<!--##=searchField.FldParm##-->"><%= Html(ReportLanguage.FieldPhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, <!--##=Lit(LCase(searchField.FldParm))##-->, "fldcaption", <!--##=Lit(FieldCaption(searchField))##-->)) %></th>
 <td>
 <!--## If UCase(searchField.FldSrchOpr & "") = "USER SELECT" Then ##-->
-<select name="o_<!--##=searchField.FldParm##-->">
+<select name="o_<!--##=searchField.FldParm##-->" aria-labelledby="c_<!--##=searchField.FldParm##-->">
 <!--## For Each searchOp In Split(PROJ.FldSrchOprs(SearchOperatorsType(searchField)), vbCrLf) ##-->
 <!--## If searchOp <> "USER SELECT" Then ##-->
 <option value="<!--##=HtmlText(searchOp)##-->"><!--##=HtmlText(searchOp)##--></option>

@@ -117,12 +117,12 @@ End Function
 %>
 <!--##include login.asp/md5##-->
 <!--##include page.asp/pagestart##-->
-<h2><%= P("login") %></h2>
+<h1><%= P("login") %></h1>
 <form class="record" method="post" action="<!--##=PageFile("", "", "login")##-->?back=<%= Html(UrlPart(vsBack)) %>">
 <%= TokenField() %>
 <table class="record">
-<tr><th><%= P("username") %></th><td><input type="text" name="login" value="<%= Html(vsLogin) %>" required autocomplete="username"></td></tr>
-<tr><th><%= P("password") %></th><td><input type="password" name="password" required autocomplete="current-password"></td></tr>
+<tr><th><label for="vs_login"><%= P("username") %></label></th><td><input type="text" name="login" id="vs_login" value="<%= Html(vsLogin) %>" required autocomplete="username"></td></tr>
+<tr><th><label for="vs_password"><%= P("password") %></label></th><td><input type="password" name="password" id="vs_password" required autocomplete="current-password"></td></tr>
 </table>
 <p class="actions"><input type="submit" value="<%= P("login") %>"></p>
 </form>

@@ -2,9 +2,10 @@ Sections every page of the sample site is made of. Text outside the sections is 
 
 <!--##session pagestart##-->
 <!DOCTYPE html>
-<html>
+<html lang="<%= Html(ReportLanguage.Code()) %>">
 <head>
 <meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <title><%= Html(vsPageTitle) %> - <!--##=HtmlText(SiteTitle())##--></title>
 <link rel="stylesheet" href="<!--##=SiteFolder("_css", "css")##-->/site.css">
 <!--## If ProjText("CssStyles", "") <> "" Then ##-->
@@ -13,6 +14,11 @@ Sections every page of the sample site is made of. Text outside the sections is 
 <!--## If ProjText("CSS", "") <> "" Then ##-->
 <link rel="stylesheet" href="<!--##=HtmlText(FileNamePart(ProjText("CSS", "")))##-->">
 <!--## End If ##-->
+<!--## If ProjText("FavIcon", "") <> "" Then ##-->
+<link rel="icon" href="<!--##=HtmlText(FileNamePart(ProjText("FavIcon", "")))##-->">
+<!--## Else ##-->
+<link rel="icon" href="data:,">
+<!--## End If ##-->
 <script src="<!--##=SiteFolder("_js", "js")##-->/site.js"></script>
 </head>
 <body>
@@ -20,17 +26,17 @@ Sections every page of the sample site is made of. Text outside the sections is 
 <img src="<!--##=SiteFolder("_images", "images")##-->/logo.svg" alt="" class="logo">
 <a class="title" href="<!--##=PageFile("", "", "default")##-->"><!--##=HtmlText(SiteTitle())##--></a>
 <!--## If SecurityType() <> "" Then ##-->
-<span class="login"><% If IsLoggedIn() Then %><%= Html(Session("vs_user")) %> <form class="logout" method="post" action="<!--##=PageFile("", "", "login")##-->?action=logout"><%= TokenField() %><input type="submit" value="<%= P("logout") %>"></form><% Else %><a href="<!--##=PageFile("", "", "login")##-->"><%= P("login") %></a><% End If %></span>
+<div class="login"><% If IsLoggedIn() Then %><span class="user"><%= Html(Session("vs_user")) %></span> <form class="logout" method="post" action="<!--##=PageFile("", "", "login")##-->?action=logout"><%= TokenField() %><input type="submit" value="<%= P("logout") %>"></form><% Else %><a href="<!--##=PageFile("", "", "login")##-->"><%= P("login") %></a><% End If %></div>
 <!--## End If ##-->
 </div>
 <!--#include file="<!--##=PageFile("", "", "menu")##-->"-->
 <% WriteMenu %>
-<div class="content">
+<main class="content">
 <% If vsMessage <> "" Then Response.Write "<div class=""message"">" & vsMessage & "</div>" %>
 <!--##/session##-->
 
 <!--##session pageend##-->
-</div>
+</main>
 <div class="footer">
 <!--##=HtmlText(ProjText("FooterText", SiteTitle()))##-->
 <!--## If SCRPT.UserModuleExist("USER_PageFooter") Then ##-->
@@ -47,7 +53,7 @@ Sections every page of the sample site is made of. Text outside the sections is 
 ' The menu, written by the page that includes this file; requested alone it writes nothing.
 Sub WriteMenu()
 %>
-<div class="menu">
+<nav class="menu">
 <ul>
 <li><a href="<!--##=PageFile("", "", "default")##-->"><%= P("home") %></a></li>
 <!--##
@@ -90,10 +96,10 @@ Sub WriteMenu()
   End If
 ##-->
 </ul>
-</div>
 <!--## If IsOn(PROJ.GetV("MultiLanguage")) Then ##-->
 <!--##include page.asp/langchooser##-->
 <!--## End If ##-->
+</nav>
 <%
 End Sub
 %>
@@ -102,14 +108,14 @@ End Sub
 <!--##session langchooser##-->
 <form class="language" method="get" action="<%= Html(Request.ServerVariables("SCRIPT_NAME")) %>">
 <%
-' The page stays the one shown, its record and search with it: the query string goes along.
-Dim vsLangKey
-For Each vsLangKey In Request.QueryString
-  If LCase(vsLangKey) <> "lang" Then Response.Write "<input type=""hidden"" name=""" & Html(vsLangKey) & """ value=""" & Html(Request.QueryString(vsLangKey)) & """>"
+' The page is shown again as it is, in the language chosen: its other parameters go along.
+Dim vsKey
+For Each vsKey In Request.QueryString
+  If LCase(vsKey) <> "lang" Then Response.Write "<input type=""hidden"" name=""" & Html(vsKey) & """ value=""" & Html(Request.QueryString(vsKey)) & """>"
 Next
 %>
-<%= P("language") %>
-<select name="lang" class="autosubmit">
+<label for="vs_lang"><%= P("language") %></label>
+<select name="lang" id="vs_lang" class="autosubmit">
 <!--## Dim langFile ##-->
 <!--## For Each langFile In LanguageFiles() ##-->
 <option value="<!--##=HtmlText(langFile)##-->"<% If LCase(Session("vs_language") & "") = <!--##=Lit(LCase(langFile))##--> Then Response.Write " selected" %>><!--##=HtmlText(LanguageDesc(langFile))##--></option>
@@ -124,7 +130,7 @@ Next
 vsPageTitle = ReportLanguage.Phrase("home")
 %>
 <!--##include page.asp/pagestart##-->
-<h2><!--##=HtmlText(SiteTitle())##--></h2>
+<h1><!--##=HtmlText(SiteTitle())##--></h1>
 <ul class="tables">
 <!--## Dim homeTable ##-->
 <!--## For Each homeTable In SiteTables() ##-->

@@ -170,7 +170,7 @@ If Not vsFound Then
 End If
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %></h2>
+<h1><%= Html(vsPageTitle) %></h1>
 <% If vsFound Then %>
 <table class="record">
 <!--## For Each recordField In FieldsWith("FldView") ##-->
@@ -295,8 +295,8 @@ CheckToken
 <!--##session uploadinputs##-->
 <!--## For Each recordField In UploadFields(formMode) ##-->
 <tr>
-<th><!--##include record.asp/caption##--><!--## If IsOn(recordField.FldRequired) And formMode = "add" Then ##--> *<!--## End If ##--></th>
-<td><input type="file" name="<!--##=recordField.FldVar##-->"<!--## If UCase(recordField.FldViewTag & "") = "IMAGE" Then ##--> accept="image/*"<!--## End If ##-->>
+<th id="c_<!--##=recordField.FldParm##-->"><!--##include record.asp/caption##--><!--## If IsOn(recordField.FldRequired) And formMode = "add" Then ##--> *<!--## End If ##--></th>
+<td><input type="file" name="<!--##=recordField.FldVar##-->" aria-labelledby="c_<!--##=recordField.FldParm##-->"<!--## If UCase(recordField.FldViewTag & "") = "IMAGE" Then ##--> accept="image/*"<!--## End If ##-->>
 <!--##   If formMode = "edit" Then ##-->
 <% If vsHas_<!--##=recordField.FldParm##--> Then %><a href="<!--##=PageFile(TABLE.TblVar, recordField.FldParm, "download")##-->?<%= Html(RecordQuery()) %>"><%= P("download") %></a><!--##     If Not IsOn(recordField.FldRequired) Then ##--> <label><input type="checkbox" name="<!--##=recordField.FldVar##-->_remove" value="1"> <%= P("removefile") %></label><!--##     End If ##--><% End If %>
 <!--##   End If ##-->
@@ -310,9 +310,9 @@ CheckToken
 <table class="record">
 <!--## For Each recordField In FormFields(formMode) ##-->
 <tr>
-<th><!--##include record.asp/caption##--><!--## If FormRequires(recordField, formMode) Then ##--> *<!--## End If ##--></th>
+<th id="c_<!--##=recordField.FldParm##-->"><!--##include record.asp/caption##--><!--## If FormRequires(recordField, formMode) Then ##--> *<!--## End If ##--></th>
 <!--## If IsPasswordField(recordField) Then ##-->
-<td><input type="password" name="<!--##=recordField.FldVar##-->" value="" autocomplete="new-password"<!--## If IsOn(recordField.FldRequired) And formMode = "add" Then ##--> required<!--## End If ##-->><!--## If formMode = "edit" Then ##--> <%= P("keeppassword") %><!--## End If ##--></td>
+<td><input type="password" name="<!--##=recordField.FldVar##-->" value="" autocomplete="new-password" aria-labelledby="c_<!--##=recordField.FldParm##-->"<!--## If IsOn(recordField.FldRequired) And formMode = "add" Then ##--> required<!--## End If ##-->><!--## If formMode = "edit" Then ##--> <%= P("keeppassword") %><!--## End If ##--></td>
 <!--## ElseIf formMode = "add" And IsMasterField(recordField) Then ##-->
 <td><% If vsMaster <> "" Then %><input type="hidden" name="<!--##=recordField.FldVar##-->" value="<%= Html(vsMaster) %>"><%= Html(<!--##=ShowExprOf(recordField, "vsMaster")##-->) %><% Else %><%= FieldInput("<!--##=recordField.FldVar##-->", <!--##=recordField.FldVar##-->, <!--##=Lit(HtmlTag(recordField))##-->, <!--##=Lit(FormKind(recordField))##-->, <!--##=RequiredExpr(recordField, formMode)##-->, <!--##=InputChoices(recordField)##-->, <!--##=Whole(recordField.FldTagSize)##-->, <!--##=LimitExpr(recordField)##-->, <!--##=Whole(recordField.FldTagRows)##-->, <!--##=Whole(recordField.FldTagCols)##-->) %><% End If %></td>
 <!--## Else ##-->
@@ -397,7 +397,7 @@ End If
 <!--##include login.asp/md5##-->
 <!--## End If ##-->
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %>: <%= P("add") %></h2>
+<h1><%= Html(vsPageTitle) %>: <%= P("add") %></h1>
 <form class="record" method="post"<!--## If HasUploads(formMode) Then ##--> enctype="multipart/form-data"<!--## End If ##--> action="<!--##=PageFile(TABLE.TblVar, "", "add")##--><% If vsMasterQuery <> "" Then Response.Write "?" & Html(vsMasterQuery) %>">
 <!--##include record.asp/formfields##-->
 <p class="actions"><input type="submit" value="<%= P("save") %>"> <a href="<%= Html(ListUrl()) %>"><%= P("cancel") %></a></p>
@@ -525,7 +525,7 @@ End Function
 <!--##include login.asp/md5##-->
 <!--## End If ##-->
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %>: <%= P("edit") %></h2>
+<h1><%= Html(vsPageTitle) %>: <%= P("edit") %></h1>
 <% If vsFound Then %>
 <form class="record" method="post"<!--## If HasUploads(formMode) Then ##--> enctype="multipart/form-data"<!--## End If ##--> action="<!--##=PageFile(TABLE.TblVar, "", "edit")##-->?<%= Html(RecordQuery()) %>">
 <input type="hidden" name="vs_stamp" value="<%= Html(vsStamp) %>">
@@ -581,7 +581,7 @@ If Not vsFound Then
 End If
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %>: <%= P("delete") %></h2>
+<h1><%= Html(vsPageTitle) %>: <%= P("delete") %></h1>
 <% If vsFound Then %>
 <p><%= P("confirmdelete") %></p>
 <table class="record">

@@ -126,7 +126,8 @@ vsFirst = True
 vsRow = 0
 %>
 <!--##include page.asp/pagestart##-->
-<h2><%= Html(vsPageTitle) %></h2>
+<h1><%= Html(vsPageTitle) %></h1>
+<div class="gridbox">
 <table class="grid report">
 <tr>
 <!--## For Each recordField In ReportFields() ##-->
@@ -194,6 +195,7 @@ Sub WriteSums(ByVal sLabel, ByVal aSums)
 End Sub
 %>
 </table>
+</div>
 <% WritePager vsTotal, vsStart, vsSize, <!--##=Lit(PageFile(TABLE.TblVar, "", "report") & "?")##--> %>
 <!--##include page.asp/pageend##-->
 <!--##/session##-->

@@ -136,7 +136,7 @@ std::map<std::string, std::vector<std::string>> operatorsOffered(AspSite& site) 
   const PageRun run = site.get("every_kindsearch.asp");
   EXPECT_EQ(run.response.statusCode(), 200) << run.text();
   std::map<std::string, std::vector<std::string>> offered;
-  static const std::regex select("<select name=\"o_([^\"]+)\">([\\s\\S]*?)</select>");
+  static const std::regex select("<select name=\"o_([^\"]+)\"[^>]*>([\\s\\S]*?)</select>");
   static const std::regex option("<option value=\"([^\"]*)\"");
   const std::string text = run.text();
   for (auto it = std::sregex_iterator(text.begin(), text.end(), select);

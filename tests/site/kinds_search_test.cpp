@@ -153,7 +153,7 @@ std::map<std::string, Labels> operatorsOffered(AspSite& site, const std::string&
   const PageRun run = site.get(table + "search.asp");
   EXPECT_EQ(run.response.statusCode(), 200) << run.text();
   std::map<std::string, Labels> offered;
-  static const std::regex select("<select name=\"o_([^\"]+)\">([\\s\\S]*?)</select>");
+  static const std::regex select("<select name=\"o_([^\"]+)\"[^>]*>([\\s\\S]*?)</select>");
   static const std::regex option("<option value=\"([^\"]*)\"");
   const std::string text = run.text();
   for (auto it = std::sregex_iterator(text.begin(), text.end(), select);

@@ -52,6 +52,7 @@ class AspSite {
   // as another site or person might plant it.
   std::string cookie(const std::string& name) const;
   void setCookie(const std::string& name, const std::string& value);
+  const std::vector<std::pair<std::string, std::string>>& cookies() const { return cookies_; }
   ValueStore& application() { return application_; }
   // Server.CreateObject of the component (e.g. "Scriptlet.TypeLib") fails from now on, as on a
   // server where it is not registered.

@@ -1,8 +1,11 @@
+#include <optional>
+
 #include "platform/vbscript/compiler/compiler_impl.hpp"
 #include "platform/vbscript/runtime/operators.hpp"
 #include "platform/vbscript/script_error.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
+#include "platform/vbscript/vm/whole_arith_node.hpp"
 
 namespace vantorel::vbs {
 
@@ -40,8 +43,13 @@ Operand rightOperand(ExprNodePtr r, bool pure) {
 
 template <opfast::Arith A, BinaryFn Slow>
 ExprNodePtr arith(SourcePos p, ExprNodePtr l, ExprNodePtr r, bool rightPure) {
-  return std::make_unique<ArithNode<A, Slow>>(p, Operand(std::move(l)),
-                                              rightOperand(std::move(r), rightPure));
+  Operand left(std::move(l));
+  Operand right = rightOperand(std::move(r), rightPure);
+  if (!left.answersInt() && !right.answersInt()) {
+    return std::make_unique<EvaluatedArithNode<A, Slow>>(p, std::move(left.node),
+                                                         std::move(right.node));
+  }
+  return std::make_unique<ArithNode<A, Slow>>(p, std::move(left), std::move(right));
 }
 
 template <opfast::Cmp C, BinaryFn Slow>
@@ -116,6 +124,24 @@ ExprNodePtr binaryNode(BinaryOp op, SourcePos p, ExprNodePtr l, ExprNodePtr r, b
       return binary<opImp>(p, std::move(l), std::move(r));
   }
   return nullptr;
+}
+
+// The arithmetic operators that have a whole-number path.
+std::optional<opfast::Arith> arithmeticOf(BinaryOp op) {
+  switch (op) {
+    case BinaryOp::Add:
+      return opfast::Arith::Add;
+    case BinaryOp::Sub:
+      return opfast::Arith::Sub;
+    case BinaryOp::Mul:
+      return opfast::Arith::Mul;
+    case BinaryOp::Mod:
+      return opfast::Arith::Mod;
+    case BinaryOp::IntDiv:
+      return opfast::Arith::IntDiv;
+    default:
+      return std::nullopt;
+  }
 }
 
 // Operators with an integer literal on the right skip evaluating it: `n - 1`, `i < 10`.
@@ -508,14 +534,26 @@ ExprNodePtr Compiler::expr(const Expr& e) {
       const auto& b = static_cast<const BinaryExpr&>(e);
       if (ExprNodePtr n = literalComparison(b)) return n;
       ExprNodePtr l = expr(*b.left);
+      const std::optional<opfast::Arith> op = arithmeticOf(b.op);
+      WholeOperand wholeLeft, wholeRight;
+      const bool leftWhole = op && WholeOperand::of(*l, wholeLeft);
+      const auto whole = [&](ExprNodePtr general, bool rightWhole) {
+        if (!op) return general;
+        return wholeArith(*op, e.pos, leftWhole ? &wholeLeft : nullptr,
+                          rightWhole ? &wholeRight : nullptr, std::move(general));
+      };
       if (b.right->kind == ExprKind::Literal) {
-        if (ExprNodePtr n = constantOperandNode(b.op, e.pos, l,
-                                                static_cast<const LiteralExpr&>(*b.right).value)) {
-          return n;
+        const Variant& c = static_cast<const LiteralExpr&>(*b.right).value;
+        wholeRight.kind = WholeKind::Literal;
+        if (ExprNodePtr n = constantOperandNode(b.op, e.pos, l, c)) {
+          return whole(std::move(n),
+                       opfast::smallInt(c, wholeRight.literal, wholeRight.literalInteger));
         }
       }
       ExprNodePtr r = expr(*b.right);
-      return binaryNode(b.op, e.pos, std::move(l), std::move(r), isPure(*b.right));
+      const bool rightWhole = op && WholeOperand::of(*r, wholeRight);
+      return whole(binaryNode(b.op, e.pos, std::move(l), std::move(r), isPure(*b.right)),
+                   rightWhole);
     }
   }
   compileError(vberr::kSyntaxError, e.pos);

@@ -1,6 +1,8 @@
 #include "platform/vbscript/compiler/compiler_impl.hpp"
+#include "platform/vbscript/vm/assign_copy_node.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
+#include "platform/vbscript/vm/whole_arith_node.hpp"
 
 namespace vantorel::vbs {
 
@@ -131,24 +133,32 @@ StmtNodePtr Compiler::assignment(const AssignStmt& a) {
   } else {
     target = expr(*a.target);
   }
-  if (!a.isSet) {
-    if (auto* local = dynamic_cast<LocalNode*>(target.get())) {
-      return std::make_unique<AssignLocalNode>(pos, local->slot, expr(*a.value));
-    }
-    if (auto* field = dynamic_cast<FieldNode*>(target.get())) {
-      return std::make_unique<AssignFieldNode>(pos, field->slot, expr(*a.value));
-    }
-    if (auto* element = dynamic_cast<IndexNode*>(target.get());
-        element && element->args.single != ArgList::Single::No && element->baseVariable.found()) {
-      std::unique_ptr<IndexNode> t(static_cast<IndexNode*>(target.release()));
-      return AssignElementNode::make(pos, std::move(t), expr(*a.value));
-    }
-    if (dynamic_cast<GlobalNode*>(target.get())) {
-      std::unique_ptr<GlobalNode> g(static_cast<GlobalNode*>(target.release()));
-      return std::make_unique<AssignGlobalNode>(pos, std::move(g), expr(*a.value));
-    }
+  ExprNodePtr value = expr(*a.value);
+  if (a.isSet) return std::make_unique<AssignNode>(pos, std::move(target), std::move(value), true);
+  const VariableSlot variable = VariableSlot::of(*target, /*plainOnly=*/false);
+  const ExprNode& valueNode = *value;
+  StmtNodePtr plain = plainAssignment(pos, std::move(target), std::move(value));
+  plain = assignCopy(pos, variable, valueNode, std::move(plain));
+  return assignWhole(pos, variable, valueNode, std::move(plain));
+}
+
+StmtNodePtr Compiler::plainAssignment(SourcePos pos, ExprNodePtr target, ExprNodePtr value) {
+  if (auto* local = dynamic_cast<LocalNode*>(target.get())) {
+    return std::make_unique<AssignLocalNode>(pos, local->slot, std::move(value));
   }
-  return std::make_unique<AssignNode>(pos, std::move(target), expr(*a.value), a.isSet);
+  if (auto* field = dynamic_cast<FieldNode*>(target.get())) {
+    return std::make_unique<AssignFieldNode>(pos, field->slot, std::move(value));
+  }
+  if (auto* element = dynamic_cast<IndexNode*>(target.get());
+      element && element->args.single != ArgList::Single::No && element->baseVariable.found()) {
+    std::unique_ptr<IndexNode> t(static_cast<IndexNode*>(target.release()));
+    return AssignElementNode::make(pos, std::move(t), std::move(value));
+  }
+  if (dynamic_cast<GlobalNode*>(target.get())) {
+    std::unique_ptr<GlobalNode> g(static_cast<GlobalNode*>(target.release()));
+    return std::make_unique<AssignGlobalNode>(pos, std::move(g), std::move(value));
+  }
+  return std::make_unique<AssignNode>(pos, std::move(target), std::move(value), false);
 }
 
 VariableSlot Compiler::selfReadTarget(const AssignStmt& a, const Expr& read) {

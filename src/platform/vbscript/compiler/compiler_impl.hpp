@@ -91,6 +91,8 @@ class Compiler {
   void block(const Block& b, BlockNode& out);
   StmtNodePtr stmt(const Stmt& s);
   StmtNodePtr assignment(const AssignStmt& a);
+  // Let of a compiled value into a compiled target, by the target's kind.
+  StmtNodePtr plainAssignment(SourcePos pos, ExprNodePtr target, ExprNodePtr value);
   // `s = s & x ...` as an append to s's own string; plain itself for any other assignment.
   StmtNodePtr appendInPlace(const AssignStmt& a, StmtNodePtr plain);
   // `x = x + y` and `x = x - y` on whole numbers stored in place (AddInPlaceNode), else plain.

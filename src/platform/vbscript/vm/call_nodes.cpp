@@ -70,11 +70,14 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
   allPlain = allPlain && (m == ArgMode::Missing || constant || variable.found());
   // By value, the argument is copied from the first of these it is; by reference, a variable
   // argument passes the variable, and anything else a value as by value.
-  const ArgStep byValue = variable.found()        ? ArgStep::Variable
-                          : element               ? ArgStep::Element
-                          : m == ArgMode::Missing ? ArgStep::Missing
-                          : constant              ? ArgStep::Constant
-                                                  : ArgStep::Evaluate;
+  WholeOperand simple;
+  const WholeArithBase* whole = e->asWholeArith();
+  const ArgStep byValue = variable.found()                 ? ArgStep::Variable
+                          : element                        ? ArgStep::Element
+                          : m == ArgMode::Missing          ? ArgStep::Missing
+                          : constant                       ? ArgStep::Constant
+                          : whole && whole->simple(simple) ? ArgStep::Simple
+                                                           : ArgStep::Evaluate;
   const VariableSlot named = VariableSlot::of(*e, /*plainOnly=*/false);
   GlobalEntry* global = named.kind == VariableSlot::Kind::Global ? named.entry : nullptr;
   const ArgStep byReference = m != ArgMode::Ref  ? byValue
@@ -82,7 +85,7 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
                               : global           ? ArgStep::Global
                                                  : ArgStep::ReferenceOrValue;
   items.push_back(
-      Arg{std::move(e), m, variable, element, constant, global, {byReference, byValue}});
+      Arg{std::move(e), m, variable, element, constant, global, simple, {byReference, byValue}});
   count = static_cast<std::uint32_t>(items.size());
 }
 
@@ -149,7 +152,14 @@ template <ArgShape kShape>
   }
   ArgStep step = a.steps[byVal];
   // The commonest first: `n - 1`, a literal, a variable by reference.
-  if (step == ArgStep::Evaluate) {
+  if (step == ArgStep::Simple) {
+    const Whole w = simpleWhole(f, a.simple);
+    if (w.kind != kNotWhole) [[likely]] {
+      new (&slot) Variant(wholeVariant(w));
+    } else {
+      new (&slot) Variant(a.expr->eval(f));
+    }
+  } else if (step == ArgStep::Evaluate) {
     new (&slot) Variant(a.expr->eval(f));
   } else if (step == ArgStep::Constant) {
     new (&slot) Variant(*a.constant);

@@ -10,6 +10,7 @@
 #include "platform/vbscript/vm/runtime.hpp"
 #include "platform/vbscript/vm/script_class.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
+#include "platform/vbscript/vm/whole_arith_node.hpp"
 
 namespace vantorel::vbs {
 
@@ -26,6 +27,7 @@ enum class ArgStep : std::uint8_t {
   Missing,           // a left-out argument
   Constant,          // a copy of a literal or constant
   Evaluate,          // the expression's value, built in the slot
+  Simple,            // a variable times or plus a literal (`n - 1`), computed in place
 };
 
 // What a call knows of its arguments when compiled, for the code that passes them: any number
@@ -41,6 +43,7 @@ struct ArgList {
     const struct IndexNode* element;  // `a(i)` of a plain variable, read in place
     const Variant* constant;          // the value of a literal or constant, copied without a call
     GlobalEntry* global;              // the module-level name a by-reference argument names
+    WholeOperand simple;              // Simple: the variable and the literals
     // The step for a ByRef parameter ([0]) and for a ByVal one ([1]); [1] is also what
     // ReferenceOrValue and Global fall back to. Anything else (`n - 1`, a call) is evaluated
     // straight into its slot.

@@ -167,8 +167,10 @@ class FixedModulus {
   [[gnu::always_inline]] std::int64_t of(std::int64_t x) const {
     const std::uint32_t ux =
         x < 0 ? 0u - static_cast<std::uint32_t>(x) : static_cast<std::uint32_t>(x);
+    // The high word of fraction * d, in one widening multiplication.
+    __extension__ using Wide = unsigned __int128;
     const std::uint64_t fraction = m_ * ux;
-    const std::uint64_t r = ((fraction >> 32) * d_ + (((fraction & 0xFFFFFFFFu) * d_) >> 32)) >> 32;
+    const auto r = static_cast<std::uint64_t>((static_cast<Wide>(fraction) * d_) >> 64);
     return x < 0 ? -static_cast<std::int64_t>(r) : static_cast<std::int64_t>(r);
   }
 
@@ -386,6 +388,25 @@ struct ArithNode final : ExprNode {
  private:
   bool variables_;      // both operands are variables
   bool wholeOperands_;  // both may answer as whole numbers (not calls, say)
+};
+
+// An arithmetic operator whose operands are both evaluated (calls, elements: `Fib(n - 1) +
+// Fib(n - 2)`): neither is a variable to read in place nor answers as a whole number without a
+// Variant, so the node evaluates both, left first, and goes straight to the operator.
+template <opfast::Arith A, BinaryFn Slow>
+struct EvaluatedArithNode final : ExprNode {
+  EvaluatedArithNode(SourcePos p, ExprNodePtr l, ExprNodePtr r)
+      : ExprNode(p), left(std::move(l)), right(std::move(r)) {}
+  Variant eval(Frame& f) override { return compute(f, opfast::NewValue{}); }
+  void evalInto(Frame& f, Variant& dst) override { compute(f, opfast::Into{dst}); }
+  template <class Sink>
+  [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
+    HeldValue ha, hb;
+    const Variant& a = ha.evaluate(*left, f);
+    const Variant& b = hb.evaluate(*right, f);
+    return opfast::arith<A, Slow>(a, b, sink);
+  }
+  ExprNodePtr left, right;
 };
 
 template <opfast::Cmp C, BinaryFn Slow>
@@ -623,6 +644,8 @@ struct CompareConstNode final : ExprNode {
     return testGeneral(f);
   }
   [[gnu::noinline]] bool testGeneral(Frame& f) { return compute(f, opfast::Truth{}); }
+  // The literal as a whole number, for a node that makes the comparison in place.
+  std::int64_t wholeLiteral() const { return yWhole_; }
   template <class Sink>
   [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
     std::int64_t whole;

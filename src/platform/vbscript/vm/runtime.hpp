@@ -30,6 +30,7 @@ struct ClassDef;
 struct ModuleState;
 struct Procedure;
 struct Frame;
+class WholeArithBase;
 
 // Classes the host lets scripts create with New, by name (Engine::addClass).
 using HostClasses = std::vector<std::pair<std::u16string, std::function<Ref<Object>()>>>;
@@ -91,6 +92,8 @@ struct ExprNode {
   virtual bool evalInt(Frame&, std::int64_t&, bool&) { return false; }
   // Whether evalInt may answer at all, decided once when the code is compiled.
   virtual bool hasIntPath() const { return false; }
+  // The node as whole-number arithmetic (whole_arith_node.hpp), asked when code is compiled.
+  virtual const WholeArithBase* asWholeArith() const { return nullptr; }
   SourcePos pos;
 };
 using ExprNodePtr = std::unique_ptr<ExprNode>;

@@ -7,6 +7,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/vbscript/runtime/builtins.hpp"
 #include "platform/vbscript/vm/err_object.hpp"
+#include "platform/vbscript/vm/if_compare_node.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
 
@@ -176,6 +177,7 @@ StmtNodePtr IfNode::make(std::unique_ptr<IfNode> node) {
   if (node->branches.size() != 1) return node;
   if (node->elseBody.stmts.empty()) return std::make_unique<IfThenNode>(std::move(*node));
   if (node->branches.front().second.only() && node->elseBody.only()) {
+    if (StmtNodePtr compare = ifElseCompare(node)) return compare;
     return std::make_unique<IfElseOneNode>(std::move(*node));
   }
   return std::make_unique<IfElseNode>(std::move(*node));

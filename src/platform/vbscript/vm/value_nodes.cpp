@@ -14,18 +14,21 @@ void defineVariable(Frame& f, GlobalEntry& e) {
 
 VariableSlot VariableSlot::of(const ExprNode& e, bool plainOnly) {
   VariableSlot v;
-  if (const auto* local = dynamic_cast<const LocalNode*>(&e)) {
+  // The four node classes are final: comparing the type is enough, and much cheaper than a
+  // cast that searches the class tree, which every compiled operand and argument would pay.
+  const std::type_info& type = typeid(e);
+  if (type == typeid(LocalNode)) {
     v.kind = Kind::Local;
-    v.slot = local->slot;
-  } else if (const auto* param = dynamic_cast<const ParamNode*>(&e)) {
+    v.slot = static_cast<const LocalNode&>(e).slot;
+  } else if (type == typeid(ParamNode)) {
     v.kind = Kind::Param;
-    v.slot = param->index;
-  } else if (const auto* field = dynamic_cast<const FieldNode*>(&e)) {
+    v.slot = static_cast<const ParamNode&>(e).index;
+  } else if (type == typeid(FieldNode)) {
     v.kind = Kind::Field;
-    v.slot = field->slot;
-  } else if (const auto* global = dynamic_cast<const GlobalNode*>(&e); global && !plainOnly) {
+    v.slot = static_cast<const FieldNode&>(e).slot;
+  } else if (type == typeid(GlobalNode) && !plainOnly) {
     v.kind = Kind::Global;
-    v.entry = global->entry;
+    v.entry = static_cast<const GlobalNode&>(e).entry;
   }
   return v;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/automation/safe_array.hpp"
@@ -66,8 +67,10 @@ struct ConstantNode final : ExprNode {
 // The value of a literal or a named constant, which no run changes: read in place instead of
 // through a node call. Null for any other expression.
 inline const Variant* fixedValue(const ExprNode& e) {
-  if (const auto* literal = dynamic_cast<const LiteralNode*>(&e)) return &literal->value;
-  if (const auto* constant = dynamic_cast<const ConstantNode*>(&e)) return &constant->value;
+  // Both classes are final: a comparison of the type, not a search of the class tree.
+  const std::type_info& type = typeid(e);
+  if (type == typeid(LiteralNode)) return &static_cast<const LiteralNode&>(e).value;
+  if (type == typeid(ConstantNode)) return &static_cast<const ConstantNode&>(e).value;
   return nullptr;
 }
 

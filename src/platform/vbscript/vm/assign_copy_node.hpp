@@ -1,0 +1,37 @@
+#pragma once
+// `x = y` for two variables, each a local, parameter, field or module-level variable (`Fib =
+// n`, `total = count`): y's value is copied straight into x, with no call for either side. An
+// object (whose default value is read), an array on either side, or a module-level name that is
+// no variable now goes the way the plain assignment goes.
+#include "platform/vbscript/vm/value_nodes.hpp"
+
+namespace vantorel::vbs {
+
+template <VariableSlot::Kind K>
+struct AssignCopyNode final : StmtNode {
+  AssignCopyNode(SourcePos p, const VariableSlot& t, const VariableSlot& s, StmtNodePtr plain)
+      : StmtNode(p), target(t), source(s), general(std::move(plain)) {}
+  Flow exec(Frame& f) override {
+    Variant* dst = target.get(f);
+    const Variant* src = variableIn<K>(f, source);
+    if (dst && src && !src->isObject() && !src->isArray() && !dst->isArray()) [[likely]] {
+      if (plainValue(*dst)) {
+        new (dst) Variant(*src);
+      } else {
+        *dst = *src;
+      }
+      return Flow::Normal;
+    }
+    return general->exec(f);
+  }
+  VariableSlot target;
+  VariableSlot source;  // of kind K
+  StmtNodePtr general;  // the same assignment compiled the plain way
+};
+
+// The statement for `target = source` when both are variables of the four kinds; plain
+// otherwise.
+StmtNodePtr assignCopy(SourcePos p, const VariableSlot& target, const ExprNode& source,
+                       StmtNodePtr plain);
+
+}  // namespace vantorel::vbs

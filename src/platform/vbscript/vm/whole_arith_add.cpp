@@ -1,0 +1,9 @@
+// Whole-number addition for each pairing of operand kinds.
+#include "platform/vbscript/vm/whole_arith_make.hpp"
+
+namespace vantorel::vbs {
+
+template ExprNodePtr makeWholeArith<opfast::Arith::Add>(SourcePos, const WholeOperand&,
+                                                        const WholeOperand&, ExprNodePtr);
+
+}  // namespace vantorel::vbs
