@@ -109,7 +109,7 @@ std::optional<LanguageFileHeader> readLanguageFileHeader(std::u16string_view pat
     return std::nullopt;
   }
   auto header = parseLanguageFileHeader(*bytes, error);
-  if (!header) error = u"\"" + std::u16string(path) + u"\": " + error;
+  if (!header) error = xml::inFile(path, error);
   return header;
 }
 

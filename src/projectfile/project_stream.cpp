@@ -1,6 +1,5 @@
 #include "projectfile/project_stream.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -35,25 +34,9 @@ enum class KeptPart { CustomScript, Extension, Menu };
 
 std::u16string StreamFailure::located(const std::u16string& file) const {
   // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
-  std::u16string out = file;
-  if (line > 0) return out + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
+  if (line > 0) return file + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
   // A text decoder's failure says its place as "line L, column C: " itself.
-  static const std::u16string_view kLine = u"line ";
-  static const std::u16string_view kColumn = u", column ";
-  const std::size_t comma = description.find(kColumn);
-  const std::size_t colon = description.find(u": ");
-  const auto digits = [&](std::size_t from, std::size_t to) {
-    return to > from && std::all_of(description.begin() + static_cast<std::ptrdiff_t>(from),
-                                    description.begin() + static_cast<std::ptrdiff_t>(to),
-                                    [](char16_t c) { return c >= u'0' && c <= u'9'; });
-  };
-  if (description.starts_with(kLine) && comma != std::u16string::npos &&
-      colon != std::u16string::npos && comma < colon && digits(kLine.size(), comma) &&
-      digits(comma + kColumn.size(), colon)) {
-    return out + u":" + description.substr(kLine.size(), comma - kLine.size()) + u":" +
-           description.substr(comma + kColumn.size());
-  }
-  return out + u": " + description;
+  return xml::inFile(file, description);
 }
 
 StreamFailure ProjectFileStream::failure(const std::u16string& description, std::size_t offset,

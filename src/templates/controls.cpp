@@ -71,7 +71,7 @@ Expected<> AGPControls::loadControlFile(const std::u16string& file) {
   for (std::size_t i = 0; i < 4; ++i) {
     const xml::Attribute a = root.attribute(kRootAttributes[i]);
     if (!a) {
-      return unloadable(file + u": " + xml::elementPosition(*bytes, root) +
+      return unloadable(file + u":" + xml::elementPlace(*bytes, root) +
                         u": the root element lacks the attribute \"" +
                         fromAscii(kRootAttributes[i]) + u"\"");
     }
@@ -85,7 +85,7 @@ Expected<> AGPControls::loadControlFile(const std::u16string& file) {
       if (!xml::isElementNamed(child, u"control")) continue;
       // Positions are counted only for a message, never for every control of a large file.
       const auto at = [&](const xml::Node& node) {
-        return file + u": " + xml::elementPosition(*bytes, node) + u": ";
+        return file + u":" + xml::elementPlace(*bytes, node) + u": ";
       };
       if (loaded.size() >= kMaxControls) return unloadable(at(child) + u"more than 32767 controls");
       auto control = makeRef<AGPControl>();

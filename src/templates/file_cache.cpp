@@ -36,15 +36,14 @@ void AGPFileCache::AddFile(const std::u16string& FilePath, const std::u16string&
 
 namespace {
 
-// "line L column C" of a position, both from 1; columns count UTF-16 code units.
-std::u16string positionOf(std::u16string_view text, std::size_t at) {
+// "L:C" of a position, both from 1; columns count UTF-16 code units.
+std::u16string placeOf(std::u16string_view text, std::size_t at) {
   const std::u16string_view before = text.substr(0, at);
   std::size_t line = 1;
   for (const char16_t c : before) line += c == u'\n' ? 1 : 0;
   const std::size_t lineStart = before.find_last_of(u'\n');
   const std::size_t column = lineStart == kNotFound ? at + 1 : at - lineStart;
-  return u"line " + toU16(static_cast<long long>(line)) + u" column " +
-         toU16(static_cast<long long>(column));
+  return toU16(static_cast<long long>(line)) + u":" + toU16(static_cast<long long>(column));
 }
 
 }  // namespace
@@ -54,7 +53,8 @@ void AGPFileCache::addText(std::u16string_view text, const std::u16string& fileN
   // that starts before it, and the text is scanned for end markers only once.
   std::u16string& fault = files_[fileName];
   const auto noteFault = [&](std::u16string what, std::size_t at) {
-    if (fault.empty()) fault = what + u" at " + positionOf(text, at);
+    // "FILE:LINE:COLUMN: what", which editors and terminals jump to.
+    if (fault.empty()) fault = fileName + u":" + placeOf(text, at) + u": " + what;
   };
   std::size_t close = 0;
   bool closeKnown = false;

@@ -29,7 +29,7 @@ class AGPFileCache final : public Object {
   std::size_t size() const noexcept { return entries_.size(); }
   // Whether a file was added under that name (a missing file is not).
   bool hasFile(std::u16string_view fileName) const;
-  // The first fault of a file's section markers, with its line and column (a marker without its
+  // The first fault of a file's section markers as "FILE:LINE:COLUMN: what" (a marker without its
   // "##-->", a section without its end), or nullptr when it had none: the sections it lost that
   // way must not be taken as merely empty.
   const std::u16string* fault(std::u16string_view fileName) const;

@@ -268,14 +268,14 @@ TEST_F(FaultRuns, BrokenTemplateSetsStopTheRunWithTheirCause) {
       {"a section marker without its closer",
        [&](Files& f) { replace(f["list.asp"], "<!--##session list##-->", "<!--##session list"); },
        {"Section \"list\" of \"list.asp\" is lost",
-        "\"<!--##session\" without its \"##-->\" at line 3 column 1"}},
+        "list.asp:3:1: \"<!--##session\" without its \"##-->\""}},
       {"a section without its end",
        [&](Files& f) {
          std::string& text = f["list.asp"];
          text.erase(text.rfind("<!--##/session##-->"));
        },
        // The last section of the bundled list page, wherever the page puts it.
-       {"without its \"<!--##/session##-->\" at line "}},
+       {"is lost: list.asp:", "without its \"<!--##/session##-->\"!"}},
       {"a condition function that does not exist",
        [&](Files& f) {
          replace(f["control.xml"], "function/TableHasSearchFields/", "function/NoSuchFunction/");

@@ -209,7 +209,10 @@ TEST_F(CRegistryTest, EnumeratingAnUnparsableStoreRaisesWithItsPlace) {
     ADD_FAILURE() << "no error";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), kRegEnumError);
-    EXPECT_NE(e.description().find(u"line 2, column 21: missing ']'"), std::u16string::npos);
+    EXPECT_NE(e.description().find(fromUtf8(userFile().string()) +
+                                   u":2:21: the registry store cannot be read: missing ']'"),
+              std::u16string::npos)
+        << toUtf8(e.description());
   }
   EXPECT_THROW(r.KeyExists(), AutomationError);
   EXPECT_THROW(r.CreateKey(), AutomationError);

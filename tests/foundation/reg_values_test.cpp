@@ -194,8 +194,8 @@ TEST_F(RegValuesTest, UnparsableStoreIsReportedAndKept) {
     ADD_FAILURE() << "read";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), 26001);
-    EXPECT_NE(e.description().find(u"line 4, column 4"), std::u16string::npos);
-    EXPECT_NE(e.description().find(fromUtf8(userFile().string())), std::u16string::npos);
+    EXPECT_NE(e.description().find(fromUtf8(userFile().string()) + u":4:4: "), std::u16string::npos)
+        << toUtf8(e.description());
   }
   try {
     SetRegValue(u"HKCU", u"K", u"V", 1, u"x");
@@ -204,7 +204,8 @@ TEST_F(RegValuesTest, UnparsableStoreIsReportedAndKept) {
     EXPECT_EQ(e.number(), 26001);
     EXPECT_NE(e.description().find(u"Failed to set registry value Key: '-2147483647'"),
               std::u16string::npos);
-    EXPECT_NE(e.description().find(u"line 4, column 4"), std::u16string::npos);
+    EXPECT_NE(e.description().find(fromUtf8(userFile().string()) + u":4:4: "),
+              std::u16string::npos);
   }
   EXPECT_EQ(test::readFile(userFile()), broken);
 }

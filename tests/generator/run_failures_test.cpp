@@ -110,7 +110,7 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
        false,
        title + u": Load control file failed! Please check if the correct template file is in "
                u"use!\r\n",
-       u"control.xml: line 1, column 19: Start-end tags mismatch",
+       u"control.xml:1:19: Start-end tags mismatch",
        {},
        {}},
       {"a broken control file names its fault in the run",
@@ -119,7 +119,7 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
        false,
        title + u": Load control file failed! Please check if the correct template file is in "
                u"use!\r\n",
-       u"control.xml: line 1, column 19: Start-end tags mismatch",
+       u"control.xml:1:19: Start-end tags mismatch",
        {},
        {}},
       // A "~/" folder used to raise from the path code before the validation message could
@@ -216,11 +216,11 @@ TEST_F(GenerationRunTest, LostSectionsStopTheRunAndUnknownControlsAreNamed) {
       {"<!--##session body##-->\r\nbody text\r\n<!--##/session##-->\r\n", ""},
       {"", "Section \"body\" of \"parts.htm\" cannot be read: the file is missing"},
       {"x\r\n<!--##session body\r\nbody <!--##=1##-->\r\n<!--##/session##-->\r\n",
-       "Section \"body\" of \"parts.htm\" is lost: \"<!--##session\" without its \"##-->\" at "
-       "line 2 column 1"},
+       "Section \"body\" of \"parts.htm\" is lost: parts.htm:2:1: \"<!--##session\" without its "
+       "\"##-->\"!"},
       {"<!--##session head##-->\r\nh\r\n<!--##/session##-->\r\n  <!--##session body##-->\r\nb\r\n",
-       "Section \"body\" of \"parts.htm\" is lost: Section \"body\" without its "
-       "\"<!--##/session##-->\" at line 4 column 3"},
+       "Section \"body\" of \"parts.htm\" is lost: parts.htm:4:3: Section \"body\" without its "
+       "\"<!--##/session##-->\"!"},
       {"<!--##session other##-->\r\nb\r\n<!--##/session##-->\r\n",
        "Section \"body\" of \"parts.htm\" is not in the file"},
       {"<!--##session body##-->\r\nok\r\n<!--## Dim x\r\n<!--##/session##-->\r\n",

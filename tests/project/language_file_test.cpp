@@ -70,6 +70,28 @@ TEST(LanguageFileTest, LoadListsIdDescAndFileName) {
   }
 }
 
+// A refusal names the file with its place in the one shape editors and terminals jump to.
+TEST(LanguageFileTest, ARefusalNamesTheFileAndItsPlace) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string after;  // what follows the file's name
+  } cases[] = {
+      {"bad UTF-8", "<a id=\"\xC3\"/>", u":1:8: invalid UTF-8 byte sequence"},
+      {"unclosed", "<a>\r\n  <b></a>", u":2:8: Start-end tags mismatch"},
+      {"two roots", "<a id=\"1\"/><b/>", u": more than one root element"},
+  };
+  test::TempDir dir;
+  const std::u16string path = fromUtf8((dir.path() / "lang.xml").string());
+  Ref<AGPLanguage> lang = makeRef<AGPLanguage>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile(dir.path() / "lang.xml", c.bytes);
+    EXPECT_FALSE(lang->Load(path));
+    EXPECT_EQ(toUtf8(lang->lastLoadError()), toUtf8(path + c.after));
+  }
+}
+
 TEST(LanguageFileTest, FileListByName) {
   test::TempDir dir;
   test::writeFile(dir.path() / "en.xml", "<l id=\"en\" desc=\"English\"/>");

@@ -97,15 +97,15 @@ TEST(ControlsTest, RefusesUnusableFilesAndKeepsWhatWasLoaded) {
   test::writeFile(dir.path() / "control.xml", kControlFile);
   const std::string head = "<Vantorel date='d' version='4.0' desc='' author='a'>\n";
   const std::vector<BadFile> cases = {
-      {"missing.xml", "", 1, u"the file cannot be read"},
+      {"missing.xml", "", 1, u": the file cannot be read"},
       {"broken.xml", head + "<control id='a'>\n  <session value='x'>\n</control>", 1,
-       u"line 4, column 3: Start-end tags mismatch"},
+       u":4:3: Start-end tags mismatch"},
       {"binary.xml", std::string("\x00\x01\x02\xFF\xFE garbage", 14), 1,
-       u"line 1, column 15: No document element found"},
+       u":1:15: No document element found"},
       {"noversion.xml", "<Vantorel date='d' desc='' author='a'/>", 1,
-       u"line 1, column 1: the root element lacks the attribute \"version\""},
+       u":1:1: the root element lacks the attribute \"version\""},
       {"badflag.xml", head + "<control id='a' space='maybe'/></Vantorel>", 1,
-       u"line 2, column 1: the attribute \"space\" of control \"a\" is \"maybe\", neither true, "
+       u":2:1: the attribute \"space\" of control \"a\" is \"maybe\", neither true, "
        u"false nor a number"},
   };
   auto controls = makeRef<AGPControls>();
@@ -117,7 +117,7 @@ TEST(ControlsTest, RefusesUnusableFilesAndKeepsWhatWasLoaded) {
     const Expected<> loaded = controls->loadControlFile(path);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.failure().number, c.code);
-    EXPECT_EQ(toUtf8(loaded.failure().text), toUtf8(path + u": " + c.error));
+    EXPECT_EQ(toUtf8(loaded.failure().text), toUtf8(path + c.error));
     EXPECT_EQ(toUtf8(controlsOf(*controls)), toUtf8(kLoaded));
   }
   // A root that does not name the product empties the list; one that starts with it is fine.
@@ -149,7 +149,7 @@ TEST(ControlsTest, AnIdUsedTwiceLoadsBothWithAWarning) {
   EXPECT_EQ(controls->Count(), 3);
   EXPECT_EQ(controls->Item(Variant(u"a"))->fields().CtrlOFile, u"one");
   EXPECT_EQ(controls->loadWarnings(),
-            (std::vector<std::u16string>{path + u": line 3, column 3: the control id \"a\" is used "
+            (std::vector<std::u16string>{path + u":3:3: the control id \"a\" is used "
                                                 u"twice (first at line 2, column 1); look-ups by "
                                                 u"id find the first"}));
   test::writeFile(dir.path() / "control.xml", kControlFile);

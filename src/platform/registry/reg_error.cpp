@@ -10,8 +10,9 @@ Failure storeFailure(const std::string& text, int systemError) {
 
 Failure parseFailure(const std::string& file, std::size_t line, std::size_t column,
                      const std::string& reason) {
-  return storeFailure("Registry store '" + file + "' cannot be read: line " + std::to_string(line) +
-                      ", column " + std::to_string(column) + ": " + reason);
+  // "FILE:LINE:COLUMN: message", which editors and terminals jump to.
+  return storeFailure(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                      ": the registry store cannot be read: " + reason);
 }
 
 }  // namespace vantorel::reg

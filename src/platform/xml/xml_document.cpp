@@ -88,10 +88,14 @@ std::optional<ParseError> markupFault(std::string_view bytes, pugi::xml_encoding
 }  // namespace
 
 std::u16string ParseError::text() const {
-  std::u16string out = file;
-  if (!out.empty()) out += u": ";
-  if (line > 0) out += u"line " + toU16(line) + u", column " + toU16(column) + u": ";
-  return out + description;
+  if (file.empty()) {
+    if (line > 0)
+      return u"line " + toU16(line) + u", column " + toU16(column) + u": " + description;
+    return description;
+  }
+  if (line > 0) return file + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
+  // An encoding fault's description begins with its own place.
+  return inFile(file, description);
 }
 
 std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode,

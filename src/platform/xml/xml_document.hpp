@@ -57,7 +57,8 @@ struct ParseError {
   // The bytes do not fit their encoding (Encoding::Declared); the description says where.
   bool encoding = false;
 
-  // "<file>: line L, column C: <description>", leaving out the parts that are unknown.
+  // "FILE:L:C: description", leaving out the parts that are unknown; without a file,
+  // "line L, column C: description".
   std::u16string text() const;
 };
 

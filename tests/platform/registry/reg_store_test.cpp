@@ -128,8 +128,7 @@ TEST_F(RegStoreTest, UnparsableFileIsReportedAndNeverReplaced) {
   test::writeFile(file(), broken);
   RegStore store = open();
   const std::string refusal =
-      "Registry store '" + file().string() +
-      "' cannot be read: line 4, column 11: expected hex digits for a dword";
+      file().string() + ":4:11: the registry store cannot be read: expected hex digits for a dword";
   EXPECT_EQ(failureOf(store.snapshot()), refusal);
   EXPECT_EQ(failureOf(store.update([](RegKey& root) { return setText(root, u"K", u"b", u"x"); })),
             refusal);
@@ -253,8 +252,15 @@ TEST_F(RegStoreTest, AStoreCutShortIsDamagedNotSmaller) {
     test::writeFile(file(), whole.substr(0, cut));
     RegStore store = open();
     const std::string refusal = failureOf(store.snapshot());
-    EXPECT_TRUE(
-        refusal.starts_with("Registry store '" + file().string() + "' cannot be read: line "))
+    // "FILE:LINE:COLUMN: the registry store cannot be read: ..."
+    const std::string head = file().string() + ":";
+    const std::size_t reason = refusal.find(": the registry store cannot be read: ");
+    const std::string place =
+        refusal.starts_with(head) && reason != std::string::npos && reason > head.size()
+            ? refusal.substr(head.size(), reason - head.size())
+            : std::string();
+    EXPECT_TRUE(place.find(':') != std::string::npos &&
+                place.find_first_not_of("0123456789:") == std::string::npos)
         << "cut at byte " << cut << ": " << refusal;
     // A write refuses to replace it, so nothing more is lost.
     EXPECT_EQ(failureOf(store.update([](RegKey& root) { return setText(root, u"K", u"v", u"x"); })),
@@ -270,10 +276,11 @@ TEST_F(RegStoreTest, AStoreCutShortIsDamagedNotSmaller) {
   EXPECT_NE(hiveOf(open())->findPath(u"K"), nullptr);
   for (const char* empty : {"", "\n", "  \r\n\n"}) {
     test::writeFile(file(), empty);
-    EXPECT_EQ(failureOf(open().snapshot()),
-              "Registry store '" + file().string() +
-                  "' cannot be read: line 1, column 1: the store is empty, which no write leaves "
-                  "it: it lost its content");
+    EXPECT_EQ(
+        failureOf(open().snapshot()),
+        file().string() +
+            ":1:1: the registry store cannot be read: the store is empty, which no write leaves "
+            "it: it lost its content");
   }
 }
 

@@ -156,14 +156,13 @@ TEST(RegText, ErrorsNameLineAndColumn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string refusal = refusalOf("Windows Registry Editor Version 5.00\n" + c.text);
-    const std::string place = "Registry store 'test.reg' cannot be read: line " +
-                              std::to_string(c.line) + ", column " + std::to_string(c.column) +
-                              ": ";
+    const std::string place = "test.reg:" + std::to_string(c.line) + ":" +
+                              std::to_string(c.column) + ": the registry store cannot be read: ";
     EXPECT_TRUE(refusal.starts_with(place)) << refusal;
     EXPECT_NE(refusal.find(c.reason, place.size()), std::string::npos) << refusal;
   }
   EXPECT_EQ(refusalOf("REGEDIT4\n"),
-            "Registry store 'test.reg' cannot be read: line 1, column 1: expected the header "
+            "test.reg:1:1: the registry store cannot be read: expected the header "
             "line 'Windows Registry Editor Version 5.00'");
 }
 
@@ -217,8 +216,8 @@ TEST(RegText, FuzzedInputGivesCleanErrorOrTree) {
       ++parsed;
     } else {
       ASSERT_TRUE(std::regex_search(toUtf8(root.failure().text),
-                                    std::regex("^Registry store 'test.reg' cannot be read: "
-                                               "line [1-9][0-9]*, column [1-9][0-9]*: .")))
+                                    std::regex("^test\\.reg:[1-9][0-9]*:[1-9][0-9]*: "
+                                               "the registry store cannot be read: .")))
           << toUtf8(root.failure().text);
       ++refused;
     }

@@ -37,7 +37,36 @@ TEST(XmlParseErrors, NameTheLineAndColumnOfTheFault) {
     const std::u16string expected = u"line " + fromUtf8(std::to_string(c.line)) + u", column " +
                                     fromUtf8(std::to_string(c.column)) + u": " + error->description;
     EXPECT_EQ(error->text(), expected) << c.text;
+    ParseError inFile = *error;
+    inFile.file = u"dir/f.xml";
+    EXPECT_EQ(inFile.text(), u"dir/f.xml:" + fromUtf8(std::to_string(c.line)) + u":" +
+                                 fromUtf8(std::to_string(c.column)) + u": " + error->description)
+        << c.text;
   }
+}
+
+// A file's bytes that do not fit its encoding are placed in the one shape of a place in a file,
+// as a markup fault is; a fault without a place keeps the file's name before it.
+TEST(XmlParseErrors, AnEncodingFaultIsPlacedAfterTheFileName) {
+  struct Case {
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"<a>\n<b v='\xFF'/></a>", u"dir/f.xml:2:7: invalid UTF-8 byte sequence"},
+      {"<a v='\x01'/>", u"dir/f.xml:1:7: invalid character U+0001"},
+      {"<?xml version='1.0' encoding='x-nothing'?><a/>",
+       u"dir/f.xml: unsupported encoding \"x-nothing\""},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    std::optional<ParseError> error =
+        parseBuffer(doc, c.bytes, ReadMode::Exact, Encoding::Declared);
+    ASSERT_TRUE(error) << c.bytes;
+    error->file = u"dir/f.xml";
+    EXPECT_EQ(error->text(), c.expected) << c.bytes;
+  }
+  EXPECT_EQ(inFile(u"f.xml", u"line 3, column x: not a place"),
+            u"f.xml: line 3, column x: not a place");
 }
 
 TEST(XmlParseErrors, AnUnreadableFileIsNamedWithoutAPosition) {
