@@ -78,7 +78,7 @@ Expected<Connection> Connection::open(std::u16string_view connectionString) {
   // MariaDB's to its client's); the link's watch bounds the rest of the handshake.
   SQLSetConnectAttrW(dbcHandle, SQL_ATTR_LOGIN_TIMEOUT,
                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(link.limit().count())), 0);
-  std::u16string text(connectionString);
+  const std::u16string text = withDriverSlack(connectionString);
   std::array<SQLWCHAR, 1024> completed{};
   SQLSMALLINT completedLength = 0;
   link.noteSocketsBeforeConnect();
@@ -86,7 +86,8 @@ Expected<Connection> Connection::open(std::u16string_view connectionString) {
   SQLRETURN rc;
   {
     const ConnectionLink::Call call(link);
-    rc = SQLDriverConnectW(dbcHandle, nullptr, sqlText(text), static_cast<SQLSMALLINT>(text.size()),
+    rc = SQLDriverConnectW(dbcHandle, nullptr, sqlText(text),
+                           static_cast<SQLSMALLINT>(connectionString.size()),
                            completed.data(), static_cast<SQLSMALLINT>(completed.size()),
                            &completedLength, SQL_DRIVER_NOPROMPT);
   }

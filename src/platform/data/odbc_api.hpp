@@ -18,6 +18,18 @@ inline SQLWCHAR* sqlText(std::u16string_view text) noexcept {
   return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.data()));
 }
 
+// An input text for a call that is given its length, followed by zeros. MariaDB Connector/ODBC
+// converts such a text by a byte count it works out from the text's UTF-8 form, so beyond ASCII
+// it reads past the length given; the zeros keep that read inside the buffer and end the text
+// where it ends. The length passed stays the text's own.
+inline std::u16string withDriverSlack(std::u16string_view text) {
+  std::u16string padded;
+  padded.reserve(text.size() * 3 + 1);
+  padded.assign(text);
+  padded.append(text.size() * 2, u'\0');
+  return padded;
+}
+
 inline SQLSMALLINT sqlLength(std::u16string_view text) noexcept {
   return static_cast<SQLSMALLINT>(text.size());
 }

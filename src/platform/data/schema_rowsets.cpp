@@ -12,12 +12,15 @@ namespace {
 // An argument of a catalogue call: a null pointer when the restriction is left out.
 class Argument {
  public:
-  explicit Argument(const std::optional<std::u16string>& value) : value_(value) {}
+  explicit Argument(const std::optional<std::u16string>& value)
+      : value_(value ? std::optional<std::u16string>(withDriverSlack(*value)) : std::nullopt),
+        length_(value ? sqlLength(*value) : 0) {}
   SQLWCHAR* text() { return value_ ? sqlText(*value_) : nullptr; }
-  SQLSMALLINT length() const { return value_ ? sqlLength(*value_) : 0; }
+  SQLSMALLINT length() const { return length_; }
 
  private:
   std::optional<std::u16string> value_;
+  SQLSMALLINT length_;
 };
 
 std::optional<std::u16string> catalogFor(const Connection& connection, const SchemaScope& scope) {
@@ -163,12 +166,12 @@ Expected<std::vector<PrimaryKeyRow>> listPrimaryKeys(Connection& connection,
                                                      const std::u16string& table) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(scope.schema);
-  std::u16string name = table;
+  Argument name{std::optional<std::u16string>(table)};
   Statement statement(connection);
   if (Expected<> listed = statement.call(
           [&](SQLHSTMT h) {
             return SQLPrimaryKeysW(h, catalog.text(), catalog.length(), schema.text(),
-                                   schema.length(), sqlText(name), sqlLength(name));
+                                   schema.length(), name.text(), name.length());
           },
           u"the primary key cannot be read");
       !listed) {
@@ -191,12 +194,12 @@ Expected<std::vector<IndexRow>> listIndexes(Connection& connection, const Schema
                                             const std::u16string& table) {
   Argument catalog(catalogFor(connection, scope));
   Argument schema(scope.schema);
-  std::u16string name = table;
+  Argument name{std::optional<std::u16string>(table)};
   Statement statement(connection);
   if (Expected<> listed = statement.call(
           [&](SQLHSTMT h) {
             return SQLStatisticsW(h, catalog.text(), catalog.length(), schema.text(),
-                                  schema.length(), sqlText(name), sqlLength(name), SQL_INDEX_ALL,
+                                  schema.length(), name.text(), name.length(), SQL_INDEX_ALL,
                                   SQL_QUICK);
           },
           u"the indexes cannot be read");

@@ -239,22 +239,22 @@ Expected<> Statement::check(SQLRETURN rc, std::u16string_view fallback) const {
 }
 
 Expected<> Statement::execDirect(std::u16string_view sql) {
-  std::u16string text(sql);
+  const std::u16string text = withDriverSlack(sql);
   described_ = false;
   // A statement that touches no row answers SQL_NO_DATA; that is no failure.
   return call(
       [&](SQLHSTMT h) {
-        return SQLExecDirectW(h, sqlText(text), static_cast<SQLINTEGER>(text.size()));
+        return SQLExecDirectW(h, sqlText(text), static_cast<SQLINTEGER>(sql.size()));
       },
       u"the statement failed");
 }
 
 Expected<> Statement::prepare(std::u16string_view sql) {
-  std::u16string text(sql);
+  const std::u16string text = withDriverSlack(sql);
   described_ = false;
   return call(
       [&](SQLHSTMT h) {
-        return SQLPrepareW(h, sqlText(text), static_cast<SQLINTEGER>(text.size()));
+        return SQLPrepareW(h, sqlText(text), static_cast<SQLINTEGER>(sql.size()));
       },
       u"the statement cannot be prepared");
 }
