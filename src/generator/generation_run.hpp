@@ -2,8 +2,13 @@
 // One AGP.GenScript or AGP.GenCheck call: where the run stands (the control, table, field and
 // output being made), the user's answers to the overwrite prompt, how it ended early, and the
 // objects it works with (script engines, template controls and caches). Made on the stack at
-// the call's start and passed to every step; its destructor releases what the run made, on
-// every path out, so nothing of it is left for the next run.
+// the call's start and passed to every step; on every path out its destructor closes the
+// progress display and releases the script engines and the stamp cache. Some of what a run
+// makes outlives it: the project's template controls and the thread's template section cache
+// (which the next generation empties first), the working folders, the last control's source
+// folder and the progress counts it puts in the thread's project context, the keep answer of
+// a check (which decides whether the next generation reuses the compiled templates), and on
+// disk the unpacked template set, the compiled templates and their stamps.
 #include <cstdint>
 #include <optional>
 #include <set>

@@ -28,7 +28,6 @@ class AGPSchema;
 class CheckNotes {
  public:
   void say(std::u16string text) { said_ = std::move(text); }
-  bool saidAnything() const noexcept { return said_.has_value(); }
   // "" when nothing was said.
   const std::u16string& text() const noexcept;
 

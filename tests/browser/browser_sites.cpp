@@ -45,6 +45,12 @@ void offerGerman(const fs::path& folder) {
       << "\"LanguageFolder\"=\"" << languages.string() << "\"\r\n";
 }
 
+// The project's pages offer English and German.
+void offerLanguages(const fs::path& project) {
+  site::runTool("run " + (kSource / "tests/site/configure_languages.vbs").string() + " " +
+                project.string() + " lang.xml,deutsch.xml");
+}
+
 const fs::path& workFolder() {
   static TempDir folder;
   offerGerman(folder.path());
@@ -63,9 +69,9 @@ fs::path shopSite(const site::ShopDatabase& db, const fs::path& folder,
     site::runTool("run " + (kSource / "examples/shop/shop.vbs").string() + " " + project.string());
     site::runTool("run " + (kSource / "tests/site/configure_shop.vbs").string() + " " +
                   project.string() + " " + std::string(VANTOREL_SAMPLE_ZIP) + " secure");
-    for (const std::string& script : {std::string("configure_languages.vbs"), moreScript}) {
-      if (script.empty()) continue;
-      site::runTool("run " + (kSource / "tests/browser" / script).string() + " " +
+    offerLanguages(project);
+    if (!moreScript.empty()) {
+      site::runTool("run " + (kSource / "tests/browser" / moreScript).string() + " " +
                     project.string());
     }
     site::runTool("generate " + project.string() + " --destination " +
@@ -88,8 +94,7 @@ fs::path kindsSite(const site::ShopDatabase& db, const fs::path& folder) {
                   "' </dev/null 2>&1");
     site::runTool("run " + (kSource / "tests/site/configure_kinds.vbs").string() + " " +
                   project.string() + " " + std::string(VANTOREL_SAMPLE_ZIP));
-    site::runTool("run " + (kSource / "tests/browser/configure_languages.vbs").string() + " " +
-                  project.string());
+    offerLanguages(project);
     site::runTool("generate " + project.string() + " --destination " + generated.string());
   }
   const fs::path deployed = folder / (std::string("kinds-") + db.kind);

@@ -142,14 +142,20 @@ void BrowserVisit::checkKind(const std::string& kind, const fs::path& html) {
 
   ASSERT_FALSE(html.empty()) << "no HTML answer was logged for the page";
   std::string output;
-  // tidy exits with 2 on an error, 1 on warnings only; anything else means it did not run.
+  // tidy exits with 0 on a clean page, 1 on warnings only, 2 on an error. The one warning a page
+  // may get is about inputmode, an attribute of HTML that tidy's tables may not know yet.
   const int tidy =
       runCommand("tidy -q -e -utf8 --gnu-emacs yes " + html.string() + " 2>&1", output);
-  EXPECT_TRUE(tidy == 0 || tidy == 1) << "tidy (" << tidy << "): " << output;
   std::istringstream lines(output);
+  int warnings = 0;
   for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(line.find("Error:"), std::string::npos) << "tidy: " << line;
+    if (line.find("Warning:") == std::string::npos) continue;
+    ++warnings;
+    EXPECT_NE(line.find("proprietary attribute \"inputmode\""), std::string::npos)
+        << "tidy: " << line;
   }
+  EXPECT_EQ(tidy, warnings == 0 ? 0 : 1) << "tidy: " << output;
 
   fs::create_directories(output_);
   writeFile(output_ / (kind + "-1280x800.png"), browser_.screenshot());

@@ -99,6 +99,17 @@ class BrokenLink : public DatabaseTest {
   }
   std::vector<std::string> syncArguments() const { return {"sync", project_.string(), "--yes"}; }
 
+  // Runs the command over a whole link, where it must succeed; the bytes of the server's answers
+  // it waited for, 0 when it failed.
+  std::uint64_t wholeRun(TcpProxy& proxy, const std::vector<std::string>& arguments) {
+    proxy.arm(TcpProxy::Fault::None);
+    HostRun run(arguments, dir_.path());
+    const std::optional<HostExit> end = finish(run);
+    const bool succeeded = end && end->code == 0;
+    EXPECT_TRUE(succeeded) << (end ? end->err : "still running");
+    return succeeded ? proxy.lastReplyEnd() : 0;
+  }
+
   // Runs the command cut at each point in turn: each run ends with 1 and a message, and leaves
   // the folder as it was.
   // driverMayFail: the driver is one that can crash inside its own call when the link breaks
@@ -144,20 +155,14 @@ TEST_F(BrokenLink, EveryCutOfNewAndSyncEndsWithAMessageAndChangesNothing) {
     TcpProxy proxy(serverPort(engine.dbms));
     const std::string connection = prepare(engine.dbms, proxy);
 
-    proxy.arm(TcpProxy::Fault::None);
-    HostRun made(newArguments(connection), dir_.path());
-    const std::optional<HostExit> clean = finish(made);
-    ASSERT_TRUE(clean && clean->code == 0) << (clean ? clean->err : "still running");
     // The last byte the server sends ends the last answer the run waits for.
-    const std::uint64_t newBytes = proxy.lastReplyEnd();
+    const std::uint64_t newBytes = wholeRun(proxy, newArguments(connection));
     ASSERT_GT(newBytes, 0U);
     expectEveryCutFails(proxy, newArguments(connection), newBytes, engine.dbms == Dbms::MariaDb);
 
-    proxy.arm(TcpProxy::Fault::None);
-    HostRun synced(syncArguments(), dir_.path());
-    const std::optional<HostExit> cleanSync = finish(synced);
-    ASSERT_TRUE(cleanSync && cleanSync->code == 0) << (cleanSync ? cleanSync->err : "running");
-    expectEveryCutFails(proxy, syncArguments(), proxy.lastReplyEnd(), engine.dbms == Dbms::MariaDb);
+    const std::uint64_t syncBytes = wholeRun(proxy, syncArguments());
+    ASSERT_GT(syncBytes, 0U);
+    expectEveryCutFails(proxy, syncArguments(), syncBytes, engine.dbms == Dbms::MariaDb);
   }
 }
 
@@ -166,11 +171,8 @@ TEST_F(BrokenLink, AServerThatStopsAnsweringEndsTheRunAtTheTimeLimit) {
     SCOPED_TRACE(engine.label);
     TcpProxy proxy(serverPort(engine.dbms));
     const std::string connection = prepare(engine.dbms, proxy);
-    proxy.arm(TcpProxy::Fault::None);
-    HostRun made(newArguments(connection), dir_.path());
-    const std::optional<HostExit> clean = finish(made);
-    ASSERT_TRUE(clean && clean->code == 0) << (clean ? clean->err : "still running");
-    const std::uint64_t runBytes = proxy.lastReplyEnd();
+    const std::uint64_t runBytes = wholeRun(proxy, newArguments(connection));
+    ASSERT_GT(runBytes, 0U);
     const auto before = snapshot(dir_.path());
 
     // Stalled in the middle of the load, then at the very start (while connecting).
@@ -194,15 +196,10 @@ TEST_F(BrokenLink, SigtermEndsARunWaitingOnAStalledServer) {
     SCOPED_TRACE(engine.label);
     TcpProxy proxy(serverPort(engine.dbms));
     const std::string connection = prepare(engine.dbms, proxy);
-    proxy.arm(TcpProxy::Fault::None);
-    HostRun made(newArguments(connection), dir_.path());
-    const std::optional<HostExit> clean = finish(made);
-    ASSERT_TRUE(clean && clean->code == 0) << (clean ? clean->err : "still running");
-    const std::uint64_t newBytes = proxy.lastReplyEnd();
-    proxy.arm(TcpProxy::Fault::None);
-    HostRun synced(syncArguments(), dir_.path());
-    ASSERT_TRUE(finish(synced));
-    const std::uint64_t syncBytes = proxy.lastReplyEnd();
+    const std::uint64_t newBytes = wholeRun(proxy, newArguments(connection));
+    ASSERT_GT(newBytes, 0U);
+    const std::uint64_t syncBytes = wholeRun(proxy, syncArguments());
+    ASSERT_GT(syncBytes, 0U);
     const auto before = snapshot(dir_.path());
 
     struct Case {

@@ -325,9 +325,11 @@ TEST_F(FaultRuns, BrokenTemplateSetsStopTheRunWithTheirCause) {
     }
   }
   ASSERT_EQ(removed, 1u);
+  // A control whose compiled file is missing is out of date: the run compiles it again.
   const Exit again = generate(vtp, folder / "site");
   EXPECT_EQ(again.signal, 0) << again.output;
-  EXPECT_TRUE(again.code == 0 || again.code == 1) << again.output;
+  EXPECT_EQ(again.code, 0) << again.output;
+  EXPECT_EQ(compiledLists().size(), earlier.size() + 1) << again.output;
 }
 
 // An extension the run cannot use is disabled with the unattended answer Yes and the site made
@@ -748,12 +750,41 @@ TEST_F(FaultRuns, InterruptedRunsLeaveNothingHalfWritten) {
   const fsys::path vtp = project(dir_.path());
   const fsys::path site = dir_.path() / "site";
 
-  HostRun terminated(home(), {"generate", vtp.string(), "--destination", site.string()});
-  waitForFirstPage(terminated, site);
+  // The second list page a run makes waits until the run is ended, with the pages made before
+  // it waiting to be put in place: the signal comes while the run is writing the site.
+  const fsys::path waiting = dir_.path() / "waiting";
+  const std::string first = (dir_.path() / "first").string();
+  const std::vector<std::string> waitLines = {
+      "<!--##",
+      "Set zzFiles = CreateObject(\"Scripting.FileSystemObject\")",
+      "If zzFiles.FileExists(\"" + first + "\") Then",
+      "  zzFiles.CreateTextFile(\"" + waiting.string() + "\").Close",
+      "  Do",
+      "  Loop",
+      "Else",
+      "  zzFiles.CreateTextFile(\"" + first + "\").Close",
+      "End If",
+      "##-->",
+  };
+  std::string wait;
+  for (const std::string& line : waitLines) wait += line + "\r\n";
+  const fsys::path slowSet =
+      templateSet(dir_.path() / "slow", [&](std::map<std::string, std::string>& f) {
+        std::string& list = f["list.asp"];
+        const std::string session = "<!--##session list##-->\r\n";
+        const std::size_t at = list.find(session);
+        ASSERT_NE(at, std::string::npos);
+        list.insert(at + session.size(), wait);
+      });
+  const fsys::path slow = project(dir_.path() / "slow", slowSet);
+  HostRun terminated(home(), {"generate", slow.string(), "--destination", site.string()});
+  while (terminated.running() && !fsys::exists(waiting)) usleep(2000);
+  ASSERT_TRUE(terminated.running());
+  EXPECT_NE(temporariesBelow(site), std::vector<std::string>{});
   terminated.signal(SIGTERM);
   const Exit t = terminated.wait();
   EXPECT_EQ(t.signal, 0) << t.output;
-  EXPECT_TRUE(t.code == 143 || t.code == 0) << t.code << "\n" << t.output;
+  EXPECT_EQ(t.code, 143) << t.output;
   EXPECT_EQ(temporariesBelow(site), std::vector<std::string>{});
 
   HostRun killed(home(), {"generate", vtp.string(), "--destination", site.string()});
@@ -809,12 +840,12 @@ TEST_F(FaultRuns, AFullDiskFailsTheRunAndKeepsTheOldFiles) {
   const Exit e = generate(vtp, site, 512);
   EXPECT_EQ(e.signal, 0) << e.output;
   EXPECT_NE(e.code, 0) << e.output;
-  // Each file is the old one or the new one, never a part of either.
+  // Each file is the old one, never a part of the new one.
   std::size_t kept = 0;
   for (const auto& [path, bytes] : before) {
     const std::string now = readFile(path);
     const std::string fresh = readFile(renamed / fsys::relative(path, site));
-    EXPECT_TRUE(now == bytes || now == fresh) << path;
+    EXPECT_EQ(now, bytes) << path;
     kept += now == bytes && bytes != fresh ? 1 : 0;
   }
   EXPECT_GT(kept, 0u);

@@ -398,8 +398,10 @@ namespace {
 // nothing into the source tree's data folder.
 TEST(BuildData, TheDataFolderIsTheBuildsOwnAndWhole) {
   const fs::path data = fs::path(VANTOREL_DATA_DIR);
+  // Outside the source tree's data folder: the way there from it starts by going up.
   const fs::path relative = data.lexically_relative(kSource / "data");
-  EXPECT_TRUE(relative.empty() || *relative.begin() == "..") << data;
+  ASSERT_FALSE(relative.empty()) << data;
+  EXPECT_EQ(*relative.begin(), "..") << data;
   for (const char* file :
        {"machine.reg", "keywords.xml", "settings.xml", "codebase.xml", "templates/sample.zip",
         "templates/usercode.vbs", "languages/lang.xml", "extensions/AboutPage.zip",

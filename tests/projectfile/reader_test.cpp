@@ -321,7 +321,7 @@ TEST_F(ReaderTest, NumbersComeOutAsTheGeneralConversionMakesThem) {
       const Variant want = expected(r.type, text);
       ASSERT_NE(r.got, nullptr);
       EXPECT_EQ(r.got->type(), want.type()) << written;
-      EXPECT_TRUE(r.got->isEmpty() || toString(*r.got) == toString(want)) << written;
+      EXPECT_EQ(toString(*r.got), toString(want)) << written;
     }
   }
 }

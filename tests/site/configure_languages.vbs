@@ -1,7 +1,8 @@
-' Prepares the project of the database of column kinds for the tests of the language chooser,
-' after configure_kinds.vbs:
-'   vantorel run configure_languages.vbs PROJECT.vtp
-' pages offer the choice of their language.
+' Offers a project's pages in the languages of the files named, after configure_kinds.vbs or
+' configure_shop.vbs: the pages offer the choice of their language.
+'   vantorel run configure_languages.vbs PROJECT.vtp LANGUAGEFILES
+' LANGUAGEFILES: the language files, separated by commas ("lang.xml" for the bundled English
+' file alone, "lang.xml,deutsch.xml" with a German one put into the language folder).
 Option Explicit
 
 Dim proj
@@ -12,7 +13,7 @@ If proj.DB Is Nothing Then
   WScript.Quit 1
 End If
 proj.SetV "MultiLanguage", True
-proj.SetV "LanguageFiles", "lang.xml"
+proj.SetV "LanguageFiles", WScript.Arguments(1)
 
 proj.ProjErr = ""
 proj.Save WScript.Arguments(0)

@@ -26,11 +26,6 @@ using asp::PageRun;
 
 class KindsEveryValue : public DatabaseTest {};
 
-void runAll(const ShopDatabase& db, const std::vector<std::string>& statements) {
-  data::Connection c = data::Connection::open(db.connectionString).value();
-  for (const std::string& sql : statements) data::execute(c, fromUtf8(sql)).value();
-}
-
 void dropEveryKind(const ShopDatabase& db) {
   runAll(db, {"DROP TABLE IF EXISTS every_kind"});
   if (db.dbms == Dbms::Postgres) runAll(db, {"DROP TYPE IF EXISTS every_mood"});
@@ -92,43 +87,16 @@ void resetEveryKind(const ShopDatabase& db) {
   }
 }
 
-struct EveryKindKept {
-  std::vector<ShopDatabase> databases;
-  ~EveryKindKept() {
-    for (const ShopDatabase& db : databases) {
-      try {
-        dropEveryKind(db);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << db.label << ": every_kind stays: " << e.what();
-      }
-    }
-  }
+// Drops "every_kind" again whichever way the test ends.
+struct EveryKindKept : AddedTable {
+  EveryKindKept() : AddedTable("every_kind", resetEveryKind, dropEveryKind) {}
 };
 
-const fs::path& generatedEveryKind(const ShopDatabase& db) {
-  static TempDir folder;
-  static std::map<std::string, fs::path> sites;
-  fs::path& site = sites[db.kind];
-  if (site.empty()) site = generateKindsSite(db, folder.path(), {"configure_every_kind.vbs"});
-  return site;
-}
-
+// One deployed site per database, the kinds database's rows and those of "every_kind" made
+// afresh; generated once per database and program.
 std::vector<std::pair<ShopDatabase, fs::path>> freshEveryKindSites(TestDatabases& databases,
                                                                    EveryKindKept& kept) {
-  std::vector<std::pair<ShopDatabase, fs::path>> all;
-  for (const ShopDatabase& db : kindsDatabases(databases)) {
-    resetKinds(db);
-    kept.databases.push_back(db);
-    resetEveryKind(db);
-    const fs::path site = databases.folder() / "every-kind-sites" / db.kind;
-    deploySite(generatedEveryKind(db), db, site);
-    all.emplace_back(db, site);
-  }
-  return all;
-}
-
-std::string urlPart(const std::string& text) {
-  return asp::urlEncodeUtf8(fromUtf8(text));
+  return kept.freshSites(databases, "configure_every_kind.vbs", "every-kind-sites");
 }
 
 // The operators the advanced search page offers each field, by field.
@@ -189,9 +157,7 @@ TEST_F(KindsEveryValue, EveryOperatorAnswersEveryValueOnEveryKind) {
     for (const auto& [field, ops] : offered) {
       for (const std::string& op : ops) {
         for (const Typed& t : kTyped) {
-          const std::string url = "every_kindlist.asp?o_" + field + "=" + urlPart(op) + "&s_" +
-                                  field + "=" + urlPart(t.value) + "&s2_" + field + "=" +
-                                  urlPart(t.value2);
+          const std::string url = searchUrl("every_kind", field, op, t.value, t.value2);
           const std::string failure = failureOf(site, url);
           if (!failure.empty()) failures.push_back(failure);
         }
@@ -260,9 +226,7 @@ TEST_F(KindsEveryValue, ValuesBeyondAColumnOrItsTypeFindWhatTheyName) {
     AspSite site(root);
     for (const Search& s : searches) {
       if (s.dbms != db.dbms) continue;
-      const std::string url = "every_kindlist.asp?o_" + std::string(s.field) + "=" +
-                              urlPart(s.op) + "&s_" + s.field + "=" + urlPart(s.value) + "&s2_" +
-                              s.field + "=" + urlPart(s.value2);
+      const std::string url = searchUrl("every_kind", s.field, s.op, s.value, s.value2);
       const PageRun run = site.get(url);
       EXPECT_EQ(run.response.statusCode(), 200) << url << run.text();
       EXPECT_EQ(contains(run.text(), "k-one"), s.found) << url;

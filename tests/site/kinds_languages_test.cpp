@@ -25,7 +25,8 @@ const fs::path& generatedWithLanguages(const ShopDatabase& db) {
   static TempDir folder;
   static std::map<std::string, fs::path> sites;
   fs::path& site = sites[db.kind];
-  if (site.empty()) site = generateKindsSite(db, folder.path(), {"configure_languages.vbs"});
+  if (site.empty())
+    site = generateKindsSite(db, folder.path(), {"configure_languages.vbs lang.xml"});
   return site;
 }
 

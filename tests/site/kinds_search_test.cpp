@@ -31,11 +31,6 @@ class KindsSearch : public DatabaseTest {};
 // "finds": three rows whose values rise in every column ("f-low" < "f-mid" < "f-high"), and a
 // row of Nulls but for its key ("f-none"). It lives beside the kinds database's own
 // tables only while a test of this file runs, so that no other site is made with it.
-void runAll(const ShopDatabase& db, const std::vector<std::string>& statements) {
-  data::Connection c = data::Connection::open(db.connectionString).value();
-  for (const std::string& sql : statements) data::execute(c, fromUtf8(sql)).value();
-}
-
 void dropFinds(const ShopDatabase& db) {
   runAll(db, {"DROP TABLE IF EXISTS finds"});
   if (db.dbms == Dbms::Postgres) runAll(db, {"DROP TYPE IF EXISTS finds_mood"});
@@ -85,52 +80,16 @@ void resetFinds(const ShopDatabase& db) {
 }
 
 // Drops "finds" again whichever way the test ends.
-struct FindsKept {
-  std::vector<ShopDatabase> databases;
-  ~FindsKept() {
-    for (const ShopDatabase& db : databases) {
-      try {
-        dropFinds(db);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << db.label << ": finds stays: " << e.what();
-      }
-    }
-  }
+struct FindsKept : AddedTable {
+  FindsKept() : AddedTable("finds", resetFinds, dropFinds) {}
 };
 
-// The site of the kinds database with "finds", every field of "kinds" and "finds" searched by
+// One deployed site per database, the kinds database's rows and those of "finds" made afresh:
+// the site of the kinds database with "finds", every field of "kinds" and "finds" searched by
 // the operator the visitor chooses; generated once per database and program.
-const fs::path& generatedSearch(const ShopDatabase& db) {
-  static TempDir folder;
-  static std::map<std::string, fs::path> sites;
-  fs::path& site = sites[db.kind];
-  if (site.empty()) site = generateKindsSite(db, folder.path(), {"configure_search.vbs"});
-  return site;
-}
-
-// One deployed site per database, the kinds database's rows and those of "finds" made afresh.
 std::vector<std::pair<ShopDatabase, fs::path>> freshSearchSites(TestDatabases& databases,
                                                                 FindsKept& kept) {
-  std::vector<std::pair<ShopDatabase, fs::path>> all;
-  for (const ShopDatabase& db : kindsDatabases(databases)) {
-    resetKinds(db);
-    kept.databases.push_back(db);
-    resetFinds(db);
-    const fs::path site = databases.folder() / "search-sites" / db.kind;
-    deploySite(generatedSearch(db), db, site);
-    all.emplace_back(db, site);
-  }
-  return all;
-}
-
-std::string urlPart(const std::string& text) {
-  return asp::urlEncodeUtf8(fromUtf8(text));
-}
-
-std::string searchUrl(const std::string& table, const std::string& field, const std::string& op,
-                      const std::string& value, const std::string& value2) {
-  return table + "list.asp?o_" + field + "=" + urlPart(op) + "&s_" + field + "=" + urlPart(value) +
-         "&s2_" + field + "=" + urlPart(value2);
+  return kept.freshSites(databases, "configure_search.vbs", "search-sites");
 }
 
 // The rows of "finds" a list page shows, in their order; a page that fails fails the test.

@@ -72,9 +72,19 @@ TEST_F(KindsUsability, ALargeLookupIsABoxWithItsLabelAndIsNeverReadWhole) {
         << html;
     EXPECT_FALSE(contains(html, "<select name=\"x_place_id\""));
     EXPECT_TRUE(contains(html, "<option value=\"2\" selected>bob</option>")) << html;
+    // The table is read twice: its first 101 rows, which tell that it is more than a list
+    // holds, and the label of the row the key names.
+    int counted = 0;
+    int labelled = 0;
     for (const std::string& sql : statementsOn(form, "places")) {
-      EXPECT_TRUE(contains(sql, "WHERE") || contains(sql, "LIMIT 101")) << sql;
+      const bool limited = contains(sql, "LIMIT 101");
+      const bool byKey = contains(sql, "WHERE");
+      EXPECT_NE(limited, byKey) << sql;
+      counted += limited && !byKey ? 1 : 0;
+      labelled += byKey && !limited ? 1 : 0;
     }
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(labelled, 1);
     // Posted as drawn, the row stays as it was.
     const PageRun saved = site.post("visitsedit.asp?k_id=3", formAsSent(html, kRecordForm));
     EXPECT_EQ(saved.response.statusCode(), 302) << saved.text();

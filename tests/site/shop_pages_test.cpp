@@ -62,6 +62,7 @@ TEST_F(ShopPages, ListPagesBySearchesAndSorts) {
     EXPECT_TRUE(contains(list.text(), "Product 10"));
     EXPECT_FALSE(contains(list.text(), "Product 11"));
     EXPECT_TRUE(contains(list.text(), "of 25"));
+    EXPECT_TRUE(contains(list.text(), "class=\"pager\""));
     // A lookup shows its label, not the stored id.
     EXPECT_TRUE(contains(list.text(), "Condiments"));
     PageRun third = site.get("Productslist.asp?start=21");
@@ -83,7 +84,9 @@ TEST_F(ShopPages, ListPagesBySearchesAndSorts) {
     // The basic search, without regard to case; the advanced search by range.
     PageRun search = site.get("Productslist.asp?q=product+0");
     ASSERT_EQ(search.error, "");
-    EXPECT_TRUE(contains(search.text(), "of 9") || contains(search.text(), "Product 09"));
+    // Its nine rows fit one page, which has no pager.
+    EXPECT_TRUE(contains(search.text(), "Product 09"));
+    EXPECT_FALSE(contains(search.text(), "pager"));
     EXPECT_FALSE(contains(search.text(), "Product 10"));
     PageRun range = site.get("Productslist.asp?s_UnitPrice=3&s2_UnitPrice=5");
     ASSERT_EQ(range.error, "");
@@ -197,7 +200,8 @@ TEST_F(ShopPages, MasterAndDetailStayTogether) {
     EXPECT_TRUE(contains(lines.text(), "class=\"record master\""));
     // It shows the labels of its lookups, not the stored ids.
     EXPECT_TRUE(contains(lines.text(), "<td>Alfreds Futterkiste</td>"));
-    EXPECT_TRUE(contains(lines.text(), "of 2") || !contains(lines.text(), "pager"));
+    // Its two lines fit one page, which has no pager.
+    EXPECT_FALSE(contains(lines.text(), "pager"));
     EXPECT_TRUE(contains(lines.text(), "Order_Detailsadd.asp?master=1"));
     EXPECT_TRUE(contains(lines.text(), "master=1"));
     // The master key is not a box to type into on the add page.

@@ -120,9 +120,10 @@ TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
     projectContext().lastErrorText.clear();
     auto parser = makeRef<AGParser>();
     parserParse(*parser, toString(ReadTextFile(Variant(fromUtf8(path.string())))));
-    EXPECT_TRUE(projectContext().lastErrorText.empty() ||
-                projectContext().lastErrorText.starts_with(u"***"))
-        << seed;
+    // A fifth of the markers are openers on their own, so one always stands inside another's
+    // block: every file ends in that message, with its place.
+    EXPECT_TRUE(projectContext().lastErrorText.starts_with(u"***Nested Blocks found at line "))
+        << seed << ": " << toUtf8(projectContext().lastErrorText.substr(0, 80));
   }
   ui::setBackendForTesting(nullptr);
   projectContext().lastErrorText.clear();

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -134,6 +136,8 @@ TEST(DateTime, FormatAndParseRoundTrip) {
 }
 
 // Text conversions get whatever a script or a file holds: they succeed or raise, nothing else.
+// A text that is no number raises type mismatch in a number conversion, a number beyond the
+// type overflow; a text that is no date raises type mismatch in the date conversion.
 TEST(DateTime, FuzzedTextNeverCrashesTheParsers) {
   const std::u16string alphabet = u"0123456789/-.,: $()&HhOoEe+TtAMPmarchJnFbSu\t\xA0\xD800x";
   const std::u16string seeds[] = {u"3/5/2009 7:08:09 PM", u"&HFFFF", u"$1,234.50e-3",
@@ -144,21 +148,32 @@ TEST(DateTime, FuzzedTextNeverCrashesTheParsers) {
     if (i % 2 == 0) s.clear();
     s = test::randomlyEdited(std::move(s), rng, alphabet, 1 + static_cast<int>(rng() % 8));
     const Variant v(s);
-    auto cleanly = [&](auto&& convert) {
+    // A number beyond a Double is a number all the same.
+    bool isNumber = true;
+    try {
+      isNumber = parseNumber(s).has_value();
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.number(), vberr::kOverflow) << narrow(s);
+    }
+    std::optional<double> date;
+    EXPECT_NO_THROW(date = parseDate(s)) << narrow(s);
+    auto cleanly = [&](std::int32_t refusal, auto&& convert) {
       try {
         (void)convert();
       } catch (const AutomationError& e) {
-        EXPECT_TRUE(e.number() == vberr::kTypeMismatch || e.number() == vberr::kOverflow)
-            << narrow(s) << " raised " << e.number();
+        EXPECT_EQ(e.number(), refusal) << narrow(s);
       }
     };
-    cleanly([&] { return parseNumber(s); });
-    cleanly([&] { return parseDate(s); });
-    cleanly([&] { return toDouble(v); });
-    cleanly([&] { return toLong(v); });
-    cleanly([&] { return toCurrency(v); });
-    cleanly([&] { return toDecimal(v); });
-    cleanly([&] { return toDate(v); });
+    const std::int32_t notANumber = isNumber ? vberr::kOverflow : vberr::kTypeMismatch;
+    cleanly(notANumber, [&] { return toDouble(v); });
+    cleanly(notANumber, [&] { return toLong(v); });
+    cleanly(notANumber, [&] { return toCurrency(v); });
+    cleanly(notANumber, [&] { return toDecimal(v); });
+    if (date) {
+      EXPECT_EQ(toDate(v), *date) << narrow(s);
+    } else {
+      cleanly(vberr::kTypeMismatch, [&] { return toDate(v); });
+    }
   }
 }
 

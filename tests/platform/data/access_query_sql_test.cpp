@@ -127,6 +127,18 @@ TEST(AccessQuerySql, JoinColumnsComeFromOneEqualityInEitherOrder) {
 
 // Random clause rows, names and expressions from a small alphabet rich in the characters the
 // rebuilder looks at, against every query kind: the reader must answer, never crash.
+// The parts of a dotted name: one more than its dots outside brackets.
+std::size_t partsOf(std::u16string_view expression) {
+  std::size_t parts = 1;
+  bool bracketed = false;
+  for (const char16_t ch : expression) {
+    if (ch == u'[') bracketed = true;
+    if (ch == u']') bracketed = false;
+    if (ch == u'.' && !bracketed) ++parts;
+  }
+  return parts;
+}
+
 TEST(AccessQuerySql, RandomRowsAlwaysGiveAnAnswer) {
   std::mt19937 random(14);
   const std::u16string alphabet = u"AB k.*[]()=, \r\n'\"01é";
@@ -153,9 +165,10 @@ TEST(AccessQuerySql, RandomRowsAlwaysGiveAnAnswer) {
     for (std::size_t i = 0; i < out.size(); ++i) {
       EXPECT_EQ(out[i].ordinalPosition, static_cast<std::int32_t>(i));
     }
-    const std::optional<std::vector<std::u16string>> path = identifierPath(text(10));
+    const std::u16string expression = text(10);
+    const std::optional<std::vector<std::u16string>> path = identifierPath(expression);
     if (path) {
-      EXPECT_TRUE(path->size() == 1 || path->size() == 2);
+      EXPECT_EQ(path->size(), partsOf(expression)) << toUtf8(expression);
     }
   }
 }

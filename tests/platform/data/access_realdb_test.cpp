@@ -19,13 +19,20 @@ TEST(AccessRealDb, EveryFileReadsWhole) {
     SCOPED_TRACE(path.string());
     testing::internal::CaptureStderr();
     AccessFile file = AccessFile::open(path).value();
-    EXPECT_TRUE(file.version() == u"3.0" || file.version() == u"4.0" || file.version() == u"12.0");
+    // Access 97 files are Jet 3, the later .mdb files Jet 4, and every .accdb ACE's "12.0".
+    const std::u16string version = path.extension() == ".accdb"               ? u"12.0"
+                                   : path.parent_path().filename() == "V1997" ? u"3.0"
+                                                                              : u"4.0";
+    EXPECT_EQ(file.version(), version);
     for (const std::u16string& name : file.tableNames()) {
       const AccessTable table = file.readTable(name).value();
       for (const AccessColumn& c : table.columns) EXPECT_FALSE(c.name.empty());
       for (const AccessIndex& x : table.indexes) {
         for (const std::u16string& key : x.fields) EXPECT_FALSE(key.empty());
-        EXPECT_TRUE(x.foreign() || !x.fields.empty()) << toUtf8(x.name);
+        // An index other than a relationship's has key columns.
+        if (!x.foreign()) {
+          EXPECT_FALSE(x.fields.empty()) << toUtf8(x.name);
+        }
       }
       if (!table.indexNote.empty()) {
         EXPECT_TRUE(table.indexes.empty());

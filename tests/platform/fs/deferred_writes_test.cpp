@@ -153,7 +153,8 @@ TEST(DeferredWrites, TheDestructorCommits) {
 }
 
 // A child replaces 200 files and is killed after a random time: each file must be old or new,
-// and the next writer's clean-up removes the temporaries it left.
+// the new ones those written first, and the next writer's clean-up removes the temporaries it
+// left.
 TEST(DeferredWrites, AKilledWriterLeavesEachFileOldOrNew) {
   test::TempDir dir;
   const fsys::path folder = dir.path() / "out";
@@ -176,11 +177,12 @@ TEST(DeferredWrites, AKilledWriterLeavesEachFileOldOrNew) {
     usleep(static_cast<useconds_t>(random() % 30000));
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    // The files are put in place in the order they were written: the first `fresh` are new,
+    // every later one is old.
     int fresh = 0;
+    while (fresh < 200 && test::readFile(toNative(name(fresh))) == bytes(fresh, "new")) ++fresh;
     for (int i = 0; i < 200; ++i) {
-      const std::string now = test::readFile(toNative(name(i)));
-      EXPECT_TRUE(now == bytes(i, "old") || now == bytes(i, "new")) << i;
-      fresh += now == bytes(i, "new") ? 1 : 0;
+      EXPECT_EQ(test::readFile(toNative(name(i))), bytes(i, i < fresh ? "new" : "old")) << i;
     }
     mixed += fresh > 0 && fresh < 200 ? 1 : 0;
     removeStaleTemporaries(u16(folder), false);

@@ -1,6 +1,8 @@
 #include "platform/sys/folders.hpp"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -59,8 +61,10 @@ TEST(Folders, UserConfigFolderFollowsItsSettings) {
   test::ScopedEnv vantorelHome("VANTOREL_HOME", nullptr);
   test::ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
   test::ScopedEnv home("HOME", nullptr);
-  const std::u16string fallback = userConfigFolder();
-  EXPECT_TRUE(fallback.empty() || fallback.front() == u'/') << toUtf8(fallback);
+  const struct passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  ASSERT_NE(account->pw_dir, nullptr);
+  EXPECT_EQ(userConfigFolder(), fs::joinPath(fromUtf8(account->pw_dir), u".config/vantorel"));
 }
 
 TEST(Folders, ProgramAndDataFolders) {

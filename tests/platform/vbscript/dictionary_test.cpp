@@ -121,7 +121,10 @@ TEST(Dictionary, WhichKeysAreTheSame) {
     EXPECT_EQ(d->exists(row.second), row.same);
     EXPECT_EQ(test::errorOf([&] { d->add(row.second, v(u"second")); }),
               row.same ? vberr::kKeyAlreadyExists : 0);
-    EXPECT_EQ(d->hashVal(row.first) == d->hashVal(row.second) || !row.same, true);
+    // Keys that are one key hash alike (others may too).
+    if (row.same) {
+      EXPECT_EQ(d->hashVal(row.first), d->hashVal(row.second));
+    }
   }
   // Arrays cannot be keys.
   auto d = makeRef<Dictionary>();

@@ -353,7 +353,8 @@ TEST(RuntimeConstants, ValuesAndSubtypes) {
 }
 
 // Random and mutated text through the conversions that parse it, in both locales: a value or
-// a runtime error, never a crash.
+// a runtime error, never a crash. The error is type mismatch for a text that IsNumeric (for
+// CDate: nor IsDate) refuses, else overflow; the two tests themselves never raise.
 TEST(RuntimeConversion, FuzzedTextGivesAValueOrAnError) {
   const std::u16string seeds[] = {
       u"3/5/2009 7:08:09 PM",           u"-1,234.5e3", u"&HFFFF",
@@ -365,11 +366,20 @@ TEST(RuntimeConversion, FuzzedTextGivesAValueOrAnError) {
     for (int k = 0; k < 3000; ++k) {
       const std::u16string s = test::randomlyEdited(seeds[rng() % std::size(seeds)], rng, alphabet,
                                                     1 + static_cast<int>(rng() % 4));
-      for (const char16_t* fn : {u"CDbl", u"CDate", u"CInt", u"IsNumeric", u"IsDate"}) {
+      bool number = false;
+      bool date = false;
+      EXPECT_NO_THROW(number = call(u"IsNumeric", {V(s)}).boolValue()) << narrow(s);
+      EXPECT_NO_THROW(date = call(u"IsDate", {V(s)}).boolValue()) << narrow(s);
+      const struct {
+        const char16_t* fn;
+        bool readable;
+      } conversions[] = {{u"CDbl", number}, {u"CDate", number || date}, {u"CInt", number}};
+      for (const auto& c : conversions) {
         try {
-          call(fn, {V(s)});
+          call(c.fn, {V(s)});
         } catch (const AutomationError& e) {
-          EXPECT_TRUE(e.number() == kTypeMismatch || e.number() == kOverflow) << e.number();
+          EXPECT_EQ(e.number(), c.readable ? kOverflow : kTypeMismatch)
+              << narrow(c.fn) << "(" << narrow(s) << ")";
         }
       }
     }

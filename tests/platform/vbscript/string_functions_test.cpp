@@ -21,7 +21,10 @@ TEST(StringFunctions, TableNamesAreUniqueAndCountsSane) {
   std::set<std::u16string> names;
   for (const BuiltinFunction& f : stringFunctions()) {
     EXPECT_TRUE(names.insert(toLower(f.name)).second) << narrow(f.name);
-    EXPECT_TRUE(f.maxArgs < 0 || f.minArgs <= f.maxArgs) << narrow(f.name);
+    // A negative maxArgs stands for any number of arguments.
+    if (f.maxArgs >= 0) {
+      EXPECT_LE(f.minArgs, f.maxArgs) << narrow(f.name);
+    }
     EXPECT_NE(f.fn, nullptr);
   }
 }
