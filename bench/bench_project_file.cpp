@@ -109,7 +109,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 void BM_RawSerialise(benchmark::State& state) {
   Fixture& f = fixture();
   xml::Document doc;
-  if (xml::parseFile(doc, f.file, xml::ReadMode::Verbatim)) state.SkipWithError("parse failed");
+  if (!xml::parseFile(doc, f.file, xml::ReadMode::Verbatim)) state.SkipWithError("parse failed");
   // A parse keeps no text beside the root: the line break after the declaration.
   doc.insert_child_after(xml::kTextNode, doc.first_child()).set_value("\r\n");
   if (xmlDocumentText(doc) != projectText(*f.project)) state.SkipWithError("not the same bytes");

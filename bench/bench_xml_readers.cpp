@@ -92,7 +92,7 @@ void readDocument(benchmark::State& state, xml::ReadMode mode) {
   const Fixture& f = fixture();
   for (auto _ : state) {
     xml::Document doc;
-    if (xml::parseFile(doc, f.path, mode)) state.SkipWithError("refused");
+    if (!xml::parseFile(doc, f.path, mode)) state.SkipWithError("refused");
     benchmark::DoNotOptimize(doc.document_element());
   }
 }
@@ -117,14 +117,12 @@ void BM_PullParser(benchmark::State& state) {
   const Fixture& f = fixture();
   for (auto _ : state) {
     xml::StreamedText text;
-    std::u16string why;
-    bool unreadable = false;
-    if (!text.open(f.path, why, unreadable)) state.SkipWithError("not opened");
+    if (!text.open(f.path)) state.SkipWithError("not opened");
     xml::PullParser parser(text.text());
     std::size_t events = 0;
     for (;;) {
       const xml::PullParser::Event event = parser.next();
-      if (!text.advance(parser.consumed(), why) || event == xml::PullParser::Event::Error) {
+      if (!text.advance(parser.consumed()) || event == xml::PullParser::Event::Error) {
         state.SkipWithError("refused");
         break;
       }

@@ -67,7 +67,7 @@ int runScript(int argc, char** argv) {
     return 2;
   }
   const std::u16string file = fromUtf8(argv[0]);
-  const std::optional<std::string> bytes = fs::readFile(file);
+  const Expected<std::string> bytes = fs::readFile(file);
   if (!bytes) {
     std::fprintf(stderr, "vantorel run: cannot read script file %s\n", argv[0]);
     return 1;

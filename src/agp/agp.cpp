@@ -215,11 +215,8 @@ void AGP::DeleteProj() {
 }
 
 void AGP::MakeFolderPath(const std::u16string& path) {
-  try {
-    fs::createFolders(path);
-  } catch (...) {
-    // A folder that cannot be made is simply missing; start-up goes on without it.
-  }
+  // A folder that cannot be made is simply missing; start-up goes on without it.
+  static_cast<void>(fs::makeFolders(path));
 }
 
 std::u16string AGP::ResolveExt(const std::u16string& value) const {

@@ -93,10 +93,10 @@ bool readCodeNode(const xml::Node& element, std::vector<CodeBaseSnippet>& snippe
 CodeBaseRead ReadCodeBase(std::string_view bytes, std::u16string_view file) {
   CodeBaseRead result;
   xml::Document doc;
-  if (std::optional<xml::ParseError> error = xml::parseBuffer(doc, bytes, xml::ReadMode::Exact)) {
-    error->file = std::u16string(file);
+  if (Expected<> parsed = xml::parseBuffer(doc, bytes, xml::ReadMode::Exact); !parsed) {
+    parsed.failure().place.file = std::u16string(file);
     result.error = kLoadFailed;
-    result.detail = error->text();
+    result.detail = parsed.failure().located();
     return result;
   }
   const xml::Node root = doc.document_element();
@@ -151,7 +151,7 @@ std::u16string AGPCodeBase::CodeSource(const std::u16string& scriptType,
 }
 
 bool AGPCodeBase::Load(const std::u16string& file) {
-  const std::optional<std::string> bytes = fs::readFile(file);
+  const Expected<std::string> bytes = fs::readFile(file);
   if (!bytes) {
     loadErrorText_ = kLoadFailed;
     return false;

@@ -158,32 +158,44 @@ Expected<> ExtensionDeclarations::load(std::u16string_view xmlFile) {
     return Failure{u"The declaration file name \"" + std::u16string(xmlFile) +
                    u"\" leads outside the extensions folder."};
   }
-  const std::optional<std::string> bytes = fs::readFile(*path);
+  const Expected<std::string> bytes = fs::readFile(*path);
   if (!bytes) return Failure{*path + u": the file cannot be read"};
-  std::u16string why;
-  if (!xml::textAsUtf8(*bytes, text_, why)) return Failure{*path + u": " + why};
+  if (Expected<> converted = convert(*bytes); !converted) {
+    converted.failure().place.file = *path;
+    return Failure{converted.failure().located()};
+  }
   return parse(*path);
 }
 
 Expected<> ExtensionDeclarations::loadText(std::string_view bytes) {
   doc_.reset();
-  std::u16string why;
-  if (!xml::textAsUtf8(bytes, text_, why)) return Failure{why};
+  if (Expected<> converted = convert(bytes); !converted) {
+    return Failure{converted.failure().located()};
+  }
   return parse({});
+}
+
+Expected<> ExtensionDeclarations::convert(std::string_view bytes) {
+  Expected<std::string> text = xml::textAsUtf8(bytes);
+  if (!text) return std::move(text).failure();
+  text_ = std::move(*text);
+  return {};
 }
 
 Expected<> ExtensionDeclarations::parse(std::u16string path) {
   path_ = std::move(path);
-  if (std::optional<xml::ParseError> error =
-          xml::parseBuffer(doc_, text_, xml::ReadMode::Exact, xml::Encoding::Utf8)) {
+  if (Expected<> parsed = xml::parseBuffer(doc_, text_, xml::ReadMode::Exact, xml::Encoding::Utf8);
+      !parsed) {
     text_.clear();
-    // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
+    // "FILE:LINE:COLUMN: description", which editors and terminals jump to; "LINE:COLUMN" alone
+    // for a text read without a file, as placeOf.
+    const Failure& fault = parsed.failure();
     std::u16string where = path_;
-    if (error->line > 0) {
-      where += (where.empty() ? u"" : u":") + fromUtf8(std::to_string(error->line)) + u":" +
-               fromUtf8(std::to_string(error->column));
+    if (fault.place.line > 0) {
+      where += (where.empty() ? u"" : u":") + fromUtf8(std::to_string(fault.place.line)) + u":" +
+               fromUtf8(std::to_string(fault.place.column));
     }
-    return Failure{(where.empty() ? u"" : where + u": ") + error->description};
+    return Failure{(where.empty() ? u"" : where + u": ") + fault.text};
   }
   return {};
 }

@@ -43,6 +43,8 @@ class ExtensionDeclarations {
   // "FILE:LINE:COLUMN" of an element's "<" ("LINE:COLUMN" for text read without a file).
   std::u16string placeOf(const xml::Node& element) const;
 
+  // The bytes as UTF-8 text into text_.
+  Expected<> convert(std::string_view bytes);
   Expected<> parse(std::u16string path);
 
   xml::Document doc_;

@@ -39,17 +39,17 @@ const ClassInfo& AGPSettings::classInfo() const noexcept {
 
 Expected<> AGPSettings::load() {
   const std::u16string path = configFilePath();
-  if (loadFrom(path))
+  if (!loadFrom(path))
     return Failure{u"Unable to load custom setting file: '" + path + u"'. Please check."};
   return {};
 }
 
-std::optional<xml::ParseError> AGPSettings::loadFrom(const std::u16string& path) {
+Expected<> AGPSettings::loadFrom(const std::u16string& path) {
   doc_.reset();
   auto doc = std::make_unique<xml::Document>();
-  std::optional<xml::ParseError> error = xml::parseFile(*doc, path, xml::ReadMode::Normalised);
-  if (!error) doc_ = std::move(doc);
-  return error;
+  Expected<> parsed = xml::parseFile(*doc, path, xml::ReadMode::Normalised);
+  if (parsed) doc_ = std::move(doc);
+  return parsed;
 }
 
 bool AGPSettings::find(const std::u16string& section, const std::u16string& id,

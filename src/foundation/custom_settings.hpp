@@ -34,7 +34,7 @@ class AGPSettings : public Object {
 
   // Reads the file at a path known already, showing nothing; why it did not load, when it did
   // not, and then no document remains.
-  std::optional<xml::ParseError> loadFrom(const std::u16string& path);
+  Expected<> loadFrom(const std::u16string& path);
   bool hasDocument() const noexcept { return doc_ != nullptr; }
 
  private:

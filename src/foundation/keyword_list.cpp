@@ -22,23 +22,25 @@ bool AGPKeyword::IsKeyword(const std::u16string& k) const {
 }
 
 Expected<> AGPKeyword::load(const std::u16string& path) {
-  const std::optional<KeywordFileFault> fault = addWordsFrom(path);
+  Expected<> added = addWordsFrom(path);
   const bool followsFailure = lastLoadFailed_;
-  lastLoadFailed_ = fault.has_value();
-  if (!fault) return {};
-  Failure failure{{}, static_cast<std::int32_t>(*fault)};
-  if (*fault == KeywordFileFault::Unreadable && !followsFailure) {
+  lastLoadFailed_ = !added;
+  if (added) return {};
+  Failure failure{.number = added.failure().number};
+  if (failure.number == kKeywordFileUnreadable && !followsFailure) {
     failure.text = u"Load keyword file \"" + path + u"\" failed. Please check your keyword file.";
   }
   return failure;
 }
 
-std::optional<KeywordFileFault> AGPKeyword::addWordsFrom(const std::u16string& path) {
+Expected<> AGPKeyword::addWordsFrom(const std::u16string& path) {
   xml::Document doc;
-  if (xml::parseFile(doc, path, xml::ReadMode::Normalised)) return KeywordFileFault::Unreadable;
+  if (Expected<> parsed = xml::parseFile(doc, path, xml::ReadMode::Normalised); !parsed) {
+    return Failure{.text = parsed.failure().located(), .number = kKeywordFileUnreadable};
+  }
   const xml::Node root = doc.document_element();
   if (toLower(xml::nameOf(root)) != toLower(keywordFileRootName())) {
-    return KeywordFileFault::WrongRoot;
+    return Failure{.text = path + u": a document of another kind", .number = kKeywordFileWrongRoot};
   }
   for (const xml::Node child : root.children()) {
     if (child.type() != xml::kElementNode || !equalsNoCase(xml::nameOf(child), u"keyword")) {
@@ -56,7 +58,7 @@ std::optional<KeywordFileFault> AGPKeyword::addWordsFrom(const std::u16string& p
     lowerWords_.insert(toLower(word));
     words_.push_back(std::move(word));
   }
-  return std::nullopt;
+  return {};
 }
 
 AGPKeyword& SharedKeywords() {

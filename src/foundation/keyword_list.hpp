@@ -12,11 +12,9 @@
 
 namespace vantorel {
 
-// Why a keyword file added no words (the number of a failed load).
-enum class KeywordFileFault : std::int32_t {
-  Unreadable = 1,  // missing, unreadable or not well-formed
-  WrongRoot = 2,   // a document of another kind
-};
+// Why a keyword file added no words: the number of a failed load.
+inline constexpr std::int32_t kKeywordFileUnreadable = 1;  // missing, unreadable or not XML
+inline constexpr std::int32_t kKeywordFileWrongRoot = 2;   // a document of another kind
 
 class AGPKeyword : public Object {
  public:
@@ -28,12 +26,13 @@ class AGPKeyword : public Object {
   // Without regard to case.
   bool IsKeyword(const std::u16string& k) const;
   // Adds the file's words to those held (never removes any); shows nothing. A file that cannot
-  // be read or parsed, or one of another kind, adds nothing and fails with its KeywordFileFault
-  // as the number. The failure's text is what the user is to be told: for a file that cannot be
+  // be read or parsed, or one of another kind, adds nothing and fails with kKeywordFileUnreadable
+  // or kKeywordFileWrongRoot as the number. The failure's text is what the user is to be told: for a file that cannot be
   // read, unless the previous load failed too (a batch does not stack up boxes); else empty.
   Expected<> load(const std::u16string& path);
-  // Adds the file's words, keeping no record of the outcome: the fault when it added nothing.
-  std::optional<KeywordFileFault> addWordsFrom(const std::u16string& path);
+  // Adds the file's words, keeping no record of the outcome: fails, with the number as load's,
+  // when it added nothing.
+  Expected<> addWordsFrom(const std::u16string& path);
 
   // The words in the order they were added.
   const std::vector<std::u16string>& words() const noexcept { return words_; }

@@ -20,9 +20,11 @@ namespace {
 
 std::optional<std::string> readBytes(const Variant& path) {
   try {
-    return fs::readFile(toString(path));
+    Expected<std::string> bytes = fs::readFile(toString(path));
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
   } catch (const std::exception&) {
-    return std::nullopt;
+    return std::nullopt;  // a path that is no text
   }
 }
 

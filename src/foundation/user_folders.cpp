@@ -18,11 +18,11 @@ void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
   }
   // The folder of the user's settings store, which may keep passwords, is private when made
   // here first.
-  if (!home.empty()) static_cast<void>(fs::createPrivateFolder(home));
+  if (!home.empty()) static_cast<void>(fs::makePrivateFolder(home));
   context.backupFolder = fs::joinPath(base, u"Backup");
-  static_cast<void>(fs::createPrivateFolder(context.backupFolder));
+  static_cast<void>(fs::makePrivateFolder(context.backupFolder));
   context.reportFolder = fs::joinPath(base, u"Report");
-  static_cast<void>(fs::createFolders(context.reportFolder));
+  static_cast<void>(fs::makeFolders(context.reportFolder));
 }
 
 }  // namespace vantorel

@@ -65,9 +65,8 @@ xml::Encoding declaredEncoding(std::string_view bytes) {
 }
 
 bool loadSource(const std::u16string& source, xml::Document& doc) {
-  const std::optional<std::string> bytes = fs::readFile(source);
-  return bytes &&
-         !xml::parseBuffer(doc, *bytes, xml::ReadMode::Verbatim, declaredEncoding(*bytes)) &&
+  const Expected<std::string> bytes = fs::readFile(source);
+  return bytes && xml::parseBuffer(doc, *bytes, xml::ReadMode::Verbatim, declaredEncoding(*bytes)) &&
          doc.document_element();
 }
 

@@ -108,7 +108,8 @@ void translatePieces(TemplateCompileState& state, const std::vector<std::u16stri
 void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
                    const std::u16string& text, const NoticeSink& tell) {
   const std::u16string folder = fs::parentFolder(compiledPath);
-  if (!folder.empty()) fs::createFolders(folder);
+  // A folder that cannot be made fails the write below, with its reason.
+  if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
   if (compiledPath.empty() ||
       !tellOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr), tell)) {
     RaiseGenError(productTitle() + u": Cannot write the compiled template " + compiledPath +
@@ -121,7 +122,8 @@ void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
                                   const std::u16string& message, const NoticeSink& tell) {
   // The author reads what was translated up to the fault next to the message.
   const std::u16string folder = fs::parentFolder(compiledPath);
-  if (!folder.empty()) fs::createFolders(folder);
+  // A folder that cannot be made fails the write below, with its reason.
+  if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
   if (!compiledPath.empty()) {
     tellOutputWrite(
         WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr), tell);
@@ -179,7 +181,7 @@ std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_vi
   }
   if (projectContext().templateCacheFolder.empty()) return {};
   const std::u16string merged = fs::joinPath(projectContext().templateCacheFolder, u"~tmp.tpl");
-  fs::createFolders(projectContext().templateCacheFolder);
+  static_cast<void>(fs::makeFolders(projectContext().templateCacheFolder));
   if (!tellOutputWrite(WriteOutputFile(merged, text, false, names, nullptr), tell)) return {};
   return merged;
 }

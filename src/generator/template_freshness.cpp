@@ -120,7 +120,7 @@ std::u16string contentGroup(const std::u16string& group) {
 // The file's size and the 64-bit FNV-1a hash of its bytes, as text; nothing for a file that
 // cannot be read.
 std::optional<std::u16string> contentFingerprint(const std::u16string& path) {
-  const std::optional<std::string> bytes = fs::readFile(path);
+  const Expected<std::string> bytes = fs::readFile(path);
   if (!bytes) return std::nullopt;
   std::uint64_t hash = 14695981039346656037ULL;
   for (const char c : *bytes) {

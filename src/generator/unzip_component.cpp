@@ -126,12 +126,12 @@ std::int32_t UnzipComponent::Extract() {
   if (action_ == kTestOnly) return kOk;
   fileCount_ = 0;
 
-  if (!fs::createFolders(targetFolder_)) {
+  if (!fs::makeFolders(targetFolder_)) {
     return fail(kNoTarget, u"Folder \"" + targetFolder_ + u"\" cannot be created.");
   }
   for (const Entry& e : entries) {
     if (e.folder) {
-      if (!fs::createFolders(e.path)) {
+      if (!fs::makeFolders(e.path)) {
         return fail(kWriteFailed, u"Folder \"" + e.path + u"\" cannot be created.");
       }
       continue;
@@ -143,7 +143,8 @@ std::int32_t UnzipComponent::Extract() {
                                     u"\" is damaged or too large.");
     }
     const std::u16string parent = fs::parentFolder(e.path);
-    if (!parent.empty()) fs::createFolders(parent);
+    // A folder that cannot be made fails the write below, with its reason.
+    if (!parent.empty()) static_cast<void>(fs::makeFolders(parent));
     if (Expected<> written = fs::writeFileAtomic(e.path, *bytes); !written) {
       return fail(kWriteFailed, written.failure().text);
     }

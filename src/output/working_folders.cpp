@@ -29,11 +29,8 @@ std::optional<std::u16string> childFolder(const std::u16string& parent, std::u16
 }  // namespace
 
 void MakeFolderPath(const std::u16string& path) {
-  try {
-    fs::createFolders(path);
-  } catch (...) {
-    // A folder that cannot be made shows later as a missing file.
-  }
+  // A folder that cannot be made shows later as a missing file.
+  static_cast<void>(fs::makeFolders(path));
 }
 
 std::u16string InitAppFolders(const std::u16string& templateFileName,

@@ -196,10 +196,9 @@ bool AGPLanguage::LoadExtension(const std::u16string& file) {
 }
 
 bool AGPLanguage::LoadLangFile(const std::u16string& file) {
-  std::u16string error;
-  std::optional<LanguageFileHeader> header = readLanguageFileHeader(file, error);
+  Expected<LanguageFileHeader> header = readLanguageFileHeader(file);
   if (!header) {
-    lastLoadError_ = std::move(error);
+    lastLoadError_ = header.failure().located();
     return false;
   }
   lastLoadError_.clear();

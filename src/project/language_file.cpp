@@ -18,14 +18,17 @@ namespace vantorel {
 
 namespace {
 
-std::u16string at(std::string_view text, std::size_t offset, std::u16string_view what) {
-  return xml::positionText(text, static_cast<std::ptrdiff_t>(offset), xml::ColumnUnit::Character) +
-         u": " + std::u16string(what);
+// Placed as the text decoder places its faults: columns counted in characters.
+Failure placedAt(std::string_view text, std::ptrdiff_t offset, std::u16string what) {
+  const xml::TextPosition at = xml::positionOf(text, offset, xml::ColumnUnit::Character);
+  Failure failure{.text = std::move(what)};
+  failure.place = {.line = at.line, .column = at.column};
+  return failure;
 }
 
 // What pugixml lets through but a DOM parser refuses: text or a second element beside the
 // root, and an attribute given twice on one element.
-bool checkStructure(const xml::Document& doc, std::u16string& error) {
+Expected<> checkStructure(const xml::Document& doc) {
   int elements = 0;
   bool first = true;
   for (const xml::Node child : doc.children()) {
@@ -35,12 +38,10 @@ bool checkStructure(const xml::Document& doc, std::u16string& error) {
         break;
       case xml::kTextNode:
       case xml::kCDataNode:
-        error = u"text outside the root element";
-        return false;
+        return Failure{u"text outside the root element"};
       case xml::kDeclarationNode:
         if (!first) {
-          error = u"the XML declaration is not at the start";
-          return false;
+          return Failure{u"the XML declaration is not at the start"};
         }
         break;
       default:
@@ -49,8 +50,7 @@ bool checkStructure(const xml::Document& doc, std::u16string& error) {
     first = false;
   }
   if (elements != 1) {
-    error = elements == 0 ? u"no root element" : u"more than one root element";
-    return false;
+    return Failure{elements == 0 ? u"no root element" : u"more than one root element"};
   }
   // Iterative walk: a deeply nested file must not exhaust the stack.
   std::unordered_set<std::string_view> seen;
@@ -60,9 +60,8 @@ bool checkStructure(const xml::Document& doc, std::u16string& error) {
       seen.clear();
       for (const xml::Attribute a : node.attributes()) {
         if (!seen.insert(a.name()).second) {
-          error = u"attribute \"" + xml::nameOf(a) + u"\" repeated on element \"" +
-                  xml::nameOf(node) + u"\"";
-          return false;
+          return Failure{u"attribute \"" + xml::nameOf(a) + u"\" repeated on element \"" +
+                  xml::nameOf(node) + u"\""};
         }
       }
     }
@@ -73,43 +72,44 @@ bool checkStructure(const xml::Document& doc, std::u16string& error) {
     while (node && !node.next_sibling()) node = node.parent();
     if (node) node = node.next_sibling();
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool loadLanguageDocument(std::string_view bytes, xml::Document& doc, std::u16string& error) {
+Expected<> loadLanguageDocument(std::string_view bytes, xml::Document& doc) {
   doc.reset();
-  std::string text;
-  if (!xml::textAsUtf8(bytes, text, error) || !xml::checkXmlCharacters(text, error)) return false;
-  if (const std::optional<xml::ParseError> parsed =
-          xml::parseBuffer(doc, text, xml::ReadMode::NormalisedFragment, xml::Encoding::Utf8)) {
-    error = at(text, static_cast<std::size_t>(parsed->offset), parsed->description);
-  } else if (checkStructure(doc, error)) {
-    return true;
+  Expected<std::string> text = xml::textAsUtf8(bytes);
+  if (!text) return std::move(text).failure();
+  if (Expected<> checked = xml::checkXmlCharacters(*text); !checked) return checked;
+  Expected<> loaded =
+      xml::parseBuffer(doc, *text, xml::ReadMode::NormalisedFragment, xml::Encoding::Utf8);
+  if (!loaded) {
+    Failure& fault = loaded.failure();
+    loaded = placedAt(*text, fault.place.offset, std::move(fault.text));
+  } else {
+    loaded = checkStructure(doc);
   }
-  doc.reset();
-  return false;
+  if (!loaded) doc.reset();
+  return loaded;
 }
 
-std::optional<LanguageFileHeader> parseLanguageFileHeader(std::string_view bytes,
-                                                          std::u16string& error) {
+Expected<LanguageFileHeader> parseLanguageFileHeader(std::string_view bytes) {
   xml::Document doc;
-  if (!loadLanguageDocument(bytes, doc, error)) return std::nullopt;
+  if (Expected<> loaded = loadLanguageDocument(bytes, doc); !loaded) {
+    return std::move(loaded).failure();
+  }
   const xml::Node root = doc.document_element();
   return LanguageFileHeader{xml::attributeTextNoCase(root, u"id"),
                             xml::attributeTextNoCase(root, u"desc")};
 }
 
-std::optional<LanguageFileHeader> readLanguageFileHeader(std::u16string_view path,
-                                                         std::u16string& error) {
-  const std::optional<std::string> bytes = path.empty() ? std::nullopt : fs::readFile(path);
-  if (!bytes) {
-    error = u"cannot read \"" + std::u16string(path) + u"\"";
-    return std::nullopt;
-  }
-  auto header = parseLanguageFileHeader(*bytes, error);
-  if (!header) error = xml::inFile(path, error);
+Expected<LanguageFileHeader> readLanguageFileHeader(std::u16string_view path) {
+  Expected<std::string> bytes =
+      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  if (!bytes) return Failure{u"cannot read \"" + std::u16string(path) + u"\""};
+  Expected<LanguageFileHeader> header = parseLanguageFileHeader(*bytes);
+  if (!header) header.failure().place.file = std::u16string(path);
   return header;
 }
 

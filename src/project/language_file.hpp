@@ -15,21 +15,19 @@
 
 namespace vantorel {
 
-// Parses a language file's bytes into `doc`. False, with the reason in `error`
-// ("line 3, column 7: Start-end tags mismatch"), when the document does not load.
-bool loadLanguageDocument(std::string_view bytes, xml::Document& doc, std::u16string& error);
+// Parses a language file's bytes into `doc`; fails, placed by line and column (counted in
+// characters) where known, when the document does not load.
+Expected<> loadLanguageDocument(std::string_view bytes, xml::Document& doc);
 
 struct LanguageFileHeader {
   std::u16string id;
   std::u16string desc;
 };
 
-// Reads the file at `path` and returns its root element's "id" and "desc"; nothing, with the
-// reason in `error`, when the file cannot be read or does not load.
-std::optional<LanguageFileHeader> readLanguageFileHeader(std::u16string_view path,
-                                                         std::u16string& error);
-std::optional<LanguageFileHeader> parseLanguageFileHeader(std::string_view bytes,
-                                                          std::u16string& error);
+// Reads the file at `path` and returns its root element's "id" and "desc"; fails, placed in the
+// file, when the file cannot be read or does not load.
+Expected<LanguageFileHeader> readLanguageFileHeader(std::u16string_view path);
+Expected<LanguageFileHeader> parseLanguageFileHeader(std::string_view bytes);
 
 // The text after the last path separator ('\' or '/'); all of `path` when it holds none.
 std::u16string languageFileName(std::u16string_view path);

@@ -62,7 +62,7 @@ std::optional<std::size_t> AGPMenus::findLink(const std::u16string& type,
 
 Expected<> AGPMenus::loadMenuFile(const std::u16string& file) {
   xml::Document doc;
-  if (xml::parseFile(doc, file, xml::ReadMode::ExactWithProlog, xml::Encoding::Declared)) {
+  if (!xml::parseFile(doc, file, xml::ReadMode::ExactWithProlog, xml::Encoding::Declared)) {
     return Failure{productTitle() + u": Load project file failed!"};
   }
   return LoadMenusFrom(doc.document_element());

@@ -54,9 +54,7 @@ Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& back
     return refused;
   }
   if (!fs::fileExists(file)) return {};
-  if (!fs::createPrivateFolder(backupFolder)) {
-    if (Expected<> made = fs::makeFolders(backupFolder); !made) return made;
-  }
+  if (Expected<> made = fs::makePrivateFolder(backupFolder); !made) return made;
   const auto copy = [&](std::int32_t n) { return backupCopyPath(backupFolder, file, n); };
   std::int32_t n = 1;
   while (fs::fileExists(copy(n))) ++n;

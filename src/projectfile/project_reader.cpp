@@ -32,6 +32,7 @@
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/xml/attributes.hpp"
+#include "platform/xml/xml_text.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
 #include "projectfile/database_file_path.hpp"
@@ -88,10 +89,14 @@ std::u16string rootVersion(const ProjectFileStream& stream) {
 
 // A refused file: the load's failure as it has always read, and the place and reason said on
 // standard error, where the host shows them.
-Failure refuse(const StreamFailure& failure, const std::u16string& file) {
+Failure refuse(const Failure& failure, const std::u16string& file) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
-  tellUser(Notice::warning(failure.located(file)));
-  return Failure{failure.encoding ? failed + u"\r\n" + failure.description : failed};
+  Failure inFile = failure;
+  inFile.place.file = file;
+  tellUser(Notice::warning(inFile.located()));
+  // A text decoder's failure is shown with the load's too, placed in the file's text.
+  return Failure{failure.number == xml::kEncodingFault ? failed + u"\r\n" + failure.located()
+                                                       : failed};
 }
 
 // Older and foreign project files need the converter, an outside component this engine does not
@@ -169,7 +174,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   if (ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get())
     store->setNoneWanted(false);
   ProjectFileStream stream;
-  if (std::optional<StreamFailure> failed = stream.open(projFile)) return refuse(*failed, projFile);
+  if (Expected<> opened = stream.open(projFile); !opened) return refuse(opened.failure(), projFile);
   AGProperties& props = project.properties();
   LoadNotes notes(projFile);
   notes.setText(stream.text());
@@ -230,15 +235,16 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
       props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
     }
     props.setting(kProjVar) = GetVarName(props.setting(kProjName), Variant(u""));
-    if (std::optional<StreamFailure> failed = stream.read(
+    if (Expected<> read = stream.read(
             project, notes,
             [&](std::size_t tables) {
               progress.start(static_cast<std::int32_t>(std::min<std::size_t>(tables, INT32_MAX)));
             },
             [](const xml::Node& menus) {
               static_cast<void>(SharedMenus().LoadMenusFrom(menus));
-            })) {
-      return refuse(*failed, projFile);
+            });
+        !read) {
+      return refuse(read.failure(), projFile);
     }
     progress.close();
   } catch (const AutomationError& e) {

@@ -10,6 +10,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/xml/attributes.hpp"
 #include "platform/xml/text_position.hpp"
+#include "platform/xml/xml_text.hpp"
 #include "projectfile/load_notes.hpp"
 #include "projectfile/project_element_reader.hpp"
 
@@ -32,70 +33,47 @@ enum class KeptPart { CustomScript, Extension, Menu };
 
 }  // namespace
 
-std::u16string StreamFailure::located(const std::u16string& file) const {
-  // "FILE:LINE:COLUMN: description", which editors and terminals jump to.
-  if (line > 0) return file + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
-  // A text decoder's failure says its place as "line L, column C: " itself.
-  return xml::inFile(file, description);
-}
-
-StreamFailure ProjectFileStream::failure(const std::u16string& description, std::size_t offset,
-                                         bool encoding) const {
-  StreamFailure f;
-  f.description = description;
-  f.encoding = encoding;
-  if (!encoding) {
-    const xml::TextPosition at =
-        xml::positionOf(text_->text(), static_cast<std::ptrdiff_t>(offset));
-    f.line = at.line;
-    f.column = at.column;
-  }
+Failure ProjectFileStream::failure(std::u16string description, std::size_t offset) const {
+  const xml::TextPosition at = xml::positionOf(text_->text(), static_cast<std::ptrdiff_t>(offset));
+  Failure f{.text = std::move(description)};
+  f.place = {.line = at.line, .column = at.column};
   return f;
 }
 
-Event ProjectFileStream::next(std::optional<StreamFailure>& failed) {
+Event ProjectFileStream::next(Expected<>& failed) {
   const Event event = parser_->next();
-  std::u16string why;
-  if (!text_->advance(parser_->consumed(), why)) {
-    failed = failure(why, 0, true);
+  if (Expected<> checked = text_->advance(parser_->consumed()); !checked) {
+    failed = std::move(checked);
     return Event::Error;
   }
-  if (event == Event::Error) {
-    failed = failure(fromUtf8(parser_->error()), parser_->offset(), false);
-  }
+  if (event == Event::Error) failed = failure(fromUtf8(parser_->error()), parser_->offset());
   return event;
 }
 
-std::optional<StreamFailure> ProjectFileStream::open(const std::u16string& path) {
+Expected<> ProjectFileStream::open(const std::u16string& path) {
   parser_.reset();
   text_ = std::make_unique<xml::StreamedText>();
-  std::u16string why;
-  bool unreadable = false;
-  if (!text_->open(path, why, unreadable)) {
-    StreamFailure f;
-    f.description = why;
+  if (Expected<> opened = text_->open(path); !opened) {
     // The system's reason, as for any other file that cannot be read.
-    if (unreadable) {
+    if (opened.failure().number == xml::kUnreadableText) {
       if (Expected<> readable = fs::checkReadable(path); !readable) {
-        f.description += u": " + fs::reasonOf(readable.failure());
+        opened.failure().text += u": " + fs::reasonOf(readable.failure());
       }
     }
-    f.unreadable = unreadable;
-    f.encoding = !unreadable;
-    return f;
+    return opened;
   }
   parser_.emplace(text_->text());
-  if (!text_->advance(0, why)) return failure(why, 0, true);
-  std::optional<StreamFailure> failed;
+  if (Expected<> checked = text_->advance(0); !checked) return checked;
+  Expected<> failed;
   for (;;) {
     const Event event = next(failed);
-    if (event == Event::StartElement) return std::nullopt;
+    if (event == Event::StartElement) return {};
     if (event == Event::Error) return failed;
-    if (event == Event::End) return failure(u"no root element", text_->text().size(), false);
+    if (event == Event::End) return failure(u"no root element", text_->text().size());
   }
 }
 
-std::optional<StreamFailure> ProjectFileStream::read(
+Expected<> ProjectFileStream::read(
     AGP& project, LoadNotes& notes, const std::function<void(std::size_t)>& database,
     const std::function<void(const xml::Node&)>& menus) {
   xml::PullParser& parser = *parser_;
@@ -127,7 +105,7 @@ std::optional<StreamFailure> ProjectFileStream::read(
   // Content nobody reads is passed over until the parser is back below this depth.
   std::size_t skipDepth = 0;
   // The root was given by open(); an empty root gives its end right away.
-  std::optional<StreamFailure> failed;
+  Expected<> failed;
   for (;;) {
     const Event event = next(failed);
     if (event == Event::Error) return failed;
@@ -228,7 +206,7 @@ std::optional<StreamFailure> ProjectFileStream::read(
     }
   }
   menus(menuRoot);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace vantorel

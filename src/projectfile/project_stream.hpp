@@ -20,23 +20,13 @@ namespace vantorel {
 class AGP;
 class LoadNotes;
 
-// Why a file was refused: the description, where known the line and column counted from the
-// start of the file, and whether its bytes are no text of their encoding.
-struct StreamFailure {
-  std::u16string description;
-  std::int64_t line = 0;
-  std::int64_t column = 0;
-  bool encoding = false;
-  bool unreadable = false;
-  // "<file>: line L, column C: <description>"
-  std::u16string located(const std::u16string& file) const;
-};
-
 class ProjectFileStream {
  public:
   // Reads up to the root's start tag; the failure when the file cannot be read or is refused
-  // before it.
-  std::optional<StreamFailure> open(const std::u16string& path);
+  // before it. A refusal is placed by line and column from the start of the file (the file itself left for
+  // the caller to name); its bytes being no text of their encoding fail with kEncodingFault, a
+  // file that cannot be read with kUnreadableText (xml_text.hpp).
+  Expected<> open(const std::u16string& path);
   const char* rootName() const { return parser_->name(); }
   std::size_t rootOffset() const { return parser_->offset(); }
   std::span<const xml::AttributeView> rootAttributes() const { return parser_->attributes(); }
@@ -47,14 +37,13 @@ class ProjectFileStream {
   // menus below the root are handed to `menus` at the end, as an element named as the root
   // with the menu elements below it. Raises what the model raises; the failure when the file
   // is refused on the way.
-  std::optional<StreamFailure> read(AGP& project, LoadNotes& notes,
-                                    const std::function<void(std::size_t)>& database,
-                                    const std::function<void(const xml::Node&)>& menus);
+  Expected<> read(AGP& project, LoadNotes& notes, const std::function<void(std::size_t)>& database,
+                  const std::function<void(const xml::Node&)>& menus);
 
  private:
-  StreamFailure failure(const std::u16string& description, std::size_t offset, bool encoding) const;
+  Failure failure(std::u16string description, std::size_t offset) const;
   // The next event with everything it was read from checked; Error when the text was refused.
-  xml::PullParser::Event next(std::optional<StreamFailure>& failed);
+  xml::PullParser::Event next(Expected<>& failed);
 
   std::unique_ptr<xml::StreamedText> text_;
   std::optional<xml::PullParser> parser_;

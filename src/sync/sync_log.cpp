@@ -124,7 +124,7 @@ std::u16string WriteSyncLog(AGP& project, SyncChangeLog& log) {
   const std::u16string& folder = projectContext().reportFolder;
   if (folder.empty()) return u"the report folder is not known";
   // The folder is made at start-up, but the user may have removed it since.
-  if (!fs::folderExists(folder) && !fs::createFolders(folder)) {
+  if (!fs::folderExists(folder) && !fs::makeFolders(folder)) {
     return u"the report folder \"" + folder + u"\" cannot be created";
   }
   const std::tm local = localNow();

@@ -49,13 +49,13 @@ bool AGPControls::LoadControls(const std::u16string& file) {
 
 Expected<> AGPControls::loadControlFile(const std::u16string& file) {
   loadWarnings_.clear();
-  const std::optional<std::string> bytes = file.empty() ? std::nullopt : fs::readFile(file);
+  const Expected<std::string> bytes =
+      file.empty() ? Expected<std::string>(Failure{}) : fs::readFile(file);
   if (!bytes) return unloadable(file + u": the file cannot be read");
   xml::Document doc;
-  if (std::optional<xml::ParseError> error =
-          xml::parseBuffer(doc, *bytes, xml::ReadMode::ExactWithProlog)) {
-    error->file = file;
-    return unloadable(error->text());
+  if (Expected<> parsed = xml::parseBuffer(doc, *bytes, xml::ReadMode::ExactWithProlog); !parsed) {
+    parsed.failure().place.file = file;
+    return unloadable(parsed.failure().located());
   }
   const xml::Node root = doc.document_element();
   const std::u16string rootName = xml::nameOf(root);

@@ -29,7 +29,7 @@ constexpr std::size_t kMaxEntries = std::numeric_limits<std::int16_t>::max();
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 void makeFolder(const std::u16string& path) {
-  if (!fs::createFolders(path)) {
+  if (!fs::makeFolders(path)) {
     raiseVbError(vberr::kPathNotFound, u"Cannot create the folder " + path);
   }
 }
@@ -111,7 +111,7 @@ const ClassInfo& AGPCache::classInfo() const noexcept {
 
 void AGPCache::LoadCacheFile() {
   xml::Document doc;
-  if (xml::parseFile(doc, cacheFile_, xml::ReadMode::ExactWithProlog)) return;
+  if (!xml::parseFile(doc, cacheFile_, xml::ReadMode::ExactWithProlog)) return;
   const xml::Node root = doc.document_element();
   if (std::string_view(root.name()) != "Cache") return;
   std::vector<Entry> loaded;

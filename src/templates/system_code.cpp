@@ -43,7 +43,7 @@ bool flagOf(const xml::Node& node, std::u16string_view name) {
 // The "file" entries with a value, in document order; nothing when the file is no XML document.
 std::optional<std::vector<ListEntry>> readListFile(const std::u16string& path) {
   xml::Document doc;
-  if (xml::parseFile(doc, path, xml::ReadMode::ExactWithProlog)) return std::nullopt;
+  if (!xml::parseFile(doc, path, xml::ReadMode::ExactWithProlog)) return std::nullopt;
   const xml::Node root = doc.document_element();
   if (!root) return std::nullopt;
   std::vector<ListEntry> entries;

@@ -70,7 +70,7 @@ class CustomSettingsTest : public ::testing::Test {
 };
 
 TEST_F(CustomSettingsTest, Lookups) {
-  settings->loadFrom(write("s.xml", kSettingsFile));
+  static_cast<void>(settings->loadFrom(write("s.xml", kSettingsFile)));
   ASSERT_TRUE(settings->hasDocument());
   struct Case {
     const char16_t* section;
@@ -107,9 +107,9 @@ TEST_F(CustomSettingsTest, Lookups) {
   EXPECT_TRUE(boxTexts().empty());
 
   // Another root element: a document, but no sections and no message.
-  settings->loadFrom(write("o.xml",
+  static_cast<void>(settings->loadFrom(write("o.xml",
                            "<settings><section name='Project'>"
-                           "<setting id='Flag' value='1'/></section></settings>"));
+                           "<setting id='Flag' value='1'/></section></settings>")));
   EXPECT_TRUE(settings->hasDocument());
   EXPECT_EQ(settings->LoadSettingType(u"Project", u"Flag"), u"");
   EXPECT_TRUE(boxTexts().empty());
@@ -125,7 +125,7 @@ TEST_F(CustomSettingsTest, UnloadableFilesShowTheMessageAndFindNothing) {
       fs::fromNative(dir.path()),
   };
   for (const std::u16string& path : paths) {
-    settings->loadFrom(good);
+    static_cast<void>(settings->loadFrom(good));
     ASSERT_TRUE(settings->hasDocument());
     rec->clearEvents();
     // The box comes from LoadSettings, which reads the file the registry names.
@@ -182,7 +182,7 @@ TEST_F(CustomSettingsTest, RandomAndTruncatedFilesNeverCrash) {
     for (int i = static_cast<int>(rng() % 4); i > 0 && !text.empty(); --i) {
       text[rng() % text.size()] = static_cast<char>(rng() % 256);
     }
-    settings->loadFrom(write("fuzz.xml", text));
+    static_cast<void>(settings->loadFrom(write("fuzz.xml", text)));
     const std::u16string type = settings->LoadSettingType(u"Project", u"Flag");
     const Variant value = settings->LoadSettingValue(u"Project", u"Flag");
     if (!settings->hasDocument()) {

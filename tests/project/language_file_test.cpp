@@ -148,17 +148,18 @@ TEST(LanguageFileTest, MutatedFilesGiveACleanAnswer) {
           break;
       }
     }
-    std::u16string error;
-    const auto header = parseLanguageFileHeader(bytes, error);
-    EXPECT_EQ(header.has_value(), error.empty());
+    // A refusal always says why.
+    const Expected<LanguageFileHeader> header = parseLanguageFileHeader(bytes);
+    if (!header) {
+      EXPECT_FALSE(header.failure().text.empty());
+    }
   }
-  std::u16string error;
   const std::string deep(200000, '<');
   std::string nested;
   for (int i = 0; i < 100000; ++i) nested += "<a>";
   for (int i = 0; i < 100000; ++i) nested += "</a>";
-  EXPECT_TRUE(parseLanguageFileHeader(nested, error).has_value());
-  EXPECT_FALSE(parseLanguageFileHeader(deep, error).has_value());
+  EXPECT_TRUE(parseLanguageFileHeader(nested).ok());
+  EXPECT_FALSE(parseLanguageFileHeader(deep).ok());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 

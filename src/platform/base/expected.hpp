@@ -4,6 +4,7 @@
 // in its own words. The failure is what an AutomationError carries: a text and a number. Every
 // layer returns it, so it sits below them all and links nothing: raising a failure as a script
 // error is the automation library's (automation_error.cpp), and a layer below that one cannot.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,16 @@
 
 namespace vantorel {
 
+// Where in a file or a text a failure lies. Lines and columns count from 1 (columns in UTF-16
+// code units); 0 when unknown.
+struct SourcePlace {
+  std::u16string file;  // empty for a text that is no file
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  // Into the bytes read, when the place is known there; -1 otherwise.
+  std::ptrdiff_t offset = -1;
+};
+
 struct Failure {
   std::u16string text;
   // What kind of failure it was, for callers that tell kinds apart; 0 when it has no number.
@@ -19,6 +30,27 @@ struct Failure {
   // The cause alone ("No space left on device"), for a caller that names the subject in its own
   // words; empty when the text says nothing more than its cause.
   std::u16string reason;
+  // Where the fault lies, for a failure of a file's or a text's content.
+  SourcePlace place;
+
+  // The text after its place: "FILE:L:C: text", leaving out what is unknown; without a file,
+  // "line L, column C: text".
+  std::u16string located() const {
+    const auto number = [](std::int64_t n) {
+      std::u16string digits;
+      do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+        n /= 10;
+      } while (n > 0);
+      return digits;
+    };
+    if (place.file.empty()) {
+      if (place.line <= 0) return text;
+      return u"line " + number(place.line) + u", column " + number(place.column) + u": " + text;
+    }
+    if (place.line <= 0) return place.file + u": " + text;
+    return place.file + u":" + number(place.line) + u":" + number(place.column) + u": " + text;
+  }
 
   // Raises it as an AutomationError.
   [[noreturn]] void raise() const;

@@ -47,9 +47,10 @@ Taken takeLock(int fd, int operation) {
 }  // namespace
 
 Expected<FileLock> FileLock::acquire(std::u16string_view lockPath) {
-  // The store's folder may not exist before its first write; the lock comes first.
+  // The store's folder may not exist before its first write; the lock comes first. A folder
+  // that cannot be made fails the open below, with its reason.
   const std::u16string parent = parentFolder(lockPath);
-  if (!parent.empty()) createFolders(parent);
+  if (!parent.empty()) static_cast<void>(makeFolders(parent));
   const int fd = openForLock(toNative(lockPath).c_str(), O_RDWR | O_CREAT);
   if (fd < 0) return lockFailure(lockPath, errno);
   if (takeLock(fd, LOCK_EX) != Taken::Held) return lockFailure(lockPath, errno);

@@ -264,9 +264,9 @@ bool folderExists(std::u16string_view path) {
   return statPath(toNative(path), st) && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> readFile(std::u16string_view path) {
+Expected<std::string> readFile(std::u16string_view path) {
   const int fd = openRetrying(toNative(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return fileFailure("read", path, errno);
   std::string bytes;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -277,8 +277,9 @@ std::optional<std::string> readFile(std::u16string_view path) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return fileFailure("read", path, error);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -328,29 +329,27 @@ Expected<> appendFile(std::u16string_view path, std::string_view bytes) {
   return {};
 }
 
-bool createFolders(std::u16string_view path) {
-  if (path.empty()) return false;
-  // Most calls find the folder made already: one stat then.
-  if (folderExists(path)) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(toNative(path), ec);
-  return folderExists(path);
-}
-
-bool createPrivateFolder(std::u16string_view path) {
-  if (path.empty()) return false;
-  if (folderExists(path)) return true;
+Expected<> makePrivateFolder(std::u16string_view path) {
+  if (path.empty()) return fileFailure("create the folder", path, ENOENT);
+  if (folderExists(path)) return {};
   std::filesystem::path native = toNative(path).lexically_normal();
   if (!native.has_filename()) native = native.parent_path();
-  std::error_code ec;
-  if (native.has_parent_path()) std::filesystem::create_directories(native.parent_path(), ec);
+  if (native.has_parent_path()) {
+    if (Expected<> parents = makeFolders(fromNative(native.parent_path())); !parents) {
+      return parents;
+    }
+  }
   // Made with its mode at once, so that no other user can open it in between.
-  if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return folderExists(path);
+  if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) {
+    return fileFailure("create the folder", path, errno);
+  }
+  if (folderExists(path)) return {};
+  return fileFailure("create the folder", path, ENOTDIR);
 }
 
 Expected<> makeFolders(std::u16string_view path) {
   if (path.empty()) return fileFailure("create the folder", path, ENOENT);
+  // Most calls find the folder made already: one stat then.
   if (folderExists(path)) return {};
   std::error_code ec;
   std::filesystem::create_directories(toNative(path), ec);

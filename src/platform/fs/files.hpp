@@ -24,11 +24,12 @@ std::u16string reasonOf(const Failure& failure);
 bool fileExists(std::u16string_view path);
 bool folderExists(std::u16string_view path);
 
-// Whole-file read; nothing when the file is missing or cannot be read.
-// Why readFile gives nothing for the path at this moment: the failure of opening it or of
-// reading from it ("cannot read PATH: Is a directory"), with the system's reason.
+// Whole-file read; fails ("cannot read PATH: Is a directory") with the system's reason when the
+// file is missing or cannot be read.
+Expected<std::string> readFile(std::u16string_view path);
+// The same failure without reading the file: at most one byte, without waiting (a pipe with no
+// writer would wait for one).
 Expected<> checkReadable(std::u16string_view path);
-std::optional<std::string> readFile(std::u16string_view path);
 // Fails, naming the path and the reason, when the file cannot be written. A write
 // through a symbolic link replaces the file it points to, unless linkFreeRoot names the folder
 // path lies in: then no link below that folder is followed (link_free_paths.hpp), the missing
@@ -44,13 +45,12 @@ Expected<> writePrivateFileAtomic(std::u16string_view path, std::string_view byt
 // extends. Fails, naming the path and the reason, when it cannot.
 Expected<> appendFile(std::u16string_view path, std::string_view bytes);
 
-// Creates the folder and every missing parent; true when it exists afterwards.
-bool createFolders(std::u16string_view path);
-// The same, failing with the system's reason when the folder cannot be made.
+// Creates the folder and every missing parent; fails with the system's reason when the folder
+// does not exist afterwards.
 Expected<> makeFolders(std::u16string_view path);
-// Creates the folder and its missing parents like createFolders; the folder itself, when this
-// made it, is for its owner only (0700). One that exists keeps its permissions.
-bool createPrivateFolder(std::u16string_view path);
+// The same; the folder itself, when this made it, is for its owner only (0700). One that exists
+// keeps its permissions.
+Expected<> makePrivateFolder(std::u16string_view path);
 
 // Permissions of files that hold secrets: read and write for their owner only.
 inline constexpr unsigned kPrivateFileMode = 0600;

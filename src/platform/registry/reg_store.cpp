@@ -176,7 +176,7 @@ Expected<> RegStore::update(const std::function<Expected<bool>(RegKey& root)>& c
   std::u16string folder = fs::parentFolder(path_);
   // The user's store may keep passwords among the defaults: its folder, when made here, and the
   // store itself are for their owner only.
-  if (!folder.empty() && !fs::createPrivateFolder(folder)) {
+  if (!folder.empty() && !fs::makePrivateFolder(folder)) {
     return storeFailure("Cannot create the folder of the registry store '" + toUtf8(path_) + "'");
   }
   const Expected<fs::FileLock> lock = fs::FileLock::acquire(path_ + u".lock");

@@ -106,13 +106,11 @@ Expected<AnswerScript> AnswerScript::parse(std::string_view utf8, std::u16string
 }
 
 Expected<AnswerScript> AnswerScript::load(std::u16string_view file) {
-  errno = 0;
-  const std::optional<std::string> bytes = fs::readFile(file);
+  const Expected<std::string> bytes = fs::readFile(file);
   if (!bytes) {
-    const int error = errno;
     return Failure{u"The answers file \"" + std::u16string(file) +
                        u"\" named by VANTOREL_ANSWERS cannot be read: " +
-                       fromUtf8(error != 0 ? std::strerror(error) : "unreadable"),
+                       fs::reasonOf(bytes.failure()),
                    vberr::kFileNotFound};
   }
   return parse(*bytes, file);

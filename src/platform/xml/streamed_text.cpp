@@ -12,30 +12,26 @@ constexpr std::size_t kWindow = std::size_t{4} << 20;
 
 }  // namespace
 
-bool StreamedText::open(std::u16string_view path, std::u16string& error, bool& unreadable) {
-  unreadable = false;
-  std::string_view bytes;
+Expected<> StreamedText::open(std::u16string_view path) {
   // Read, not mapped: a mapped file that another program shortens while it is read would end
   // the process with SIGBUS instead of a refused load.
-  if (std::optional<std::string> read = path.empty() ? std::nullopt : fs::readFile(path)) {
-    read_ = std::move(*read);
-    bytes = read_;
-  } else {
-    unreadable = true;
-    error = u"the file cannot be read";
-    return false;
-  }
-  if (!viewAsUtf8(bytes, converted_, text_, error)) return false;
+  Expected<std::string> read =
+      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  if (!read) return Failure{.text = u"the file cannot be read", .number = kUnreadableText};
+  read_ = std::move(*read);
+  Expected<std::string_view> text = viewAsUtf8(read_, converted_);
+  if (!text) return std::move(text).failure();
+  text_ = *text;
   if (text_.data() == converted_.data()) std::string().swap(read_);  // only the text is read on
   checked_ = 0;
-  return true;
+  return {};
 }
 
-bool StreamedText::advance(std::size_t readTo, std::u16string& error) {
+Expected<> StreamedText::advance(std::size_t readTo) {
   if (checked_ < readTo + kWindow / 2 && checked_ < text_.size()) {
-    if (!checkXmlCharacters(text_, checked_, readTo + kWindow, error)) return false;
+    return checkXmlCharacters(text_, checked_, readTo + kWindow);
   }
-  return true;
+  return {};
 }
 
 }  // namespace vantorel::xml

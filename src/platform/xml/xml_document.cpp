@@ -62,92 +62,79 @@ class StringWriter final : public pugi::xml_writer {
 // What pugixml takes as written though a well-formed document cannot hold it (well_formed.hpp);
 // where the bytes are no UTF-8, it is looked for in their UTF-8 form (when their mark or
 // declaration names their encoding) and placed by line and column only.
-std::optional<ParseError> markupFault(std::string_view bytes, pugi::xml_encoding used,
-                                      bool fragment) {
+Expected<> markupFault(std::string_view bytes, pugi::xml_encoding used, bool fragment) {
   std::string converted;
   std::string_view utf8 = bytes;
   if (used != pugi::encoding_utf8) {
-    std::u16string why;
-    if (!textAsUtf8(bytes, converted, why)) return std::nullopt;
+    Expected<std::string> text = textAsUtf8(bytes);
+    if (!text) return {};
+    converted = std::move(*text);
     utf8 = converted;
   } else if (utf8.starts_with("\xEF\xBB\xBF")) {
     utf8.remove_prefix(3);  // the byte-order mark stands in no column
   }
   const std::optional<MarkupFault> fault = firstMarkupFault(utf8, fragment);
-  if (!fault) return std::nullopt;
+  if (!fault) return {};
   const TextPosition position = positionOf(utf8, static_cast<std::ptrdiff_t>(fault->offset));
-  ParseError error{.line = position.line,
-                   .column = position.column,
-                   .description = fromUtf8(fault->description)};
+  Failure failure{.text = fromUtf8(fault->description)};
+  failure.place = {.line = position.line, .column = position.column};
   if (used == pugi::encoding_utf8) {
-    error.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(fault->offset);
+    failure.place.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(fault->offset);
   }
-  return error;
+  return failure;
 }
 
 }  // namespace
 
-std::u16string ParseError::text() const {
-  if (file.empty()) {
-    if (line > 0)
-      return u"line " + toU16(line) + u", column " + toU16(column) + u": " + description;
-    return description;
-  }
-  if (line > 0) return file + u":" + toU16(line) + u":" + toU16(column) + u": " + description;
-  // An encoding fault's description begins with its own place.
-  return inFile(file, description);
-}
-
-std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode,
-                                      Encoding encoding) {
+Expected<> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode, Encoding encoding) {
   if (encoding == Encoding::Declared) {
     std::string converted;
-    std::string_view utf8;
-    std::u16string why;
-    if (!viewAsUtf8(bytes, converted, utf8, why) || !checkXmlCharacters(utf8, why)) {
+    Expected<std::string_view> utf8 = viewAsUtf8(bytes, converted);
+    Expected<> checked = utf8 ? checkXmlCharacters(*utf8) : Expected<>();
+    if (!utf8 || !checked) {
       doc.reset();
-      return ParseError{.description = std::move(why), .encoding = true};
+      Failure failure = utf8 ? std::move(checked).failure() : std::move(utf8).failure();
+      failure.place.offset = -1;  // counted in the converted text, not in the bytes given
+      return failure;
     }
-    return parseBuffer(doc, utf8, mode, Encoding::Utf8);
+    return parseBuffer(doc, *utf8, mode, Encoding::Utf8);
   }
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), parseOptions(mode), pugiEncoding(encoding));
   if (result) {
-    std::optional<ParseError> fault =
-        markupFault(bytes, result.encoding, mode == ReadMode::NormalisedFragment);
-    if (fault) doc.reset();
+    Expected<> fault = markupFault(bytes, result.encoding, mode == ReadMode::NormalisedFragment);
+    if (!fault) doc.reset();
     return fault;
   }
   doc.reset();
-  ParseError error;
-  error.description = fromUtf8(result.description());
+  Failure failure{.text = fromUtf8(result.description())};
   if (result.encoding == pugi::encoding_utf8) {
     const TextPosition at = positionOf(bytes, result.offset);
-    error.line = at.line;
-    error.column = at.column;
     // pugixml may point one past the end of a truncated text.
-    error.offset =
-        std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(bytes.size()));
+    failure.place = {
+        .line = at.line,
+        .column = at.column,
+        .offset = std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(bytes.size()))};
   }
-  return error;
+  return failure;
 }
 
-std::optional<ParseError> parseFile(Document& doc, std::u16string_view path, ReadMode mode,
-                                    Encoding encoding) {
-  const std::optional<std::string> bytes = path.empty() ? std::nullopt : fs::readFile(path);
-  std::optional<ParseError> error;
+Expected<> parseFile(Document& doc, std::u16string_view path, ReadMode mode, Encoding encoding) {
+  Expected<std::string> bytes =
+      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  Expected<> parsed;
   if (bytes) {
-    error = parseBuffer(doc, *bytes, mode, encoding);
+    parsed = parseBuffer(doc, *bytes, mode, encoding);
   } else {
     doc.reset();
-    error = ParseError{.description = u"the file cannot be read"};
+    parsed = Failure{.text = u"the file cannot be read", .number = kUnreadableText};
   }
-  if (error) error->file = std::u16string(path);
-  return error;
+  if (!parsed) parsed.failure().place.file = std::u16string(path);
+  return parsed;
 }
 
 Node parseElementMarkup(Document& doc, std::u16string_view markup, ReadMode mode) {
-  if (parseBuffer(doc, toUtf8(markup), mode, Encoding::Utf8)) return {};
+  if (!parseBuffer(doc, toUtf8(markup), mode, Encoding::Utf8)) return {};
   return doc.document_element();
 }
 

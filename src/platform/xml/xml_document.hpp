@@ -45,33 +45,22 @@ enum class ReadMode {
 // fit are refused instead of being replaced (xml_text.hpp).
 enum class Encoding { Auto, Utf8, Latin1, Utf16Le, Declared };
 
-// Why a text did not parse. The position counts from 1, the column in UTF-16 code units; it is
-// 0 when the text was converted from another encoding, where pugixml's offset no longer matches
-// the bytes.
-struct ParseError {
-  std::u16string file;  // empty for a buffer
-  std::int64_t line = 0;
-  std::int64_t column = 0;
-  std::ptrdiff_t offset = -1;  // into the bytes given, when the position is known
-  std::u16string description;
-  // The bytes do not fit their encoding (Encoding::Declared); the description says where.
-  bool encoding = false;
+// Why a text did not parse is a Failure placed where the parse stopped: its line and column count
+// from 1, the column in UTF-16 code units, and its offset into the bytes given when known. Where
+// the text was converted from another encoding only the line and column are known (the offset
+// into the converted text no longer matches the bytes). A text whose bytes do not fit its
+// encoding fails with the number kEncodingFault, a file that cannot be read with
+// kUnreadableText (xml_text.hpp).
 
-  // "FILE:L:C: description", leaving out the parts that are unknown; without a file,
-  // "line L, column C: description".
-  std::u16string text() const;
-};
-
-// Nothing on success; the document is then what was read. On failure it is empty. In every
-// mode what a well-formed document cannot hold fails though pugixml would take it
-// (well_formed.hpp); NormalisedFragment alone takes elements and text beside the root.
-[[nodiscard]] std::optional<ParseError> parseBuffer(Document& doc, std::string_view bytes,
-                                                    ReadMode mode,
-                                                    Encoding encoding = Encoding::Auto);
-// A file that cannot be read fails with the description "the file cannot be read".
-[[nodiscard]] std::optional<ParseError> parseFile(Document& doc, std::u16string_view path,
-                                                  ReadMode mode,
-                                                  Encoding encoding = Encoding::Auto);
+// On success the document is what was read; on failure it is empty. In every mode what a
+// well-formed document cannot hold fails though pugixml would take it (well_formed.hpp);
+// NormalisedFragment alone takes elements and text beside the root.
+Expected<> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode,
+                       Encoding encoding = Encoding::Auto);
+// The failure is placed in the file; one that cannot be read fails with the text "the file
+// cannot be read".
+Expected<> parseFile(Document& doc, std::u16string_view path, ReadMode mode,
+                     Encoding encoding = Encoding::Auto);
 
 // The root element of the markup a script hands over for one element; an empty node when it
 // does not parse.

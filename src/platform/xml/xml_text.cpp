@@ -45,17 +45,23 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
   return n;
 }
 
-std::u16string at(std::string_view text, std::size_t offset, std::u16string_view what) {
-  return positionText(text, static_cast<std::ptrdiff_t>(offset), ColumnUnit::Character) + u": " +
-         std::u16string(what);
+Failure encodingFault(std::u16string text) {
+  return Failure{.text = std::move(text), .number = kEncodingFault};
+}
+
+Failure at(std::string_view text, std::size_t offset, std::u16string what) {
+  const auto where = static_cast<std::ptrdiff_t>(offset);
+  const TextPosition position = positionOf(text, where, ColumnUnit::Character);
+  Failure failure = encodingFault(std::move(what));
+  failure.place = {.line = position.line, .column = position.column, .offset = where};
+  return failure;
 }
 
 // Characters XML 1.0 forbids anywhere (a DOM parser refuses the document): NUL and the C0
 // controls other than tab, line feed and carriage return; also bytes that are not UTF-8.
 // Checks from `i` to at least `end` (a sequence that starts before end is checked whole);
 // positions in the error count from the start of the whole text.
-bool checkCharacters(std::string_view text, std::size_t& i, std::size_t end,
-                     std::u16string& error) {
+Expected<> checkCharacters(std::string_view text, std::size_t& i, std::size_t end) {
   while (i < end) {
     // Printable ASCII, most of any document, is passed many bytes at a time.
     i = scan::printableAsciiEnd(text.data(), i, end);
@@ -63,17 +69,15 @@ bool checkCharacters(std::string_view text, std::size_t& i, std::size_t end,
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
       constexpr char16_t kHex[] = u"0123456789ABCDEF";
-      error = at(text, i, std::u16string(u"invalid character U+00") + kHex[b >> 4] + kHex[b & 15]);
-      return false;
+      return at(text, i, std::u16string(u"invalid character U+00") + kHex[b >> 4] + kHex[b & 15]);
     }
     const std::size_t n = utf8SequenceLength(text, i);
     if (n == 0) {
-      error = at(text, i, u"invalid UTF-8 byte sequence");
-      return false;
+      return at(text, i, u"invalid UTF-8 byte sequence");
     }
     i += n;
   }
-  return true;
+  return {};
 }
 
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {
@@ -108,8 +112,7 @@ std::string declaredEncoding(std::string_view bytes) {
 
 // Brings the file's bytes to UTF-8, the form the parser is given.
 // `text` views the bytes themselves when they are UTF-8 already, else `out`.
-bool toUtf8Text(std::string_view bytes, std::string& out, std::string_view& text,
-                std::u16string& error) {
+Expected<std::string_view> toUtf8Text(std::string_view bytes, std::string& out) {
   const ByteOrderMark mark = detectByteOrderMark(bytes);
   bool utf16 = mark == ByteOrderMark::Utf16LittleEndian || mark == ByteOrderMark::Utf16BigEndian;
   bool bigEndian = mark == ByteOrderMark::Utf16BigEndian;
@@ -121,56 +124,49 @@ bool toUtf8Text(std::string_view bytes, std::string& out, std::string_view& text
   }
   if (utf16) {
     if (body.size() % 2 != 0) {
-      error = u"the UTF-16 text ends in the middle of a character";
-      return false;
+      return encodingFault(u"the UTF-16 text ends in the middle of a character");
     }
     out = toUtf8(decodeUtf16(body, bigEndian));
-    text = out;
-    return true;
+    return std::string_view(out);
   }
   if (mark == ByteOrderMark::None) {
     const std::string name = declaredEncoding(body);
     const int codePage = name.empty() ? kCodePageUtf8 : codePageOfCharset(fromUtf8(name));
     if (codePage == kCodePageUtf16Le || codePage == kCodePageUtf16Be) {
-      error = u"the declaration names UTF-16 but the file is not UTF-16";
-      return false;
+      return encodingFault(u"the declaration names UTF-16 but the file is not UTF-16");
     }
     if (codePage == 0 || !isSupportedCodePage(codePage)) {
-      error = u"unsupported encoding \"" + fromUtf8(name) + u"\"";
-      return false;
+      return encodingFault(u"unsupported encoding \"" + fromUtf8(name) + u"\"");
     }
     if (codePage != kCodePageUtf8) {
       out = toUtf8(decodeCodePage(body, codePage));
-      text = out;
-      return true;
+      return std::string_view(out);
     }
   }
-  text = body;
-  return true;
+  return body;
 }
 
 }  // namespace
 
-bool textAsUtf8(std::string_view bytes, std::string& out, std::u16string& error) {
-  std::string_view text;
-  if (!toUtf8Text(bytes, out, text, error)) return false;
-  if (text.data() != out.data()) out.assign(text);
-  return true;
+Expected<std::string> textAsUtf8(std::string_view bytes) {
+  std::string out;
+  Expected<std::string_view> text = toUtf8Text(bytes, out);
+  if (!text) return std::move(text).failure();
+  if (text->data() != out.data()) out.assign(*text);
+  return out;
 }
 
-bool viewAsUtf8(std::string_view bytes, std::string& storage, std::string_view& text,
-                std::u16string& error) {
-  return toUtf8Text(bytes, storage, text, error);
+Expected<std::string_view> viewAsUtf8(std::string_view bytes, std::string& storage) {
+  return toUtf8Text(bytes, storage);
 }
 
-bool checkXmlCharacters(std::string_view utf8, std::u16string& error) {
+Expected<> checkXmlCharacters(std::string_view utf8) {
   std::size_t i = 0;
-  return checkCharacters(utf8, i, utf8.size(), error);
+  return checkCharacters(utf8, i, utf8.size());
 }
 
-bool checkXmlCharacters(std::string_view utf8, std::size_t& from, std::size_t to,
-                        std::u16string& error) {
-  return checkCharacters(utf8, from, std::min(to, utf8.size()), error);
+Expected<> checkXmlCharacters(std::string_view utf8, std::size_t& from, std::size_t to) {
+  return checkCharacters(utf8, from, std::min(to, utf8.size()));
 }
 
 }  // namespace vantorel::xml

@@ -37,15 +37,15 @@ TEST(Files, WritesReadsAndReplaces) {
   const auto path = inside(dir, u"caf\u00E9.txt");
   EXPECT_FALSE(readFile(path));
   ASSERT_TRUE(writeFileAtomic(path, std::string("one\0two", 7)).ok());
-  EXPECT_EQ(readFile(path), std::string("one\0two", 7));
+  EXPECT_EQ(*readFile(path), std::string("one\0two", 7));
   ASSERT_TRUE(writeFileAtomic(path, "").ok());
-  EXPECT_EQ(readFile(path), "");
+  EXPECT_EQ(*readFile(path), "");
   EXPECT_EQ(listFiles(fromNative(dir.path())), std::vector<std::u16string>{u"caf\u00E9.txt"});
 
   // A name at the file system's limit still leaves room for the temporary name.
   const std::u16string longName = std::u16string(251, u'n') + u".reg";
   ASSERT_TRUE(writeFileAtomic(inside(dir, longName), "long").ok());
-  EXPECT_EQ(readFile(inside(dir, longName)), "long");
+  EXPECT_EQ(*readFile(inside(dir, longName)), "long");
 }
 
 // The stamp tells versions of a file apart, and is missing where fileExists is false.
@@ -65,8 +65,8 @@ TEST(Files, StampsChangeWithEveryVersion) {
   EXPECT_NE(*second, *first);
   ASSERT_TRUE(appendFile(file, "!").ok());  // the same file grown in place
   EXPECT_NE(fileStamp(file), second);
-  EXPECT_TRUE(createFolders(inside(dir, u"x/y")));
-  EXPECT_TRUE(createFolders(inside(dir, u"x/y")));
+  EXPECT_TRUE(makeFolders(inside(dir, u"x/y")).ok());
+  EXPECT_TRUE(makeFolders(inside(dir, u"x/y")).ok());
   EXPECT_FALSE(fileStamp(inside(dir, u"x/y")));
 }
 
@@ -78,7 +78,7 @@ TEST(Files, ReplacingKeepsPermissionsAndSymbolicLinks) {
   std::filesystem::create_symlink(real, dir.path() / "link.reg");
   ASSERT_TRUE(writeFileAtomic(fromNative(dir.path() / "link.reg"), "new").ok());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.reg"));
-  EXPECT_EQ(readFile(fromNative(real)), "new");
+  EXPECT_EQ(*readFile(fromNative(real)), "new");
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -91,7 +91,7 @@ TEST(Files, FailedWriteLeavesTheTargetAlone) {
   const auto folder = fromNative(dir.path());
   const auto existing = inside(dir, u"settings.reg");
   ASSERT_TRUE(writeFileAtomic(existing, "precious").ok());
-  ASSERT_TRUE(createFolders(inside(dir, u"sub/inner")));
+  ASSERT_TRUE(makeFolders(inside(dir, u"sub/inner")).ok());
 
   const struct {
     std::u16string target;
@@ -109,7 +109,7 @@ TEST(Files, FailedWriteLeavesTheTargetAlone) {
     ASSERT_FALSE(written.ok()) << toUtf8(c.target);
     EXPECT_EQ(failureOf(written), failure("write", c.target, c.reason, c.number));
     EXPECT_EQ(toUtf8(reasonOf(written.failure())), c.reason);
-    EXPECT_EQ(readFile(existing), "precious");
+    EXPECT_EQ(*readFile(existing), "precious");
   }
   EXPECT_TRUE(folderExists(inside(dir, u"sub/inner")));
   EXPECT_EQ(listFiles(folder), std::vector<std::u16string>{u"settings.reg"});
@@ -132,7 +132,7 @@ TEST(Files, WriteFailingMidwayLeavesTheOldFile) {
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(failureOf(written), failure("write", path, "File too large", EFBIG));
-  EXPECT_EQ(readFile(path), "old contents");
+  EXPECT_EQ(*readFile(path), "old contents");
   EXPECT_EQ(listFiles(fromNative(dir.path())), std::vector<std::u16string>{u"store.reg"});
 }
 
@@ -142,22 +142,22 @@ TEST(Files, CopiesRenamesDeletesAndLists) {
   const auto b = inside(dir, u"b.txt");
   ASSERT_TRUE(writeFileAtomic(a, "alpha").ok());
   EXPECT_EQ(failureOf(copyFile(a, b, false)), "no failure");
-  EXPECT_EQ(readFile(b), "alpha");
+  EXPECT_EQ(*readFile(b), "alpha");
   ASSERT_TRUE(writeFileAtomic(a, "changed").ok());
   EXPECT_EQ(failureOf(copyFile(a, b, false)), failure("write", b, "File exists", EEXIST));
-  EXPECT_EQ(readFile(b), "alpha");
+  EXPECT_EQ(*readFile(b), "alpha");
   EXPECT_EQ(failureOf(copyFile(a, b, true)), "no failure");
-  EXPECT_EQ(readFile(b), "changed");
+  EXPECT_EQ(*readFile(b), "changed");
   EXPECT_EQ(failureOf(copyFile(inside(dir, u"none.txt"), b, true)),
             failure("copy", inside(dir, u"none.txt"), "No such file or directory", ENOENT));
-  EXPECT_EQ(readFile(b), "changed");
+  EXPECT_EQ(*readFile(b), "changed");
 
   EXPECT_EQ(failureOf(renamePath(b, inside(dir, u"c.txt"))), "no failure");
   EXPECT_FALSE(fileExists(b));
   EXPECT_EQ(failureOf(renamePath(b, a)), failure("rename", b, "No such file or directory", ENOENT));
-  EXPECT_EQ(readFile(a), "changed");
+  EXPECT_EQ(*readFile(a), "changed");
 
-  ASSERT_TRUE(createFolders(inside(dir, u"z\\nested")));
+  ASSERT_TRUE(makeFolders(inside(dir, u"z\\nested")).ok());
   EXPECT_TRUE(folderExists(inside(dir, u"z")));
   EXPECT_FALSE(fileExists(inside(dir, u"z")));
   EXPECT_EQ(listFiles(fromNative(dir.path())), (std::vector<std::u16string>{u"a.txt", u"c.txt"}));
@@ -177,17 +177,17 @@ TEST(Files, CopiesRenamesDeletesAndLists) {
 
 TEST(Files, CopiesAFolderFileByFile) {
   test::TempDir dir;
-  ASSERT_TRUE(createFolders(inside(dir, u"from\\sub\\empty")));
-  ASSERT_TRUE(createFolders(inside(dir, u"to")));
+  ASSERT_TRUE(makeFolders(inside(dir, u"from\\sub\\empty")).ok());
+  ASSERT_TRUE(makeFolders(inside(dir, u"to")).ok());
   ASSERT_TRUE(writeFileAtomic(inside(dir, u"from\\a.txt"), "alpha").ok());
   ASSERT_TRUE(writeFileAtomic(inside(dir, u"from\\sub\\b.txt"), "beta").ok());
   ASSERT_TRUE(writeFileAtomic(inside(dir, u"to\\a.txt"), "old").ok());
   ASSERT_TRUE(writeFileAtomic(inside(dir, u"to\\own.txt"), "kept").ok());
   EXPECT_EQ(failureOf(copyFolder(inside(dir, u"from"), inside(dir, u"to"))), "no failure");
-  EXPECT_EQ(readFile(inside(dir, u"to\\a.txt")), "alpha");
-  EXPECT_EQ(readFile(inside(dir, u"to\\sub\\b.txt")), "beta");
+  EXPECT_EQ(*readFile(inside(dir, u"to\\a.txt")), "alpha");
+  EXPECT_EQ(*readFile(inside(dir, u"to\\sub\\b.txt")), "beta");
   EXPECT_TRUE(folderExists(inside(dir, u"to\\sub\\empty")));
-  EXPECT_EQ(readFile(inside(dir, u"to\\own.txt")), "kept");
+  EXPECT_EQ(*readFile(inside(dir, u"to\\own.txt")), "kept");
   EXPECT_EQ(failureOf(copyFolder(inside(dir, u"absent"), inside(dir, u"made"))),
             failure("copy", inside(dir, u"absent"), "No such file or directory", ENOENT));
   EXPECT_FALSE(folderExists(inside(dir, u"made")));
@@ -206,7 +206,7 @@ TEST(Files, CopiesAFolderFileByFile) {
   ASSERT_EQ(::mkfifo((dir.path() / "from" / "sub" / "pipe").c_str(), 0600), 0);
   EXPECT_EQ(failureOf(copyFolder(inside(dir, u"from"), inside(dir, u"again"))),
             failure("copy", inside(dir, u"from/sub/pipe"), "Operation not supported", ENOTSUP));
-  EXPECT_EQ(readFile(inside(dir, u"again\\a.txt")), "alpha");
+  EXPECT_EQ(*readFile(inside(dir, u"again\\a.txt")), "alpha");
 }
 
 TEST(Files, ReadingAFolderGivesNothing) {

@@ -133,14 +133,14 @@ TEST_F(LinkFreePaths, ALinkInTheWayIsRefusedByNameAndNothingOutsideChanges) {
           w.write(u16(c.root), u16(c.target), u16(dir_.path() / "source.txt"));
       if (c.link.empty()) {
         EXPECT_EQ(refusalOf(written), (Refusal{"no failure", 0, ""}));
-        EXPECT_EQ(readFile(u16(c.target)), "new");
+        EXPECT_EQ(*readFile(u16(c.target)), "new");
         EXPECT_FALSE(fsys::is_symlink(c.target));
       } else {
         EXPECT_EQ(refusalOf(written), refusal("write", c.target, linkReason(c.link)));
         EXPECT_TRUE(fsys::is_symlink(c.link));
       }
       EXPECT_EQ(contents(outside()), before);
-      EXPECT_EQ(readFile(u16(outside() / "secret.txt")), "secret");
+      EXPECT_EQ(*readFile(u16(outside() / "secret.txt")), "secret");
     }
   }
 }
@@ -156,7 +156,7 @@ TEST_F(LinkFreePaths, FolderCopiesAndChecks) {
   EXPECT_TRUE(fsys::is_empty(outside() / "dir"));
   EXPECT_EQ(refusalOf(copyFolder(u16(dir_.path() / "from"), u16(site() / "copy"), u16(site()))),
             (Refusal{"no failure", 0, ""}));
-  EXPECT_EQ(readFile(u16(site() / "copy" / "sub" / "f.txt")), "f");
+  EXPECT_EQ(*readFile(u16(site() / "copy" / "sub" / "f.txt")), "f");
 
   EXPECT_EQ(refusalOf(refuseLinksBelow(u16(site()), u16(site() / "absent" / "page.asp"))),
             (Refusal{"no failure", 0, ""}));

@@ -28,19 +28,19 @@ TEST(XmlParseErrors, NameTheLineAndColumnOfTheFault) {
   };
   for (const Case& c : cases) {
     Document doc;
-    const std::optional<ParseError> error = parseBuffer(doc, c.text, ReadMode::Exact);
-    ASSERT_TRUE(error) << c.text;
-    EXPECT_EQ(error->line, c.line) << c.text;
-    EXPECT_EQ(error->column, c.column) << c.text;
-    EXPECT_FALSE(error->description.empty()) << c.text;
+    const Expected<> parsed = parseBuffer(doc, c.text, ReadMode::Exact);
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_EQ(parsed.failure().place.line, c.line) << c.text;
+    EXPECT_EQ(parsed.failure().place.column, c.column) << c.text;
+    EXPECT_FALSE(parsed.failure().text.empty()) << c.text;
     EXPECT_FALSE(doc.first_child()) << c.text;
     const std::u16string expected = u"line " + fromUtf8(std::to_string(c.line)) + u", column " +
-                                    fromUtf8(std::to_string(c.column)) + u": " + error->description;
-    EXPECT_EQ(error->text(), expected) << c.text;
-    ParseError inFile = *error;
-    inFile.file = u"dir/f.xml";
-    EXPECT_EQ(inFile.text(), u"dir/f.xml:" + fromUtf8(std::to_string(c.line)) + u":" +
-                                 fromUtf8(std::to_string(c.column)) + u": " + error->description)
+                                    fromUtf8(std::to_string(c.column)) + u": " + parsed.failure().text;
+    EXPECT_EQ(parsed.failure().located(), expected) << c.text;
+    Failure inFile = parsed.failure();
+    inFile.place.file = u"dir/f.xml";
+    EXPECT_EQ(inFile.located(), u"dir/f.xml:" + fromUtf8(std::to_string(c.line)) + u":" +
+                                 fromUtf8(std::to_string(c.column)) + u": " + parsed.failure().text)
         << c.text;
   }
 }
@@ -59,11 +59,11 @@ TEST(XmlParseErrors, AnEncodingFaultIsPlacedAfterTheFileName) {
   };
   for (const Case& c : cases) {
     Document doc;
-    std::optional<ParseError> error =
+    Expected<> parsed =
         parseBuffer(doc, c.bytes, ReadMode::Exact, Encoding::Declared);
-    ASSERT_TRUE(error) << c.bytes;
-    error->file = u"dir/f.xml";
-    EXPECT_EQ(error->text(), c.expected) << c.bytes;
+    ASSERT_FALSE(parsed) << c.bytes;
+    parsed.failure().place.file = u"dir/f.xml";
+    EXPECT_EQ(parsed.failure().located(), c.expected) << c.bytes;
   }
   EXPECT_EQ(inFile(u"f.xml", u"line 3, column x: not a place"),
             u"f.xml: line 3, column x: not a place");
@@ -73,10 +73,10 @@ TEST(XmlParseErrors, AnUnreadableFileIsNamedWithoutAPosition) {
   test::TempDir dir;
   const std::u16string path = fromUtf8((dir.path() / "missing.xml").string());
   Document doc;
-  const std::optional<ParseError> error = parseFile(doc, path, ReadMode::ExactWithProlog);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->line, 0);
-  EXPECT_EQ(error->text(), path + u": the file cannot be read");
+  const Expected<> parsed = parseFile(doc, path, ReadMode::ExactWithProlog);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.failure().place.line, 0);
+  EXPECT_EQ(parsed.failure().located(), path + u": the file cannot be read");
 }
 
 // A '&' that begins no reference is refused in an attribute value in every read mode, and by
@@ -98,11 +98,11 @@ TEST(XmlParseErrors, AnAmpersandThatBeginsNoReferenceIsRefusedInAValue) {
   for (const Case& c : refused) {
     for (const ReadMode mode : modes) {
       Document doc;
-      const std::optional<ParseError> error = parseBuffer(doc, c.text, mode);
-      ASSERT_TRUE(error) << c.text;
-      EXPECT_EQ(error->line, c.line) << c.text;
-      EXPECT_EQ(error->column, c.column) << c.text;
-      EXPECT_NE(error->text().find(u"a '&' in an attribute value that begins no reference"),
+      const Expected<> parsed = parseBuffer(doc, c.text, mode);
+      ASSERT_FALSE(parsed) << c.text;
+      EXPECT_EQ(parsed.failure().place.line, c.line) << c.text;
+      EXPECT_EQ(parsed.failure().place.column, c.column) << c.text;
+      EXPECT_NE(parsed.failure().located().find(u"a '&' in an attribute value that begins no reference"),
                 std::u16string::npos);
       EXPECT_FALSE(doc.first_child()) << c.text;
     }
@@ -120,16 +120,16 @@ TEST(XmlParseErrors, AnAmpersandThatBeginsNoReferenceIsRefusedInAValue) {
   std::string utf16 = "\xFF\xFE";
   for (const char ch : std::string("<a>\n<b c=\"&\"/></a>")) utf16 += std::string{ch, '\0'};
   Document doc;
-  const std::optional<ParseError> error = parseBuffer(doc, utf16, ReadMode::Exact);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->line, 2);
-  EXPECT_EQ(error->column, 7);
+  const Expected<> parsed = parseBuffer(doc, utf16, ReadMode::Exact);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.failure().place.line, 2);
+  EXPECT_EQ(parsed.failure().place.column, 7);
 
   const std::string accepted =
       "<!DOCTYPE a [<!ENTITY e \"&#38;\">]><a b=\"&lt;&#65;&#x42;&e;&x.y-z;\" c='&apos;'>"
       "t &amp; u<![CDATA[ & ]]><!-- & --><?p & ?></a>";
   for (const ReadMode mode : modes) {
-    EXPECT_FALSE(parseBuffer(doc, accepted, mode)) << static_cast<int>(mode);
+    EXPECT_TRUE(parseBuffer(doc, accepted, mode).ok()) << static_cast<int>(mode);
   }
   PullParser parser(accepted);
   PullParser::Event event = parser.next();
@@ -153,13 +153,13 @@ TEST(XmlParseErrors, RandomDamageNeverCrashes) {
       text[rng() % text.size()] = static_cast<char>(rng() % 256);
     }
     Document doc;
-    const std::optional<ParseError> error =
+    const Expected<> parsed =
         parseBuffer(doc, text, modes[round % std::size(modes)], Encoding::Utf8);
-    if (!error) continue;
-    EXPECT_GE(error->line, 1) << text;
-    EXPECT_GE(error->column, 1) << text;
-    EXPECT_LE(error->offset, static_cast<std::ptrdiff_t>(text.size())) << text;
-    EXPECT_FALSE(error->description.empty()) << text;
+    if (parsed) continue;
+    EXPECT_GE(parsed.failure().place.line, 1) << text;
+    EXPECT_GE(parsed.failure().place.column, 1) << text;
+    EXPECT_LE(parsed.failure().place.offset, static_cast<std::ptrdiff_t>(text.size())) << text;
+    EXPECT_FALSE(parsed.failure().text.empty()) << text;
   }
 }
 

@@ -68,7 +68,7 @@ void walk(const Node& node, std::vector<std::string>& out) {
 std::vector<std::string> fromDocument(std::string_view text) {
   Document doc;
   std::vector<std::string> out;
-  if (parseBuffer(doc, text, ReadMode::Exact, Encoding::Utf8)) return {"error"};
+  if (!parseBuffer(doc, text, ReadMode::Exact, Encoding::Utf8)) return {"error"};
   walk(doc, out);
   return out;
 }
@@ -174,7 +174,7 @@ TEST(PullParser, PlacesAttributesAndTheCharactersNoDocumentHolds) {
 // The nodes the quick count counts, as the document reader sees them under the root.
 std::size_t rootNodesInDocument(std::string_view text) {
   Document doc;
-  if (parseBuffer(doc, text, ReadMode::Exact, Encoding::Utf8)) return SIZE_MAX;
+  if (!parseBuffer(doc, text, ReadMode::Exact, Encoding::Utf8)) return SIZE_MAX;
   std::size_t count = 0;
   for (Node child = doc.document_element().first_child(); child; child = child.next_sibling()) {
     const bool blank = std::string_view(child.value()).find_first_not_of(" \t\r\n") ==

@@ -71,13 +71,13 @@ TEST(WellFormedness, WhatNoDocumentHoldsIsRefusedWhereItStands) {
     SCOPED_TRACE(c.text);
     for (const ReadMode mode : kModes) {
       Document doc;
-      const std::optional<ParseError> error = parseBuffer(doc, c.text, mode);
+      const Expected<> parsed = parseBuffer(doc, c.text, mode);
       if (mode == ReadMode::NormalisedFragment && !c.insideTheRoot) {
-        EXPECT_FALSE(error) << toUtf8(error->text());
+        EXPECT_TRUE(parsed) << toUtf8(parsed.failure().located());
         continue;
       }
-      ASSERT_TRUE(error) << static_cast<int>(mode);
-      EXPECT_EQ(toUtf8(error->text()), c.expected) << static_cast<int>(mode);
+      ASSERT_FALSE(parsed) << static_cast<int>(mode);
+      EXPECT_EQ(toUtf8(parsed.failure().located()), c.expected) << static_cast<int>(mode);
       EXPECT_FALSE(doc.first_child());
     }
     EXPECT_EQ(pulledError(c.text), c.pullRefuses ? c.expected : "");
@@ -98,18 +98,18 @@ TEST(WellFormedness, WhatDocumentsMayHoldIsRead) {
   for (const char* text : accepted) {
     for (const ReadMode mode : kModes) {
       Document doc;
-      const std::optional<ParseError> error = parseBuffer(doc, text, mode);
-      EXPECT_FALSE(error) << text << ": " << toUtf8(error->text());
+      const Expected<> parsed = parseBuffer(doc, text, mode);
+      EXPECT_TRUE(parsed) << text << ": " << toUtf8(parsed.failure().located());
     }
     EXPECT_EQ(pulledError(text), "") << text;
   }
   // Beside the root only where the caller asked for a fragment; references are judged there too.
   Document doc;
-  EXPECT_FALSE(parseBuffer(doc, "<a/><b/>text", ReadMode::NormalisedFragment));
-  const std::optional<ParseError> error =
+  EXPECT_TRUE(parseBuffer(doc, "<a/><b/>text", ReadMode::NormalisedFragment).ok());
+  const Expected<> parsed =
       parseBuffer(doc, "<a/>&bad", ReadMode::NormalisedFragment);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->column, 5);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.failure().place.column, 5);
 }
 
 }  // namespace

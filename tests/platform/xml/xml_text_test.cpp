@@ -65,15 +65,15 @@ TEST(XmlText, DeclaredEncodingIsHonouredAndInvalidBytesRefused) {
   };
   for (const auto& c : cases) {
     Document doc;
-    const std::optional<ParseError> error =
+    const Expected<> parsed =
         parseBuffer(doc, c.bytes, ReadMode::Exact, Encoding::Declared);
     if (c.error.empty()) {
-      ASSERT_FALSE(error) << c.what << ": " << toUtf8(error->text());
+      ASSERT_TRUE(parsed) << c.what << ": " << toUtf8(parsed.failure().located());
       EXPECT_EQ(attributeText(doc.document_element(), "v"), c.value) << c.what;
     } else {
-      ASSERT_TRUE(error) << c.what;
-      EXPECT_TRUE(error->encoding) << c.what;
-      EXPECT_EQ(error->description, c.error) << c.what;
+      ASSERT_FALSE(parsed) << c.what;
+      EXPECT_EQ(parsed.failure().number, kEncodingFault) << c.what;
+      EXPECT_EQ(parsed.failure().located(), c.error) << c.what;
     }
   }
 }
@@ -86,15 +86,14 @@ TEST(XmlText, RandomBytesAreConvertedOrRefused) {
   for (int round = 0; round < 2000; ++round) {
     std::string bytes = heads[round % std::size(heads)];
     for (int i = static_cast<int>(rng() % 40); i > 0; --i) bytes += static_cast<char>(rng() % 256);
-    std::string out;
-    std::u16string why;
-    if (textAsUtf8(bytes, out, why)) {
-      why.clear();
-      if (!checkXmlCharacters(out, why)) {
-        EXPECT_FALSE(why.empty());
+    const Expected<std::string> out = textAsUtf8(bytes);
+    if (out) {
+      const Expected<> checked = checkXmlCharacters(*out);
+      if (!checked) {
+        EXPECT_FALSE(checked.failure().text.empty());
       }
     } else {
-      EXPECT_FALSE(why.empty());
+      EXPECT_FALSE(out.failure().text.empty());
     }
   }
 }

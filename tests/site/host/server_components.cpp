@@ -110,7 +110,7 @@ class DomDocument final : public Object {
   void setProperty(const std::u16string&, const Variant&) {}
   bool load(const std::u16string& path) {
     doc_ = std::make_shared<xml::Document>();
-    loaded_ = !xml::parseFile(*doc_, path, xml::ReadMode::Exact).has_value();
+    loaded_ = xml::parseFile(*doc_, path, xml::ReadMode::Exact).ok();
     return loaded_;
   }
   Variant documentElement() const {

@@ -180,7 +180,8 @@ void AdoStream::SetEOS() {
 
 void AdoStream::LoadFromFile(const std::u16string& path) {
   requireOpen();
-  auto content = path.empty() ? std::nullopt : fs::readFile(fso::absolutePath(path));
+  Expected<std::string> content =
+      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(fso::absolutePath(path));
   if (!content) raiseAdo(adoerr::kOpeningFile);
   bytes_ = std::move(*content);
   position_ = 0;

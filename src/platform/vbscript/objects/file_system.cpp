@@ -133,7 +133,7 @@ void copyFolderTo(std::u16string_view source, std::u16string_view target, bool o
   if (fs::fileExists(target)) raiseVbError(vberr::kFileAlreadyExists);
   // A copy into itself would never end.
   if (isInside(target, source)) raiseVbError(vberr::kPermissionDenied);
-  if (!fs::folderExists(target) && !fs::createFolders(target)) {
+  if (!fs::folderExists(target) && !fs::makeFolders(target)) {
     raiseVbError(vberr::kPermissionDenied);
   }
   for (const auto& name : fs::listFiles(source)) {
