@@ -21,8 +21,7 @@ class SampleServers {
   // data folder or the server programs are missing.
   static std::unique_ptr<SampleServers> start(const char* program) {
     namespace fs = std::filesystem;
-    const std::optional<fs::path> testData = test::sharedTestData();
-    if (!testData) {
+    if (!test::haveSharedTestData()) {
       std::printf("%s: no shared/testdata folder with chinook and sakila; skipped\n", program);
       return nullptr;
     }
@@ -43,7 +42,7 @@ class SampleServers {
     servers->mariadb_ =
         std::make_unique<test::MariaDbServer>(folder / "mariadb", test::freeLocalPort());
     std::printf("%s: loading the samples into private servers\n", program);
-    test::loadSampleDatabases(*testData, *servers->postgres_, *servers->mariadb_, folder);
+    test::loadSampleDatabases(test::sharedTestData(), *servers->postgres_, *servers->mariadb_, folder);
     return servers;
   }
 

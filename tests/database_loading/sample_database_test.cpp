@@ -82,7 +82,7 @@ class SampleLoad {
   SampleLoad() {
     TestDatabases& db = TestDatabases::instance();
     try {
-      loadSampleDatabases(*sharedTestData(), db.postgres(), db.mariadb(), db.folder());
+      loadSampleDatabases(sharedTestData(), db.postgres(), db.mariadb(), db.folder());
     } catch (const std::exception& e) {
       problem_ = std::string("the sample databases did not load: ") + e.what();
     }
@@ -93,7 +93,6 @@ class SampleLoad {
 class SampleDatabaseRealDb : public DatabaseTest {
  protected:
   void SetUp() override {
-    if (!sharedTestData()) GTEST_SKIP() << "no shared/testdata folder with chinook and sakila";
     DatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(SampleLoad::instance().problem(), "");

@@ -21,11 +21,10 @@ class SnapshotRealDb : public DatabaseTest {
 };
 
 TEST_F(SnapshotRealDb, ModelAndSnapshotAgreeOnTheSamples) {
-  if (!sharedTestData()) GTEST_SKIP() << "no shared/testdata folder with chinook and sakila";
   DatabaseTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
   TestDatabases& db = databases();
-  ASSERT_NO_THROW(loadSampleDatabases(*sharedTestData(), db.postgres(), db.mariadb(), db.folder()));
+  ASSERT_NO_THROW(loadSampleDatabases(sharedTestData(), db.postgres(), db.mariadb(), db.folder()));
   for (const SampleDatabase& sample : sampleDatabases()) {
     SCOPED_TRACE(sample.label);
     const std::u16string cs =
@@ -38,7 +37,6 @@ TEST_F(SnapshotRealDb, ModelAndSnapshotAgreeOnTheSamples) {
 
 TEST_F(SnapshotRealDb, ModelAndSnapshotAgreeOnTheAccessFiles) {
   const std::filesystem::path folder = sharedAccessFolder();
-  if (folder.empty()) GTEST_SKIP() << "no shared/testdata/access folder";
   for (const std::filesystem::path& path : sharedAccessFiles(folder)) expectAccessFileAgrees(path);
 }
 

@@ -37,18 +37,16 @@ namespace fs = std::filesystem;
 class ChinookMutationsRealDb : public SchemaDbTest {
  protected:
   void SetUp() override {
-    if (!sharedTestData() || !fs::is_directory(*sharedTestData() / "chinook" / "mutations")) {
-      GTEST_SKIP() << "no shared/testdata folder with the Chinook mutations";
-    }
+    ASSERT_TRUE(fs::is_directory(sharedTestData() / "chinook" / "mutations"));
     SchemaDbTest::SetUp();
   }
   fs::path mutation(const std::string& name) const {
-    return *sharedTestData() / "chinook" / "mutations" / name;
+    return sharedTestData() / "chinook" / "mutations" / name;
   }
   // A fresh Chinook on the server; its connection string.
   std::u16string freshChinook(Dbms server, const std::string& name) {
     TestDatabases& db = databases();
-    const fs::path chinook = *sharedTestData() / "chinook";
+    const fs::path chinook = sharedTestData() / "chinook";
     switch (server) {
       case Dbms::Sqlite: {
         const fs::path copy = db.folder() / (name + ".sqlite");

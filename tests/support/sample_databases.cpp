@@ -1,6 +1,7 @@
 #include "support/sample_databases.hpp"
 
-#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/data/connection.hpp"
 #include "platform/data/connection_string.hpp"
@@ -12,20 +13,16 @@ namespace vantorel::test {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> sharedTestData() {
-  if (const char* env = std::getenv("VANTOREL_SHARED_TESTDATA"); env && *env) {
-    if (fs::is_directory(env)) return fs::path(env);
-    return std::nullopt;
+bool haveSharedTestData() { return !std::string_view(VANTOREL_SHARED_TESTDATA_DIR).empty(); }
+
+fs::path sharedTestData() {
+  // Found when the build was configured; the realdb tests are registered only then.
+  const fs::path folder = VANTOREL_SHARED_TESTDATA_DIR;
+  if (folder.empty() || !fs::is_directory(folder)) {
+    throw std::runtime_error("the shared test data folder \"" + folder.string() +
+                             "\" the build was configured with is not there");
   }
-  // The folder sits beside the repository (or a worktree's parent): the nearest one above.
-  for (fs::path dir = fs::path(VANTOREL_TEST_DATA).parent_path(); dir.has_relative_path();
-       dir = dir.parent_path()) {
-    const fs::path candidate = dir / "shared" / "testdata";
-    if (fs::is_directory(candidate / "chinook") && fs::is_directory(candidate / "sakila")) {
-      return candidate;
-    }
-  }
-  return std::nullopt;
+  return folder;
 }
 
 const std::vector<SampleDatabase>& sampleDatabases() {

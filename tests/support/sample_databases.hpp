@@ -1,6 +1,6 @@
 #pragma once
 // The sample databases of the shared test data folder (the nearest shared/testdata above the
-// repository, or $VANTOREL_SHARED_TESTDATA): Chinook as a SQLite file and, loaded from their
+// repository, or $VANTOREL_SHARED_TESTDATA, when the build was configured): Chinook as a SQLite file and, loaded from their
 // scripts into private servers, Chinook and Sakila on PostgreSQL and on MariaDB.
 #include <filesystem>
 #include <optional>
@@ -12,8 +12,11 @@
 
 namespace vantorel::test {
 
-// The shared test data folder, or nothing when it is not there.
-std::optional<std::filesystem::path> sharedTestData();
+// Whether the build was configured with the shared test data folder.
+bool haveSharedTestData();
+// That folder; throws when it is not there, since only then are the tests that read it
+// registered.
+std::filesystem::path sharedTestData();
 
 // One sample database as a server holds it.
 struct SampleDatabase {

@@ -92,11 +92,9 @@ TestDatabases* registerTestDatabases(TestDatabases::Prepare prepare) {
 }
 
 void DatabaseTest::SetUp() {
+  // Servers that do not start fail the tests that need them (scripts/test installs them).
   const std::string& problem = databases().problem();
-  if (problem.empty()) return;
-  const char* ci = getenv("CI");
-  if (ci && *ci) FAIL() << problem;
-  GTEST_SKIP() << problem;
+  if (!problem.empty()) FAIL() << problem;
 }
 
 }  // namespace vantorel::test

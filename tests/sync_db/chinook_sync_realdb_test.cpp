@@ -38,9 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
-  const std::optional<fs::path> shared = sharedTestData();
-  if (!shared) GTEST_SKIP() << "no ../shared/testdata";
-  const fs::path kChinook = *shared / "chinook";
+  const fs::path kChinook = sharedTestData() / "chinook";
   TempDir dir;
   const fs::path copy = dir.path() / "chinook.sqlite";
   fs::copy_file(kChinook / "Chinook_Sqlite.sqlite", copy);

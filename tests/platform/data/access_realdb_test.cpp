@@ -12,7 +12,6 @@ namespace {
 
 TEST(AccessRealDb, EveryFileReadsWhole) {
   const std::filesystem::path folder = test::sharedAccessFolder();
-  if (folder.empty()) GTEST_SKIP() << "no shared/testdata/access folder";
   int files = 0;
   for (const std::filesystem::path& path : test::sharedAccessFiles(folder)) {
     ++files;

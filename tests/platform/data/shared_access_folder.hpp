@@ -1,25 +1,19 @@
 #pragma once
-// The shared sample folder of Access files: $VANTOREL_SHARED_TESTDATA/access, else the nearest
-// shared/testdata/access above the source tree (../shared from the repository's root, or from a
-// worktree below it); empty when there is none, and the tests over it skip.
+// The shared sample folder of Access files: the access folder of the shared test data the build
+// was configured with (tests/CMakeLists.txt), whose tests are registered only when it exists.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 namespace vantorel::test {
 
 inline std::filesystem::path sharedAccessFolder() {
-  if (const char* env = std::getenv("VANTOREL_SHARED_TESTDATA")) {
-    const auto folder = std::filesystem::path(env) / "access";
-    return std::filesystem::is_directory(folder) ? folder : std::filesystem::path();
+  const std::filesystem::path folder = std::filesystem::path(VANTOREL_SHARED_TESTDATA_DIR) / "access";
+  if (!std::filesystem::is_directory(folder)) {
+    throw std::runtime_error("no Access folder " + folder.string());
   }
-  for (auto dir = std::filesystem::path(VANTOREL_TEST_DATA); dir.has_relative_path();
-       dir = dir.parent_path()) {
-    const auto candidate = dir / "shared" / "testdata" / "access";
-    if (std::filesystem::is_directory(candidate)) return candidate;
-  }
-  return {};
+  return folder;
 }
 
 // Every .mdb and .accdb below the folder, in path order.

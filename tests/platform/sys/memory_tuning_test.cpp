@@ -11,16 +11,12 @@
 namespace vantorel::sys {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kGlibcHeap = false;  // the sanitizer brings its own allocator
-#else
-constexpr bool kGlibcHeap = true;
-#endif
-
+// The sanitizer brings its own allocator, which this tuning does not reach: the test is for
+// glibc's heap, so that build has none.
+#if !defined(__SANITIZE_ADDRESS__)
 // A block of a few megabytes, the size a page's builder grows to, comes from the heap and stays
 // there once freed: the next one of its size reuses those pages instead of mapping new ones.
 TEST(MemoryTuning, LargeFreedBlocksStayInTheHeap) {
-  if (!kGlibcHeap) GTEST_SKIP() << "not glibc's allocator";
   keepFreedMemoryMapped();
   for (const std::size_t size : {std::size_t{1} << 20, std::size_t{4} << 20, std::size_t{24} << 20}) {
     const std::size_t mappedBefore = mallinfo2().hblkhd;
@@ -33,6 +29,7 @@ TEST(MemoryTuning, LargeFreedBlocksStayInTheHeap) {
     EXPECT_GE(mallinfo2().fordblks, size) << size << " bytes went back to the kernel";
   }
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel::sys

@@ -1,0 +1,22 @@
+# The large samples the realdb tests and some benchmarks read: $VANTOREL_SHARED_TESTDATA, else
+# the nearest shared/testdata above the source tree that holds Chinook and Sakila. Without it the
+# realdb tests are not registered (and this says so), rather than registered to skip.
+set(VANTOREL_SHARED_TESTDATA "$ENV{VANTOREL_SHARED_TESTDATA}")
+if(NOT VANTOREL_SHARED_TESTDATA)
+  set(dir ${PROJECT_SOURCE_DIR})
+  while(NOT VANTOREL_SHARED_TESTDATA)
+    if(IS_DIRECTORY ${dir}/shared/testdata/chinook AND IS_DIRECTORY ${dir}/shared/testdata/sakila)
+      set(VANTOREL_SHARED_TESTDATA ${dir}/shared/testdata)
+    endif()
+    get_filename_component(parent ${dir} DIRECTORY)
+    if(parent STREQUAL dir)
+      break()
+    endif()
+    set(dir ${parent})
+  endwhile()
+endif()
+if(VANTOREL_SHARED_TESTDATA)
+  message(STATUS "realdb tests over ${VANTOREL_SHARED_TESTDATA}")
+else()
+  message(STATUS "no shared/testdata with Chinook and Sakila: the realdb tests are not registered")
+endif()
