@@ -7,7 +7,9 @@
 #     of every table (the time `vantorel new` is set against);
 #   - the project file parsed plainly: `xmllint --noout` (the time `vantorel check` is set
 #     against);
-#   - the project file's size (both peaks are set against it).
+#   - the project file's size (both peaks are set against it);
+#   - the floor of each command: the catalogue pass plus the project file copied and flushed
+#     (`dd conv=fsync`, for `new`) or read (`dd` to /dev/null, for `check` and `sync --dry-run`).
 # Then bench/large_schema_phases.vbs times the steps inside them (the database load, the save,
 # the project file's load, the check) with the resident set after each.
 #
@@ -411,6 +413,18 @@ run_database() {  # run_database sqlite|postgresql
   measure "$dbms-xmllint" xmllint --noout "$project"
   local xml_wall=$wall xml_cpu=$cpu xml_peak=$peak
 
+  # What a command cannot do without: the file written and made durable (as the save does), or
+  # read; the commands are also set against the catalogue pass plus this.
+  say "$dbms: project file copied and flushed, then read, plainly"
+  measure "$dbms-write" dd if="$project" of="$work/$dbms-copy.vtp" bs=4M conv=fsync status=none
+  local write_wall=$wall
+  rm -f "$work/$dbms-copy.vtp"
+  measure "$dbms-read" dd if="$project" of=/dev/null bs=4M status=none
+  local read_wall=$wall
+  local write_floor read_floor
+  write_floor="$(awk -v a="$cat_wall" -v b="$write_wall" 'BEGIN { printf "%.2f", a + b }')"
+  read_floor="$(awk -v a="$cat_wall" -v b="$read_wall" 'BEGIN { printf "%.2f", a + b }')"
+
   say "$dbms: vantorel check"
   measure "$dbms-check" "$vantorel" check "$project" --destination "$work/$dbms-site"
   local check_wall=$wall check_cpu=$cpu check_peak=$peak
@@ -425,6 +439,10 @@ run_database() {  # run_database sqlite|postgresql
   row "$dbms" check "$check_wall" "$check_cpu" "$check_peak" "xmllint --noout" "$xml_wall" \
     "$xml_cpu" "$xml_peak"
   rows+=("$(printf '%-10s project file %s MB, %s outputs listed' "$dbms" "$size_mb" "$pages")")
+  rows+=("$(printf '%-10s floor: catalogue %s s + file written and flushed %s s = %s s: new x%s' \
+    "$dbms" "$cat_wall" "$write_wall" "$write_floor" "$(ratio "$new_wall" "$write_floor" 2)")")
+  rows+=("$(printf '%-10s floor: catalogue %s s + file read %s s = %s s: check x%s' \
+    "$dbms" "$cat_wall" "$read_wall" "$read_floor" "$(ratio "$check_wall" "$read_floor" 2)")")
 
   if [ -n "$sync_step" ]; then
     say "$dbms: every tenth table changed"
@@ -455,6 +473,8 @@ run_database() {  # run_database sqlite|postgresql
     rows+=("$(printf '%-10s sync --dry-run %s s, peak %s MB: wall x%s, peak x%s of the check' \
       "$dbms" "$preview_wall" "$preview_peak" "$(ratio "$preview_wall" "$ccheck_wall" 2)" \
       "$(ratio "$preview_peak" "$ccheck_peak" 2)")")
+    rows+=("$(printf '%-10s sync --dry-run against the floor (catalogue + file read) %s s: x%s' \
+      "$dbms" "$read_floor" "$(ratio "$preview_wall" "$read_floor" 2)")")
   fi
 
   say "$dbms: the steps one by one"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
+#include "model_at_exit.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
@@ -28,7 +29,10 @@ namespace vantorel::cli {
 ProjectSession::ProjectSession(std::string command) : command_(std::move(command)) {}
 
 ProjectSession::~ProjectSession() {
-  if (project_) ui::endProgressDisplays();
+  if (!project_) return;
+  ui::endProgressDisplays();
+  // The session ends with its command, and the command with the process.
+  leaveModelForExit(*project_);
 }
 
 void ProjectSession::fail(std::string_view message) const {
@@ -127,6 +131,7 @@ bool ProjectSession::databaseUsable() {
 void ProjectSession::release() {
   if (!project_) return;
   releasedDestination_ = project_->Destination();
+  leaveModelForExit(*project_);
   project_ = nullptr;
 }
 

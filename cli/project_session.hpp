@@ -26,7 +26,8 @@ class ProjectSession {
  public:
   // `command` prefixes every message ("vantorel generate").
   explicit ProjectSession(std::string command);
-  // The command's output is complete: the project is released without a progress display.
+  // The command's output is complete: the project is released without a progress display, its
+  // database model left to the process's end (leaveModelForExit).
   ~ProjectSession();
   ProjectSession(const ProjectSession&) = delete;
   ProjectSession& operator=(const ProjectSession&) = delete;
@@ -75,8 +76,9 @@ class ProjectSession {
   void fail(std::string_view message) const;
 
   AGP& project() { return *project_; }
-  // Releases the project (its database is unloaded under its own progress display), so that
-  // nothing is shown after the command's last line; sitePath goes on working.
+  // Releases the project, its database model left to the process's end (leaveModelForExit), so
+  // that nothing is shown after the command's last line; sitePath goes on working. Only for a
+  // command that is about to end.
   void release();
 
  private:

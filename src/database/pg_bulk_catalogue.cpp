@@ -14,15 +14,20 @@ namespace vantorel {
 
 namespace {
 
-// Partitioned tables are listed as tables, so they are read as such.
+// Partitioned tables are listed as tables, so they are read as such. Every column but the
+// default is of a type the driver states a small size for, so that all of them are bound and
+// come a block of rows at a time (TextRows binds the columns before the first it cannot bind),
+// with the same text as before: numbers as their decimal digits, the one-letter codes as text.
+// The default, of any length, comes last and is read value by value.
 constexpr std::u16string_view kColumnsQuery =
     u"SELECT n.nspname, c.relname, a.attname, t.typname, t.typcategory,"
-    u" pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS def,"
-    u" a.atttypid::text, a.atttypmod::text, a.attnotnull::int, a.attidentity::text,"
-    u" a.attgenerated::text, a.attcollation::text, t.typnotnull::int, c.relkind::text,"
+    u" a.atttypid::int8, a.atttypmod, a.attnotnull::int, a.attidentity::varchar(1),"
+    u" a.attgenerated::varchar(1), a.attcollation::int8, t.typnotnull::int,"
+    u" c.relkind::varchar(1),"
     u" pg_catalog.has_table_privilege(c.oid, 'SELECT')::int AS readable,"
     u" EXISTS (SELECT 1 FROM pg_catalog.pg_index k WHERE k.indrelid = c.oid AND k.indisprimary)"
-    u"::int AS keyed"
+    u"::int AS keyed,"
+    u" pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS def"
     u" FROM pg_catalog.pg_class c"
     u" JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     u" JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
@@ -92,11 +97,11 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     BulkTable& table = reading.table(text[0], text[1]);
     BulkColumn column;
     column.name = std::move(text[2]);
-    const std::u16string& def = text[5];
+    const std::u16string& def = text[15];
     std::u16string facts;
-    for (int i = 6; i <= 13; ++i) facts += text[i] + u'|';
+    for (int i = 5; i <= 12; ++i) facts += text[i] + u'|';
     facts += defaultKind(def);
-    facts += text[15];
+    facts += text[14];
     // Names the driver might read apart are described apart.
     if (!plainName(table.schema) || !plainName(table.name)) {
       facts += u"|" + table.schema + u"." + table.name;
@@ -104,9 +109,9 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     if (!plainName(column.name)) facts += u"|" + column.name;
     column.signature = reading.signature(facts);
     column.columnDefault = postgreSqlDefault(def);
-    column.facts = postgreSqlColumnFacts(text[3], text[7], text[10], text[12]);
+    column.facts = postgreSqlColumnFacts(text[3], text[6], text[9], text[11]);
     column.pgTypeName = pgTypeName(std::move(text[3]), text[4]);
-    table.readable = text[14] == u"1";
+    table.readable = text[13] == u"1";
     table.columns.push_back(std::move(column));
   });
 }

@@ -101,11 +101,13 @@ void copyColumn(const SyncRun& run, AGPField& field, const AGSchemaField& sf, bo
 }
 
 void keepUnchangedFields(const SyncRun& run, AGPTable& table, const AGSchemaTable& rec) {
+  // Copying a column's settings adds and removes no field: the list is taken once.
+  const std::vector<Ref<AGPField>> fields = fieldsOf(table);
   for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
     const AGSchemaField& sf = rec.TblFields.fld[j];
-    for (const Ref<AGPField>& field : fieldsOf(table)) {
-      if (settingAsBool(field->properties().setting(kFldSync)) || field->FldName() != sf.FldName ||
-          field->FldType() != sf.FldType) {
+    for (const Ref<AGPField>& field : fields) {
+      if (settingAsBool(field->properties().setting(kFldSync)) || field->FldType() != sf.FldType ||
+          field->FldName() != sf.FldName) {
         continue;
       }
       field->properties().setting(kFldSync) = Variant(true);

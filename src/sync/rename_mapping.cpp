@@ -1,7 +1,10 @@
 #include "sync/rename_mapping.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fields/field.hpp"
@@ -27,14 +30,25 @@ bool marked(const Variant& v) {
   return settingAsBool(v);
 }
 
-// The tables of one type in collection order; the list holds them while tables are renamed.
-std::vector<Ref<AGPTable>> tablesOfType(AGPTables& tables, std::u16string_view type) {
+// The tables of the types in collection order; the list holds them while tables are renamed.
+std::vector<Ref<AGPTable>> tablesOfType(AGPTables& tables,
+                                        std::initializer_list<std::u16string_view> types) {
   std::vector<Ref<AGPTable>> out;
   for (std::size_t t = 0, n = static_cast<std::size_t>(tables.count()); t < n; ++t) {
     AGPTable& table = tables.at(t);
-    if (table.tblType() == type) out.emplace_back(&table);
+    const std::u16string type = table.tblType();
+    if (std::find(types.begin(), types.end(), type) != types.end()) out.emplace_back(&table);
   }
   return out;
+}
+
+// Tables by the name each carries, each name's in collection order.
+using NamedTables = std::unordered_map<std::u16string, std::vector<AGPTable*>>;
+
+NamedTables tablesByName(const std::vector<Ref<AGPTable>>& tables) {
+  NamedTables byName;
+  for (const Ref<AGPTable>& table : tables) byName[table->tblName()].push_back(table.get());
+  return byName;
 }
 
 // A renamed key field stays the key: the key names it by its new name, so that the key pass
@@ -62,7 +76,7 @@ void recordTableRename(SyncRun& run, AGPTable& table, const std::u16string& oldN
 
 void mapTables(SyncRun& run, std::u16string_view type, const std::u16string& label) {
   AGPTables& tables = run.db.tables();
-  const std::vector<Ref<AGPTable>> stored = tablesOfType(tables, type);
+  const std::vector<Ref<AGPTable>> stored = tablesOfType(tables, {type});
   for (const Ref<AGPTable>& table : stored) {
     table->properties().setting(kTblSync) = Variant(false);
     AGPFields& fields = table->fields();
@@ -82,11 +96,23 @@ void mapTables(SyncRun& run, std::u16string_view type, const std::u16string& lab
   std::vector<std::u16string> newNames;
   std::vector<const AGSchemaTable*> caseOnly;
   const AGPSchema& snapshot = *run.snapshot;
+  // A name spelt as the database spells it is found by the name, not by a walk over every
+  // stored table for every record; nothing is renamed until all are matched.
+  const NamedTables byName = tablesByName(stored);
   for (std::size_t i = 1, n = tableRecordCount(snapshot.database()); i <= n; ++i) {
     const AGSchemaTable& rec = snapshot.database().Tables.Tbl[i];
     if (rec.TblType != type) continue;
-    if (AGPTable* table = unmatched([&](const std::u16string& n) { return n == rec.TblName; })) {
-      table->properties().setting(kTblSync) = Variant(true);
+    AGPTable* match = nullptr;
+    if (const auto named = byName.find(rec.TblName); named != byName.end()) {
+      for (AGPTable* table : named->second) {
+        if (!marked(table->properties().setting(kTblSync))) {
+          match = table;
+          break;
+        }
+      }
+    }
+    if (match) {
+      match->properties().setting(kTblSync) = Variant(true);
     } else {
       caseOnly.push_back(&rec);
     }
@@ -199,19 +225,19 @@ void MapRenamedObjects(SyncRun& run) {
   if (!run.stopping()) mapTables(run, u"VIEW", u"view");
 
   const AGPSchema& snapshot = *run.snapshot;
-  AGPTables& tables = run.db.tables();
+  // The tables are renamed above and no more: mapping fields renames fields only.
+  const NamedTables byName = tablesByName(tablesOfType(run.db.tables(), {u"TABLE", u"VIEW"}));
   for (std::size_t i = 1, n = tableRecordCount(snapshot.database()); i <= n && !run.stopping();
        ++i) {
     const AGSchemaTable& rec = snapshot.database().Tables.Tbl[i];
     // Columns that could not be read say nothing about which fields are gone.
     if (!rec.TblReadError.empty()) continue;
-    for (std::size_t t = 0, n = static_cast<std::size_t>(tables.count()); t < n; ++t) {
-      AGPTable& table = tables.at(t);
-      const std::u16string type = table.tblType();
-      if (type != u"TABLE" && type != u"VIEW") continue;
-      if (type != rec.TblType || table.tblName() != rec.TblName) continue;
-      if (!settingAsBool(table.properties().setting(kTblLoaded))) continue;
-      mapFields(run, table, rec);
+    const auto named = byName.find(rec.TblName);
+    if (named == byName.end()) continue;
+    for (AGPTable* table : named->second) {
+      if (table->tblType() != rec.TblType) continue;
+      if (!settingAsBool(table->properties().setting(kTblLoaded))) continue;
+      mapFields(run, *table, rec);
       break;
     }
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "agp/agp.hpp"
@@ -172,14 +174,25 @@ class TablePass {
 
   // The stored table of this record, marked; nullptr unless it is loaded.
   AGPTable* matchStored(const AGSchemaTable& rec) {
-    for (const Ref<AGPTable>& table : storedTables(tables_)) {
+    // Found by the name each carries: a walk over every stored table for every record took
+    // time in the square of the tables. The pass that matches changes no table's name, type or
+    // place, so the index made at its first record holds for all of them.
+    if (!byName_) {
+      byName_.emplace();
+      for (const Ref<AGPTable>& table : storedTables(tables_)) {
+        (*byName_)[table->tblName()].push_back(table.get());
+      }
+    }
+    const auto named = byName_->find(rec.TblName);
+    if (named == byName_->end()) return nullptr;
+    for (AGPTable* table : named->second) {
       Variant& mark = table->properties().setting(kTblSync);
       if (settingAsBool(mark) || table->tblType() != rec.TblType ||
           table->tblName() != rec.TblName) {
         continue;
       }
       mark = Variant(true);
-      if (settingAsBool(table->properties().setting(kTblLoaded))) return table.get();
+      if (settingAsBool(table->properties().setting(kTblLoaded))) return table;
     }
     return nullptr;
   }
@@ -260,6 +273,8 @@ class TablePass {
   SyncRun& run_;
   AGPTables& tables_;
   std::vector<Ref<AGPTable>> added_;
+  // The stored tables and views by the name each carries, in their order (matchStored).
+  std::optional<std::unordered_map<std::u16string, std::vector<AGPTable*>>> byName_;
 };
 
 }  // namespace

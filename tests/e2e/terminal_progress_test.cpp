@@ -53,8 +53,9 @@ TEST(ProgressOnATerminal, MovesWithTheWorkAndEndsBeforeTheLastLine) {
       EXPECT_GT(pages.size(), 10u) << screen;
       EXPECT_EQ(pages.count(100), 1u) << screen;
     }
-    // The unloading of the database comes before the last line, and nothing is drawn after it.
-    EXPECT_LT(screen.find("Unloading Database"), end) << screen;
+    // Nothing is drawn after the last line, an unloading of the database least of all (a
+    // command leaves the database's model to the process's end; a build with the sanitizers
+    // unloads it before the last line).
     EXPECT_EQ(screen.find("\x1b[K", end), std::string::npos) << screen.substr(end);
     EXPECT_EQ(screen.find("Unloading", end), std::string::npos) << screen.substr(end);
   }
