@@ -1,8 +1,10 @@
 #include "site/host/asp_page.hpp"
 
 #include <cctype>
+#include <functional>
 #include <regex>
 #include <set>
+#include <string_view>
 
 #include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
@@ -14,12 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+PageSource sourceOf(const fs::path& file, std::string_view bytes) {
+  return {file, bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
 // The page or include file as UTF-8: a file with a UTF-8 mark is UTF-8, any other is in the
 // code page the page's directive names, as the server reads them; 0 leaves the bytes as they are
-// (without the mark).
-std::string readText(const fs::path& file, int codePage) {
+// (without the mark). The file is added to sources.
+std::string readText(const fs::path& file, int codePage, std::vector<PageSource>& sources) {
   if (!fs::is_regular_file(file)) throw PageError("include file not found: " + file.string());
   std::string text = readFile(file);
+  sources.push_back(sourceOf(file, text));
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.erase(0, 3);
   return codePage == 0 ? text : toUtf8(decodeCodePage(text, codePage));
 }
@@ -32,12 +39,12 @@ std::string lower(std::string s) {
 // Includes are expanded before any script is looked at, as the server does, so an include
 // inside a "<% %>" block's text is not one.
 std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<fs::path>& open,
-                           int codePage) {
+                           int codePage, std::vector<PageSource>& sources) {
   const fs::path canonical = fs::weakly_canonical(file);
   if (!open.insert(canonical).second) throw PageError("include cycle at " + file.string());
   static const std::regex include(R"re(<!--\s*#include\s+(file|virtual)\s*=\s*"([^"]*)"\s*-->)re",
                                   std::regex::icase);
-  const std::string text = readText(file, codePage);
+  const std::string text = readText(file, codePage, sources);
   std::string out;
   std::size_t pos = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
@@ -46,7 +53,7 @@ std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<
     const fs::path next = lower((*it)[1].str()) == "virtual"
                               ? root / fs::path(target).relative_path()
                               : file.parent_path() / target;
-    out += expandIncludes(root, next, open, codePage);
+    out += expandIncludes(root, next, open, codePage, sources);
     pos = static_cast<std::size_t>(it->position() + it->length());
   }
   out.append(text, pos, std::string::npos);
@@ -73,7 +80,8 @@ namespace {
 // The code page the page's directive names for its files; without one, the server's own.
 int sourceCodePage(const fs::path& root, const fs::path& page) {
   std::set<fs::path> open;
-  const std::string raw = expandIncludes(root, page, open, 0);
+  std::vector<PageSource> sources;
+  const std::string raw = expandIncludes(root, page, open, 0, sources);
   const std::size_t directive = raw.find("<%@");
   if (directive != std::string::npos) {
     const std::size_t close = raw.find("%>", directive);
@@ -89,8 +97,9 @@ int sourceCodePage(const fs::path& root, const fs::path& page) {
 
 CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   std::set<fs::path> open;
-  const std::string text = expandIncludes(root, page, open, sourceCodePage(root, page));
   CompiledPage result;
+  const std::string text =
+      expandIncludes(root, page, open, sourceCodePage(root, page), result.sources);
   std::string script;
   std::size_t pos = 0;
   bool codeSeen = false;
@@ -129,6 +138,18 @@ CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   }
   result.script = fromUtf8(script);
   return result;
+}
+
+bool isCurrent(const CompiledPage& page) {
+  for (const PageSource& source : page.sources) {
+    std::error_code error;
+    if (!fs::is_regular_file(source.file, error) || fs::file_size(source.file, error) != source.size) {
+      return false;
+    }
+    const std::string bytes = readFile(source.file);
+    if (sourceOf(source.file, bytes).digest != source.digest) return false;
+  }
+  return true;
 }
 
 }  // namespace vantorel::test::asp
