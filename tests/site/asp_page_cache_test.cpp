@@ -3,6 +3,8 @@
 // as it is now, however soon after the last request and whatever the files' sizes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "site/host/asp_site.hpp"
 #include "site/shop_site.hpp"
 #include "support/temp_home.hpp"
@@ -40,7 +42,8 @@ TEST(AspPageCacheFiles, AChangedPageOrIncludeIsCompiledAgain) {
     const asp::PageRun run = site.get("page.asp");
     return run.error.empty() ? run.text() : run.error;
   };
-  // Each change keeps the file's size and is made at once after the last request.
+  // Each change keeps the file's size and its modification time, as a rewrite within the file
+  // system's clock tick does.
   struct Change {
     const char* file;
     const char* text;
@@ -57,10 +60,18 @@ TEST(AspPageCacheFiles, AChangedPageOrIncludeIsCompiledAgain) {
            Change{"page.asp", "<!--#include file=\"new.asp\"--><%= x %>3", "d3"},
            Change{"new.asp", "<% x = \"e\" %>", "e3"},
        }) {
+    const std::filesystem::file_time_type before = std::filesystem::last_write_time(root / c.file);
     test::writeFile(root / c.file, c.text);
+    std::filesystem::last_write_time(root / c.file, before);
     EXPECT_EQ(served(), c.served) << c.file << ": " << c.text;
     EXPECT_EQ(served(), c.served) << c.file << ": " << c.text << " (kept)";
   }
+  // A file long unchanged is known by its size and time; a rewrite gives it a new time.
+  std::filesystem::last_write_time(
+      root / "new.asp", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(served(), "e3");
+  test::writeFile(root / "new.asp", "<% x = \"f\" %>");
+  EXPECT_EQ(served(), "f3");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "site/host/asp_page.hpp"
 
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <regex>
 #include <set>
@@ -16,8 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PageSource sourceOf(const fs::path& file, std::string_view bytes) {
-  return {file, bytes.size(), std::hash<std::string_view>{}(bytes)};
+// Longer than any file system's clock tick (FAT's two seconds).
+constexpr std::chrono::seconds kClockTick{3};
+
+std::size_t digestOf(std::string_view bytes) {
+  return std::hash<std::string_view>{}(bytes);
+}
+
+// The file's time before its bytes are read, so that a change while they are read shows.
+PageSource sourceOf(const fs::path& file, fs::file_time_type modified, std::string_view bytes) {
+  return {file, bytes.size(), modified, digestOf(bytes),
+          modified + kClockTick < fs::file_time_type::clock::now()};
 }
 
 // The page or include file as UTF-8: a file with a UTF-8 mark is UTF-8, any other is in the
@@ -25,8 +36,9 @@ PageSource sourceOf(const fs::path& file, std::string_view bytes) {
 // (without the mark). The file is added to sources.
 std::string readText(const fs::path& file, int codePage, std::vector<PageSource>& sources) {
   if (!fs::is_regular_file(file)) throw PageError("include file not found: " + file.string());
+  const fs::file_time_type modified = fs::last_write_time(file);
   std::string text = readFile(file);
-  sources.push_back(sourceOf(file, text));
+  sources.push_back(sourceOf(file, modified, text));
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.erase(0, 3);
   return codePage == 0 ? text : toUtf8(decodeCodePage(text, codePage));
 }
@@ -140,14 +152,18 @@ CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   return result;
 }
 
-bool isCurrent(const CompiledPage& page) {
-  for (const PageSource& source : page.sources) {
+bool isCurrent(CompiledPage& page) {
+  for (PageSource& source : page.sources) {
     std::error_code error;
-    if (!fs::is_regular_file(source.file, error) || fs::file_size(source.file, error) != source.size) {
-      return false;
-    }
-    const std::string bytes = readFile(source.file);
-    if (sourceOf(source.file, bytes).digest != source.digest) return false;
+    const fs::file_status status = fs::status(source.file, error);
+    if (error || !fs::is_regular_file(status)) return false;
+    const std::uintmax_t size = fs::file_size(source.file, error);
+    const fs::file_time_type modified = fs::last_write_time(source.file, error);
+    if (error || size != source.size || modified != source.modified) return false;
+    if (source.settled) continue;
+    const PageSource now = sourceOf(source.file, modified, readFile(source.file));
+    if (now.size != source.size || now.digest != source.digest) return false;
+    source.settled = now.settled;
   }
   return true;
 }

@@ -17,11 +17,14 @@ struct PageDirectives {
   bool sessionState = true;
 };
 
-// A file a page was made of, by the size and a digest of the bytes it held then.
+// A file a page was made of: its size, modification time and a digest of the bytes it held then.
+// settled once its time is older than the file system's clock can be trusted to tell apart.
 struct PageSource {
   std::filesystem::path file;
   std::size_t size = 0;
+  std::filesystem::file_time_type modified;
   std::size_t digest = 0;
+  bool settled = false;
 };
 
 struct CompiledPage {
@@ -42,10 +45,11 @@ class PageError : public std::runtime_error {
 // for a missing include, an include cycle, an unclosed "<%" or a directive after the start.
 CompiledPage compilePage(const std::filesystem::path& root, const std::filesystem::path& page);
 
-// Whether every file the page was made of still holds what it held. The bytes are compared, not
-// the modification times: a site generated again into the same folder may rewrite a page within
-// the file system's clock tick, with the same size.
-bool isCurrent(const CompiledPage& page);
+// Whether every file the page was made of still holds what it held. A file whose size and time
+// are as they were is taken as unchanged only once its time is a while past: a site generated
+// again into the same folder may rewrite a page within the file system's clock tick, with the
+// same size, so until then its bytes are compared.
+bool isCurrent(CompiledPage& page);
 
 // The directive's attributes, names lowered: `Language="VBScript" CodePage=65001`.
 std::map<std::string, std::string> directiveAttributes(const std::string& text);
