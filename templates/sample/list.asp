@@ -193,7 +193,6 @@ vsRow = 0
 Do While Not vsRs.EOF And (vsRow < vsLimit Or vsLimit = 0)
   vsRow = vsRow + 1
 <!--## If UBound(RecordLinks()) >= 0 Then ##-->
-
   ' The row's key in its links' query strings, made once for all of them.
   vsKeyQuery = Html(<!--##=KeyQuery("vsRs")##--> & MasterQuery(vsMaster))
 <!--## End If ##-->
