@@ -59,14 +59,22 @@ std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<
   const std::string text = readText(file, codePage, sources);
   std::string out;
   std::size_t pos = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
-    out.append(text, pos, static_cast<std::size_t>(it->position()) - pos);
-    const std::string target = (*it)[2].str();
-    const fs::path next = lower((*it)[1].str()) == "virtual"
-                              ? root / fs::path(target).relative_path()
-                              : file.parent_path() / target;
+  // A directive begins where a comment does: the expression is tried there only, since searching
+  // the whole text with it took most of a page's compile.
+  for (std::size_t start = text.find("<!--"); start != std::string::npos;
+       start = text.find("<!--", start + 1)) {
+    std::smatch m;
+    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), m,
+                           include, std::regex_constants::match_continuous)) {
+      continue;
+    }
+    out.append(text, pos, start - pos);
+    const std::string target = m[2].str();
+    const fs::path next = lower(m[1].str()) == "virtual" ? root / fs::path(target).relative_path()
+                                                        : file.parent_path() / target;
     out += expandIncludes(root, next, open, codePage, sources);
-    pos = static_cast<std::size_t>(it->position() + it->length());
+    pos = start + static_cast<std::size_t>(m.length());
+    start = pos - 1;
   }
   out.append(text, pos, std::string::npos);
   open.erase(canonical);
