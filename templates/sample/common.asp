@@ -308,7 +308,13 @@ Function TypedValue(ByVal v, ByVal sKind)
   Select Case sKind
     Case "int"
       If IsWholeText(v) Then
-        If WholeInRange(v, "-9223372036854775808:9223372036854775807") Or (vsDbms = "mysql" And WholeInRange(v, "0:18446744073709551615")) Then TypedValue = v
+        ' MySQL's unsigned columns reach further. Tested in turn: VBScript's Or and And work out
+        ' both sides, and each comparison goes digit by digit.
+        If WholeInRange(v, "-9223372036854775808:9223372036854775807") Then
+          TypedValue = v
+        ElseIf vsDbms = "mysql" Then
+          If WholeInRange(v, "0:18446744073709551615") Then TypedValue = v
+        End If
       End If
     Case "decimal"
       If IsDecimalText(v) Then TypedValue = v

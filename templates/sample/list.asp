@@ -11,7 +11,7 @@ List and search pages of a table or view.
 ' The records of <!--##=CommentText(TableCaption(TABLE))##-->, a page at a time, with the search, sorting and
 ' the CSV export.
 Dim vsQ, vsFrom, vsWhere, vsOrder, vsRs, vsStart, vsSize, vsTotal, vsRow, vsQuery, vsUrl, vsBase
-Dim vsRights, vsSort, vsDir, vsSorts, vsI, vsExport, vsSizes, vsMaster, vsLimit
+Dim vsRights, vsSort, vsDir, vsSorts, vsI, vsExport, vsSizes, vsMaster, vsLimit, vsKeyQuery
 vsRights = <!--##=RightsExpr(TABLE)##-->
 RequireRight vsRights, vsRightList
 vsPageTitle = ReportLanguage.TablePhrase(<!--##=Lit(LCase(TABLE.TblVar))##-->, "tblcaption", <!--##=Lit(TableCaption(TABLE))##-->)
@@ -192,6 +192,10 @@ End Function
 vsRow = 0
 Do While Not vsRs.EOF And (vsRow < vsLimit Or vsLimit = 0)
   vsRow = vsRow + 1
+<!--## If UBound(RecordLinks()) >= 0 Then ##-->
+  ' The row's key in its links' query strings, made once for all of them.
+  vsKeyQuery = Html(<!--##=KeyQuery("vsRs")##--> & MasterQuery(vsMaster))
+<!--## End If ##-->
 %>
 <tr class="row<%= vsRow Mod 2 %>">
 <!--## For Each listField In FieldsWith("FldList") ##-->
@@ -202,7 +206,7 @@ Do While Not vsRs.EOF And (vsRow < vsLimit Or vsLimit = 0)
 <!--## If UBound(RecordLinks()) >= 0 Then ##-->
 <td class="links">
 <!--## For Each listLink In RecordLinks() ##-->
-<% If (vsRights And <!--##=RightConst(listLink)##-->) <> 0 Then %><a href="<!--##=PageFile(TABLE.TblVar, "", listLink)##-->?<%= Html(<!--##=KeyQuery("vsRs")##--> & MasterQuery(vsMaster)) %>"><!--##$ listLink ##--></a><% End If %>
+<% If (vsRights And <!--##=RightConst(listLink)##-->) <> 0 Then %><a href="<!--##=PageFile(TABLE.TblVar, "", listLink)##-->?<%= vsKeyQuery %>"><!--##$ listLink ##--></a><% End If %>
 <!--## Next ##-->
 </td>
 <!--## End If ##-->

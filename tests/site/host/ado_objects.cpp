@@ -607,7 +607,8 @@ std::size_t Recordset::columnIndex(const Variant& key) const {
     const std::int32_t i = toLong(key);
     if (i >= 0 && static_cast<std::size_t>(i) < columns.size()) return static_cast<std::size_t>(i);
   } else {
-    const std::u16string name = toString(key);
+    const std::u16string converted = key.isString() ? std::u16string() : toString(key);
+    const std::u16string& name = key.isString() ? key.stringValue() : converted;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (NoCaseEqual{}(columns[i].name, name)) return i;
     }

@@ -244,12 +244,28 @@ const ClassInfo& ResponseCookie::classInfo() const noexcept {
 }
 
 void Response::writeText(std::u16string_view text) {
-  context_.response.body += encodeCodePage(text, context_.codePage());
+  std::string& body = context_.response.body;
+  const int cp = context_.codePage();
+  // A page is nearly all ASCII, which these code pages keep as it is: it goes into the body
+  // unit by unit, and only the rest through the conversion.
+  std::size_t plain = 0;
+  if (cp == kCodePageUtf8 || cp == kCodePageWindows1252 || cp == kCodePageLatin1 ||
+      cp == kCodePageAscii) {
+    while (plain < text.size() && text[plain] < 0x80) ++plain;
+    const std::size_t at = body.size();
+    body.resize(at + plain);
+    for (std::size_t i = 0; i < plain; ++i) body[at + i] = static_cast<char>(text[i]);
+  }
+  if (plain < text.size()) body += encodeCodePage(text.substr(plain), cp);
 }
 
 void Response::write(const Variant& value) {
   if (value.isNull() || value.isEmpty()) return;
-  writeText(toString(value));
+  if (value.isString()) {
+    writeText(value.stringValue());
+  } else {
+    writeText(toString(value));
+  }
 }
 
 void Response::writeBlock(std::int32_t index) {
@@ -377,6 +393,7 @@ const ClassInfo& Response::classInfo() const noexcept {
 
 std::u16string htmlEncode(std::u16string_view text, int codePage) {
   std::u16string out;
+  out.reserve(text.size());
   for (const char16_t c : text) {
     switch (c) {
       case u'<':
@@ -425,6 +442,7 @@ Ref<Object> Server::createObject(const std::u16string& progId) {
 }
 
 std::u16string Server::htmlEncode(const Variant& text) const {
+  if (text.isString()) return asp::htmlEncode(text.stringValue(), context_.codePage());
   return asp::htmlEncode(toString(text), context_.codePage());
 }
 

@@ -1,8 +1,12 @@
 #include "site/host/asp_page.hpp"
 
 #include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <regex>
 #include <set>
+#include <string_view>
 
 #include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
@@ -14,12 +18,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Longer than any file system's clock tick (FAT's two seconds).
+constexpr std::chrono::seconds kClockTick{3};
+
+std::size_t digestOf(std::string_view bytes) {
+  return std::hash<std::string_view>{}(bytes);
+}
+
+// The file's time before its bytes are read, so that a change while they are read shows.
+PageSource sourceOf(const fs::path& file, fs::file_time_type modified, std::string_view bytes) {
+  return {file, bytes.size(), modified, digestOf(bytes),
+          modified + kClockTick < fs::file_time_type::clock::now()};
+}
+
 // The page or include file as UTF-8: a file with a UTF-8 mark is UTF-8, any other is in the
 // code page the page's directive names, as the server reads them; 0 leaves the bytes as they are
-// (without the mark).
-std::string readText(const fs::path& file, int codePage) {
+// (without the mark). The file is added to sources.
+std::string readText(const fs::path& file, int codePage, std::vector<PageSource>& sources) {
   if (!fs::is_regular_file(file)) throw PageError("include file not found: " + file.string());
+  const fs::file_time_type modified = fs::last_write_time(file);
   std::string text = readFile(file);
+  sources.push_back(sourceOf(file, modified, text));
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.erase(0, 3);
   return codePage == 0 ? text : toUtf8(decodeCodePage(text, codePage));
 }
@@ -32,22 +51,30 @@ std::string lower(std::string s) {
 // Includes are expanded before any script is looked at, as the server does, so an include
 // inside a "<% %>" block's text is not one.
 std::string expandIncludes(const fs::path& root, const fs::path& file, std::set<fs::path>& open,
-                           int codePage) {
+                           int codePage, std::vector<PageSource>& sources) {
   const fs::path canonical = fs::weakly_canonical(file);
   if (!open.insert(canonical).second) throw PageError("include cycle at " + file.string());
   static const std::regex include(R"re(<!--\s*#include\s+(file|virtual)\s*=\s*"([^"]*)"\s*-->)re",
                                   std::regex::icase);
-  const std::string text = readText(file, codePage);
+  const std::string text = readText(file, codePage, sources);
   std::string out;
   std::size_t pos = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
-    out.append(text, pos, static_cast<std::size_t>(it->position()) - pos);
-    const std::string target = (*it)[2].str();
-    const fs::path next = lower((*it)[1].str()) == "virtual"
-                              ? root / fs::path(target).relative_path()
-                              : file.parent_path() / target;
-    out += expandIncludes(root, next, open, codePage);
-    pos = static_cast<std::size_t>(it->position() + it->length());
+  // A directive begins where a comment does: the expression is tried there only, since searching
+  // the whole text with it took most of a page's compile.
+  for (std::size_t start = text.find("<!--"); start != std::string::npos;
+       start = text.find("<!--", start + 1)) {
+    std::smatch m;
+    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), m,
+                           include, std::regex_constants::match_continuous)) {
+      continue;
+    }
+    out.append(text, pos, start - pos);
+    const std::string target = m[2].str();
+    const fs::path next = lower(m[1].str()) == "virtual" ? root / fs::path(target).relative_path()
+                                                        : file.parent_path() / target;
+    out += expandIncludes(root, next, open, codePage, sources);
+    pos = start + static_cast<std::size_t>(m.length());
+    start = pos - 1;
   }
   out.append(text, pos, std::string::npos);
   open.erase(canonical);
@@ -73,7 +100,8 @@ namespace {
 // The code page the page's directive names for its files; without one, the server's own.
 int sourceCodePage(const fs::path& root, const fs::path& page) {
   std::set<fs::path> open;
-  const std::string raw = expandIncludes(root, page, open, 0);
+  std::vector<PageSource> sources;
+  const std::string raw = expandIncludes(root, page, open, 0, sources);
   const std::size_t directive = raw.find("<%@");
   if (directive != std::string::npos) {
     const std::size_t close = raw.find("%>", directive);
@@ -89,8 +117,9 @@ int sourceCodePage(const fs::path& root, const fs::path& page) {
 
 CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   std::set<fs::path> open;
-  const std::string text = expandIncludes(root, page, open, sourceCodePage(root, page));
   CompiledPage result;
+  const std::string text =
+      expandIncludes(root, page, open, sourceCodePage(root, page), result.sources);
   std::string script;
   std::size_t pos = 0;
   bool codeSeen = false;
@@ -129,6 +158,22 @@ CompiledPage compilePage(const fs::path& root, const fs::path& page) {
   }
   result.script = fromUtf8(script);
   return result;
+}
+
+bool isCurrent(CompiledPage& page) {
+  for (PageSource& source : page.sources) {
+    std::error_code error;
+    const fs::file_status status = fs::status(source.file, error);
+    if (error || !fs::is_regular_file(status)) return false;
+    const std::uintmax_t size = fs::file_size(source.file, error);
+    const fs::file_time_type modified = fs::last_write_time(source.file, error);
+    if (error || size != source.size || modified != source.modified) return false;
+    if (source.settled) continue;
+    const PageSource now = sourceOf(source.file, modified, readFile(source.file));
+    if (now.size != source.size || now.digest != source.digest) return false;
+    source.settled = now.settled;
+  }
+  return true;
 }
 
 }  // namespace vantorel::test::asp

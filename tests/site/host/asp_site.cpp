@@ -45,6 +45,10 @@ AspSite::AspSite(fs::path root, std::string folder)
 
 const CompiledPage& AspSite::page(const fs::path& file) {
   auto it = pages_.find(file);
+  if (it != pages_.end() && !isCurrent(it->second)) {
+    pages_.erase(it);
+    it = pages_.end();
+  }
   if (it == pages_.end()) it = pages_.emplace(file, compilePage(root_, file)).first;
   return it->second;
 }

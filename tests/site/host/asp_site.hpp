@@ -59,6 +59,7 @@ class AspSite {
   void removeComponent(const std::string& progId) { removed_.push_back(progId); }
 
  private:
+  // The page compiled from its files, kept as a server keeps it while they stay as they were.
   const CompiledPage& page(const std::filesystem::path& file);
 
   // Keeps the cookies of the response's headers and Cookies collection, as a browser does.
