@@ -75,6 +75,7 @@ void AGProperty::setDataType(const std::u16string& dataType) {
   SettingRecord& r = editRecord();
   r.dataType = dataType;
   r.type = settingTypeFromName(dataType);
+  r.conversion = settingConversionOf(dataType);
 }
 const Variant& AGProperty::value() const noexcept {
   return bag_->value(slot_);

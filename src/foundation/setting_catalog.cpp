@@ -26,15 +26,16 @@ SettingRecord::SettingRecord(const SettingDecl& d)
     : SettingRecord(std::u16string(d.name), std::u16string(d.dataType), d.regSave, d.regFormat,
                     d.fileSave, d.sync) {}
 
-SettingRecord::SettingRecord(std::u16string n, std::u16string dt, bool rs, std::int32_t rf,
-                             bool fs, bool sy)
+SettingRecord::SettingRecord(std::u16string n, std::u16string dt, bool rs, std::int32_t rf, bool fs,
+                             bool sy)
     : name(std::move(n)),
       dataType(std::move(dt)),
       regFormat(rf),
       regSave(rs),
       fileSave(fs),
       sync(sy),
-      type(settingTypeFromName(dataType)) {}
+      type(settingTypeFromName(dataType)),
+      conversion(settingConversionOf(dataType)) {}
 
 SettingCatalog::SettingCatalog(std::initializer_list<SettingDecl> rows) {
   rows_.reserve(rows.size());

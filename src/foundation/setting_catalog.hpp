@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/value_conversion.hpp"
 #include "platform/text/case_fold.hpp"
 
 namespace vantorel {
@@ -41,6 +42,8 @@ struct SettingRecord {
   bool fileSave = false;
   bool sync = false;
   SettingType type = SettingType::String;
+  // What reading the setting by name converts its value by (ConvertSetting of dataType).
+  SettingConversion conversion = SettingConversion::AsIs;
 
   SettingRecord() = default;
   explicit SettingRecord(const SettingDecl& d);

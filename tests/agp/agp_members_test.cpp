@@ -109,6 +109,36 @@ TEST_F(AgpMembersTest, GetVAndSetVByName) {
             toString(GetVarName(Variant(u"Sales 2024"), Variant(u""))));
 }
 
+// GetV converts by the type the setting declares at the time of the read, also after a script
+// changed the declaration of a catalog row or of a setting declared later.
+TEST_F(AgpMembersTest, GetVFollowsTheDeclaredTypeAsChanged) {
+  agp_->AddProj(u"My Shop");
+  agp_->SetV(u"Declared later", Variant(u"x"));
+  struct Case {
+    const char16_t* name;
+    const char16_t* type;
+    Variant stored;
+    std::string read;  // as "vartype:text"
+  };
+  const Case cases[] = {
+      {u"ProjName", u"String", Variant(u" 'q' "), "8:q"},
+      {u"ProjName", u"Date", Variant(u" 'q' "), "8: 'q' "},
+      {u"ProjName", u"BOOLEAN", Variant(u"1"), "11:True"},
+      {u"PagerStyle", u"Long", Variant(std::int16_t{7}), "3:7"},
+      {u"PagerStyle", u"string", Variant(std::int16_t{7}), "8:7"},
+      {u"Declared later", u"Integer", Variant(u"12"), "2:12"},
+      {u"Declared later", u"Variant", Variant(u"'12'"), "8:'12'"},
+  };
+  for (const Case& c : cases) {
+    const Ref<AGProperty> setting = agp_->properties().item(c.name);
+    setting->setDataType(c.type);
+    setting->setValue(c.stored);
+    const Variant read = agp_->GetV(c.name);
+    EXPECT_EQ(std::to_string(static_cast<int>(read.type())) + ":" + toUtf8(toString(read)), c.read)
+        << toUtf8(c.name) << " as " << toUtf8(c.type);
+  }
+}
+
 TEST_F(AgpMembersTest, TypedReadsOfBadStoredValuesRaise) {
   struct Case {
     std::u16string name;
