@@ -13,7 +13,9 @@ namespace vantorel {
 // What a bag holds beyond its catalog's rows and values.
 struct AGProperties::Side {
   std::vector<SettingRecord> added;  // slots catalogSize() and up
-  std::unordered_map<std::u16string, SettingSlot, NoCaseHash, NoCaseEqual> addedByName;
+  // The names the added settings were declared under (a setting renamed later keeps its key).
+  std::vector<std::u16string> addedKeys;  // by slot - catalogSize(), as added
+  NameSlots addedByName;
   std::unordered_map<SettingSlot, SettingRecord> edited;  // catalog rows changed through a view
   std::vector<bool> removed;                              // by slot; also detached records
   SettingSlot removedCount = 0;
@@ -164,14 +166,23 @@ std::int32_t AGProperties::count() const noexcept {
 }
 
 std::optional<SettingSlot> AGProperties::slotOf(std::u16string_view name) const {
+  // One hash of the name for both look-ups.
+  const std::uint64_t hash = NameSlots::hashOf(name);
   if (catalog_) {
-    if (std::optional<SettingSlot> row = catalog_->find(name); row && isLive(*row)) return row;
+    if (std::optional<SettingSlot> row = catalog_->find(name, hash); row && isLive(*row)) {
+      return row;
+    }
   }
-  if (side_) {
-    auto it = side_->addedByName.find(name);
-    if (it != side_->addedByName.end()) return it->second;
-  }
+  if (side_) return addedSlotOf(name, hash);
   return std::nullopt;
+}
+
+std::optional<SettingSlot> AGProperties::addedSlotOf(std::u16string_view name,
+                                                     std::uint64_t hash) const {
+  const SettingSlot fixed = catalogSize();
+  return side_->addedByName.find(name, hash, [&](SettingSlot s) -> const std::u16string& {
+    return side_->addedKeys[s - fixed];
+  });
 }
 
 const Variant* AGProperties::findValue(std::u16string_view name) const {
@@ -183,6 +194,7 @@ SettingSlot AGProperties::appendSlot(SettingRecord record) {
   Side& s = side();
   const auto slot = static_cast<SettingSlot>(values_.size());
   s.added.push_back(std::move(record));
+  s.addedKeys.emplace_back();
   values_.emplace_back();
   return slot;
 }
@@ -201,7 +213,9 @@ bool AGProperties::add(std::u16string_view name, std::u16string_view dataType, b
   if (name.empty() || slotOf(name)) return false;
   const SettingSlot slot = appendSlot(SettingRecord(std::u16string(name), std::u16string(dataType),
                                                     regSave, regFormat, fileSave, sync));
-  side().addedByName.emplace(std::u16string(name), slot);
+  Side& s = side();
+  s.addedKeys[slot - catalogSize()] = std::u16string(name);
+  s.addedByName.insert(NameSlots::hashOf(name), slot);
   return true;
 }
 
@@ -210,10 +224,7 @@ bool AGProperties::remove(std::u16string_view name) {
   std::optional<SettingSlot> slot = slotOf(name);
   if (!slot) return false;
   Side& s = side();
-  if (*slot >= catalogSize()) {
-    auto it = s.addedByName.find(name);
-    if (it != s.addedByName.end()) s.addedByName.erase(it);
-  }
+  if (*slot >= catalogSize()) s.addedByName.erase(NameSlots::hashOf(name), *slot);
   if (s.removed.size() < values_.size()) s.removed.resize(values_.size());
   s.removed[*slot] = true;
   ++s.removedCount;

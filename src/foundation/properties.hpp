@@ -138,6 +138,7 @@ class AGProperties final : public Object {
   struct Side;
 
   bool isLive(SettingSlot slot) const noexcept;
+  std::optional<SettingSlot> addedSlotOf(std::u16string_view name, std::uint64_t hash) const;
   const SettingRecord& recordOfChangedBag(SettingSlot slot) const noexcept;
   Variant& settingOfChangedBag(SettingSlot catalogRow);
   const Variant& settingOfChangedBag(SettingSlot catalogRow) const;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/name_slots.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/text/case_fold.hpp"
 
@@ -60,7 +61,14 @@ class SettingCatalog {
   SettingSlot size() const noexcept { return static_cast<SettingSlot>(rows_.size()); }
   const SettingRecord& operator[](SettingSlot slot) const noexcept { return rows_[slot]; }
   // Without regard to case.
-  std::optional<SettingSlot> find(std::u16string_view name) const;
+  std::optional<SettingSlot> find(std::u16string_view name) const {
+    return find(name, NameSlots::hashOf(name));
+  }
+  // The same, with the name's hash (NameSlots::hashOf) already taken.
+  std::optional<SettingSlot> find(std::u16string_view name, std::uint64_t hash) const {
+    return byName_.find(name, hash,
+                        [this](SettingSlot s) -> const std::u16string& { return rows_[s].name; });
+  }
 
   // A row's name in UTF-8, as a project file writes it and a saved file reads it back.
   const std::string& utf8Name(SettingSlot slot) const noexcept { return utf8Names_[slot]; }
@@ -69,7 +77,7 @@ class SettingCatalog {
 
  private:
   std::vector<SettingRecord> rows_;
-  std::unordered_map<std::u16string_view, SettingSlot, NoCaseHash, NoCaseEqual> byName_;
+  NameSlots byName_;
   std::vector<std::string> utf8Names_;
   std::unordered_map<std::string_view, SettingSlot> byUtf8Name_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/variant_convert.hpp"
+#include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel {
@@ -119,6 +120,34 @@ TEST(Properties, DeleteAndOrder) {
   bag->add(u"Two");
   EXPECT_EQ(names(*bag), "One Three Four Two ");
   EXPECT_EQ(bag->at(1)->name(), u"Three");
+}
+
+// Settings are found by name through a flat index that keeps deleted names as markers and is
+// rebuilt as it grows: a name deleted, declared again in other case, or renamed through its view
+// is found where it now is, among hundreds declared after it.
+TEST(Properties, NamesFoundAfterDeletesRenamesAndGrowth) {
+  auto bag = makeRef<AGProperties>();
+  for (int i = 0; i < 300; ++i) bag->add(u"S" + toU16(i));
+  bag->remove(u"s7");
+  bag->remove(u"S8");
+  bag->add(u"s8");
+  bag->setValue(*bag->slotOf(u"S8"), Variant(u"again"));
+  bag->find(u"S9")->setName(u"Renamed");
+  for (int i = 300; i < 600; ++i) bag->add(u"S" + toU16(i));
+  struct Case {
+    const char16_t* name;
+    const char* found;  // the stored name, or "-" when none
+  };
+  const Case cases[] = {
+      {u"S7", "-"},  {u"S8", "s8"},     {u"s8", "s8"},     {u"S9", "Renamed"}, {u"Renamed", "-"},
+      {u"S0", "S0"}, {u"s299", "S299"}, {u"S599", "S599"}, {u"S600", "-"},
+  };
+  for (const Case& c : cases) {
+    const Ref<AGProperty> p = bag->find(c.name);
+    EXPECT_EQ(p ? toUtf8(p->name()) : "-", c.found) << toUtf8(c.name);
+  }
+  EXPECT_EQ(toString(bag->find(u"S8")->value()), u"again");
+  EXPECT_EQ(bag->count(), 599);
 }
 
 // For Each walked a snapshot: a setting deleted during the walk was still yielded and one added
