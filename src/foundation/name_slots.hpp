@@ -4,6 +4,7 @@
 // a bag's catalog rows and its later settings are both found by one hash of the name asked for.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ class NameSlots {
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Entry& e = entries_[i];
       if (e.slot == kFree) return std::nullopt;
-      if (e.hash == hash && e.slot != kGone && equalsNoCase(nameOf(e.slot), name)) return e.slot;
+      if (e.hash == hash && e.slot != kGone && sameName(nameOf(e.slot), name)) return e.slot;
     }
   }
   // The name must not be in already.
@@ -36,6 +37,13 @@ class NameSlots {
   void erase(std::uint64_t hash, Slot slot) noexcept;
 
  private:
+  // Names are mostly asked for as declared: the units compared whole first.
+  static bool sameName(std::u16string_view stored, std::u16string_view asked) noexcept {
+    return stored.size() == asked.size() &&
+           (std::memcmp(stored.data(), asked.data(), stored.size() * sizeof(char16_t)) == 0 ||
+            equalsNoCase(stored, asked));
+  }
+
   static constexpr Slot kFree = 0xFFFFFFFFu;
   static constexpr Slot kGone = 0xFFFFFFFEu;
   struct Entry {

@@ -1,6 +1,7 @@
 #include "foundation/properties.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/automation/automation_error.hpp"
@@ -183,6 +184,16 @@ std::optional<SettingSlot> AGProperties::addedSlotOf(std::u16string_view name,
   return side_->addedByName.find(name, hash, [&](SettingSlot s) -> const std::u16string& {
     return side_->addedKeys[s - fixed];
   });
+}
+
+bool AGProperties::declaredExactlyAs(SettingSlot slot, std::u16string_view name) const noexcept {
+  if (slot >= values_.size() || !isLive(slot)) return false;
+  // The name the slot is found under: its catalog row's, or the one it was added with.
+  const SettingSlot fixed = catalogSize();
+  const std::u16string& key =
+      slot < fixed ? (*catalog_)[slot].name : side_->addedKeys[slot - fixed];
+  return key.size() == name.size() &&
+         std::memcmp(key.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
 
 const Variant* AGProperties::findValue(std::u16string_view name) const {

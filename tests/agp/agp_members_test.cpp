@@ -109,6 +109,47 @@ TEST_F(AgpMembersTest, GetVAndSetVByName) {
             toString(GetVarName(Variant(u"Sales 2024"), Variant(u""))));
 }
 
+// GetV remembers where it last found each name (by the name's text, as a template's literal
+// keeps it); what it reads must still be the setting declared under that name now, after the
+// value changed, the setting was deleted and declared again, or the project was emptied.
+TEST_F(AgpMembersTest, GetVReadsTheSettingDeclaredNow) {
+  agp_->AddProj(u"My Shop");
+  const std::u16string later = u"Declared later";
+  const std::u16string row = u"ProjName";
+  struct Step {
+    std::function<void()> change;
+    const std::u16string& name;
+    std::string read;  // as "vartype:text"
+  };
+  const Step steps[] = {
+      {[] {}, row, "8:My Shop"},
+      {[&] { agp_->SetV(later, Variant(u"a")); }, later, "8:a"},
+      {[&] { agp_->SetV(row, Variant(u"Other Shop")); }, row, "8:Other Shop"},
+      {[&] { agp_->SetV(later, Variant(std::int32_t{4})); }, later, "3:4"},
+      {[&] {
+         agp_->properties().remove(later);
+         agp_->SetV(later, Variant(u"b"));
+       },
+       later, "8:b"},
+      {[&] {
+         agp_->properties().remove(row);
+         agp_->SetV(row, Variant(u"c"));
+       },
+       row, "8:c"},
+      {[&] { agp_->DeleteProj(); }, later, "0:"},
+      {[&] { agp_->setProjName(u"New"); }, row, "8:New"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int twice = 0; twice < 2; ++twice) {
+      const Variant read = agp_->GetV(step.name);
+      EXPECT_EQ(std::to_string(static_cast<int>(read.type())) + ":" + toUtf8(toString(read)),
+                step.read)
+          << toUtf8(step.name);
+    }
+  }
+}
+
 // GetV converts by the type the setting declares at the time of the read, also after a script
 // changed the declaration of a catalog row or of a setting declared later.
 TEST_F(AgpMembersTest, GetVFollowsTheDeclaredTypeAsChanged) {
