@@ -167,10 +167,14 @@ std::int32_t AGProperties::count() const noexcept {
 }
 
 std::optional<SettingSlot> AGProperties::slotOf(std::u16string_view name) const {
+  if (catalog_) {
+    if (std::optional<SettingSlot> row = catalog_->hintFor(name); row && isLive(*row)) return row;
+  }
   // One hash of the name for both look-ups.
   const std::uint64_t hash = NameSlots::hashOf(name);
   if (catalog_) {
     if (std::optional<SettingSlot> row = catalog_->find(name, hash); row && isLive(*row)) {
+      catalog_->rememberHint(name, *row);
       return row;
     }
   }

@@ -150,6 +150,46 @@ TEST(Properties, NamesFoundAfterDeletesRenamesAndGrowth) {
   EXPECT_EQ(bag->count(), 599);
 }
 
+// Bags of one class share what their catalog remembers of the text a name was last asked with;
+// each bag still answers with its own setting: its catalog row, or the setting it declared
+// again after deleting the row.
+TEST(Properties, BagsOfOneCatalogFindTheirOwnSettingByTheSameText) {
+  static const SettingCatalog catalog{{u"Alpha", u"String", false, 0, true, true},
+                                      {u"Beta", u"Long", false, 0, true, true}};
+  auto a = makeRef<AGProperties>(catalog);
+  auto b = makeRef<AGProperties>(catalog);
+  a->setting(0) = Variant(u"a row");
+  b->setting(0) = Variant(u"b row");
+  const std::u16string alpha = u"Alpha";
+  const std::u16string lower = u"alpha";
+  struct Case {
+    std::function<void()> change;
+    const char* readA;  // by `alpha`, then by `lower`
+    const char* readB;
+  };
+  const Case cases[] = {
+      {[] {}, "a row a row", "b row b row"},
+      {[&] {
+         b->remove(alpha);
+         b->item(alpha)->setValue(Variant(u"b again"));
+       },
+       "a row a row", "b again b again"},
+      {[&] { a->reset(); }, "- -", "b again b again"},
+      {[&] { a->setting(0) = Variant(u"a anew"); }, "a anew a anew", "b again b again"},
+  };
+  const auto read = [](const AGProperties& bag, const std::u16string& name) {
+    const Variant* v = bag.findValue(name);
+    return v && !v->isEmpty() ? toUtf8(toString(*v)) : std::string("-");
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(read(*a, alpha) + " " + read(*a, lower), c.readA);
+      EXPECT_EQ(read(*b, alpha) + " " + read(*b, lower), c.readB);
+    }
+  }
+}
+
 // For Each walked a snapshot: a setting deleted during the walk was still yielded and one added
 // was missed. The walk now follows the bag as the keyed collection's walk follows its items.
 TEST(Properties, ForEachSeesChangesMadeDuringTheWalk) {
