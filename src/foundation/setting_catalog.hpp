@@ -99,7 +99,7 @@ class SettingCatalog {
  private:
   static constexpr unsigned kHintRowBits = 16;
   static constexpr std::uint64_t kHintRowMask = (std::uint64_t{1} << kHintRowBits) - 1;
-  static constexpr unsigned kHintBits = 6;
+  static constexpr unsigned kHintBits = 8;
   static std::uint64_t addressBits(const char16_t* text) noexcept {
     return reinterpret_cast<std::uintptr_t>(text) & ((std::uint64_t{1} << (64 - kHintRowBits)) - 1);
   }

@@ -33,7 +33,7 @@ class SettingSlotMemo {
     std::size_t size = 0;
     SettingSlot slot = 0;
   };
-  static constexpr std::size_t kBits = 6;
+  static constexpr std::size_t kBits = 8;
 
   static std::size_t indexOf(const char16_t* text) noexcept {
     const auto address = reinterpret_cast<std::uintptr_t>(text);
