@@ -131,8 +131,8 @@ void AGP::setProjErr(const std::u16string& text) {
 Variant AGP::GetV(const std::u16string& Name) {
   requireName(Name);
   AGProperties& bag = properties();
-  if (const std::optional<SettingSlot> slot = bag.slotOf(Name)) {
-    return ConvertSetting(bag.value(*slot), Variant(bag.record(*slot).dataType));
+  if (const std::optional<SettingSlot> slot = settingSlots_.slotOf(bag, Name)) {
+    return convertSetting(bag.value(*slot), bag.record(*slot).conversion);
   }
   const std::u16string type = SharedSettings().LoadSettingType(u"Project", Name);
   Variant value = SharedSettings().LoadSettingValue(u"Project", Name);

@@ -11,9 +11,10 @@
 
 #include "foundation/control_items.hpp"
 #include "foundation/properties.hpp"
-#include "platform/base/expected.hpp"
+#include "foundation/setting_slot_memo.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -145,6 +146,7 @@ class AGP final : public Object {
   bool backupFileFlag_ = false;
   std::int16_t unloadThreshold_ = 0;
   Ref<AGProperties> properties_;
+  SettingSlotMemo settingSlots_;  // GetV's names, which templates read hundreds of times a page
   Ref<AGPDatabases> databases_;
   Ref<AGPDatabase> db_;
   Ref<AGControlItems> controlList_;

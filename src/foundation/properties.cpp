@@ -1,6 +1,7 @@
 #include "foundation/properties.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/automation/automation_error.hpp"
@@ -13,7 +14,9 @@ namespace vantorel {
 // What a bag holds beyond its catalog's rows and values.
 struct AGProperties::Side {
   std::vector<SettingRecord> added;  // slots catalogSize() and up
-  std::unordered_map<std::u16string, SettingSlot, NoCaseHash, NoCaseEqual> addedByName;
+  // The names the added settings were declared under (a setting renamed later keeps its key).
+  std::vector<std::u16string> addedKeys;  // by slot - catalogSize(), as added
+  NameSlots addedByName;
   std::unordered_map<SettingSlot, SettingRecord> edited;  // catalog rows changed through a view
   std::vector<bool> removed;                              // by slot; also detached records
   SettingSlot removedCount = 0;
@@ -75,6 +78,7 @@ void AGProperty::setDataType(const std::u16string& dataType) {
   SettingRecord& r = editRecord();
   r.dataType = dataType;
   r.type = settingTypeFromName(dataType);
+  r.conversion = settingConversionOf(dataType);
 }
 const Variant& AGProperty::value() const noexcept {
   return bag_->value(slot_);
@@ -164,13 +168,36 @@ std::int32_t AGProperties::count() const noexcept {
 
 std::optional<SettingSlot> AGProperties::slotOf(std::u16string_view name) const {
   if (catalog_) {
-    if (std::optional<SettingSlot> row = catalog_->find(name); row && isLive(*row)) return row;
+    if (std::optional<SettingSlot> row = catalog_->hintFor(name); row && isLive(*row)) return row;
   }
-  if (side_) {
-    auto it = side_->addedByName.find(name);
-    if (it != side_->addedByName.end()) return it->second;
+  // One hash of the name for both look-ups.
+  const std::uint64_t hash = NameSlots::hashOf(name);
+  if (catalog_) {
+    if (std::optional<SettingSlot> row = catalog_->find(name, hash); row && isLive(*row)) {
+      catalog_->rememberHint(name, *row);
+      return row;
+    }
   }
+  if (side_) return addedSlotOf(name, hash);
   return std::nullopt;
+}
+
+std::optional<SettingSlot> AGProperties::addedSlotOf(std::u16string_view name,
+                                                     std::uint64_t hash) const {
+  const SettingSlot fixed = catalogSize();
+  return side_->addedByName.find(name, hash, [&](SettingSlot s) -> const std::u16string& {
+    return side_->addedKeys[s - fixed];
+  });
+}
+
+bool AGProperties::declaredExactlyAs(SettingSlot slot, std::u16string_view name) const noexcept {
+  if (slot >= values_.size() || !isLive(slot)) return false;
+  // The name the slot is found under: its catalog row's, or the one it was added with.
+  const SettingSlot fixed = catalogSize();
+  const std::u16string& key =
+      slot < fixed ? (*catalog_)[slot].name : side_->addedKeys[slot - fixed];
+  return key.size() == name.size() &&
+         std::memcmp(key.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
 
 const Variant* AGProperties::findValue(std::u16string_view name) const {
@@ -182,6 +209,7 @@ SettingSlot AGProperties::appendSlot(SettingRecord record) {
   Side& s = side();
   const auto slot = static_cast<SettingSlot>(values_.size());
   s.added.push_back(std::move(record));
+  s.addedKeys.emplace_back();
   values_.emplace_back();
   return slot;
 }
@@ -200,7 +228,9 @@ bool AGProperties::add(std::u16string_view name, std::u16string_view dataType, b
   if (name.empty() || slotOf(name)) return false;
   const SettingSlot slot = appendSlot(SettingRecord(std::u16string(name), std::u16string(dataType),
                                                     regSave, regFormat, fileSave, sync));
-  side().addedByName.emplace(std::u16string(name), slot);
+  Side& s = side();
+  s.addedKeys[slot - catalogSize()] = std::u16string(name);
+  s.addedByName.insert(NameSlots::hashOf(name), slot);
   return true;
 }
 
@@ -209,10 +239,7 @@ bool AGProperties::remove(std::u16string_view name) {
   std::optional<SettingSlot> slot = slotOf(name);
   if (!slot) return false;
   Side& s = side();
-  if (*slot >= catalogSize()) {
-    auto it = s.addedByName.find(name);
-    if (it != s.addedByName.end()) s.addedByName.erase(it);
-  }
+  if (*slot >= catalogSize()) s.addedByName.erase(NameSlots::hashOf(name), *slot);
   if (s.removed.size() < values_.size()) s.removed.resize(values_.size());
   s.removed[*slot] = true;
   ++s.removedCount;

@@ -77,6 +77,9 @@ class AGProperties final : public Object {
 
   // The slot of the setting of that name (any case); a hash lookup.
   std::optional<SettingSlot> slotOf(std::u16string_view name) const;
+  // Whether the slot holds a live setting declared under exactly that name (same units, same
+  // case), so that slotOf(name) gives that slot.
+  bool declaredExactlyAs(SettingSlot slot, std::u16string_view name) const noexcept;
   // The value of the setting of that name, or nullptr when none is declared.
   const Variant* findValue(std::u16string_view name) const;
   // The slot of that name, declared as a file-saved, synchronised "String" setting when missing.
@@ -138,6 +141,7 @@ class AGProperties final : public Object {
   struct Side;
 
   bool isLive(SettingSlot slot) const noexcept;
+  std::optional<SettingSlot> addedSlotOf(std::u16string_view name, std::uint64_t hash) const;
   const SettingRecord& recordOfChangedBag(SettingSlot slot) const noexcept;
   Variant& settingOfChangedBag(SettingSlot catalogRow);
   const Variant& settingOfChangedBag(SettingSlot catalogRow) const;

@@ -35,6 +35,8 @@ Variant getSettingText(AGProperties& bag, std::u16string_view name) {
   if (std::optional<SettingSlot> slot = bag.slotOf(name)) {
     // Joined to "" as a script would: Null gives the empty text, not an error.
     const Variant& value = bag.value(*slot);
+    // Text is shared, not copied: templates read names and captions all the time.
+    if (value.isString() && !value.hasOddByte()) return value;
     return Variant(value.isNull() ? std::u16string() : toString(value));
   }
   if (std::optional<SettingSlot> added = bag.declare(name)) bag.setValue(*added, Variant(u""));

@@ -10,17 +10,71 @@ namespace vantorel {
 
 namespace {
 
+SettingConversion conversionOfLowered(std::u16string_view type, bool stripStringQuotes) {
+  if (type == u"boolean") return SettingConversion::Boolean;
+  if (type == u"integer") return SettingConversion::Integer;
+  if (type == u"long") return SettingConversion::Long;
+  if (type == u"single") return SettingConversion::Single;
+  if (type == u"double") return SettingConversion::Double;
+  if (type == u"string" && stripStringQuotes) return SettingConversion::Unquoted;
+  return SettingConversion::AsIs;
+}
+
+// Whether StripQuotes would give the text back unchanged.
+bool nothingToStrip(std::u16string_view text) noexcept {
+  if (text.empty()) return true;
+  const char16_t first = text.front();
+  const char16_t last = text.back();
+  if (first == u' ' || last == u' ') return false;
+  return text.size() < 2 || (first != u'"' && first != u'\'') || last != first;
+}
+
+Variant converted(const Variant& value, SettingConversion conversion) {
+  switch (conversion) {
+    case SettingConversion::Boolean:
+      return Variant(toBool(value));
+    case SettingConversion::Integer:
+      return Variant(toInteger(value));
+    case SettingConversion::Long:
+      return Variant(toLong(value));
+    case SettingConversion::Single:
+      return Variant(toSingle(value));
+    case SettingConversion::Double:
+      return Variant(toDouble(value));
+    case SettingConversion::Unquoted:
+      return Variant(StripQuotes(toString(value)));
+    case SettingConversion::AsIs:
+      break;
+  }
+  return value;
+}
+
+// The value when converting it would give it back as it is.
+bool alreadyConverted(const Variant& value, SettingConversion conversion) noexcept {
+  switch (conversion) {
+    case SettingConversion::Boolean:
+      return value.type() == VarType::Boolean;
+    case SettingConversion::Integer:
+      return value.type() == VarType::Integer;
+    case SettingConversion::Long:
+      return value.type() == VarType::Long;
+    case SettingConversion::Single:
+      return value.type() == VarType::Single;
+    case SettingConversion::Double:
+      return value.type() == VarType::Double;
+    case SettingConversion::Unquoted:
+      return value.isString() && !value.hasOddByte() && nothingToStrip(value.stringValue());
+    case SettingConversion::AsIs:
+      break;
+  }
+  return true;
+}
+
 Variant convertByType(const Variant& value, const Variant& typeName, bool stripStringQuotes) {
   try {
     // A Null type name matches no type, so the value passes unchanged.
     const std::u16string type = typeName.isNull() ? std::u16string() : toLower(toString(typeName));
-    if (type == u"boolean") return Variant(toBool(value));
-    if (type == u"integer") return Variant(toInteger(value));
-    if (type == u"long") return Variant(toLong(value));
-    if (type == u"single") return Variant(toSingle(value));
-    if (type == u"double") return Variant(toDouble(value));
-    if (type == u"string" && stripStringQuotes) return Variant(StripQuotes(toString(value)));
-    return value;
+    return converted(value, conversionOfLowered(type, stripStringQuotes));
   } catch (const std::exception&) {
     // Stored values come from files and the registry; a bad one must not stop a load.
     return Variant();
@@ -31,6 +85,19 @@ Variant convertByType(const Variant& value, const Variant& typeName, bool stripS
 
 Variant ConvertSetting(const Variant& value, const Variant& typeName) {
   return convertByType(value, typeName, true);
+}
+
+SettingConversion settingConversionOf(std::u16string_view typeName) {
+  return conversionOfLowered(toLower(typeName), true);
+}
+
+Variant convertSetting(const Variant& value, SettingConversion conversion) {
+  if (alreadyConverted(value, conversion)) return value;
+  try {
+    return converted(value, conversion);
+  } catch (const std::exception&) {
+    return Variant();
+  }
 }
 
 Variant ConvertValue(const Variant& value, const Variant& typeName) {

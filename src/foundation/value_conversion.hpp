@@ -1,6 +1,7 @@
 #pragma once
 // Typed conversion of stored setting values by data type name ("Boolean", "Integer", "Long",
 // "Single", "Double", "String"; compared without regard to case).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,22 @@ namespace vantorel {
 Variant ConvertSetting(const Variant& value, const Variant& typeName);
 // As ConvertSetting, but a "String" value keeps its quotes.
 Variant ConvertValue(const Variant& value, const Variant& typeName);
+
+// What ConvertSetting does for a type name, decided once where the name is declared.
+enum class SettingConversion : std::uint8_t {
+  AsIs,
+  Boolean,
+  Integer,
+  Long,
+  Single,
+  Double,
+  Unquoted
+};
+// The type name as ConvertSetting reads it: lowered, then one of the six names, else AsIs.
+SettingConversion settingConversionOf(std::u16string_view typeName);
+// ConvertSetting by a decided conversion. A value already of the type, and text with nothing to
+// strip, come back shared: settings are read by the templates hundreds of times a page.
+Variant convertSetting(const Variant& value, SettingConversion conversion);
 
 // Trims, then removes matching enclosing double or single quotes, repeatedly.
 std::u16string StripQuotes(std::u16string_view text);

@@ -7,6 +7,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "surface/held_object.hpp"
 #include "surface/load_entries.hpp"
+#include "surface/setting_text.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -40,7 +41,7 @@ void installDatabaseTables() noexcept {
   static const ClassInfo& database = describeClass(u"AGPDatabase", [](ClassInfo& c) {
     ClassBuilder<T>(c)
         .get<&heldObject<&T::properties>>(u"Properties")
-        .method<&T::GetV>(u"GetV")
+        .method<&settingText<T>>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .get<&heldObject<&T::tables>>(u"Tables")
         .prop<&T::dbName, &T::setDbName>(u"Key")

@@ -16,6 +16,7 @@
 #include "surface/held_object.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
+#include "surface/setting_text.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -46,7 +47,7 @@ void installModelTables() noexcept {
     using T = AGPTable;
     ClassBuilder<T> b(c);
     b.get<&heldObject<&T::properties>>(u"Properties")
-        .method<&T::GetV>(u"GetV")
+        .method<&settingText<T>>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .get<&heldObject<&T::charts>>(u"Charts")
         .get<&heldObject<&T::fields>>(u"Fields")

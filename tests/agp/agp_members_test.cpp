@@ -109,6 +109,77 @@ TEST_F(AgpMembersTest, GetVAndSetVByName) {
             toString(GetVarName(Variant(u"Sales 2024"), Variant(u""))));
 }
 
+// GetV remembers where it last found each name (by the name's text, as a template's literal
+// keeps it); what it reads must still be the setting declared under that name now, after the
+// value changed, the setting was deleted and declared again, or the project was emptied.
+TEST_F(AgpMembersTest, GetVReadsTheSettingDeclaredNow) {
+  agp_->AddProj(u"My Shop");
+  const std::u16string later = u"Declared later";
+  const std::u16string row = u"ProjName";
+  struct Step {
+    std::function<void()> change;
+    const std::u16string& name;
+    std::string read;  // as "vartype:text"
+  };
+  const Step steps[] = {
+      {[] {}, row, "8:My Shop"},
+      {[&] { agp_->SetV(later, Variant(u"a")); }, later, "8:a"},
+      {[&] { agp_->SetV(row, Variant(u"Other Shop")); }, row, "8:Other Shop"},
+      {[&] { agp_->SetV(later, Variant(std::int32_t{4})); }, later, "3:4"},
+      {[&] {
+         agp_->properties().remove(later);
+         agp_->SetV(later, Variant(u"b"));
+       },
+       later, "8:b"},
+      {[&] {
+         agp_->properties().remove(row);
+         agp_->SetV(row, Variant(u"c"));
+       },
+       row, "8:c"},
+      {[&] { agp_->DeleteProj(); }, later, "0:"},
+      {[&] { agp_->setProjName(u"New"); }, row, "8:New"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int twice = 0; twice < 2; ++twice) {
+      const Variant read = agp_->GetV(step.name);
+      EXPECT_EQ(std::to_string(static_cast<int>(read.type())) + ":" + toUtf8(toString(read)),
+                step.read)
+          << toUtf8(step.name);
+    }
+  }
+}
+
+// GetV converts by the type the setting declares at the time of the read, also after a script
+// changed the declaration of a catalog row or of a setting declared later.
+TEST_F(AgpMembersTest, GetVFollowsTheDeclaredTypeAsChanged) {
+  agp_->AddProj(u"My Shop");
+  agp_->SetV(u"Declared later", Variant(u"x"));
+  struct Case {
+    const char16_t* name;
+    const char16_t* type;
+    Variant stored;
+    std::string read;  // as "vartype:text"
+  };
+  const Case cases[] = {
+      {u"ProjName", u"String", Variant(u" 'q' "), "8:q"},
+      {u"ProjName", u"Date", Variant(u" 'q' "), "8: 'q' "},
+      {u"ProjName", u"BOOLEAN", Variant(u"1"), "11:True"},
+      {u"PagerStyle", u"Long", Variant(std::int16_t{7}), "3:7"},
+      {u"PagerStyle", u"string", Variant(std::int16_t{7}), "8:7"},
+      {u"Declared later", u"Integer", Variant(u"12"), "2:12"},
+      {u"Declared later", u"Variant", Variant(u"'12'"), "8:'12'"},
+  };
+  for (const Case& c : cases) {
+    const Ref<AGProperty> setting = agp_->properties().item(c.name);
+    setting->setDataType(c.type);
+    setting->setValue(c.stored);
+    const Variant read = agp_->GetV(c.name);
+    EXPECT_EQ(std::to_string(static_cast<int>(read.type())) + ":" + toUtf8(toString(read)), c.read)
+        << toUtf8(c.name) << " as " << toUtf8(c.type);
+  }
+}
+
 TEST_F(AgpMembersTest, TypedReadsOfBadStoredValuesRaise) {
   struct Case {
     std::u16string name;

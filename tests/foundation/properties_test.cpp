@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/variant_convert.hpp"
+#include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel {
@@ -119,6 +120,74 @@ TEST(Properties, DeleteAndOrder) {
   bag->add(u"Two");
   EXPECT_EQ(names(*bag), "One Three Four Two ");
   EXPECT_EQ(bag->at(1)->name(), u"Three");
+}
+
+// Settings are found by name through a flat index that keeps deleted names as markers and is
+// rebuilt as it grows: a name deleted, declared again in other case, or renamed through its view
+// is found where it now is, among hundreds declared after it.
+TEST(Properties, NamesFoundAfterDeletesRenamesAndGrowth) {
+  auto bag = makeRef<AGProperties>();
+  for (int i = 0; i < 300; ++i) bag->add(u"S" + toU16(i));
+  bag->remove(u"s7");
+  bag->remove(u"S8");
+  bag->add(u"s8");
+  bag->setValue(*bag->slotOf(u"S8"), Variant(u"again"));
+  bag->find(u"S9")->setName(u"Renamed");
+  for (int i = 300; i < 600; ++i) bag->add(u"S" + toU16(i));
+  struct Case {
+    const char16_t* name;
+    const char* found;  // the stored name, or "-" when none
+  };
+  const Case cases[] = {
+      {u"S7", "-"},  {u"S8", "s8"},     {u"s8", "s8"},     {u"S9", "Renamed"}, {u"Renamed", "-"},
+      {u"S0", "S0"}, {u"s299", "S299"}, {u"S599", "S599"}, {u"S600", "-"},
+  };
+  for (const Case& c : cases) {
+    const Ref<AGProperty> p = bag->find(c.name);
+    EXPECT_EQ(p ? toUtf8(p->name()) : "-", c.found) << toUtf8(c.name);
+  }
+  EXPECT_EQ(toString(bag->find(u"S8")->value()), u"again");
+  EXPECT_EQ(bag->count(), 599);
+}
+
+// Bags of one class share what their catalog remembers of the text a name was last asked with;
+// each bag still answers with its own setting: its catalog row, or the setting it declared
+// again after deleting the row.
+TEST(Properties, BagsOfOneCatalogFindTheirOwnSettingByTheSameText) {
+  static const SettingCatalog catalog{{u"Alpha", u"String", false, 0, true, true},
+                                      {u"Beta", u"Long", false, 0, true, true}};
+  auto a = makeRef<AGProperties>(catalog);
+  auto b = makeRef<AGProperties>(catalog);
+  a->setting(0) = Variant(u"a row");
+  b->setting(0) = Variant(u"b row");
+  const std::u16string alpha = u"Alpha";
+  const std::u16string lower = u"alpha";
+  struct Case {
+    std::function<void()> change;
+    const char* readA;  // by `alpha`, then by `lower`
+    const char* readB;
+  };
+  const Case cases[] = {
+      {[] {}, "a row a row", "b row b row"},
+      {[&] {
+         b->remove(alpha);
+         b->item(alpha)->setValue(Variant(u"b again"));
+       },
+       "a row a row", "b again b again"},
+      {[&] { a->reset(); }, "- -", "b again b again"},
+      {[&] { a->setting(0) = Variant(u"a anew"); }, "a anew a anew", "b again b again"},
+  };
+  const auto read = [](const AGProperties& bag, const std::u16string& name) {
+    const Variant* v = bag.findValue(name);
+    return v && !v->isEmpty() ? toUtf8(toString(*v)) : std::string("-");
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(read(*a, alpha) + " " + read(*a, lower), c.readA);
+      EXPECT_EQ(read(*b, alpha) + " " + read(*b, lower), c.readB);
+    }
+  }
 }
 
 // For Each walked a snapshot: a setting deleted during the walk was still yielded and one added

@@ -53,11 +53,22 @@ TEST(SharedProcedures, ConvertSettingAndConvertValue) {
       {str(u"x"), u"date", "String:x", "String:x"},
       {Variant(std::int32_t{7}), u"", "Long:7", "Long:7"},
       {Variant::null(), u"string", "Empty", "Null"},
+      // Values already of the type, and text with nothing to strip, which reads share.
+      {Variant(true), u"Boolean", "Boolean:True", "Boolean:True"},
+      {Variant(std::int16_t{-3}), u"integer", "Integer:-3", "Integer:-3"},
+      {Variant(std::int16_t{9}), u"Long", "Long:9", "Long:9"},
+      {str(u"plain"), u"String", "String:plain", "String:plain"},
+      {str(u"x "), u"string", "String:x", "String:x "},
+      {str(u"'"), u"string", "String:'", "String:'"},
+      {str(u"''"), u"string", "String:", "String:''"},
+      {str(u""), u"string", "String:", "String:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.value) + " as " + toUtf8(c.type));
     EXPECT_EQ(describe(ConvertSetting(c.value, str(c.type))), c.setting);
     EXPECT_EQ(describe(ConvertValue(c.value, str(c.type))), c.value2);
+    // The conversion decided once from the type name, as a setting's declaration keeps it.
+    EXPECT_EQ(describe(convertSetting(c.value, settingConversionOf(c.type))), c.setting);
   }
   EXPECT_EQ(describe(ConvertSetting(str(u"5"), Variant::null())), "String:5");
 }

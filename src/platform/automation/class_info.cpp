@@ -47,6 +47,17 @@ void ClassInfo::setEnumerator(EnumThunk thunk) noexcept {
   m.method = &enumeratorGetter;
 }
 
+BoundRead ClassInfo::boundRead(DispId id) const noexcept {
+  // The new enumerator has its own way through invoke.
+  const MemberInfo* m = id == kDispIdNewEnum ? nullptr : member(id);
+  if (!m) return {};
+  // The order invoke tries them in for Method | Get.
+  if (m->method) return {m->method, nullptr, nullptr, 0};
+  if (m->get) return {nullptr, m->get, nullptr, 0};
+  if (m->slotGet) return {nullptr, nullptr, m->slotGet, m->slot};
+  return {};
+}
+
 Variant ClassInfo::invoke(Object& self, DispId id, std::uint8_t flags, CallArgs args) const {
   if (id == kDispIdNewEnum) {
     if (!enumerator_) raiseVbError(vberr::kNotSupported);

@@ -31,6 +31,24 @@ struct MemberInfo {
   std::uint32_t slot = 0;
 };
 
+// What invoke runs for a call or a read (Method | Get) of one member, taken from the table once
+// by a caller that keeps it for the member's class: a script's call site calls the member's entry
+// point directly instead of looking it up in the table on every call. Empty when the member
+// takes neither; invoke then raises as it always did.
+struct BoundRead {
+  MethodThunk method = nullptr;
+  MethodThunk get = nullptr;
+  SlotThunk slotGet = nullptr;
+  std::uint32_t slot = 0;
+
+  explicit operator bool() const noexcept { return method || get || slotGet; }
+  Variant operator()(Object& self, CallArgs args) const {
+    if (method) return method(self, args);
+    if (get) return get(self, args);
+    return slotGet(self, args, slot);
+  }
+};
+
 class ClassInfo {
  public:
   explicit ClassInfo(std::u16string name) : name_(std::move(name)) {}
@@ -58,6 +76,9 @@ class ClassInfo {
   EnumThunk enumerator() const noexcept { return enumerator_; }
 
   Variant invoke(Object& self, DispId id, std::uint8_t flags, CallArgs args) const;
+  // invoke(self, id, kInvokeMethod | kInvokeGet, args) as entry points to keep, for objects
+  // whose invoke is this table's (Object::invokesThroughTable).
+  BoundRead boundRead(DispId id) const noexcept;
 
  private:
   std::u16string name_;

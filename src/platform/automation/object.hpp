@@ -76,6 +76,9 @@ class Object {
   DispId memberId(std::u16string_view name) const noexcept;
   // Raises 438 for an unknown member or a kind of access the member lacks.
   virtual Variant invoke(DispId id, std::uint8_t flags, CallArgs args);
+  // False for a class whose invoke is its own rather than its member table's: a caller may then
+  // not call the table's entry points directly (ClassInfo::boundRead).
+  virtual bool invokesThroughTable() const noexcept { return true; }
   // The enumerator For Each walks; raises 451 when the object is not a collection.
   virtual Ref<Enumerator> newEnum();
 

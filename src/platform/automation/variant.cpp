@@ -14,11 +14,6 @@
 
 namespace vantorel {
 
-const std::u16string& detail::emptyString() noexcept {
-  static const std::u16string empty;
-  return empty;
-}
-
 Variant::Variant(std::u16string text) : type_(VarType::String) {
   u_.str = text.empty() ? nullptr : new detail::StringRep{1, std::move(text)};
 }

@@ -59,8 +59,11 @@ constexpr std::int32_t kParamNotFound = static_cast<std::int32_t>(0x80020004u);
 
 namespace detail {
 // The empty string is stored as a null rep, so that the many empty settings of a model cost
-// no allocation.
-const std::u16string& emptyString() noexcept;
+// no allocation. Its text is read inline: comparisons and joins meet empty text all the time.
+inline constinit const std::u16string kEmptyText{};
+inline const std::u16string& emptyString() noexcept {
+  return kEmptyText;
+}
 
 struct DecimalRep {
   std::size_t refs;

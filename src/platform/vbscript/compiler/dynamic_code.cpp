@@ -63,6 +63,7 @@ class ProcRef final : public Object {
     static const ClassInfo info(u"Object");
     return info;
   }
+  bool invokesThroughTable() const noexcept override { return false; }
   Variant invoke(DispId id, std::uint8_t flags, CallArgs args) override {
     if (id != kDispIdValue || !(flags & (kInvokeMethod | kInvokeGet)))
       raiseVbError(vberr::kNotSupported);

@@ -599,6 +599,7 @@ void MemberNode::resolve(Object& o) {
   cachedProc_ = nullptr;
   cachedSub_ = nullptr;
   cachedId_ = kDispIdUnknown;
+  cachedRead_ = BoundRead{};
   if (auto* so = dynamic_cast<ScriptObject*>(&o)) {
     const ClassMember* m = so->cls().findMember(name);
     if (m && (m->isPublic || allowPrivate)) {
@@ -608,6 +609,7 @@ void MemberNode::resolve(Object& o) {
     }
   } else {
     cachedId_ = o.memberId(name);
+    cachedRead_ = o.invokesThroughTable() ? o.classInfo().boundRead(cachedId_) : BoundRead{};
   }
   if (!cachedMember_ && cachedId_ == kDispIdUnknown) {
     cachedClass_ = nullptr;
@@ -740,9 +742,14 @@ Variant MemberNode::eval(Frame& f) {
   }
   ArgBuffer buf(args.size());
   args.prepare(f, buf);
-  if (args.size() == 0) return o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
+  // A native member's entry point as resolved for the class, or the object's own invoke.
+  const auto call = [&] {
+    return cachedRead_ ? cachedRead_(*o, buf.args())
+                       : o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
+  };
+  if (args.size() == 0) return call();
   try {
-    return o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
+    return call();
   } catch (const AutomationError& e) {
     // o.Items(0) where Items takes no index: the index applies to the property's value.
     const MemberInfo* mi = o->classInfo().member(cachedId_);

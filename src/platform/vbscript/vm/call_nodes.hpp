@@ -262,6 +262,7 @@ struct MemberNode final : ExprNode {
   VariableSlot objectVariable_;
   const ClassInfo* cachedClass_ = nullptr;
   DispId cachedId_ = kDispIdUnknown;
+  BoundRead cachedRead_;  // a native member's entry point for a call or a read
   const ClassMember* cachedMember_ = nullptr;
   // The procedure the cached member runs when called with this many arguments; null when the
   // call takes the general way (a field, Let or Set, another count).

@@ -12,6 +12,7 @@ class CodeObject final : public Object {
   CodeObject(std::weak_ptr<Runtime> rt, ModuleState* module)
       : rt_(std::move(rt)), module_(module), info_(u"Object") {}
   const ClassInfo& classInfo() const noexcept override;
+  bool invokesThroughTable() const noexcept override { return false; }
   Variant invoke(DispId id, std::uint8_t flags, CallArgs args) override;
 
  private:

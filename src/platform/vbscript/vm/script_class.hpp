@@ -62,6 +62,7 @@ class ScriptObject final : public Object {
 
   const ClassInfo& classInfo() const noexcept override { return cls_->info; }
   std::u16string typeName() const override { return cls_->name; }
+  bool invokesThroughTable() const noexcept override { return false; }
   Variant invoke(DispId id, std::uint8_t flags, CallArgs args) override;
 
   ClassDef& cls() const noexcept { return *cls_; }

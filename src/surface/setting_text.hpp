@@ -1,0 +1,16 @@
+#pragma once
+// GetV as scripts call it on a table or a database: the setting's text as a Variant that shares
+// the stored string, where the C++ GetV hands back a string of its own.
+#include <string>
+
+#include "foundation/setting_access.hpp"
+#include "platform/automation/variant.hpp"
+
+namespace vantorel::surface {
+
+template <class T>
+Variant settingText(T& object, const std::u16string& name) {
+  return getSettingText(object.properties(), name);
+}
+
+}  // namespace vantorel::surface
