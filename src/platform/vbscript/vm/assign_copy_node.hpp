@@ -7,12 +7,14 @@
 
 namespace vantorel::vbs {
 
-template <VariableSlot::Kind K>
+// K is the source's kind; T the target's when it is a local (a Function's result, `Fib = n`),
+// else None, the target's kind then asked at run time.
+template <VariableSlot::Kind K, VariableSlot::Kind T = VariableSlot::Kind::None>
 struct AssignCopyNode final : StmtNode {
   AssignCopyNode(SourcePos p, const VariableSlot& t, const VariableSlot& s, StmtNodePtr plain)
       : StmtNode(p), target(t), source(s), general(std::move(plain)) {}
   Flow exec(Frame& f) override {
-    Variant* dst = target.get(f);
+    Variant* dst = variableIn<T>(f, target);
     const Variant* src = variableIn<K>(f, source);
     if (dst && src && !src->isObject() && !src->isArray() && !dst->isArray()) [[likely]] {
       if (plainValue(*dst)) {

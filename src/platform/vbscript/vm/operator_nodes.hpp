@@ -264,6 +264,21 @@ class HeldValue {
     engaged_ = true;
     return value();
   }
+  // The node's value as a whole number, else held here (kNotWhole).
+  [[gnu::always_inline]] Whole evaluateWhole(ExprNode& node, Frame& f) {
+    const Whole w = node.evalWholeOr(f, std::launder(reinterpret_cast<Variant*>(storage_)));
+    engaged_ = w.kind == kNotWhole;
+    return w;
+  }
+  // What evaluateWhole gave, as a Variant.
+  [[gnu::always_inline]] const Variant& held(const Whole& w) {
+    if (!engaged_) {
+      new (storage_) Variant(w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
+                                                     : Variant(static_cast<std::int32_t>(w.value)));
+      engaged_ = true;
+    }
+    return value();
+  }
 
  private:
   Variant& value() { return *std::launder(reinterpret_cast<Variant*>(storage_)); }
@@ -401,10 +416,16 @@ struct EvaluatedArithNode final : ExprNode {
   void evalInto(Frame& f, Variant& dst) override { compute(f, opfast::Into{dst}); }
   template <class Sink>
   [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
+    // Calls hand back a whole-number result in registers: no Variant for either operand.
     HeldValue ha, hb;
-    const Variant& a = ha.evaluate(*left, f);
-    const Variant& b = hb.evaluate(*right, f);
-    return opfast::arith<A, Slow>(a, b, sink);
+    const Whole x = ha.evaluateWhole(*left, f);
+    const Whole y = hb.evaluateWhole(*right, f);
+    std::int64_t r;
+    if (const std::uint64_t both = x.kind & y.kind;
+        both != kNotWhole && opfast::intOp<A>(x.value, y.value, r)) [[likely]] {
+      return sink.integer(r, both == kWholeInteger);
+    }
+    return opfast::arith<A, Slow>(ha.held(x), hb.held(y), sink);
   }
   ExprNodePtr left, right;
 };

@@ -14,18 +14,6 @@
 
 namespace vantorel::vbs {
 
-// A whole number in registers. kind is kNotWhole (value 0) when the operands do not allow
-// one, else kWholeLong or kWholeInteger; the Long bit is set in both, so the kinds of two
-// operands and-ed give the pair's: nothing, Long, or Integer when both are.
-struct Whole {
-  std::int64_t value;
-  std::uint64_t kind;
-};
-inline constexpr std::uint64_t kNotWhole = 0;
-inline constexpr std::uint64_t kWholeLong = 1;
-inline constexpr std::uint64_t kWholeInteger = 3;
-inline constexpr Whole kNoWhole{0, kNotWhole};
-
 // The Variant of a whole number.
 [[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
   return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
