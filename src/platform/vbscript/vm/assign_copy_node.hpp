@@ -17,15 +17,17 @@ struct AssignCopyNode final : StmtNode {
     Variant* dst = variableIn<T>(f, target);
     const Variant* src = variableIn<K>(f, source);
     if (dst && src && !src->isObject() && !src->isArray() && !dst->isArray()) [[likely]] {
-      if (plainValue(*dst)) {
+      if (plainValue(*dst)) [[likely]] {
         new (dst) Variant(*src);
       } else {
-        *dst = *src;
+        replace(*dst, *src);
       }
       return Flow::Normal;
     }
     return general->exec(f);
   }
+  // Kept out of exec, which then needs no stack frame of its own.
+  [[gnu::noinline]] static void replace(Variant& dst, const Variant& src) { dst = src; }
   VariableSlot target;
   VariableSlot source;  // of kind K
   StmtNodePtr general;  // the same assignment compiled the plain way

@@ -92,7 +92,16 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
 ArgShape ArgList::shape() const {
   if (count != 1) return ArgShape::Many;
   const ArgStep(&steps)[2] = items[0].steps;
-  if (steps[0] == ArgStep::Simple && steps[1] == ArgStep::Simple) return ArgShape::OneSimple;
+  if (steps[0] == ArgStep::Simple && steps[1] == ArgStep::Simple) {
+    switch (items[0].simple.variable) {
+      case WholeKind::Param:
+        return ArgShape::OneSimpleParam;
+      case WholeKind::Local:
+        return ArgShape::OneSimpleLocal;
+      default:
+        return ArgShape::OneSimple;
+    }
+  }
   if (steps[0] != ArgStep::Constant || steps[1] != ArgStep::Constant) return ArgShape::One;
   return items[0].constant->isString() ? ArgShape::OneText : ArgShape::OneConstant;
 }
@@ -151,9 +160,11 @@ template <ArgShape kShape>
     ref = &slot;
     return;
   }
-  if constexpr (kShape == ArgShape::OneSimple) {
+  if constexpr (isOneSimple(kShape)) {
     // Arithmetic gives no array: nothing more to it than its value.
-    const Whole w = simpleWhole(f, a.simple);
+    const Whole w = kShape == ArgShape::OneSimpleParam   ? simpleWholeOf<WholeKind::Param>(f, a.simple)
+                    : kShape == ArgShape::OneSimpleLocal ? simpleWholeOf<WholeKind::Local>(f, a.simple)
+                                                         : simpleWhole(f, a.simple);
     if (w.kind != kNotWhole) [[likely]] {
       new (&slot) Variant(wholeVariant(w));
     } else {
@@ -225,7 +236,7 @@ template <CallResult kResult, ArgShape kShape, bool kSmall>
     passArgument<kShape>(f, list[0], 1, vals[0], refs[0], built);  // a copy cannot fail
   } else {
     try {
-      if constexpr (kShape == ArgShape::One || kShape == ArgShape::OneSimple) {
+      if constexpr (kShape == ArgShape::One || isOneSimple(kShape)) {
         passArgument<kShape>(f, list[0], byVal[0], vals[0], refs[0], built);
       } else {
         while (built != n) {
@@ -441,6 +452,10 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
       return std::make_unique<Node<ArgShape::OneText>>(std::move(args)...);
     case ArgShape::OneSimple:
       return std::make_unique<Node<ArgShape::OneSimple>>(std::move(args)...);
+    case ArgShape::OneSimpleParam:
+      return std::make_unique<Node<ArgShape::OneSimpleParam>>(std::move(args)...);
+    case ArgShape::OneSimpleLocal:
+      return std::make_unique<Node<ArgShape::OneSimpleLocal>>(std::move(args)...);
     case ArgShape::Many:
       break;
   }

@@ -40,8 +40,20 @@ using CallResultOf = std::conditional_t<R == CallResult::None, void,
 // What a call knows of its arguments when compiled, for the code that passes them: any number
 // (a loop), one of any kind, or one literal or constant, copied without asking its kind (and
 // OneText when it holds text, whose copy only counts a reference), or one variable times or
-// plus a literal (`n - 1`), computed in place whichever way the parameter is passed.
-enum class ArgShape : std::uint8_t { Many, One, OneConstant, OneText, OneSimple };
+// plus a literal (`n - 1`), computed in place whichever way the parameter is passed (its
+// variable a parameter, a local, or of another kind asked when the call runs).
+enum class ArgShape : std::uint8_t {
+  Many,
+  One,
+  OneConstant,
+  OneText,
+  OneSimple,
+  OneSimpleParam,
+  OneSimpleLocal
+};
+constexpr bool isOneSimple(ArgShape s) {
+  return s == ArgShape::OneSimple || s == ArgShape::OneSimpleParam || s == ArgShape::OneSimpleLocal;
+}
 
 struct ArgList {
   struct Arg {

@@ -109,10 +109,7 @@ struct ExprNode {
   // The value as a whole number when it is an Integer or a Long; anything else is built in
   // spill (raw storage, built only then) and kind is kNotWhole. For operators over calls
   // (`Fib(n - 1) + Fib(n - 2)`): a call's whole-number result comes back in registers.
-  virtual Whole evalWholeOr(Frame& f, Variant* spill) {
-    new (spill) Variant(eval(f));
-    return kNoWhole;
-  }
+  virtual Whole evalWholeOr(Frame& f, Variant* spill);
   SourcePos pos;
 };
 using ExprNodePtr = std::unique_ptr<ExprNode>;

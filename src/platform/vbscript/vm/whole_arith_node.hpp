@@ -87,8 +87,16 @@ template <WholeKind K>
   return Whole{r, integer ? kWholeInteger : kWholeLong};
 }
 
-// A Simple operand: its variable, read by the kind it has, times scale plus literal. Both
+// A Simple operand whose variable is of kind K: the variable times scale plus literal. Both
 // are Integers or Longs, so the result fits 64 bits; its range is tested as for any operator.
+template <WholeKind K>
+[[gnu::always_inline]] inline Whole simpleWholeOf(Frame& f, const WholeOperand& d) {
+  const Whole x = wholeOf(wholeVariable<K>(f, d));
+  return wholeResult(x.value * d.scale + d.literal,
+                     x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
+}
+
+// A Simple operand, its variable read by the kind it has.
 [[gnu::always_inline]] inline Whole simpleWhole(Frame& f, const WholeOperand& d) {
   const Variant* v;
   switch (d.variable) {
