@@ -250,7 +250,7 @@ template <CallResult kResult, ArgShape kShape, bool kSmall>
     }
   }
   frame.run();
-  if constexpr (!kConstant) {
+  if constexpr (!kConstant && !isOneSimple(kShape)) {
     if (hasElements) [[unlikely]] {
       storeElementsBack(f, vals, byVal);
     }

@@ -19,7 +19,9 @@ struct IfElseCompareNode final : IfOneConditionNode {
         literal_(literal) {}
   Flow exec(Frame& f) override {
     if (f.resumeNext) return execBranches(f);
-    const Whole x = wholeOf(variableIn<K>(f, variable_));
+    // A local, parameter or field is always there; a module-level name only while a variable.
+    const Whole x = K == VariableSlot::Kind::Global ? wholeOf(variableIn<K>(f, variable_))
+                                                    : wholeOfValue(*variableIn<K>(f, variable_));
     const bool taken = x.kind != kNotWhole ? opfast::cmp<C>(x.value, literal_) : condition_.test(f);
     return BlockNode::runSingle(f, taken ? thenOnly_ : elseOnly_);
   }

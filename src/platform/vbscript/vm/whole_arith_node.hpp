@@ -73,11 +73,23 @@ template <WholeKind K>
   }
 }
 
-[[gnu::always_inline]] inline Whole wholeOf(const Variant* v) {
-  if (!v) return kNoWhole;
-  if (v->type() == VarType::Long) return Whole{v->longValue(), kWholeLong};
-  if (v->type() == VarType::Integer) return Whole{v->integerValue(), kWholeInteger};
+[[gnu::always_inline]] inline Whole wholeOfValue(const Variant& v) {
+  if (v.type() == VarType::Long) return Whole{v.longValue(), kWholeLong};
+  if (v.type() == VarType::Integer) return Whole{v.integerValue(), kWholeInteger};
   return kNoWhole;
+}
+[[gnu::always_inline]] inline Whole wholeOf(const Variant* v) {
+  return v ? wholeOfValue(*v) : kNoWhole;
+}
+// The variable of kind K as a whole number: a local, parameter or field is always there, a
+// module-level name only while it is a variable.
+template <WholeKind K>
+[[gnu::always_inline]] inline Whole wholeAt(Frame& f, const WholeOperand& d) {
+  if constexpr (K == WholeKind::Global) {
+    return wholeOf(wholeVariable<K>(f, d));
+  } else {
+    return wholeOfValue(*wholeVariable<K>(f, d));
+  }
 }
 
 // r as the result of an operator whose operands' kinds and-ed are both.
@@ -91,7 +103,7 @@ template <WholeKind K>
 // are Integers or Longs, so the result fits 64 bits; its range is tested as for any operator.
 template <WholeKind K>
 [[gnu::always_inline]] inline Whole simpleWholeOf(Frame& f, const WholeOperand& d) {
-  const Whole x = wholeOf(wholeVariable<K>(f, d));
+  const Whole x = wholeAt<K>(f, d);
   return wholeResult(x.value * d.scale + d.literal,
                      x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
 }
@@ -128,7 +140,7 @@ template <WholeKind K>
   } else if constexpr (K == WholeKind::Simple) {
     return simpleWhole(f, d);
   } else {
-    return wholeOf(wholeVariable<K>(f, d));
+    return wholeAt<K>(f, d);
   }
 }
 
