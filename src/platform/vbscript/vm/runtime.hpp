@@ -81,6 +81,11 @@ inline constexpr std::uint64_t kNotWhole = 0;
 inline constexpr std::uint64_t kWholeLong = 1;
 inline constexpr std::uint64_t kWholeInteger = 3;
 inline constexpr Whole kNoWhole{0, kNotWhole};
+// The Variant of a whole number.
+[[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
+  return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
+                                 : Variant(static_cast<std::int32_t>(w.value));
+}
 
 struct ExprNode {
   explicit ExprNode(SourcePos p) : pos(p) {}

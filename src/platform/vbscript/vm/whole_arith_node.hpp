@@ -14,12 +14,6 @@
 
 namespace vantorel::vbs {
 
-// The Variant of a whole number.
-[[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
-  return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
-                                 : Variant(static_cast<std::int32_t>(w.value));
-}
-
 // What an operand of whole-number arithmetic is, fixed when compiled. Simple is a variable
 // times a literal plus a literal (`i * 3`, `n - 1`, `x + 1`) as the operand of another
 // operator: computed in place, its variable's kind asked at run time (branches the processor
