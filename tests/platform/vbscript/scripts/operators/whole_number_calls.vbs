@@ -161,3 +161,23 @@ For Each row In argumentRows
   AssertEqual holder.OfField(row(0)), row(1) & "/" & row(0), label & " (field)"
   If Not IsNull(row(0)) Then AssertEqual n, row(0), label & ": the caller's variable is unchanged"
 Next
+
+' The sum of two calls assigned to a local: over text it replaces the text, over an array
+' declared with bounds it raises "Type mismatch" and leaves the array.
+Function SumOverText()
+  Dim s
+  s = "text"
+  s = LeftOf(0) + RightOf(0)
+  SumOverText = TypeName(s) & ":" & s
+End Function
+Function SumOverFixedArray()
+  Dim a(2)
+  a(1) = "kept"
+  On Error Resume Next
+  a = LeftOf(0) + RightOf(0)
+  SumOverFixedArray = Err.Number & ":" & a(1)
+End Function
+leftValue = 40000
+rightValue = 2
+AssertEqual SumOverText(), "Long:40002", "a sum over text"
+AssertEqual SumOverFixedArray(), "13:kept", "a sum over an array declared with bounds"
