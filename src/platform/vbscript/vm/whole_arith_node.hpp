@@ -30,13 +30,10 @@ struct WholeOperand {
   std::int64_t literal = 0;      // Literal; Simple: what is added
   std::int64_t scale = 1;        // Simple: what the variable is multiplied by
   bool literalInteger = false;
-  std::uint64_t literalKind = kWholeLong;  // the literal's kind, from literalInteger (settle())
   const WholeArithBase* nested = nullptr;  // Nested: owned by the ordinary node
 
   // The operand node e stands for, or false when it is none of the kinds (a call, text...).
   static bool of(const ExprNode& e, WholeOperand& out);
-  // Sets what is derived from the other fields, once they are final.
-  void settle() { literalKind = literalInteger ? kWholeInteger : kWholeLong; }
 };
 
 class WholeArithBase : public ExprNode {
@@ -102,7 +99,7 @@ template <WholeKind K>
 [[gnu::always_inline]] inline Whole simpleWholeOf(Frame& f, const WholeOperand& d) {
   const Whole x = wholeAt<K>(f, d);
   return wholeResult(x.value * d.scale + d.literal,
-                     x.kind & d.literalKind);
+                     x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
 }
 
 // A Simple operand, its variable read by the kind it has.
@@ -124,14 +121,14 @@ template <WholeKind K>
   }
   const Whole x = wholeOf(v);
   return wholeResult(x.value * d.scale + d.literal,
-                     x.kind & d.literalKind);
+                     x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
 }
 
 // Reads operand d as a whole number.
 template <WholeKind K>
 [[gnu::always_inline]] inline Whole readWhole(Frame& f, const WholeOperand& d) {
   if constexpr (K == WholeKind::Literal) {
-    return Whole{d.literal, d.literalKind};
+    return Whole{d.literal, d.literalInteger ? kWholeInteger : kWholeLong};
   } else if constexpr (K == WholeKind::Nested) {
     return d.nested->whole(f);
   } else if constexpr (K == WholeKind::Simple) {
@@ -145,8 +142,6 @@ template <WholeKind K>
 template <opfast::Arith A, WholeKind L, WholeKind R>
 struct WholeOperation {
   WholeOperation(const WholeOperand& l, const WholeOperand& r) : left(l), right(r) {
-    left.settle();
-    right.settle();
     if constexpr (A == opfast::Arith::Mod && R == WholeKind::Literal) {
       modulus = opfast::FixedModulus(r.literal);
     }
@@ -218,7 +213,6 @@ class WholeArithNode final : public WholeArithBase {
                     : A == opfast::Arith::Sub ? -op_.right.literal
                                               : 0;
       out.literalInteger = op_.right.literalInteger;
-      out.settle();
       return true;
     }
     return false;
