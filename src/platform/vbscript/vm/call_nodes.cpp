@@ -374,6 +374,18 @@ Variant IndexNode::eval(Frame& f) {
   return fastIndex(f, v, args);
 }
 
+Whole IndexNode::evalWholeOr(Frame& f, Variant* spill) {
+  // An element read in place: a whole number is not copied at all.
+  if (const Variant* element = elementInPlace(f)) {
+    const Whole w = wholeOfValue(*element);
+    if (w.kind != kNotWhole) return w;
+    new (spill) Variant(*element);
+    return kNoWhole;
+  }
+  new (spill) Variant(eval(f));
+  return kNoWhole;
+}
+
 void IndexNode::assign(Frame& f, Variant v, bool isSet) {
   Variant* b = baseRef(f);
   if (!b) {

@@ -144,6 +144,7 @@ struct IndexNode final : ExprNode {
         args(std::move(a)),
         baseVariable(VariableSlot::of(*base, /*plainOnly=*/true)) {}
   Variant eval(Frame& f) override;
+  Whole evalWholeOr(Frame& f, Variant* spill) override;
   void assign(Frame& f, Variant v, bool isSet) override;
   void storeBack(Frame& f, Variant& v) override;
   // The element `a(i)` names in place, when a is a local, parameter or field holding an array

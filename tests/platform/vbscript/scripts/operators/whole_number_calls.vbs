@@ -181,3 +181,29 @@ leftValue = 40000
 rightValue = 2
 AssertEqual SumOverText(), "Long:40002", "a sum over text"
 AssertEqual SumOverFixedArray(), "13:kept", "a sum over an array declared with bounds"
+
+' Elements as both operands, read in place: the same values and subtypes as from calls.
+Function ElementSum(op, x, y)
+  Dim a(1), r
+  a(0) = x
+  a(1) = y
+  Select Case op
+    Case "+": r = a(0) + a(1)
+    Case "-": r = a(0) - a(1)
+    Case "*": r = a(0) * a(1)
+    Case "Mod": r = a(0) Mod a(1)
+    Case "\": r = a(0) \ a(1)
+  End Select
+  ElementSum = r
+End Function
+For Each row In rows
+  label = TypeName(row(1)) & " " & row(1) & " " & row(0) & " " & TypeName(row(2)) & " " & row(2)
+  got = ElementSum(row(0), row(1), row(2))
+  AssertEqual got, row(3), label & " (elements)"
+  AssertEqual VarType(got), row(4), label & " subtype (elements)"
+Next
+On Error Resume Next
+got = Empty
+got = ElementSum("Mod", 7, 0)
+AssertError 11, "Mod by an element holding 0"
+On Error GoTo 0
