@@ -11,7 +11,8 @@ namespace {
 template <opfast::Arith A, BinaryFn Slow>
 StmtNodePtr match(SourcePos p, std::int32_t slot, ExprNodePtr& value) {
   // The node class is final: a comparison of the type, not a search of the class tree.
-  if (typeid(*value) != typeid(EvaluatedArithNode<A, Slow>)) return nullptr;
+  const ExprNode& given = *value;
+  if (typeid(given) != typeid(EvaluatedArithNode<A, Slow>)) return nullptr;
   std::unique_ptr<EvaluatedArithNode<A, Slow>> node(
       static_cast<EvaluatedArithNode<A, Slow>*>(value.release()));
   return std::make_unique<AssignLocalArithNode<A, Slow>>(p, slot, std::move(node));
