@@ -46,6 +46,7 @@ void Compiler::compileProcedure(const ProcDecl& d, Procedure& p, ClassDef* cls) 
   scope_ = saved;
   p.numSlots = s.numSlots;
   p.numTemps = s.maxTemps;
+  p.finishFrame();
   for (const auto& [name, slot] : s.locals) p.localNames.emplace_back(name, slot);
   for (const auto& [name, es] : s.implicits) p.localNames.emplace_back(name, es.second);
 }

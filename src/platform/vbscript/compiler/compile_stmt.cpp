@@ -1,4 +1,5 @@
 #include "platform/vbscript/compiler/compiler_impl.hpp"
+#include "platform/vbscript/vm/assign_arith_node.hpp"
 #include "platform/vbscript/vm/assign_copy_node.hpp"
 #include "platform/vbscript/vm/operator_nodes.hpp"
 #include "platform/vbscript/vm/value_nodes.hpp"
@@ -144,6 +145,7 @@ StmtNodePtr Compiler::assignment(const AssignStmt& a) {
 
 StmtNodePtr Compiler::plainAssignment(SourcePos pos, ExprNodePtr target, ExprNodePtr value) {
   if (auto* local = dynamic_cast<LocalNode*>(target.get())) {
+    if (StmtNodePtr fused = assignLocalArith(pos, local->slot, value)) return fused;
     return std::make_unique<AssignLocalNode>(pos, local->slot, std::move(value));
   }
   if (auto* field = dynamic_cast<FieldNode*>(target.get())) {

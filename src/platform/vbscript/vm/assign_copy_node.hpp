@@ -7,23 +7,27 @@
 
 namespace vantorel::vbs {
 
-template <VariableSlot::Kind K>
+// K is the source's kind; T the target's when it is a local (a Function's result, `Fib = n`),
+// else None, the target's kind then asked at run time.
+template <VariableSlot::Kind K, VariableSlot::Kind T = VariableSlot::Kind::None>
 struct AssignCopyNode final : StmtNode {
   AssignCopyNode(SourcePos p, const VariableSlot& t, const VariableSlot& s, StmtNodePtr plain)
       : StmtNode(p), target(t), source(s), general(std::move(plain)) {}
   Flow exec(Frame& f) override {
-    Variant* dst = target.get(f);
+    Variant* dst = variableIn<T>(f, target);
     const Variant* src = variableIn<K>(f, source);
     if (dst && src && !src->isObject() && !src->isArray() && !dst->isArray()) [[likely]] {
-      if (plainValue(*dst)) {
+      if (plainValue(*dst)) [[likely]] {
         new (dst) Variant(*src);
       } else {
-        *dst = *src;
+        replace(*dst, *src);
       }
       return Flow::Normal;
     }
     return general->exec(f);
   }
+  // Kept out of exec, which then needs no stack frame of its own.
+  [[gnu::noinline]] static void replace(Variant& dst, const Variant& src) { dst = src; }
   VariableSlot target;
   VariableSlot source;  // of kind K
   StmtNodePtr general;  // the same assignment compiled the plain way

@@ -92,6 +92,16 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
 ArgShape ArgList::shape() const {
   if (count != 1) return ArgShape::Many;
   const ArgStep(&steps)[2] = items[0].steps;
+  if (steps[0] == ArgStep::Simple && steps[1] == ArgStep::Simple) {
+    switch (items[0].simple.variable) {
+      case WholeKind::Param:
+        return ArgShape::OneSimpleParam;
+      case WholeKind::Local:
+        return ArgShape::OneSimpleLocal;
+      default:
+        return ArgShape::OneSimple;
+    }
+  }
   if (steps[0] != ArgStep::Constant || steps[1] != ArgStep::Constant) return ArgShape::One;
   return items[0].constant->isString() ? ArgShape::OneText : ArgShape::OneConstant;
 }
@@ -150,6 +160,20 @@ template <ArgShape kShape>
     ref = &slot;
     return;
   }
+  if constexpr (isOneSimple(kShape)) {
+    // Arithmetic gives no array: nothing more to it than its value.
+    const Whole w = kShape == ArgShape::OneSimpleParam   ? simpleWholeOf<WholeKind::Param>(f, a.simple)
+                    : kShape == ArgShape::OneSimpleLocal ? simpleWholeOf<WholeKind::Local>(f, a.simple)
+                                                         : simpleWhole(f, a.simple);
+    if (w.kind != kNotWhole) [[likely]] {
+      new (&slot) Variant(wholeVariant(w));
+    } else {
+      new (&slot) Variant(a.expr->eval(f));
+    }
+    ++built;
+    ref = &slot;
+    return;
+  }
   ArgStep step = a.steps[byVal];
   // The commonest first: `n - 1`, a literal, a variable by reference.
   if (step == ArgStep::Simple) {
@@ -193,9 +217,10 @@ template <ArgShape kShape>
 
 }  // namespace
 
-template <bool kResult, ArgShape kShape, bool kSmall>
-[[gnu::always_inline]] inline auto ArgList::enter(Frame& f, Procedure& p, ScriptObject* me) const
-    -> std::conditional_t<kResult, Variant, void> {
+template <CallResult kResult, ArgShape kShape, bool kSmall>
+[[gnu::always_inline]] inline CallResultOf<kResult> ArgList::enter(Frame& f, Procedure& p,
+                                                                   ScriptObject* me,
+                                                                   Variant* spill) const {
   // The arguments are evaluated before anything of the call is checked, as a call through an
   // argument list does.
   // The parameters' slots are built by their arguments, each once.
@@ -211,7 +236,7 @@ template <bool kResult, ArgShape kShape, bool kSmall>
     passArgument<kShape>(f, list[0], 1, vals[0], refs[0], built);  // a copy cannot fail
   } else {
     try {
-      if constexpr (kShape == ArgShape::One) {
+      if constexpr (kShape == ArgShape::One || isOneSimple(kShape)) {
         passArgument<kShape>(f, list[0], byVal[0], vals[0], refs[0], built);
       } else {
         while (built != n) {
@@ -225,12 +250,25 @@ template <bool kResult, ArgShape kShape, bool kSmall>
     }
   }
   frame.run();
-  if constexpr (!kConstant) {
+  if constexpr (!kConstant && !isOneSimple(kShape)) {
     if (hasElements) [[unlikely]] {
       storeElementsBack(f, vals, byVal);
     }
   }
-  if constexpr (kResult) return p.retSlot >= 0 ? std::move(vals[p.retSlot]) : Variant();
+  if constexpr (kResult == CallResult::Value) {
+    return p.retSlot >= 0 ? std::move(vals[p.retSlot]) : Variant();
+  } else if constexpr (kResult == CallResult::Whole) {
+    // Read while the frame stands; a whole number leaves nothing in the slot to release.
+    if (p.retSlot >= 0) {
+      Variant& r = vals[p.retSlot];
+      const Whole w = wholeOf(&r);
+      if (w.kind != kNotWhole) return w;
+      new (spill) Variant(std::move(r));
+    } else {
+      new (spill) Variant();
+    }
+    return kNoWhole;
+  }
 }
 
 void ArgList::storeElementsBack(Frame& f, Variant* vals, const std::uint8_t* byVal) const {
@@ -239,28 +277,27 @@ void ArgList::storeElementsBack(Frame& f, Variant* vals, const std::uint8_t* byV
   }
 }
 
-template <bool kResult>
-auto ArgList::enterLarge(Frame& f, Procedure& p, ScriptObject* me) const
-    -> std::conditional_t<kResult, Variant, void> {
+template <CallResult kResult>
+CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, ScriptObject* me) const {
   return enter<kResult, ArgShape::Many, false>(f, p, me);
 }
 
 Variant ArgList::call(Frame& f, Procedure& p, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    return enterLarge<true>(f, p, me);
+    return enterLarge<CallResult::Value>(f, p, me);
   }
   // One argument, as recursion and most methods take, without the loop over them.
-  if (count == 1) return enter<true, ArgShape::One, true>(f, p, me);
-  return enter<true, ArgShape::Many, true>(f, p, me);
+  if (count == 1) return enter<CallResult::Value, ArgShape::One, true>(f, p, me);
+  return enter<CallResult::Value, ArgShape::Many, true>(f, p, me);
 }
 
 void ArgList::run(Frame& f, Procedure& p, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    enterLarge<false>(f, p, me);
+    enterLarge<CallResult::None>(f, p, me);
   } else if (count == 1) {
-    enter<false, ArgShape::One, true>(f, p, me);
+    enter<CallResult::None, ArgShape::One, true>(f, p, me);
   } else {
-    enter<false, ArgShape::Many, true>(f, p, me);
+    enter<CallResult::None, ArgShape::Many, true>(f, p, me);
   }
 }
 
@@ -335,6 +372,18 @@ Variant IndexNode::eval(Frame& f) {
   if (Variant* b = baseRef(f)) return fastIndex(f, *b, args);
   Variant v = base->eval(f);
   return fastIndex(f, v, args);
+}
+
+Whole IndexNode::evalWholeOr(Frame& f, Variant* spill) {
+  // An element read in place: a whole number is not copied at all.
+  if (const Variant* element = elementInPlace(f)) {
+    const Whole w = wholeOfValue(*element);
+    if (w.kind != kNotWhole) return w;
+    new (spill) Variant(*element);
+    return kNoWhole;
+  }
+  new (spill) Variant(eval(f));
+  return kNoWhole;
 }
 
 void IndexNode::assign(Frame& f, Variant v, bool isSet) {
@@ -413,6 +462,12 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
       return std::make_unique<Node<ArgShape::OneConstant>>(std::move(args)...);
     case ArgShape::OneText:
       return std::make_unique<Node<ArgShape::OneText>>(std::move(args)...);
+    case ArgShape::OneSimple:
+      return std::make_unique<Node<ArgShape::OneSimple>>(std::move(args)...);
+    case ArgShape::OneSimpleParam:
+      return std::make_unique<Node<ArgShape::OneSimpleParam>>(std::move(args)...);
+    case ArgShape::OneSimpleLocal:
+      return std::make_unique<Node<ArgShape::OneSimpleLocal>>(std::move(args)...);
     case ArgShape::Many:
       break;
   }
@@ -430,14 +485,22 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
 
 template <ArgShape kShape>
 Variant GlobalCallOne<kShape>::eval(Frame& f) {
-  if (Procedure* p = smallProcOfOne(*entry)) return args.enter<true, kShape, true>(f, *p, nullptr);
+  if (Procedure* p = smallProcOfOne(*entry)) return args.enter<CallResult::Value, kShape, true>(f, *p, nullptr);
   return GlobalCallNode::eval(f);
+}
+
+template <ArgShape kShape>
+Whole GlobalCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
+  if (Procedure* p = smallProcOfOne(*entry)) {
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, nullptr, spill);
+  }
+  return ExprNode::evalWholeOr(f, spill);
 }
 
 template <ArgShape kShape>
 void GlobalCallOne<kShape>::run(Frame& f) {
   if (Procedure* p = smallProcOfOne(*entry); p && p->retSlot < 0) {
-    args.enter<false, kShape, true>(f, *p, nullptr);
+    args.enter<CallResult::None, kShape, true>(f, *p, nullptr);
     return;
   }
   GlobalCallNode::run(f);
@@ -528,15 +591,24 @@ namespace {
 template <ArgShape kShape>
 Variant ClassCallOne<kShape>::eval(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
-  if (Procedure* p = smallProcOfOne(f, m)) return args.enter<true, kShape, true>(f, *p, f.me);
+  if (Procedure* p = smallProcOfOne(f, m)) return args.enter<CallResult::Value, kShape, true>(f, *p, f.me);
   return ClassCallNode::eval(f);
+}
+
+template <ArgShape kShape>
+Whole ClassCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
+  const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
+  if (Procedure* p = smallProcOfOne(f, m)) {
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, f.me, spill);
+  }
+  return ExprNode::evalWholeOr(f, spill);
 }
 
 template <ArgShape kShape>
 void ClassCallOne<kShape>::run(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m); p && p->retSlot < 0) {
-    args.enter<false, kShape, true>(f, *p, f.me);
+    args.enter<CallResult::None, kShape, true>(f, *p, f.me);
     return;
   }
   ClassCallNode::run(f);
@@ -659,7 +731,7 @@ Flow MemberCallStatement<K, kShape>::exec(Frame& f) {
   const Ref<Object> keep(so);  // the call may assign the variable
   if constexpr (kShape != ArgShape::Many) {
     if (CallFrame<>::fitsInline(*sub)) [[likely]] {
-      m.args.enter<false, kShape, true>(f, *sub, so);
+      m.args.enter<CallResult::None, kShape, true>(f, *sub, so);
       return Flow::Normal;
     }
   }

@@ -30,10 +30,30 @@ enum class ArgStep : std::uint8_t {
   Simple,            // a variable times or plus a literal (`n - 1`), computed in place
 };
 
+// What a call hands back: nothing (a Sub as a statement), the result's Variant, or the result
+// as a whole number in registers when it is one (else built in the caller's spill storage).
+enum class CallResult : std::uint8_t { None, Value, Whole };
+template <CallResult R>
+using CallResultOf = std::conditional_t<R == CallResult::None, void,
+                                        std::conditional_t<R == CallResult::Value, Variant, Whole>>;
+
 // What a call knows of its arguments when compiled, for the code that passes them: any number
 // (a loop), one of any kind, or one literal or constant, copied without asking its kind (and
-// OneText when it holds text, whose copy only counts a reference).
-enum class ArgShape : std::uint8_t { Many, One, OneConstant, OneText };
+// OneText when it holds text, whose copy only counts a reference), or one variable times or
+// plus a literal (`n - 1`), computed in place whichever way the parameter is passed (its
+// variable a parameter, a local, or of another kind asked when the call runs).
+enum class ArgShape : std::uint8_t {
+  Many,
+  One,
+  OneConstant,
+  OneText,
+  OneSimple,
+  OneSimpleParam,
+  OneSimpleLocal
+};
+constexpr bool isOneSimple(ArgShape s) {
+  return s == ArgShape::OneSimple || s == ArgShape::OneSimpleParam || s == ArgShape::OneSimpleLocal;
+}
 
 struct ArgList {
   struct Arg {
@@ -103,12 +123,13 @@ struct ArgList {
   friend struct ClassCallOne;
   // kShape: what the list is (shape()); kSmall: p's slots fit on the stack (the large frame
   // is apart, in enterLarge, so that the common calls neither allocate nor test for it).
-  template <bool kResult, ArgShape kShape, bool kSmall>
-  auto enter(Frame& f, Procedure& p, ScriptObject* me) const
-      -> std::conditional_t<kResult, Variant, void>;
-  template <bool kResult>
-  [[gnu::noinline]] auto enterLarge(Frame& f, Procedure& p, ScriptObject* me) const
-      -> std::conditional_t<kResult, Variant, void>;
+  // spill: where a CallResult::Whole call builds a result that is no whole number.
+  template <CallResult kResult, ArgShape kShape, bool kSmall>
+  CallResultOf<kResult> enter(Frame& f, Procedure& p, ScriptObject* me,
+                              Variant* spill = nullptr) const;
+  template <CallResult kResult>
+  [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p,
+                                                     ScriptObject* me) const;
   // After the call, while its frame stands: array elements passed to ByRef parameters get
   // what the callee left in their slots.
   [[gnu::noinline]] void storeElementsBack(Frame& f, Variant* vals,
@@ -123,6 +144,7 @@ struct IndexNode final : ExprNode {
         args(std::move(a)),
         baseVariable(VariableSlot::of(*base, /*plainOnly=*/true)) {}
   Variant eval(Frame& f) override;
+  Whole evalWholeOr(Frame& f, Variant* spill) override;
   void assign(Frame& f, Variant v, bool isSet) override;
   void storeBack(Frame& f, Variant& v) override;
   // The element `a(i)` names in place, when a is a local, parameter or field holding an array
@@ -164,6 +186,7 @@ struct GlobalCallOne final : GlobalCallNode {
   using GlobalCallNode::GlobalCallNode;
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
+  Whole evalWholeOr(Frame& f, Variant* spill) override;
 };
 
 // The node of name(args) for a module-level name: GlobalCallOne where it applies.
@@ -221,6 +244,7 @@ struct ClassCallOne final : ClassCallNode {
   using ClassCallNode::ClassCallNode;
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
+  Whole evalWholeOr(Frame& f, Variant* spill) override;
 };
 
 // The node of a call of a member of the class whose code is running: ClassCallOne where it

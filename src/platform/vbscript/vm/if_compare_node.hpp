@@ -19,9 +19,14 @@ struct IfElseCompareNode final : IfOneConditionNode {
         literal_(literal) {}
   Flow exec(Frame& f) override {
     if (f.resumeNext) return execBranches(f);
-    const Whole x = wholeOf(variableIn<K>(f, variable_));
+    // A local, parameter or field is always there; a module-level name only while a variable.
+    const Whole x = K == VariableSlot::Kind::Global ? wholeOf(variableIn<K>(f, variable_))
+                                                    : wholeOfValue(*variableIn<K>(f, variable_));
     const bool taken = x.kind != kNotWhole ? opfast::cmp<C>(x.value, literal_) : condition_.test(f);
-    return BlockNode::runSingle(f, taken ? thenOnly_ : elseOnly_);
+    // A call site for each side, each with its one target: the processor then predicts the
+    // condition alone, not which statement a shared site goes to.
+    if (taken) return BlockNode::runSingle(f, thenOnly_);
+    return BlockNode::runSingle(f, elseOnly_);
   }
 
  private:

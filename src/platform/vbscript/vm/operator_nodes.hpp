@@ -264,6 +264,20 @@ class HeldValue {
     engaged_ = true;
     return value();
   }
+  // The node's value as a whole number, else held here (kNotWhole).
+  [[gnu::always_inline]] Whole evaluateWhole(ExprNode& node, Frame& f) {
+    const Whole w = node.evalWholeOr(f, std::launder(reinterpret_cast<Variant*>(storage_)));
+    engaged_ = w.kind == kNotWhole;
+    return w;
+  }
+  // What evaluateWhole gave, as a Variant.
+  [[gnu::always_inline]] const Variant& held(const Whole& w) {
+    if (!engaged_) {
+      new (storage_) Variant(wholeVariant(w));
+      engaged_ = true;
+    }
+    return value();
+  }
 
  private:
   Variant& value() { return *std::launder(reinterpret_cast<Variant*>(storage_)); }
@@ -401,9 +415,45 @@ struct EvaluatedArithNode final : ExprNode {
   void evalInto(Frame& f, Variant& dst) override { compute(f, opfast::Into{dst}); }
   template <class Sink>
   [[gnu::always_inline]] typename Sink::Result compute(Frame& f, Sink sink) {
-    HeldValue ha, hb;
-    const Variant& a = ha.evaluate(*left, f);
-    const Variant& b = hb.evaluate(*right, f);
+    // Calls hand back a whole-number result in registers: no Variant for either operand, and
+    // nothing to release on this path.
+    alignas(Variant) unsigned char spill[sizeof(Variant)];
+    auto* const spilled = std::launder(reinterpret_cast<Variant*>(spill));
+    const Whole x = left->evalWholeOr(f, spilled);
+    if (x.kind == kNotWhole) [[unlikely]] {
+      return afterLeft(f, sink, spilled);
+    }
+    const Whole y = right->evalWholeOr(f, spilled);
+    std::int64_t r;
+    if (const std::uint64_t both = x.kind & y.kind;
+        both != kNotWhole && opfast::intOp<A>(x.value, y.value, r)) [[likely]] {
+      return sink.integer(r, both == kWholeInteger);
+    }
+    return afterRight(sink, x, y, spilled);
+  }
+  // The left operand was no whole number: it is in spilled, which this releases.
+  template <class Sink>
+  [[gnu::noinline]] typename Sink::Result afterLeft(Frame& f, Sink sink, Variant* spilled) {
+    Variant a;
+    a.swap(*spilled);
+    spilled->~Variant();
+    HeldValue hb;
+    const Whole y = hb.evaluateWhole(*right, f);
+    return opfast::arith<A, Slow>(a, hb.held(y), sink);
+  }
+  // The left operand x was a whole number, the right y one too (a division by zero) or in
+  // spilled, which this releases.
+  template <class Sink>
+  [[gnu::noinline]] static typename Sink::Result afterRight(Sink sink, const Whole& x,
+                                                            const Whole& y, Variant* spilled) {
+    const Variant a = wholeVariant(x);
+    Variant b;
+    if (y.kind == kNotWhole) {
+      b.swap(*spilled);
+      spilled->~Variant();
+    } else {
+      b = wholeVariant(y);
+    }
     return opfast::arith<A, Slow>(a, b, sink);
   }
   ExprNodePtr left, right;

@@ -53,6 +53,12 @@ bool ExprNode::test(Frame& f) {
   return conditionTrue(eval(f));
 }
 
+// Out of line: an operator over calls then asks its operands without first guessing this one.
+Whole ExprNode::evalWholeOr(Frame& f, Variant* spill) {
+  new (spill) Variant(eval(f));
+  return kNoWhole;
+}
+
 void ExprNode::evalInto(Frame& f, Variant& dst) {
   Variant v = eval(f);
   if (v.isObject()) v = letValue(std::move(v));

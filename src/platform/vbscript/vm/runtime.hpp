@@ -70,6 +70,23 @@ class ScriptAbort : public std::exception {
 // block makes of an If's condition answers it, to pass over the If's statement.
 enum class Flow : std::uint8_t { Normal, SkipNext, ExitDo, ExitFor, ExitProc };
 
+// A whole number in registers. kind is kNotWhole (value 0) when the operands do not allow
+// one, else kWholeLong or kWholeInteger; the Long bit is set in both, so the kinds of two
+// operands and-ed give the pair's: nothing, Long, or Integer when both are.
+struct Whole {
+  std::int64_t value;
+  std::uint64_t kind;
+};
+inline constexpr std::uint64_t kNotWhole = 0;
+inline constexpr std::uint64_t kWholeLong = 1;
+inline constexpr std::uint64_t kWholeInteger = 3;
+inline constexpr Whole kNoWhole{0, kNotWhole};
+// The Variant of a whole number.
+[[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
+  return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
+                                 : Variant(static_cast<std::int32_t>(w.value));
+}
+
 struct ExprNode {
   explicit ExprNode(SourcePos p) : pos(p) {}
   virtual ~ExprNode() = default;
@@ -94,6 +111,10 @@ struct ExprNode {
   virtual bool hasIntPath() const { return false; }
   // The node as whole-number arithmetic (whole_arith_node.hpp), asked when code is compiled.
   virtual const WholeArithBase* asWholeArith() const { return nullptr; }
+  // The value as a whole number when it is an Integer or a Long; anything else is built in
+  // spill (raw storage, built only then) and kind is kNotWhole. For operators over calls
+  // (`Fib(n - 1) + Fib(n - 2)`): a call's whole-number result comes back in registers.
+  virtual Whole evalWholeOr(Frame& f, Variant* spill);
   SourcePos pos;
 };
 using ExprNodePtr = std::unique_ptr<ExprNode>;
@@ -170,12 +191,20 @@ struct Procedure {
   std::vector<std::uint8_t> byVal;
   std::int32_t numSlots = 0;
   std::int32_t numTemps = 0;
+  // numSlots + numTemps and byVal.size(), read by every call (set by finishFrame()).
+  std::uint32_t frameSize = 0;
+  std::uint32_t paramCount = 0;
   std::int32_t retSlot = -1;
   BlockNode body;
   // For Execute and Eval in the procedure's scope: slot of each local name, and the parameters.
   std::vector<std::pair<std::u16string, std::int32_t>> localNames;
   std::vector<std::u16string> paramNames;
-  std::size_t numParams() const { return byVal.size(); }
+  std::size_t numParams() const { return paramCount; }
+  // Once its parameters, slots and temporaries are known.
+  void finishFrame() {
+    frameSize = static_cast<std::uint32_t>(numSlots + numTemps);
+    paramCount = static_cast<std::uint32_t>(byVal.size());
+  }
 };
 
 struct ModuleState {
@@ -361,7 +390,7 @@ class CallFrame {
  public:
   static constexpr std::size_t kInline = 8;
   static std::size_t slotsOf(const Procedure& p) {
-    return static_cast<std::size_t>(p.numSlots + p.numTemps);
+    return p.frameSize;
   }
   static bool fitsInline(const Procedure& p) { return slotsOf(p) <= kInline; }
 

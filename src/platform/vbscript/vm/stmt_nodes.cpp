@@ -189,14 +189,18 @@ Flow IfThenNode::exec(Frame& f) {
   return then_.run(f);
 }
 
+// Each side is run from a call site of its own: the processor then predicts the condition
+// alone, not which statement one shared call goes to.
 Flow IfElseOneNode::exec(Frame& f) {
   if (f.resumeNext) return execBranches(f);
-  return BlockNode::runSingle(f, condition_.test(f) ? thenOnly_ : elseOnly_);
+  if (condition_.test(f)) return BlockNode::runSingle(f, thenOnly_);
+  return BlockNode::runSingle(f, elseOnly_);
 }
 
 Flow IfElseNode::exec(Frame& f) {
   if (f.resumeNext) return execBranches(f);
-  return (condition_.test(f) ? then_ : elseBody).run(f);
+  if (condition_.test(f)) return then_.run(f);
+  return elseBody.run(f);
 }
 
 Flow IfGuardNode::exec(Frame& f) {

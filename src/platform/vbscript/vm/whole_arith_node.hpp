@@ -14,24 +14,6 @@
 
 namespace vantorel::vbs {
 
-// A whole number in registers. kind is kNotWhole (value 0) when the operands do not allow
-// one, else kWholeLong or kWholeInteger; the Long bit is set in both, so the kinds of two
-// operands and-ed give the pair's: nothing, Long, or Integer when both are.
-struct Whole {
-  std::int64_t value;
-  std::uint64_t kind;
-};
-inline constexpr std::uint64_t kNotWhole = 0;
-inline constexpr std::uint64_t kWholeLong = 1;
-inline constexpr std::uint64_t kWholeInteger = 3;
-inline constexpr Whole kNoWhole{0, kNotWhole};
-
-// The Variant of a whole number.
-[[gnu::always_inline]] inline Variant wholeVariant(const Whole& w) {
-  return w.kind == kWholeInteger ? Variant(static_cast<std::int16_t>(w.value))
-                                 : Variant(static_cast<std::int32_t>(w.value));
-}
-
 // What an operand of whole-number arithmetic is, fixed when compiled. Simple is a variable
 // times a literal plus a literal (`i * 3`, `n - 1`, `x + 1`) as the operand of another
 // operator: computed in place, its variable's kind asked at run time (branches the processor
@@ -85,11 +67,23 @@ template <WholeKind K>
   }
 }
 
-[[gnu::always_inline]] inline Whole wholeOf(const Variant* v) {
-  if (!v) return kNoWhole;
-  if (v->type() == VarType::Long) return Whole{v->longValue(), kWholeLong};
-  if (v->type() == VarType::Integer) return Whole{v->integerValue(), kWholeInteger};
+[[gnu::always_inline]] inline Whole wholeOfValue(const Variant& v) {
+  if (v.type() == VarType::Long) return Whole{v.longValue(), kWholeLong};
+  if (v.type() == VarType::Integer) return Whole{v.integerValue(), kWholeInteger};
   return kNoWhole;
+}
+[[gnu::always_inline]] inline Whole wholeOf(const Variant* v) {
+  return v ? wholeOfValue(*v) : kNoWhole;
+}
+// The variable of kind K as a whole number: a local, parameter or field is always there, a
+// module-level name only while it is a variable.
+template <WholeKind K>
+[[gnu::always_inline]] inline Whole wholeAt(Frame& f, const WholeOperand& d) {
+  if constexpr (K == WholeKind::Global) {
+    return wholeOf(wholeVariable<K>(f, d));
+  } else {
+    return wholeOfValue(*wholeVariable<K>(f, d));
+  }
 }
 
 // r as the result of an operator whose operands' kinds and-ed are both.
@@ -99,8 +93,16 @@ template <WholeKind K>
   return Whole{r, integer ? kWholeInteger : kWholeLong};
 }
 
-// A Simple operand: its variable, read by the kind it has, times scale plus literal. Both
+// A Simple operand whose variable is of kind K: the variable times scale plus literal. Both
 // are Integers or Longs, so the result fits 64 bits; its range is tested as for any operator.
+template <WholeKind K>
+[[gnu::always_inline]] inline Whole simpleWholeOf(Frame& f, const WholeOperand& d) {
+  const Whole x = wholeAt<K>(f, d);
+  return wholeResult(x.value * d.scale + d.literal,
+                     x.kind & (d.literalInteger ? kWholeInteger : kWholeLong));
+}
+
+// A Simple operand, its variable read by the kind it has.
 [[gnu::always_inline]] inline Whole simpleWhole(Frame& f, const WholeOperand& d) {
   const Variant* v;
   switch (d.variable) {
@@ -132,7 +134,7 @@ template <WholeKind K>
   } else if constexpr (K == WholeKind::Simple) {
     return simpleWhole(f, d);
   } else {
-    return wholeOf(wholeVariable<K>(f, d));
+    return wholeAt<K>(f, d);
   }
 }
 
