@@ -60,7 +60,9 @@ constexpr std::int32_t kParamNotFound = static_cast<std::int32_t>(0x80020004u);
 namespace detail {
 // The empty string is stored as a null rep, so that the many empty settings of a model cost
 // no allocation. Its text is read inline: comparisons and joins meet empty text all the time.
-inline constinit const std::u16string kEmptyText{};
+// (GCC initialises it as a constant; constinit is not used because Clang, which the checks
+// run, cannot evaluate libstdc++'s empty string so.)
+inline const std::u16string kEmptyText{};
 inline const std::u16string& emptyString() noexcept {
   return kEmptyText;
 }
