@@ -62,7 +62,7 @@ class StringWriter final : public pugi::xml_writer {
 // What pugixml takes as written though a well-formed document cannot hold it (well_formed.hpp);
 // where the bytes are no UTF-8, it is looked for in their UTF-8 form (when their mark or
 // declaration names their encoding) and placed by line and column only.
-Expected<> markupFault(std::string_view bytes, pugi::xml_encoding used, bool fragment) {
+Expected<> checkMarkup(std::string_view bytes, pugi::xml_encoding used, bool fragment) {
   std::string converted;
   std::string_view utf8 = bytes;
   if (used != pugi::encoding_utf8) {
@@ -102,19 +102,19 @@ Expected<> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode, Enc
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), parseOptions(mode), pugiEncoding(encoding));
   if (result) {
-    Expected<> fault = markupFault(bytes, result.encoding, mode == ReadMode::NormalisedFragment);
-    if (!fault) doc.reset();
-    return fault;
+    Expected<> checked = checkMarkup(bytes, result.encoding, mode == ReadMode::NormalisedFragment);
+    if (!checked) doc.reset();
+    return checked;
   }
   doc.reset();
   Failure failure{.text = fromUtf8(result.description())};
   if (result.encoding == pugi::encoding_utf8) {
     const TextPosition at = positionOf(bytes, result.offset);
     // pugixml may point one past the end of a truncated text.
-    failure.place = {
-        .line = at.line,
-        .column = at.column,
-        .offset = std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(bytes.size()))};
+    const auto end = static_cast<std::ptrdiff_t>(bytes.size());
+    failure.place = {.line = at.line,
+                     .column = at.column,
+                     .offset = std::min<std::ptrdiff_t>(result.offset, end)};
   }
   return failure;
 }
