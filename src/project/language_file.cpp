@@ -105,8 +105,7 @@ Expected<LanguageFileHeader> parseLanguageFileHeader(std::string_view bytes) {
 }
 
 Expected<LanguageFileHeader> readLanguageFileHeader(std::u16string_view path) {
-  Expected<std::string> bytes =
-      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  Expected<std::string> bytes = fs::readFile(path);
   if (!bytes) return Failure{u"cannot read \"" + std::u16string(path) + u"\""};
   Expected<LanguageFileHeader> header = parseLanguageFileHeader(*bytes);
   if (!header) header.failure().place.file = std::u16string(path);

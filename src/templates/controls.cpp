@@ -49,8 +49,7 @@ bool AGPControls::LoadControls(const std::u16string& file) {
 
 Expected<> AGPControls::loadControlFile(const std::u16string& file) {
   loadWarnings_.clear();
-  const Expected<std::string> bytes =
-      file.empty() ? Expected<std::string>(Failure{}) : fs::readFile(file);
+  const Expected<std::string> bytes = fs::readFile(file);
   if (!bytes) return unloadable(file + u": the file cannot be read");
   xml::Document doc;
   if (Expected<> parsed = xml::parseBuffer(doc, *bytes, xml::ReadMode::ExactWithProlog); !parsed) {

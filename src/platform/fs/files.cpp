@@ -265,6 +265,7 @@ bool folderExists(std::u16string_view path) {
 }
 
 Expected<std::string> readFile(std::u16string_view path) {
+  if (path.empty()) return fileFailure("read", path, ENOENT);
   const int fd = openRetrying(toNative(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fileFailure("read", path, errno);
   std::string bytes;

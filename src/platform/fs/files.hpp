@@ -25,7 +25,7 @@ bool fileExists(std::u16string_view path);
 bool folderExists(std::u16string_view path);
 
 // Whole-file read; fails ("cannot read PATH: Is a directory") with the system's reason when the
-// file is missing or cannot be read.
+// file is missing (an empty path names none) or cannot be read.
 Expected<std::string> readFile(std::u16string_view path);
 // The same failure without reading the file: at most one byte, without waiting (a pipe with no
 // writer would wait for one).

@@ -15,8 +15,7 @@ constexpr std::size_t kWindow = std::size_t{4} << 20;
 Expected<> StreamedText::open(std::u16string_view path) {
   // Read, not mapped: a mapped file that another program shortens while it is read would end
   // the process with SIGBUS instead of a refused load.
-  Expected<std::string> read =
-      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  Expected<std::string> read = fs::readFile(path);
   if (!read) return Failure{.text = u"the file cannot be read", .number = kUnreadableText};
   read_ = std::move(*read);
   Expected<std::string_view> text = viewAsUtf8(read_, converted_);

@@ -120,8 +120,7 @@ Expected<> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode, Enc
 }
 
 Expected<> parseFile(Document& doc, std::u16string_view path, ReadMode mode, Encoding encoding) {
-  Expected<std::string> bytes =
-      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(path);
+  Expected<std::string> bytes = fs::readFile(path);
   Expected<> parsed;
   if (bytes) {
     parsed = parseBuffer(doc, *bytes, mode, encoding);

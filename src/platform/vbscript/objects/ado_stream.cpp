@@ -180,8 +180,8 @@ void AdoStream::SetEOS() {
 
 void AdoStream::LoadFromFile(const std::u16string& path) {
   requireOpen();
-  Expected<std::string> content =
-      path.empty() ? Expected<std::string>(Failure{}) : fs::readFile(fso::absolutePath(path));
+  // An empty name names no file, not the current folder.
+  Expected<std::string> content = fs::readFile(path.empty() ? path : fso::absolutePath(path));
   if (!content) raiseAdo(adoerr::kOpeningFile);
   bytes_ = std::move(*content);
   position_ = 0;
