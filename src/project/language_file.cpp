@@ -18,14 +18,6 @@ namespace vantorel {
 
 namespace {
 
-// Placed as the text decoder places its faults: columns counted in characters.
-Failure placedAt(std::string_view text, std::ptrdiff_t offset, std::u16string what) {
-  const xml::TextPosition at = xml::positionOf(text, offset, xml::ColumnUnit::Character);
-  Failure failure{.text = std::move(what)};
-  failure.place = {.line = at.line, .column = at.column};
-  return failure;
-}
-
 // What pugixml lets through but a DOM parser refuses: text or a second element beside the
 // root, and an attribute given twice on one element.
 Expected<> checkStructure(const xml::Document& doc) {
@@ -86,7 +78,9 @@ Expected<> loadLanguageDocument(std::string_view bytes, xml::Document& doc) {
       xml::parseBuffer(doc, *text, xml::ReadMode::NormalisedFragment, xml::Encoding::Utf8);
   if (!loaded) {
     Failure& fault = loaded.failure();
-    loaded = placedAt(*text, fault.place.offset, std::move(fault.text));
+    // Placed as the text decoder places its faults: columns counted in characters.
+    loaded = xml::failureAt(*text, fault.place.offset, std::move(fault.text),
+                            xml::ColumnUnit::Character);
   } else {
     loaded = checkStructure(doc);
   }

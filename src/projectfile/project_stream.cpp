@@ -34,10 +34,7 @@ enum class KeptPart { CustomScript, Extension, Menu };
 }  // namespace
 
 Failure ProjectFileStream::failure(std::u16string description, std::size_t offset) const {
-  const xml::TextPosition at = xml::positionOf(text_->text(), static_cast<std::ptrdiff_t>(offset));
-  Failure f{.text = std::move(description)};
-  f.place = {.line = at.line, .column = at.column};
-  return f;
+  return xml::failureAt(text_->text(), static_cast<std::ptrdiff_t>(offset), std::move(description));
 }
 
 Event ProjectFileStream::next(Expected<>& failed) {

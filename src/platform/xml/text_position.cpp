@@ -27,6 +27,14 @@ std::u16string positionText(std::string_view utf8, std::ptrdiff_t offset, Column
   return u"line " + toU16(at.line) + u", column " + toU16(at.column);
 }
 
+Failure failureAt(std::string_view utf8, std::ptrdiff_t offset, std::u16string what,
+                  ColumnUnit unit) {
+  const TextPosition at = positionOf(utf8, offset, unit);
+  Failure failure{.text = std::move(what)};
+  failure.place = {.line = at.line, .column = at.column};
+  return failure;
+}
+
 std::u16string placeText(std::string_view utf8, std::ptrdiff_t offset, ColumnUnit unit) {
   const TextPosition at = positionOf(utf8, offset, unit);
   return toU16(at.line) + u":" + toU16(at.column);

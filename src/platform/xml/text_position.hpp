@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
 namespace vantorel::xml {
@@ -20,6 +21,10 @@ struct TextPosition {
 // Offsets beyond the text count as its end, negative ones as its start.
 TextPosition positionOf(std::string_view utf8, std::ptrdiff_t offset,
                         ColumnUnit unit = ColumnUnit::Utf16);
+// A failure of what the text says, placed by the line and column of the offset (its own offset
+// left for the caller, who knows what the text's offsets count in).
+Failure failureAt(std::string_view utf8, std::ptrdiff_t offset, std::u16string what,
+                  ColumnUnit unit = ColumnUnit::Utf16);
 // "line L, column C", for a message that names no file.
 std::u16string positionText(std::string_view utf8, std::ptrdiff_t offset,
                             ColumnUnit unit = ColumnUnit::Utf16);

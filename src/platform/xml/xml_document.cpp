@@ -75,9 +75,8 @@ Expected<> checkMarkup(std::string_view bytes, pugi::xml_encoding used, bool fra
   }
   const std::optional<MarkupFault> fault = firstMarkupFault(utf8, fragment);
   if (!fault) return {};
-  const TextPosition position = positionOf(utf8, static_cast<std::ptrdiff_t>(fault->offset));
-  Failure failure{.text = fromUtf8(fault->description)};
-  failure.place = {.line = position.line, .column = position.column};
+  Failure failure = failureAt(utf8, static_cast<std::ptrdiff_t>(fault->offset),
+                              fromUtf8(fault->description));
   if (used == pugi::encoding_utf8) {
     failure.place.offset = utf8.data() - bytes.data() + static_cast<std::ptrdiff_t>(fault->offset);
   }
@@ -107,15 +106,12 @@ Expected<> parseBuffer(Document& doc, std::string_view bytes, ReadMode mode, Enc
     return checked;
   }
   doc.reset();
-  Failure failure{.text = fromUtf8(result.description())};
-  if (result.encoding == pugi::encoding_utf8) {
-    const TextPosition at = positionOf(bytes, result.offset);
-    // pugixml may point one past the end of a truncated text.
-    const auto end = static_cast<std::ptrdiff_t>(bytes.size());
-    failure.place = {.line = at.line,
-                     .column = at.column,
-                     .offset = std::min<std::ptrdiff_t>(result.offset, end)};
-  }
+  std::u16string description = fromUtf8(result.description());
+  if (result.encoding != pugi::encoding_utf8) return Failure{.text = std::move(description)};
+  Failure failure = failureAt(bytes, result.offset, std::move(description));
+  // pugixml may point one past the end of a truncated text.
+  failure.place.offset =
+      std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(bytes.size()));
   return failure;
 }
 

@@ -51,9 +51,9 @@ Failure encodingFault(std::u16string text) {
 
 Failure at(std::string_view text, std::size_t offset, std::u16string what) {
   const auto where = static_cast<std::ptrdiff_t>(offset);
-  const TextPosition position = positionOf(text, where, ColumnUnit::Character);
-  Failure failure = encodingFault(std::move(what));
-  failure.place = {.line = position.line, .column = position.column, .offset = where};
+  Failure failure = failureAt(text, where, std::move(what), ColumnUnit::Character);
+  failure.number = kEncodingFault;
+  failure.place.offset = where;
   return failure;
 }
 
