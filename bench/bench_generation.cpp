@@ -29,6 +29,7 @@
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/database.hpp"
@@ -367,7 +368,7 @@ BENCHMARK(BM_GenerateWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Regenerate(benchmark::State& state) {
   Fixture& f = fixture();
   const auto backups = [](const char16_t* on) {
-    SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"BackupFile"), 1,
+    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"BackupFile"), 1,
                 Variant(on));
   };
   f.clearSite();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
@@ -132,9 +133,8 @@ int main(int argc, char** argv) {
   setenv("VANTOREL_HOME", home.string().c_str(), 1);
   const std::filesystem::path user = home / "usercode.vbs";
   std::ofstream(user, std::ios::binary) << vantorel::toUtf8(vantorel::userCode());
-  vantorel::projectContext().formProductStrings();
   vantorel::SetRegValue(
-      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::projectContext().generalKey),
+      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::installation().generalKey),
       vantorel::Variant(u"USERCODE"), 1, vantorel::Variant(vantorel::fromUtf8(user.string())));
   const int rc = vantorel::bench::runWithRatios(argc, argv,
                                                 {{"BM_TemplateLines", "BM_CppLines", 10.0},

@@ -2,6 +2,7 @@
 
 #include "foundation/captions.hpp"
 #include "foundation/custom_settings.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -46,18 +47,17 @@ void requireName(const std::u16string& name) {
 
 AGP::AGP() {
   InitProjProperties();
-  projectContext().formProductStrings();
   fullVersion_ = fullVersion();
   scriptExt_ = u"asp";
 
   const Variant languageFolder =
-      GetRegValue(u"HKCU", projectContext().generalKey, u"LanguageFolder");
+      GetRegValue(u"HKCU", installation().generalKey, u"LanguageFolder");
   CopyDefaultSettings(!toString(languageFolder).empty());
 
   projectContext().extensionsFolder =
-      toString(GetRegValue(u"HKCU", projectContext().extensionsKey, u"SourceFolder"));
+      toString(GetRegValue(u"HKCU", installation().extensionsKey, u"SourceFolder"));
   const std::u16string templateFile =
-      toString(GetRegValue(u"HKCU", projectContext().projectKey, u"Template"));
+      toString(GetRegValue(u"HKCU", installation().projectKey, u"Template"));
   if (const auto name = lastPathElement(templateFile)) {
     projectContext().templateName = *name;
     projectContext().templateFile = templateFile;
@@ -81,7 +81,7 @@ AGP::AGP() {
     return;
   }
   projectContext().userDataFolder =
-      fs::joinPath(documents, StripSpacesAndSlashes(projectContext().productName));
+      fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
   MakeFolderPath(projectContext().userDataFolder);
   MakeBackupAndReportFolders(projectContext().userDataFolder);
 }

@@ -3,6 +3,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/value_conversion.hpp"
@@ -33,22 +34,22 @@ void AGP::LoadDefault() {
     if (record.regSave) rows.push_back({slot, record.name, record.dataType});
   });
   for (const Row& row : rows) {
-    bag.setValue(row.slot, ConvertSetting(Variant(regText(projectContext().projectKey, row.name)),
+    bag.setValue(row.slot, ConvertSetting(Variant(regText(installation().projectKey, row.name)),
                                           Variant(row.dataType)));
   }
 
-  projectContext().languageFolderPath = regText(projectContext().generalKey, u"LanguageFolder");
+  projectContext().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
   backupFileFlag_ = toBool(ConvertSetting(
-      Variant(regText(projectContext().generalKey, u"BackupFile")), Variant(u"Boolean")));
+      Variant(regText(installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
   copyDateFormatSetting(bag);
-  userCodePath_ = regText(projectContext().generalKey, u"USERCODE");
+  userCodePath_ = regText(installation().generalKey, u"USERCODE");
   projectContext().scriptEngineTimeout = toLong(ConvertSetting(
-      Variant(regText(projectContext().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
+      Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
 
   applyProjectFixedValues(bag);
 
   const std::int16_t threshold =
-      toInteger(GetRegValue(u"HKCU", projectContext().generalKey, u"UnloadThresholdCount"));
+      toInteger(GetRegValue(u"HKCU", installation().generalKey, u"UnloadThresholdCount"));
   unloadThreshold_ = threshold < 1 ? static_cast<std::int16_t>(20) : threshold;
 }
 
@@ -56,9 +57,9 @@ void AGP::CopyDefaultSettings(bool missingOnly) {
   RegistryBatch batch(projectContext().registry);
   // The advanced filters were copied first, whole, before any general value existed; a user who
   // has removed some of them must not get them back.
-  if (!missingOnly) CopyRegistryKey(projectContext().advancedFiltersKey, false);
-  CopyRegistryKey(projectContext().settingsKey, missingOnly);
-  CopyRegistryKey(projectContext().extensionsKey, missingOnly);
+  if (!missingOnly) CopyRegistryKey(installation().advancedFiltersKey, false);
+  CopyRegistryKey(installation().settingsKey, missingOnly);
+  CopyRegistryKey(installation().extensionsKey, missingOnly);
   // A store that cannot be written is not reported: the user's copy simply lacks the values.
   try {
     batch.commit();

@@ -1,6 +1,7 @@
 #include "extensions/code_base.hpp"
 
 #include "foundation/captions.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
@@ -101,7 +102,7 @@ CodeBaseRead ReadCodeBase(std::string_view bytes, std::u16string_view file) {
   }
   const xml::Node root = doc.document_element();
   const std::u16string expected =
-      toLower(StripSpacesAndSlashes(projectContext().productName)) + u".codebase";
+      toLower(StripSpacesAndSlashes(installation().productName)) + u".codebase";
   if (!root || toLower(baseName(root)) != expected) {
     result.error = kInvalid;
     result.detail = u"the root element is not " + expected;

@@ -8,6 +8,7 @@
 #include "extensions/extensions.hpp"
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "generator/control_conditions.hpp"
@@ -225,7 +226,7 @@ Variant GetExtDefault(AGP& /*proj*/, const std::u16string& extName, const std::u
 void LoadExtensions(AGP& proj) {
   cRegistry registry;
   registry.ClassKey(kHkeyCurrentUser);
-  registry.SectionKey(projectContext().extensionsKey);
+  registry.SectionKey(installation().extensionsKey);
   std::vector<std::u16string> subkeys;
   std::int32_t count = 0;
   try {
@@ -241,7 +242,7 @@ void LoadExtensions(AGP& proj) {
     }
   };
   for (const std::u16string& subkey : subkeys) {
-    const std::u16string key = projectContext().extensionsKey + u"\\" + subkey;
+    const std::u16string key = installation().extensionsKey + u"\\" + subkey;
     AddExtension(proj, value(key, u"Name"), value(key, u"Template"), value(key, u"XmlFile"));
   }
 }

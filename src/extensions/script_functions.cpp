@@ -4,7 +4,7 @@
 #include "extensions/code_base.hpp"
 #include "extensions/custom_scripts.hpp"
 #include "fields/fields.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "generator/output_formatting.hpp"
 #include "model/database.hpp"
@@ -74,7 +74,7 @@ std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
   std::u16string path;
   try {
     path = toString(
-        GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"CodeBase")));
+        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
   } catch (const AutomationError&) {
     return {};
   }

@@ -1,7 +1,7 @@
 #include "fields/field.hpp"
 
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
 #include "foundation/setting_members.hpp"
@@ -12,7 +12,7 @@
 namespace vantorel {
 
 AGPField::AGPField() {
-  loadRegistryDefaults(properties(), projectContext().fieldKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(properties(), installation().fieldKey, MissingDefault::TypedZero);
 }
 
 const SettingCatalog& AGPField::catalog() {

@@ -2,14 +2,11 @@
 #include "foundation/project_context.hpp"
 #include "foundation/custom_settings.hpp"
 #include "foundation/keyword_list.hpp"
-#include "foundation/product.hpp"
 #include "foundation/status.hpp"
 
 namespace vantorel {
 
-ProjectContext::ProjectContext() {
-  formProductStrings();
-}
+ProjectContext::ProjectContext() = default;
 
 ProjectContext::~ProjectContext() {
   // The shared objects go first, one by one, while everything they may reach as they go is
@@ -22,28 +19,6 @@ ProjectContext::~ProjectContext() {
   keywords = nullptr;
   settings = nullptr;
   status = nullptr;
-}
-
-void ProjectContext::formProductStrings() {
-  techName = Variant(u"ASP");
-  projectFileExt = u"vtp";
-  productCode = u"VTX";
-  productName = kProductName;
-  shortVersion = vantorel::shortVersion();
-  templateVersion = shortVersion;
-  const std::u16string root = u"Software\\" + productName + u"\\" + shortVersion;
-  settingsKey = root + u"\\Settings";
-  generalKey = settingsKey + u"\\General";
-  projectKey = settingsKey + u"\\Project";
-  databaseKey = settingsKey + u"\\Database";
-  tableKey = settingsKey + u"\\Table";
-  chartKey = settingsKey + u"\\Chart";
-  trendlineKey = settingsKey + u"\\Trendline";
-  fieldKey = settingsKey + u"\\Field";
-  advancedFiltersKey = root + u"\\AdvancedFilters";
-  extensionsKey = root + u"\\Extensions";
-  odbcIniKey = u"Software\\ODBC\\ODBC.INI";
-  odbcInstIniKey = u"Software\\ODBC\\ODBCINST.INI";
 }
 
 ProjectContext& projectContext() {

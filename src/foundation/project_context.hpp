@@ -1,10 +1,8 @@
 #pragma once
-// The state a thread's project work shares: product and version strings, the registry keys of
-// the per-user configuration, the working folders, the values the loaders leave for the model,
-// the text of the last failure (the project object's ProjErr), and the settings the shared
-// procedures work with (template lookup, code page, registry access). One object
-// per thread, made on first use with the product strings formed, so that objects made without
-// a project object still find their defaults.
+// The state a thread's project work shares: the working folders, the values the loaders leave
+// for the model, the text of the last failure (the project object's ProjErr), and the settings
+// the shared procedures work with (template lookup, code page, registry access). One object per
+// thread, made on first use.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,25 +26,15 @@ class ProjectContext {
   ProjectContext(const ProjectContext&) = delete;
   ProjectContext& operator=(const ProjectContext&) = delete;
 
-  // Forms the product, version and key strings from the product's own identity, as every
-  // project object's start-up does.
-  void formProductStrings();
-
   // Text of the last failure; empty means none. Set at the project object's entry points.
   std::u16string lastErrorText;
   // The caption of the running load's or unload's progress display (the phase, "...").
   std::u16string statusText;
 
-  std::u16string productName, projectFileExt, productCode, shortVersion, templateVersion,
-      templateName;
+  std::u16string templateName;
   // The template file templateName was taken from; its working folders are keyed by this full
   // path (TemplateWorkName), so that two sets of one name never share a cache.
   std::u16string templateFile;
-  Variant techName;
-
-  // Registry key paths below HKEY_CURRENT_USER.
-  std::u16string settingsKey, generalKey, projectKey, databaseKey, tableKey, chartKey, trendlineKey,
-      fieldKey, advancedFiltersKey, extensionsKey, odbcIniKey, odbcInstIniKey;
 
   std::u16string myDocumentsFolder, userDataFolder, backupFolder, reportFolder, extensionsFolder;
   // The last destination written through the project's Destination property.

@@ -6,8 +6,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/question.hpp"
 #include "generator/generation_run.hpp"
@@ -147,7 +147,7 @@ StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* cop
       run.notify(Notice{u"Database Folder " + inQuotes(folder) +
                             u" not created! Database will not be copied. Make sure you set up "
                             u"the correct database path for the " +
-                            toString(projectContext().techName) + u" scripts to work correctly!",
+                            installation().techName + u" scripts to work correctly!",
                         productTitle(), ui::Icon::Exclamation});
       return {};
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/question.hpp"
@@ -273,7 +274,7 @@ class Driver {
 
   bool checkVersion() {
     const std::u16string& version = run_.templateControls->ProdVersion();
-    const int verdict = CompareTemplateVersion(version, projectContext().shortVersion);
+    const int verdict = CompareTemplateVersion(version, installation().shortVersion);
     if (verdict > 0) {
       return end(productTitle() + u": Template version (" + version +
                  u") newer than software version (" + proj_.FullVersion() +
@@ -281,7 +282,7 @@ class Driver {
     }
     if (verdict < 0) {
       return end(productTitle() + u": Template version (" + version +
-                 u") older than minimum required (" + projectContext().shortVersion +
+                 u") older than minimum required (" + installation().shortVersion +
                  u")! Generation aborted!");
     }
     return true;
@@ -290,7 +291,7 @@ class Driver {
   // The user's code base, for the templates' snippets; a bad file keeps the last good one.
   void loadCodeBase() {
     const std::u16string path = toString(
-        GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"CodeBase")));
+        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
     GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
     if (extensions && !path.empty() && fs::fileExists(path)) extensions->loadCodeBase(path);
   }
@@ -349,7 +350,7 @@ class Driver {
 
   void readUserOptions() {
     const auto general = [](std::u16string_view name) {
-      return GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(name));
+      return GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name));
     };
     proj_.setBackupFileFlag(toBool(ConvertSetting(general(u"BackupFile"), Variant(u"Boolean"))));
     projectContext().scriptEngineTimeout =
@@ -485,7 +486,7 @@ class Driver {
   }
 
   void generate() {
-    OpenPhase(run_, u" - Generating " + toString(projectContext().techName) + u" Scripts...", 3,
+    OpenPhase(run_, u" - Generating " + installation().techName + u" Scripts...", 3,
               false);
     // Nothing is made for a run that did not pass validation.
     if (!run_.failure) CreateOutputFolders(run_);
@@ -571,7 +572,7 @@ std::u16string TemplateUnpackFailure(const std::u16string& cause) {
 void DefaultHeaderLogo(AGP& proj) {
   if (!projectSettingText(proj, u"HeaderLogo").empty()) return;
   const Variant logo =
-      GetRegValue(Variant(u"HKCU"), Variant(projectContext().projectKey), Variant(u"HeaderLogo"));
+      GetRegValue(Variant(u"HKCU"), Variant(installation().projectKey), Variant(u"HeaderLogo"));
   proj.SetV(u"HeaderLogo", Variant(toString(logo)));
 }
 

@@ -4,7 +4,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -40,7 +40,7 @@ std::u16string settingValueText(const AGProperties& bag, std::u16string_view nam
 
 std::u16string userGeneralText(std::u16string_view name) {
   try {
-    return textOf(GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey),
+    return textOf(GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
                               Variant(std::u16string(name))));
   } catch (const std::exception&) {
     return {};

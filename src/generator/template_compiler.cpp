@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -39,7 +40,7 @@ namespace {
 constexpr std::u16string_view kCrLf = u"\r\n";
 
 bool userOption(std::u16string_view name) {
-  const Variant value = GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey),
+  const Variant value = GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
                                     Variant(std::u16string(name)));
   return toBool(ConvertSetting(value, Variant(u"Boolean")));
 }

@@ -1,6 +1,6 @@
 #include "model/chart.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
 #include "foundation/setting_members.hpp"
@@ -54,7 +54,7 @@ const SettingCatalog& chartCatalog() {
 }
 
 AGPChart::AGPChart() {
-  loadRegistryDefaults(properties(), projectContext().chartKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(properties(), installation().chartKey, MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPChart::classInfo() const noexcept {

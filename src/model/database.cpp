@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
@@ -58,7 +59,7 @@ const SettingCatalog& databaseCatalog() {
 static_assert(kSecuParentUserIDFld + 1 == 30);
 
 AGPDatabase::AGPDatabase() {
-  loadRegistryDefaults(properties(), projectContext().databaseKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(properties(), installation().databaseKey, MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPDatabase::classInfo() const noexcept {

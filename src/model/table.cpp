@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
 #include "foundation/setting_members.hpp"
@@ -85,7 +85,7 @@ const SettingCatalog& tableCatalog() {
 static_assert(kTblShowBlankListPage + 1 == 64);
 
 AGPTable::AGPTable() {
-  loadRegistryDefaults(properties(), projectContext().tableKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(properties(), installation().tableKey, MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPTable::classInfo() const noexcept {

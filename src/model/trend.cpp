@@ -1,6 +1,6 @@
 #include "model/trend.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/model_items.hpp"
@@ -29,7 +29,7 @@ const SettingCatalog& trendCatalog() {
 static_assert(kTrendAlpha + 1 == 11);
 
 AGPTrend::AGPTrend() {
-  loadRegistryDefaults(properties(), projectContext().trendlineKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(properties(), installation().trendlineKey, MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPTrend::classInfo() const noexcept {

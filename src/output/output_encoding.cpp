@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -73,7 +73,7 @@ std::string utf8WithMark(std::u16string_view text) {
 
 bool utf8OutputChosen() {
   const Variant value = ConvertSetting(
-      GetRegValue(u"HKCU", projectContext().generalKey, u"UTF8Project"), Variant(u"Boolean"));
+      GetRegValue(u"HKCU", installation().generalKey, u"UTF8Project"), Variant(u"Boolean"));
   try {
     return toBool(value);
   } catch (const AutomationError&) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/captions.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/user_folders.hpp"
@@ -39,7 +40,7 @@ std::u16string InitAppFolders(const std::u16string& templateFileName,
   // Without a documents folder the working folders would land in the file system's root.
   if (documents.empty()) return {};
   projectContext().userDataFolder =
-      fs::joinPath(documents, StripSpacesAndSlashes(projectContext().productName));
+      fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
   MakeBackupAndReportFolders(projectContext().userDataFolder);
   projectContext().userDataFolder = fs::joinPath(projectContext().userDataFolder, u"Templates");
   MakeFolderPath(projectContext().userDataFolder);

@@ -1,6 +1,6 @@
 #include "projectfile/project_backups.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/template_lookup.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -77,7 +77,7 @@ Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& back
 }
 
 std::int16_t maxProjectBackupCount() {
-  const Variant value = GetRegValue(u"HKCU", projectContext().generalKey, u"MaxProjectBackupCount");
+  const Variant value = GetRegValue(u"HKCU", installation().generalKey, u"MaxProjectBackupCount");
   std::int16_t count = 0;
   try {
     count = toInteger(value);

@@ -5,6 +5,7 @@
 
 #include "agp/agp.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/reg_values.hpp"
@@ -41,16 +42,16 @@ void writeRegSaveSettings(const AGProperties& bag, const std::u16string& key) {
 void saveProjectDefaults(AGP& project) {
   // One write of the store for the whole call; a failure on the way writes nothing.
   RegistryBatch batch(projectContext().registry);
-  writeRegSaveSettings(project.properties(), projectContext().projectKey);
+  writeRegSaveSettings(project.properties(), installation().projectKey);
   if (const Ref<AGPDatabase> db = project.DB()) {
-    writeRegSaveSettings(db->properties(), projectContext().databaseKey);
+    writeRegSaveSettings(db->properties(), installation().databaseKey);
   }
   // Nothing gives the project a language of its own; the value is kept for hosts that read it.
-  writeValue(projectContext().generalKey, u"Language", kRegText, Variant(u""));
-  writeValue(projectContext().generalKey, u"BackupFile", kRegText,
+  writeValue(installation().generalKey, u"Language", kRegText, Variant(u""));
+  writeValue(installation().generalKey, u"BackupFile", kRegText,
              Variant(project.BackupFileFlag()));
-  writeValue(projectContext().generalKey, u"USERCODE", kRegText, Variant(project.UserCodePath()));
-  writeValue(projectContext().generalKey, u"ScriptEngineTimeout", kRegNumber,
+  writeValue(installation().generalKey, u"USERCODE", kRegText, Variant(project.UserCodePath()));
+  writeValue(installation().generalKey, u"ScriptEngineTimeout", kRegNumber,
              Variant(projectContext().scriptEngineTimeout));
   batch.commit();
 }

@@ -10,6 +10,7 @@
 
 #include "agp/agp.hpp"
 #include "agp/menu_sync.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/notice.hpp"
 #include "foundation/product.hpp"
@@ -183,11 +184,11 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   try {
     const std::u16string fileVersion = rootVersion(stream);
     if (const auto ext = projectFileExtension(projFile);
-        ext && toLower(*ext) != toLower(projectContext().projectFileExt)) {
+        ext && toLower(*ext) != toLower(installation().projectFileExt)) {
       notes = LoadNotes(projFile);
       convertProjectFile();
     }
-    switch (CompareVersion(fileVersion, projectContext().shortVersion)) {
+    switch (CompareVersion(fileVersion, installation().shortVersion)) {
       case -1:
         notes = LoadNotes(projFile);
         convertProjectFile();
@@ -207,7 +208,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     }
     // A keyword file that does not load is told of here, before anything else the load says.
     if (const Expected<> keywords = SharedKeywords().load(
-            settingAsText(GetRegValue(u"HKCU", projectContext().generalKey, u"Keyword")));
+            settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword")));
         !keywords) {
       tellKeywordLoadFailure(keywords.failure());
     }
@@ -256,7 +257,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   // site with foreign pages, and the next save would make the swap permanent. Generation stops
   // and says the set is not found.
   if (trimBlanks(settingAsText(props.setting(kProjTemplate))).empty()) {
-    props.setting(kProjTemplate) = GetRegValue(u"HKCU", projectContext().projectKey, u"Template");
+    props.setting(kProjTemplate) = GetRegValue(u"HKCU", installation().projectKey, u"Template");
   }
   copyDateFormatSetting(props);
 

@@ -7,6 +7,7 @@
 
 #include "agp/agp.hpp"
 #include "fields/fields.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
@@ -445,7 +446,7 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out, std::u16string_vie
   ProjectMarkup m(out);
   xml::StartTag& root = m.tag("Project");
   root.add("Version", toUtf8(project.FullVersion()));
-  root.add("Product", toUtf8(projectContext().productName));
+  root.add("Product", toUtf8(installation().productName));
   WritePropertiesAsAttributes(root, project.properties());
   // The shipped template set is stored by its name, which the engine finds wherever it lies.
   const std::u16string templateFile = settingAsText(project.properties().setting(kProjTemplate));

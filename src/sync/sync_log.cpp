@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
@@ -101,9 +102,8 @@ std::u16string formatSyncLogLine(const SyncLogEntry& e) {
 }
 
 std::u16string formatSyncLog(const std::vector<SyncLogEntry>& sorted, const std::tm& local) {
-  const ProjectContext& ctx = projectContext();
   std::u16string out = u"# Software: " + productTitle() + u"\r\n";
-  out += u"# Version: " + ctx.shortVersion + u"\r\n";
+  out += u"# Version: " + installation().shortVersion + u"\r\n";
   out += u"# Date: " + toU16(local.tm_year + 1900) + u"-" + twoDigits(local.tm_mon + 1) + u"-" +
          twoDigits(local.tm_mday) + u" " + twoDigits(local.tm_hour) + u":" +
          twoDigits(local.tm_min) + u":" + twoDigits(local.tm_sec) + u"\r\n";

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "foundation/captions.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/model_collection.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -34,7 +34,7 @@ Failure foreign(std::u16string why) {
 }
 
 std::u16string productRootName() {
-  return StripSpacesAndSlashes(projectContext().productName);
+  return StripSpacesAndSlashes(installation().productName);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/string_builder.hpp"
@@ -44,7 +45,7 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const No
   Ref<AGScript> engine(static_cast<AGScript*>(proj.exParseEngine().get()));
   if (!engine) {
     projectContext().scriptEngineTimeout =
-        toLong(ConvertSetting(GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey),
+        toLong(ConvertSetting(GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
                                           Variant(u"ScriptEngineTimeout")),
                               Variant(u"Long")));
     engine = makeRef<AGScript>();

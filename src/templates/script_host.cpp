@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -42,7 +43,7 @@ Ref<vbs::ScriptControl> newEngine() {
 std::u16string generalValue(std::u16string_view name) {
   try {
     return toString(
-        GetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(name)));
+        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name)));
   } catch (const std::exception&) {
     return {};
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/captions.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
@@ -76,7 +77,7 @@ std::u16string templateCacheFolder() {
     raiseVbError(vberr::kPathNotFound, u"There is no documents folder for the template cache");
   }
   const std::u16string userData =
-      fs::joinPath(documents, StripSpacesAndSlashes(projectContext().productName));
+      fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
   makeFolder(userData);
   const std::u16string templates = fs::joinPath(userData, u"Templates");
   makeFolder(templates);
@@ -220,8 +221,8 @@ bool AGPCache::MatchCacheGroup(const Variant& sGroup, const Variant& sList) {
 
 void AGPCache::WriteCacheFile() {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Cache ";
-  appendAttribute(out, "Product", projectContext().productName);
-  appendAttribute(out, "Version", projectContext().shortVersion);
+  appendAttribute(out, "Product", installation().productName);
+  appendAttribute(out, "Version", installation().shortVersion);
   out += ">\r\n";
   for (const Entry& e : entries_) {
     out += "<CacheEntry ";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -51,12 +52,12 @@ TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   const Ref<AGP> agp = makeRef<AGP>();
 
   // The three trees arrived, values with their types.
-  EXPECT_FALSE(userText(projectContext().generalKey, u"LanguageFolder").empty());
-  EXPECT_EQ(GetRegValue(u"HKCU", projectContext().advancedFiltersKey + u"\\Date\\Today", u"Order")
+  EXPECT_FALSE(userText(installation().generalKey, u"LanguageFolder").empty());
+  EXPECT_EQ(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
                 .longValue(),
             1);
   EXPECT_EQ(projectContext().lastRegValueType, 4);
-  EXPECT_EQ(userText(projectContext().generalKey, u"ScriptEngineTimeout"), u"60000");
+  EXPECT_EQ(userText(installation().generalKey, u"ScriptEngineTimeout"), u"60000");
   const std::u16string data = fromUtf8(shippedData());
   // Paths the engine composes use "/", as every other path on this system.
   EXPECT_EQ(projectContext().extensionsFolder, data + u"/extensions");
@@ -83,8 +84,8 @@ TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   EXPECT_EQ(projectContext().reportFolder, fromUtf8((home / "Report").string()));
   EXPECT_FALSE(agp->ProjInit());
   EXPECT_EQ(agp->FullVersion(), u"4.0.0.0");
-  EXPECT_EQ(projectContext().shortVersion, u"4.0");
-  EXPECT_EQ(projectContext().projectKey, u"Software\\Vantorel\\4.0\\Settings\\Project");
+  EXPECT_EQ(installation().shortVersion, u"4.0");
+  EXPECT_EQ(installation().projectKey, u"Software\\Vantorel\\4.0\\Settings\\Project");
 }
 
 TEST_F(AgpStartupTest, NewUserWithoutDefaultsReadsTheFixedValues) {
@@ -143,7 +144,7 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
   const Ref<AGP> agp = makeRef<AGP>();
   // No first-run copy: the user already has a language folder.
   EXPECT_TRUE(
-      GetRegValue(u"HKCU", projectContext().advancedFiltersKey + u"\\G", u"Order").isEmpty());
+      GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order").isEmpty());
   EXPECT_EQ(projectContext().extensionsFolder, u"/ext");
   EXPECT_EQ(projectContext().templateName, u"Blue Sky");
   EXPECT_EQ(agp->UnloadThreshold(), 5);
@@ -242,13 +243,13 @@ TEST_F(AgpStartupTest, AHalfCopiedStoreIsCompletedInOneWrite) {
   spillStore(userFile(), "[" + kUser + "Settings\\General]\n\"LanguageFolder\"=\"/mine\"\n");
   {
     const Ref<AGP> agp = makeRef<AGP>();
-    EXPECT_EQ(userText(projectContext().generalKey, u"LanguageFolder"), u"/mine");
-    EXPECT_EQ(userText(projectContext().generalKey, u"ScriptEngineTimeout"), u"60000");
-    EXPECT_FALSE(userText(projectContext().extensionsKey, u"SourceFolder").empty());
+    EXPECT_EQ(userText(installation().generalKey, u"LanguageFolder"), u"/mine");
+    EXPECT_EQ(userText(installation().generalKey, u"ScriptEngineTimeout"), u"60000");
+    EXPECT_FALSE(userText(installation().extensionsKey, u"SourceFolder").empty());
     // The advanced filters came first and whole in any earlier copy; one the user removed
     // stays removed.
     EXPECT_TRUE(
-        GetRegValue(u"HKCU", projectContext().advancedFiltersKey + u"\\Date\\Today", u"Order")
+        GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
             .isEmpty());
   }
   // A complete store is not written again.
@@ -262,7 +263,7 @@ TEST_F(AgpStartupTest, AHalfCopiedStoreIsCompletedInOneWrite) {
   { const Ref<AGP> fresh = makeRef<AGP>(); }
   const std::string copied = test::readFile(userFile());
   EXPECT_NE(copied.find("; end of store"), std::string::npos);
-  EXPECT_EQ(GetRegValue(u"HKCU", projectContext().advancedFiltersKey + u"\\Date\\Today", u"Order")
+  EXPECT_EQ(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
                 .longValue(),
             1);
 }

@@ -10,6 +10,7 @@
 
 #include "agp/agp.hpp"
 #include "database/load_arguments.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -48,7 +49,7 @@ TEST_F(KeywordBox, LoadDBShowsTheKeywordFileFirstAndStillLoads) {
       << "<Vantorel.keyword><keyword value='If'/></Vantorel.keyword>";
   ASSERT_TRUE(SharedKeywords().load(fromUtf8(good.string())));
   const std::u16string missing = fromUtf8((dir_.path() / "missing.xml").string());
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"Keyword"), 1,
+  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"Keyword"), 1,
               Variant(missing));
   rec_->clearEvents();
 

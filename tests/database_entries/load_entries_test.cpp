@@ -14,6 +14,7 @@
 #include "extensions/extensions.hpp"
 #include "extensions/setting_access.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
@@ -370,7 +371,7 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
          "</Project>";
   ProjectContext& context = projectContext();
   context.extensionsFolder = fromUtf8(folder.path().string());
-  const std::u16string key = context.extensionsKey + u"\\Notes";
+  const std::u16string key = installation().extensionsKey + u"\\Notes";
   // The user's settings are the whole test program's: the projects that the host program makes
   // in later tests must not register an extension whose archive is not there.
   const struct Uninstall {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e/host_run.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
 #include "support/temp_home.hpp"
@@ -74,7 +74,7 @@ class ProjectCommands : public ::testing::Test {
   }
   void TearDown() override {
     vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
-                          vantorel::Variant(vantorel::projectContext().generalKey),
+                          vantorel::Variant(vantorel::installation().generalKey),
                           vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"False"));
   }
   fs::path folder() const { return dir_.path() / "work"; }
@@ -356,7 +356,7 @@ TEST_F(ProjectCommands, ARegenerationNamesWhatItLeftAndBacksUpOnlyWhenAsked) {
   EXPECT_FALSE(fs::exists(folder() / "site" / "images.bak"));
 
   vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
-                        vantorel::Variant(vantorel::projectContext().generalKey),
+                        vantorel::Variant(vantorel::installation().generalKey),
                         vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"True"));
   const std::string before = readFile(folder() / "site" / "default.asp");
   writeFile(folder() / "site" / "default.asp", before + "<!-- edited -->");

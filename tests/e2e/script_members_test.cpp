@@ -9,7 +9,7 @@
 
 #include "agp/agp.hpp"
 #include "e2e/host_run.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -40,11 +40,11 @@ class ScriptMembers : public ::testing::Test {
     fs::copy_file(kSource / "examples" / "shop" / "shop.sqlite", dir_.path() / "shop.sqlite");
     // The user has run the program before, so a run copies only the defaults the user lacks.
     vantorel::makeRef<vantorel::AGP>();
-    sourceFolder_ = userValue(vantorel::projectContext().extensionsKey, u"SourceFolder");
+    sourceFolder_ = userValue(vantorel::installation().extensionsKey, u"SourceFolder");
   }
   // The other tests of this process find the user's extensions where they were.
   void TearDown() override {
-    setUserValue(vantorel::projectContext().extensionsKey, u"SourceFolder",
+    setUserValue(vantorel::installation().extensionsKey, u"SourceFolder",
                  vantorel::fromUtf8(sourceFolder_));
   }
   HostExit run(const std::string& script) {
@@ -89,7 +89,7 @@ TEST_F(ScriptMembers, LoadingEntriesRaiseForAFlagThatIsNoBoolean) {
 // The helpers the project object keeps to itself are no members for scripts; a script's copy of
 // the machine defaults used to replace the user's own extensions folder.
 TEST_F(ScriptMembers, PrivateHelpersOfTheProjectObjectAreNotReachable) {
-  const std::u16string extensionsKey = vantorel::projectContext().extensionsKey;
+  const std::u16string extensionsKey = vantorel::installation().extensionsKey;
   setUserValue(extensionsKey, u"SourceFolder", u"/home/someone/my-extensions");
   const HostExit r =
       run("Set p = CreateObject(\"vantorel4.AGP\")\n"
@@ -120,7 +120,7 @@ TEST_F(ScriptMembers, ExtendedChartAndFieldNeedADeclarationNode) {
             "  <Chart><attribute name=\"canvasBgColor\" type=\"String\" default=\"\"/></Chart>\n"
             "  <Field><attribute name=\"Hint\" type=\"String\" default=\"\"/></Field>\n"
             "</Table></Database></Project>\n");
-  setUserValue(vantorel::projectContext().extensionsKey, u"SourceFolder",
+  setUserValue(vantorel::installation().extensionsKey, u"SourceFolder",
                vantorel::fromUtf8(extensions.string()));
   const HostExit r =
       run(std::string(kLoadShop) +

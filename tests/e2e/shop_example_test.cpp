@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
 #include "support/site_pages.hpp"
@@ -83,7 +83,7 @@ TEST(ShopExample, BuildsTheProjectAndGeneratesItsSite) {
   // Outputs that cannot be written used to leave their old text behind a run that said
   // "Generated" and exited 0. Each is now named with the system's reason and the run fails.
   vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
-                        vantorel::Variant(vantorel::projectContext().generalKey),
+                        vantorel::Variant(vantorel::installation().generalKey),
                         vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"True"));
   fs::create_directories(site / "Orderslist.asp.bak" / "in the way");
   fs::remove(site / "Ordersview.asp");

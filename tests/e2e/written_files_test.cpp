@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
 #include "support/site_pages.hpp"
@@ -37,7 +37,7 @@ std::vector<std::string> contents(const fs::path& folder) {
 
 void setBackups(bool on) {
   vantorel::SetRegValue(
-      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::projectContext().generalKey),
+      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::installation().generalKey),
       vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(on ? u"True" : u"False"));
 }
 

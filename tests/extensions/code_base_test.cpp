@@ -11,6 +11,7 @@
 #include "extensions/code_base.hpp"
 #include "extensions/script_functions.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/text/unicode.hpp"
@@ -108,7 +109,7 @@ TEST_F(CodeBaseTest, CustomScriptCodeLoadsTheUsersFile) {
   Ref<AGP> proj = makeRef<AGP>();
   cRegistry registry;
   registry.ClassKey(kHkeyCurrentUser);
-  registry.SectionKey(projectContext().generalKey);
+  registry.SectionKey(installation().generalKey);
   registry.ValueKey(u"CodeBase");
   try {
     registry.DeleteValue();

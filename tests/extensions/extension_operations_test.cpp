@@ -11,6 +11,7 @@
 #include "extensions/extensions.hpp"
 #include "extensions/setting_access.hpp"
 #include "fields/field.hpp"
+#include "foundation/installation.hpp"
 #include "model/chart.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -313,7 +314,7 @@ TEST_F(ExtensionOperationsTest, InstalledExtensionsComeFromTheRegistry) {
   registry.ClassKey(kHkeyCurrentUser);
   registry.ValueType(kRegSz);
   const auto put = [&](const char16_t* key, const char16_t* name, const char16_t* value) {
-    registry.SectionKey(projectContext().extensionsKey + u"\\" + key);
+    registry.SectionKey(installation().extensionsKey + u"\\" + key);
     registry.ValueKey(name);
     registry.Value(Variant(value));
   };
@@ -332,7 +333,7 @@ TEST_F(ExtensionOperationsTest, InstalledExtensionsComeFromTheRegistry) {
   ext().setEnabled(false);
   LoadExtensions(*proj_);
   EXPECT_TRUE(ext().enabled());
-  registry.SectionKey(projectContext().extensionsKey);
+  registry.SectionKey(installation().extensionsKey);
   registry.DeleteKey();
 }
 

@@ -15,6 +15,7 @@
 #include "extensions/setting_access.hpp"
 #include "fields/fields.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/installation.hpp"
 #include "model/chart.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -52,7 +53,7 @@ class StoredSettingsTest : public test::ProjectFileTest {
     cRegistry registry;
     registry.ClassKey(kHkeyCurrentUser);
     registry.ValueType(kRegSz);
-    registry.SectionKey(projectContext().extensionsKey);
+    registry.SectionKey(installation().extensionsKey);
     registry.ValueKey(u"SourceFolder");
     registry.Value(Variant(fromUtf8((work() / "exts").string())));
     test::writeFile(work() / "exts" / "cal.xml", declarations());
@@ -213,7 +214,7 @@ TEST_F(StoredSettingsTest, AProjectWhoseExtensionsWereDeletedStaysWithout) {
   cRegistry registry;
   registry.ClassKey(kHkeyCurrentUser);
   registry.ValueType(kRegSz);
-  registry.SectionKey(projectContext().extensionsKey + u"\\one");
+  registry.SectionKey(installation().extensionsKey + u"\\one");
   for (const auto& [name, value] : {std::pair<const char16_t*, const char16_t*>{u"Name", u"Cal"},
                                     {u"Template", u"cal.zip"},
                                     {u"XmlFile", u"cal.xml"}}) {

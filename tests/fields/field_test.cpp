@@ -1,5 +1,4 @@
 #include "fields/field.hpp"
-#include "foundation/project_context.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 
 #include "fields/field_classes.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_factory.hpp"
@@ -91,11 +91,11 @@ TEST(FieldTest, NewFieldTakesTheUsersDefaults) {
   }
   EXPECT_EQ(bare->get(u"FldNumDigits").integerValue(), 0);
 
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().fieldKey), Variant(u"FldNumDigits"), 4,
+  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldNumDigits"), 4,
               Variant(std::int32_t{2}));
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().fieldKey), Variant(u"FldAlign"), 1,
+  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldAlign"), 1,
               Variant(u" 'right' "));
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().fieldKey), Variant(u"FldMemoMaxLength"), 1,
+  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldMemoMaxLength"), 1,
               Variant(u"lots"));
   auto field = makeRef<AGPField>();
   EXPECT_EQ(field->get(u"FldNumDigits").integerValue(), 2);

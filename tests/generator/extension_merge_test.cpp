@@ -1,3 +1,4 @@
+#include "foundation/installation.hpp"
 #include "generator/extension_merge.hpp"
 #include "foundation/project_context.hpp"
 
@@ -32,9 +33,9 @@ class ExtensionMergeTest : public GenerationRunTest {
 };
 
 TEST_F(ExtensionMergeTest, AddsAndDeletesControlsAndDisablesAMissingExtension) {
-  const std::string root = u8(projectContext().productName);
+  const std::string root = u8(installation().productName);
   const std::string control =
-      "<" + root + " date=\"\" version=\"" + u8(projectContext().shortVersion) +
+      "<" + root + " date=\"\" version=\"" + u8(installation().shortVersion) +
       "\" author=\"\" desc=\"\">" +
       "<control id=\"extra\" type=\"other\" ifiles=\"extra.htm\" ofile=\"extra\" oext=\"asp\" "
       "overwrite=\"true\" action=\"add\"/><control id=\"report\" action=\"delete\"/>"

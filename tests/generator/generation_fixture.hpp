@@ -6,6 +6,7 @@
 
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/template_lookup.hpp"
@@ -30,7 +31,6 @@ class GenerationFixture : public GeneratorTest {
  protected:
   void SetUp() override {
     GeneratorTest::SetUp();
-    projectContext().formProductStrings();
     projectContext().templateFolder = u16(dir_.path() / "tpl");
     projectContext().templateCacheFolder = u16(dir_.path() / "cache");
     projectContext().extensionWorkFolder.clear();
@@ -84,7 +84,7 @@ class GenerationFixture : public GeneratorTest {
     ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);
   }
   void setGeneral(const std::u16string& name, const std::u16string& value) {
-    SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(name), 1,
+    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name), 1,
                 Variant(value));
   }
   std::filesystem::path tplPath(const std::string& name) { return dir_.path() / "tpl" / name; }

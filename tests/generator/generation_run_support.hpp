@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fields/field_settings.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_fixture.hpp"
 #include "projectfile/project_file_seams.hpp"
@@ -22,8 +23,8 @@ namespace vantorel::test {
 namespace fsys = std::filesystem;
 
 inline std::string controlFile(const std::string& extraControls = {},
-                               const std::string& version = u8(projectContext().shortVersion)) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + u8(projectContext().productName) +
+                               const std::string& version = u8(installation().shortVersion)) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<" + u8(installation().productName) +
          " date=\"2026/12/09\" version=\"" + version +
          "\" author=\"t\" desc=\"t\">\r\n"
          "<control id=\"_pages\" type=\"folder\" ofolder=\"pages\"/>\r\n"
@@ -37,7 +38,7 @@ inline std::string controlFile(const std::string& extraControls = {},
          "overwrite=\"true\"/>\r\n"
          "<control id=\"menu\" type=\"other\" ifiles=\"menu.htm\" ofile=\"menu\" oext=\"asp\" "
          "overwrite=\"true\"/>\r\n" +
-         extraControls + "</" + u8(projectContext().productName) + ">\r\n";
+         extraControls + "</" + u8(installation().productName) + ">\r\n";
 }
 
 // Presses Cancel in the progress display when the first page of the Sales table is announced.

@@ -1,5 +1,4 @@
 #include "generator/language_files.hpp"
-#include "foundation/project_context.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -9,6 +8,7 @@
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/reg_values.hpp"
 #include "generator_test_support.hpp"
@@ -45,7 +45,7 @@ constexpr char kSourceLanguage[] =
     "</language>\r\n";
 
 void setGeneral(std::u16string_view name, std::u16string_view value) {
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(std::u16string(name)),
+  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(std::u16string(name)),
               1, Variant(std::u16string(value)));
 }
 

@@ -1,3 +1,4 @@
+#include "foundation/installation.hpp"
 #include "generator/project_outputs.hpp"
 #include "foundation/project_context.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 void setGeneral(std::u16string_view name, std::u16string_view value) {
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(std::u16string(name)),
+  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(std::u16string(name)),
               1, Variant(std::u16string(value)));
 }
 

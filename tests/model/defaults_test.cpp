@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/databases.hpp"
 #include "model/model_test_support.hpp"
@@ -35,7 +35,7 @@ Ref<Object> newTable() {
 
 TEST(DefaultsTest, RegSaveRowsReadTheUsersKeyByType) {
   struct Case {
-    std::u16string ProjectContext::*key;
+    std::u16string Installation::*key;
     std::function<Ref<Object>()> make;
     const char16_t* name;
     std::int32_t regType;  // 0: no value stored
@@ -44,47 +44,47 @@ TEST(DefaultsTest, RegSaveRowsReadTheUsersKeyByType) {
     const char16_t* expected;
   };
   const std::vector<Case> cases = {
-      {&ProjectContext::tableKey, newTable, u"TblRecPerPage", 4, Variant(20), VarType::Integer,
+      {&Installation::tableKey, newTable, u"TblRecPerPage", 4, Variant(20), VarType::Integer,
        u"20"},
-      {&ProjectContext::tableKey, newTable, u"TblRecPerPage", 1, Variant(u"20"), VarType::Integer,
+      {&Installation::tableKey, newTable, u"TblRecPerPage", 1, Variant(u"20"), VarType::Integer,
        u"20"},
-      {&ProjectContext::tableKey, newTable, u"TblRecPerPage", 0, Variant(), VarType::Integer, u"0"},
-      {&ProjectContext::tableKey, newTable, u"TblExportCsv", 1, Variant(u"True"), VarType::Boolean,
+      {&Installation::tableKey, newTable, u"TblRecPerPage", 0, Variant(), VarType::Integer, u"0"},
+      {&Installation::tableKey, newTable, u"TblExportCsv", 1, Variant(u"True"), VarType::Boolean,
        u"True"},
-      {&ProjectContext::tableKey, newTable, u"TblExportType", 1, Variant(u"csv"), VarType::String,
+      {&Installation::tableKey, newTable, u"TblExportType", 1, Variant(u"csv"), VarType::String,
        u"csv"},
-      {&ProjectContext::tableKey, newTable, u"TblGen", 1, Variant(u"True"), VarType::Boolean,
+      {&Installation::tableKey, newTable, u"TblGen", 1, Variant(u"True"), VarType::Boolean,
        u"False"},
-      {&ProjectContext::chartKey, newChart, u"ChartWidth", 1, Variant(u"wide"), VarType::Integer,
+      {&Installation::chartKey, newChart, u"ChartWidth", 1, Variant(u"wide"), VarType::Integer,
        u"0"},
-      {&ProjectContext::chartKey, newChart, u"ChartYAxisMaxValue", 4, Variant(70000), VarType::Long,
+      {&Installation::chartKey, newChart, u"ChartYAxisMaxValue", 4, Variant(70000), VarType::Long,
        u"70000"},
-      {&ProjectContext::chartKey, newChart, u"ShowChart", 1, Variant(u"True"), VarType::Boolean,
+      {&Installation::chartKey, newChart, u"ShowChart", 1, Variant(u"True"), VarType::Boolean,
        u"True"},
-      {&ProjectContext::chartKey, newChart, u"ChartCaption", 1, Variant(u"x"), VarType::String,
+      {&Installation::chartKey, newChart, u"ChartCaption", 1, Variant(u"x"), VarType::String,
        u"c"},
-      {&ProjectContext::trendlineKey, newTrend, u"TrendStartValue", 1, Variant(u"2.5"),
+      {&Installation::trendlineKey, newTrend, u"TrendStartValue", 1, Variant(u"2.5"),
        VarType::Double, u"2.5"},
-      {&ProjectContext::trendlineKey, newTrend, u"TrendAlpha", 4, Variant(40), VarType::Integer,
+      {&Installation::trendlineKey, newTrend, u"TrendAlpha", 4, Variant(40), VarType::Integer,
        u"40"},
-      {&ProjectContext::trendlineKey, newTrend, u"TrendShow", 1, Variant(u"True"), VarType::Boolean,
+      {&Installation::trendlineKey, newTrend, u"TrendShow", 1, Variant(u"True"), VarType::Boolean,
        u"False"},
-      {&ProjectContext::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
+      {&Installation::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
        u"MaxUploadSize", 4, Variant(2048), VarType::Long, u"2048"},
-      {&ProjectContext::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
+      {&Installation::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
        u"MaxUploadSize", 0, Variant(), VarType::Long, u"0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name) + " " + std::to_string(c.regType));
-    test::clearUserKey(projectContext().*c.key);
+    test::clearUserKey(installation().*c.key);
     if (c.regType != 0) {
-      SetRegValue(Variant(u"HKCU"), Variant(projectContext().*c.key), Variant(c.name), c.regType,
+      SetRegValue(Variant(u"HKCU"), Variant(installation().*c.key), Variant(c.name), c.regType,
                   c.stored);
     }
     const Variant v = c.make()->get(c.name);
     EXPECT_EQ(v.type(), c.type);
     EXPECT_EQ(toString(v), c.expected);
-    test::clearUserKey(projectContext().*c.key);
+    test::clearUserKey(installation().*c.key);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "output/output_files.hpp"
@@ -45,7 +45,7 @@ class OutputFilesTest : public test::RegistryTest {
     return fromUtf8((work() / name).string());
   }
   static void setUtf8Project(const char16_t* value) {
-    SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(u"UTF8Project"), 1,
+    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"UTF8Project"), 1,
                 Variant(value));
   }
   static void makeReadOnly(const fsys::path& p) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "output/working_folders.hpp"
@@ -39,7 +40,7 @@ class BackupsTest : public test::ProjectFileTest {
     return toUtf8(projectBackupFolder(fromUtf8(backupFolder.string()), workFile("keep.vtp")));
   }
   static void setMaximum(std::int32_t type, const Variant& value) {
-    SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey),
+    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
                 Variant(u"MaxProjectBackupCount"), type, value);
   }
 };

@@ -2,6 +2,7 @@
 // first-run copy of the machine-wide settings.
 #include <gtest/gtest.h>
 
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -31,11 +32,11 @@ TEST_F(DefaultsTest, SavedDefaultsAreTheNextProjectsDefaults) {
     if (on) addDatabase(*p, u"db").SetV(u"MaxUploadSize", u"4096");
     saveProjectDefaults(*p);
 
-    EXPECT_EQ(show(user(projectContext().generalKey, u"BackupFile")),
+    EXPECT_EQ(show(user(installation().generalKey, u"BackupFile")),
               show(Variant(on ? u"True" : u"False")));
-    EXPECT_EQ(show(user(projectContext().generalKey, u"ScriptEngineTimeout")),
+    EXPECT_EQ(show(user(installation().generalKey, u"ScriptEngineTimeout")),
               show(Variant(on ? 30 : 0)));
-    EXPECT_EQ(show(user(projectContext().generalKey, u"Language")), show(Variant(u"")));
+    EXPECT_EQ(show(user(installation().generalKey, u"Language")), show(Variant(u"")));
     projectContext().scriptEngineTimeout = -1;
     Ref<AGP> next = makeRef<AGP>();
     EXPECT_EQ(next->BackupFileFlag(), on);
@@ -45,7 +46,7 @@ TEST_F(DefaultsTest, SavedDefaultsAreTheNextProjectsDefaults) {
     EXPECT_EQ(toBool(next->GetV(u"MultiLanguage")), on);
   }
   // The second project had no database: the first one's database defaults stay.
-  EXPECT_EQ(show(user(projectContext().databaseKey, u"MaxUploadSize")),
+  EXPECT_EQ(show(user(installation().databaseKey, u"MaxUploadSize")),
             show(Variant(std::int32_t{4096})));
 }
 
@@ -55,7 +56,7 @@ TEST_F(DefaultsTest, FirstRunCopiesTheMachineWideFilters) {
              "\"EvalString\"=\"fld & \\\" LIKE '\\\" & val & \\\"%'\\\"\"\n"
              "\"Order\"=dword:00000003\n");
   Ref<AGP> p = makeRef<AGP>();
-  const std::u16string key = projectContext().advancedFiltersKey + u"\\Text\\Starts";
+  const std::u16string key = installation().advancedFiltersKey + u"\\Text\\Starts";
   EXPECT_EQ(show(user(key, u"EvalString")), show(Variant(u"fld & \" LIKE '\" & val & \"%'\"")));
   EXPECT_EQ(show(user(key, u"Order")), show(Variant(std::int32_t{3})));
 }

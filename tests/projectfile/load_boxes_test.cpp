@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/custom_settings.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -77,7 +78,7 @@ std::u16string settingsBox(const std::u16string& path) {
 TEST_F(LoadBoxesTest, KeywordsThenSettingsThenTheWarningOncePerRun) {
   const std::u16string keywords = file("missing.keyword.xml", nullptr);
   const std::u16string settings = file("broken.settings.xml", "<zt-setting><section name='x'>");
-  name(projectContext().generalKey, u"Keyword", keywords);
+  name(installation().generalKey, u"Keyword", keywords);
   name(settingsKey(), u"ConfigFile", settings);
 
   load(kCheckedProject);
@@ -135,7 +136,7 @@ TEST_F(LoadBoxesTest, EachFileThatDoesNotLoadIsShownInItsTurn) {
     const std::string n = std::to_string(++round);
     const std::u16string keywords = file("k" + n + ".xml", c.keywords);
     const std::u16string settings = file("s" + n + ".xml", c.settings);
-    name(projectContext().generalKey, u"Keyword", keywords);
+    name(installation().generalKey, u"Keyword", keywords);
     name(settingsKey(), u"ConfigFile", settings);
     load(kPlainProject);
     std::vector<std::u16string> expected;

@@ -2,6 +2,7 @@
 // node reader's placement rules and fix-ups, its messages and its progress display.
 #include <gtest/gtest.h>
 
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
@@ -249,7 +250,7 @@ TEST_F(ReaderTest, AMissingTemplateSetKeepsItsName) {
   const Ref<AGP> unnamed = load(writeFile(
       "unnamed.vtp", "<Project Version=\"4.0\" Template=\"\">" + kSmallDb + "</Project>"));
   EXPECT_EQ(text(*unnamed, u"Template"),
-            toString(GetRegValue(u"HKCU", projectContext().projectKey, u"Template")));
+            toString(GetRegValue(u"HKCU", installation().projectKey, u"Template")));
 }
 
 TEST_F(ReaderTest, ProgressFollowsTheTables) {

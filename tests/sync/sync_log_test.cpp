@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/installation.hpp"
 #include "platform/sys/clock.hpp"
 #include "platform/text/unicode.hpp"
 #include "project/project_catalogue.hpp"
@@ -56,7 +57,7 @@ TEST(SyncLogText, SortsByTableThenFieldAndShowsMessagesOfChangesOnly) {
   EXPECT_EQ(text,
             "# Software: Vantorel\r\n"
             "# Version: " +
-                toUtf8(projectContext().shortVersion) +
+                toUtf8(installation().shortVersion) +
                 "\r\n"
                 "# Date: 2026-12-09 08:05:03\r\n"
                 "#\r\n# Customers\r\n#\r\n"
@@ -115,7 +116,7 @@ TEST_F(SyncLogFile, NoChangesGiveTheHeaderAndAnEmptySetting) {
   // The report folder is missing: it is made.
   EXPECT_EQ(toUtf8(WriteSyncLog(*agp_, log)), "");
   EXPECT_EQ(test::readFile(logPath()),
-            "# Software: Vantorel\r\n# Version: " + toUtf8(projectContext().shortVersion) +
+            "# Software: Vantorel\r\n# Version: " + toUtf8(installation().shortVersion) +
                 "\r\n# Date: 2026-12-09 10:11:12\r\n");
   EXPECT_EQ(toUtf8(syncLogSetting()), "");
 }

@@ -4,6 +4,7 @@
 
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/database.hpp"
@@ -26,7 +27,6 @@ void ScriptHostTest::SetUp() {
   spillStore(machineFile(), "");
   ui_ = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(ui_);
-  projectContext().formProductStrings();
   projectContext().lastErrorText.clear();
   project_ = makeRef<AGP>();
   project_->AddProj(u"Shop Site");
@@ -41,7 +41,7 @@ void ScriptHostTest::TearDown() {
 }
 
 void ScriptHostTest::setGeneral(const std::u16string& name, const std::u16string& value) {
-  SetRegValue(Variant(u"HKCU"), Variant(projectContext().generalKey), Variant(name), 1,
+  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name), 1,
               Variant(value));
 }
 

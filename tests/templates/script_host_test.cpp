@@ -22,7 +22,6 @@ namespace {
 using test::ScriptHostTest;
 
 TEST(ScriptErrorTextTest, NamesFileSourceNumberLineColumnDescriptionAndText) {
-  projectContext().formProductStrings();
   struct Case {
     vbs::ScriptError error;
     std::u16string file;
