@@ -74,8 +74,9 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
     // Cancel (or Ctrl-C) at the keep-or-update question ends the command before it does
     // anything with what it loaded.
     const KeepOldDefinition keepOrCancel = [this](const std::u16string& question) {
-      cancelledAtLoad_ = AskKeepOrUpdate(question) == ui::Answer::Cancel;
-      return projectContext().syncKeepAnswer;
+      const ui::Answer answer = AskKeepOrUpdate(question);
+      cancelledAtLoad_ = answer == ui::Answer::Cancel;
+      return keepsDefinition(answer);
     };
     const ProjectLoadWarnings warnings =
         check == LoadSchemaCheck::Skip ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)

@@ -29,13 +29,6 @@ namespace vantorel {
 
 namespace {
 
-// The text after the last "\" (or "/"), when there is one.
-std::optional<std::u16string> lastPathElement(const std::u16string& path) {
-  const std::size_t at = path.find_last_of(u"\\/");
-  if (at == std::u16string::npos) return std::nullopt;
-  return path.substr(at + 1);
-}
-
 void requireName(const std::u16string& name) {
   // The empty name can never be declared; refusing it up front leaves the bag untouched.
   if (name.empty()) {
@@ -56,16 +49,7 @@ AGP::AGP() {
 
   projectContext().extensionsFolder =
       toString(GetRegValue(u"HKCU", installation().extensionsKey, u"SourceFolder"));
-  const std::u16string templateFile =
-      toString(GetRegValue(u"HKCU", installation().projectKey, u"Template"));
-  if (const auto name = lastPathElement(templateFile)) {
-    projectContext().templateName = *name;
-    projectContext().templateFile = templateFile;
-  } else if (!trimBlanks(templateFile).empty()) {
-    // A name alone is a set shipped in the data folder.
-    projectContext().templateName = std::u16string(trimBlanks(templateFile));
-    projectContext().templateFile = BundledTemplateSet(templateFile);
-  }
+  templateInUse_ = UsersTemplateSet();
   if (projectContext().extensionsFolder.empty()) {
     projectContext().extensionsFolder = fs::joinPath(sys::programFolder(), u"extensions");
   }

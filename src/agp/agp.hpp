@@ -12,6 +12,7 @@
 #include "foundation/control_items.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_slot_memo.hpp"
+#include "foundation/template_lookup.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/base/expected.hpp"
@@ -126,6 +127,15 @@ class AGP final : public Object {
   void CopyDefaultSettings(bool missingOnly = false);
   void CopyRegistryKey(const std::u16string& key, bool missingOnly);
 
+  // The template set the project uses: the one the user's settings name until a generation or
+  // check takes the project's own "Template" setting.
+  TemplateInUse& templateInUse() noexcept { return templateInUse_; }
+  // The user's last answer to a keep-or-update question about this project (True keeps): the
+  // load's schema check, a synchronisation's key question, or a check's question about a changed
+  // template archive. A generation throws its compiled templates away unless it is True.
+  bool syncKeepAnswer() const noexcept { return syncKeepAnswer_; }
+  void setSyncKeepAnswer(bool keep) noexcept { syncKeepAnswer_ = keep; }
+
   // Objects of later layers the project holds for them. The expression engine (an AGScript)
   // is set while a generation runs, so that BuildExParseFunction uses the run's engine; the
   // template controls (an AGPControls) are the control list of the template set last loaded,
@@ -144,6 +154,7 @@ class AGP final : public Object {
   std::int32_t lhWnd_ = 0;
   bool projInit_ = false;
   bool backupFileFlag_ = false;
+  bool syncKeepAnswer_ = false;
   std::int16_t unloadThreshold_ = 0;
   Ref<AGProperties> properties_;
   SettingSlotMemo settingSlots_;  // GetV's names, which templates read hundreds of times a page
@@ -158,6 +169,7 @@ class AGP final : public Object {
   std::u16string fullVersion_;
   std::u16string scriptExt_;
   std::u16string userCodePath_;
+  TemplateInUse templateInUse_;
 };
 
 }  // namespace vantorel

@@ -31,11 +31,6 @@ class ProjectContext {
   // The caption of the running load's or unload's progress display (the phase, "...").
   std::u16string statusText;
 
-  std::u16string templateName;
-  // The template file templateName was taken from; its working folders are keyed by this full
-  // path (TemplateWorkName), so that two sets of one name never share a cache.
-  std::u16string templateFile;
-
   std::u16string myDocumentsFolder, userDataFolder, backupFolder, reportFolder, extensionsFolder;
   // The last destination written through the project's Destination property.
   std::u16string destinationFolder;
@@ -53,22 +48,9 @@ class ProjectContext {
   std::u16string currentSecDefault;
   std::u16string currentDbmsName;
   std::int16_t currentRepeatColumns = 0;
-  // Set by generation: the template set in use and the folder of the control being compiled
-  // (the extensions' folders lie below extensionWorkFolder).
-  std::u16string templateFolder, currentSourceFolder;
-
   // Set by InitLocaleCharset: the system code page as decimal text, and its charset name.
   Variant systemCodePage;
   std::u16string systemCharset;
-
-  // The page progress of a load or a generation: the pages to make and those begun so far.
-  std::int32_t progressTotal = 0;
-  std::int32_t progressCount = 0;
-
-  // The keep-or-update exchange around the synchronisation question, shared by the project
-  // file's load and generation's template check.
-  std::u16string syncQuestion;
-  bool syncKeepAnswer = false;
 
   // The shared registry accessor, and the value type of its last GetRegValue.
   cRegistry registry;

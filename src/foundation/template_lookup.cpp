@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/installation.hpp"
 #include "foundation/project_context.hpp"
+#include "foundation/reg_values.hpp"
+#include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/sys/folders.hpp"
@@ -41,13 +44,21 @@ std::u16string TemplateWorkName(std::u16string_view templateFile) {
   return work;
 }
 
-std::u16string CurrentTemplateWorkName() {
-  const ProjectContext& context = projectContext();
-  const std::size_t at = context.templateFile.find_last_of(u"\\/");
-  if (at != std::u16string::npos && context.templateFile.substr(at + 1) == context.templateName) {
-    return TemplateWorkName(context.templateFile);
+std::u16string TemplateInUse::workName() const {
+  const std::size_t at = file.find_last_of(u"\\/");
+  if (at != std::u16string::npos && file.substr(at + 1) == name) return TemplateWorkName(file);
+  return name;
+}
+
+TemplateInUse UsersTemplateSet() {
+  const std::u16string file =
+      toString(GetRegValue(u"HKCU", installation().projectKey, u"Template"));
+  if (const std::size_t at = file.find_last_of(u"\\/"); at != std::u16string::npos) {
+    return {file.substr(at + 1), file};
   }
-  return context.templateName;
+  const std::u16string_view name = trimBlanks(file);
+  if (name.empty()) return {};
+  return {std::u16string(name), BundledTemplateSet(name)};
 }
 
 std::u16string AddBackslash(std::u16string_view path) {
@@ -63,8 +74,9 @@ std::optional<std::u16string> ExtensionFolder(std::u16string_view name) {
   return fs::joinInside(work, name);
 }
 
-std::u16string ControlSourceFolder(std::u16string_view extension) {
-  if (extension.empty()) return projectContext().templateFolder;
+std::u16string ControlSourceFolder(std::u16string_view templateFolder,
+                                   std::u16string_view extension) {
+  if (extension.empty()) return std::u16string(templateFolder);
   return ExtensionFolder(extension).value_or(std::u16string());
 }
 

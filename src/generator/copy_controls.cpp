@@ -44,9 +44,9 @@ std::u16string withoutTrailingSeparator(std::u16string_view path) {
 }
 
 // Without a source folder a name would be read from the current folder.
-std::u16string fromSourceFolder(std::u16string_view name) {
-  if (projectContext().currentSourceFolder.empty()) return {};
-  return CheckPathExists(projectContext().currentSourceFolder, name);
+std::u16string fromSourceFolder(const TemplateFolders& folders, std::u16string_view name) {
+  if (folders.currentSourceFolder.empty()) return {};
+  return CheckPathExists(folders.currentSourceFolder, name);
 }
 
 bool hasContent(const std::u16string& folder) {
@@ -108,7 +108,7 @@ class CopyRun {
   bool copyFiles(const AGPControl& control) {
     const AGControlFields& c = control.fields();
     if (leavesFolder(c.CtrlIFolder)) return stop(outsideMessage(u"Source folder", c.CtrlIFolder));
-    const std::u16string sourceFolder = fromSourceFolder(c.CtrlIFolder);
+    const std::u16string sourceFolder = fromSourceFolder(run_.folders, c.CtrlIFolder);
     const std::vector<std::u16string> entries = split(c.CtrlIFiles, u",");
     const bool namedFolder = !c.CtrlOFolderID.empty() || !c.CtrlOFolder.empty();
     for (const std::u16string& entry : entries) {
@@ -152,7 +152,7 @@ class CopyRun {
   bool copyFolder(const AGPControl& control) {
     const AGControlFields& c = control.fields();
     if (leavesFolder(c.CtrlIFolder)) return stop(outsideMessage(u"Source folder", c.CtrlIFolder));
-    const std::u16string source = fromSourceFolder(c.CtrlIFolder);
+    const std::u16string source = fromSourceFolder(run_.folders, c.CtrlIFolder);
     const std::u16string shownFolder = withoutTrailingSeparator(c.CtrlIFolder);
     if (source.empty()) {
       result_ = Failure{productTitle() + u": Source folder does not exist - " +
@@ -256,16 +256,10 @@ PreparedTemplates PrepareTemplatePath(const std::u16string& templateFile,
   return {std::move(folder), Failure{std::move(failure)}};
 }
 
-std::u16string SetControlSourceFolder(const AGPControl& control) {
-  std::u16string folder = ControlSourceFolder(control.CtrlExt());
-  projectContext().currentSourceFolder = folder;
-  return folder;
-}
-
 Expected<> CheckScriptFiles(GenerationRun& run) {
   for (const Ref<AGPControl>& control : run.templateControls->items()) {
     if (control->CtrlType() != u"function" || !controlRuns(run, control)) continue;
-    const std::u16string folder = SetControlSourceFolder(*control);
+    const std::u16string folder = run.folders.enter(control->CtrlExt());
     const std::u16string& file = control->CtrlIFiles();
     if (file.empty()) continue;
     const std::u16string path = folder.empty() ? std::u16string() : CheckPathExists(folder, file);
@@ -289,7 +283,7 @@ StepOutcome CopyTemplateFiles(GenerationRun& run, bool checkOnly) {
   for (const Ref<AGPControl>& control : controls) {
     if (control->CtrlType() != u"copy") continue;
     if (!controlRuns(run, control) || !IsOutputItemOn(run.proj(), control->CtrlID())) continue;
-    SetControlSourceFolder(*control);
+    run.folders.enter(control->CtrlExt());
     bool goOn = true;
     if (!control->CtrlIFiles().empty()) {
       goOn = copies.copyFiles(*control);
@@ -297,7 +291,7 @@ StepOutcome CopyTemplateFiles(GenerationRun& run, bool checkOnly) {
       goOn = copies.copyFolder(*control);
     }
     if (!goOn) return {1, copies.outcome().result};
-    StepProgress();
+    StepProgress(run);
   }
   return copies.outcome();
 }

@@ -30,11 +30,6 @@ PreparedTemplates PrepareTemplatePath(const std::u16string& templateFile,
                                       const std::u16string& folderKind, bool forExtension,
                                       bool unpack, bool force);
 
-// The folder a control's input files are read from: the extension's working folder for a
-// control an extension added, else the template folder; "" when an extension name would lead
-// outside the extensions folder. Also sets CurrentSourceFolder.
-std::u16string SetControlSourceFolder(const AGPControl& control);
-
 // Adds the script file of every "function" control whose condition holds to ScriptEngine; the
 // first missing file or script error stops it and is its failure.
 Expected<> CheckScriptFiles(GenerationRun& run);

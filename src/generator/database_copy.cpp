@@ -163,7 +163,7 @@ StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* cop
       return {};
     }
     if (!IsOutputItemOn(proj, u"@db")) return {};
-    StepProgress();
+    StepProgress(run);
   } else if (checkOnly) {
     return {};
   }

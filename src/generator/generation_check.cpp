@@ -73,7 +73,7 @@ void dropSwitchedOff(AGP& proj, std::vector<SiteOutput>& outputs) {
   });
 }
 
-std::int16_t runCheck(GenerationRun& run) {
+std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   AGP& proj = run.proj();
   if (Expected<> ready = CheckComponents(); !ready) {
     run.failure = std::move(ready).failure();
@@ -98,32 +98,32 @@ std::int16_t runCheck(GenerationRun& run) {
   // The check reads the same cache file the generation will.
   const std::u16string templateFile = TakeTemplateName(proj);
   LockTemplateFolders(run, templateFile);
-  run.templateCache = makeRef<AGPCache>();
+  run.templateCache = makeRef<AGPCache>(proj.templateInUse());
   bool kept = false;
 
   const std::int16_t r =
       IsFileChanged(run.templateCache.get(), u"template", u"template", templateFile);
   if (r == -1) return endCheck(run, TemplateNotFound(templateFile));
-  projectContext().syncKeepAnswer = r == 0;
+  keepAnswer = r == 0;
   if (r == 1) {
-    projectContext().syncKeepAnswer =
-        !run.unpackChangedTemplates &&
-        askUser(ui::keepOrOverwriteQuestion(
-                    u"Template version in zip file is different with that in the "
-                    u"template folder. Do you want to keep the existing files in the "
-                    u"template folder or extract and overwrite from the zip file?",
-                    productTitle()))
-                .button != ui::Answer::Overwrite;
-    kept = projectContext().syncKeepAnswer;
+    keepAnswer = !run.unpackChangedTemplates &&
+                 askUser(ui::keepOrOverwriteQuestion(
+                             u"Template version in zip file is different with that in the "
+                             u"template folder. Do you want to keep the existing files in the "
+                             u"template folder or extract and overwrite from the zip file?",
+                             productTitle()))
+                         .button != ui::Answer::Overwrite;
+    kept = keepAnswer;
   }
 
   const PreparedTemplates prepared =
-      PrepareTemplatePath(templateFile, u"Script", false, true, !projectContext().syncKeepAnswer);
+      PrepareTemplatePath(templateFile, u"Script", false, true, !keepAnswer);
+  run.folders.templateFolder = prepared.folder;
   if (!kept) {
     CacheFileStamp(run.templateCache.get(), u"template", u"template", templateFile);
     run.templateCache->WriteCacheFile();
   }
-  if (!projectContext().syncKeepAnswer) {
+  if (!keepAnswer) {
     DeleteFilesByExt(projectContext().templateCacheFolder, u"tpl");
     run.templateCache->DeleteCacheGroup(Variant(u"tpl"));
   }
@@ -203,13 +203,14 @@ std::int16_t runCheck(GenerationRun& run) {
 
 }  // namespace
 
-std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
-                                const HostRunChoices& choices, std::vector<SiteOutput>* outputs) {
+std::int16_t runGenerationCheck(AGP& proj, bool& keepAnswer, Expected<>& outcome,
+                                const NoticeSink& shower, const HostRunChoices& choices,
+                                std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
   run.shower = shower;
   run.unpackChangedTemplates = choices.unpackChangedTemplates;
   run.siteOutputs = outputs;
-  return runWithOutcome(run, outcome, [&run] { return runCheck(run); });
+  return runWithOutcome(run, outcome, [&run, &keepAnswer] { return runCheck(run, keepAnswer); });
 }
 
 }  // namespace vantorel

@@ -105,7 +105,8 @@ std::vector<GenerationExtensions::Entry> presentExtensions() {
 
 class Driver {
  public:
-  explicit Driver(GenerationRun& run) : run_(run), proj_(run.proj()) {}
+  Driver(GenerationRun& run, bool keepAnswer)
+      : run_(run), proj_(run.proj()), keepAnswer_(keepAnswer) {}
 
   void run() {
     SaveOtherGenList(proj_);
@@ -136,10 +137,10 @@ class Driver {
       return;
     }
     LockTemplateFolders(run_, templateFile);
-    run_.templateCache = makeRef<AGPCache>();
+    run_.templateCache = makeRef<AGPCache>(proj_.templateInUse());
     PreparedTemplates prepared =
-        PrepareTemplatePath(templateFile, u"Script", false, true, !projectContext().syncKeepAnswer);
-    projectContext().templateFolder = std::move(prepared.folder);
+        PrepareTemplatePath(templateFile, u"Script", false, true, !keepAnswer_);
+    run_.folders.templateFolder = std::move(prepared.folder);
     templateUnpacked_ = std::move(prepared.unpacked);
     if (!checkExtensions() || !checkUserCode() || !loadControls() || !checkVersion()) return;
     loadCodeBase();
@@ -258,9 +259,9 @@ class Driver {
   }
 
   bool loadControls() {
-    controlFile_ = projectContext().templateFolder.empty()
-                       ? std::u16string()
-                       : fs::joinPath(projectContext().templateFolder, u"control.xml");
+    const std::u16string& templateFolder = run_.folders.templateFolder;
+    controlFile_ =
+        templateFolder.empty() ? std::u16string() : fs::joinPath(templateFolder, u"control.xml");
     if (!templateUnpacked_) return end(TemplateUnpackFailure(templateUnpacked_.failure().text));
     const std::int16_t r =
         IsFileChanged(run_.templateCache.get(), u"control", u"control", controlFile_);
@@ -331,9 +332,7 @@ class Driver {
   }
 
   void purgeCompiledTemplates() {
-    if (projectContext().syncKeepAnswer && !extensionsChanged_ && !userCodeChanged_ &&
-        !controlChanged_)
-      return;
+    if (keepAnswer_ && !extensionsChanged_ && !userCodeChanged_ && !controlChanged_) return;
     DeleteFilesByExt(projectContext().templateCacheFolder, u"tpl");
     run_.templateCache->DeleteCacheGroup(Variant(u"tpl"));
     if (extensionsChanged_) {
@@ -447,7 +446,8 @@ class Driver {
     bool anyOutdated = false;
     const std::vector<Ref<AGPControl>> controls = run_.templateControls->items();
     for (const Ref<AGPControl>& control : controls) {
-      if (!compiledTemplate(*control) || !IsTplOutdated(run_.templateCache.get(), *control))
+      if (!compiledTemplate(*control) ||
+          !IsTplOutdated(run_.folders, run_.templateCache.get(), *control))
         continue;
       anyOutdated = true;
       run_.compileProgressTotal += control->Sessions()->Count();
@@ -458,7 +458,7 @@ class Driver {
     OpenPhase(run_, u" - Loading template...", 2, true);
     run_.fileCache->Clear();
     for (const Ref<AGPControl>& control : controls) {
-      if (compiledTemplate(*control)) LoadCtrlTplFiles(*run_.fileCache, *control);
+      if (compiledTemplate(*control)) LoadCtrlTplFiles(*run_.fileCache, run_.folders, *control);
     }
     Status().CloseStatus();
 
@@ -500,6 +500,9 @@ class Driver {
 
   GenerationRun& run_;
   AGP& proj_;
+  // The project's keep-or-update answer: unless it keeps, the template set is unpacked afresh
+  // and its compiled templates go.
+  bool keepAnswer_;
   std::u16string controlFile_;
   bool extensionsChanged_ = false;
   // An extension whose archive could not be unpacked was disabled.
@@ -558,10 +561,8 @@ std::u16string TakeTemplateName(AGP& proj) {
     templateFile = BundledTemplateSet(trimBlanks(templateFile));
   }
   const std::size_t at = templateFile.find_last_of(u"\\/");
-  if (at != std::u16string::npos) {
-    projectContext().templateName = templateFile.substr(at + 1);
-    projectContext().templateFile = templateFile;
-  }
+  if (at != std::u16string::npos)
+    proj.templateInUse() = {templateFile.substr(at + 1), templateFile};
   return templateFile;
 }
 
@@ -613,12 +614,12 @@ int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_v
   return difference->part == 0 ? 1 : 0;
 }
 
-void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeSink& shower,
                    std::vector<SiteOutput>* outputs) {
   GenerationRun run(proj);
   run.shower = shower;
   run.siteOutputs = outputs;
-  runWithOutcome(run, outcome, [&run] { Driver(run).run(); });
+  runWithOutcome(run, outcome, [&run, keepAnswer] { Driver(run, keepAnswer).run(); });
 }
 
 }  // namespace vantorel

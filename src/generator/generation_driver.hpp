@@ -29,21 +29,25 @@ struct HostRunChoices {
 // Given a list, the generation notes every file it writes (or reaches and leaves as it is), and
 // the check every file the generation would write with the choices of the output lists applied,
 // walking every table to do so. What the run has for the user goes to shower as it comes.
-void runGeneration(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
+// The generation takes the project's keep-or-update answer (True keeps): unless it keeps, the
+// template set is unpacked afresh and the compiled templates are thrown away. The check decides
+// the answer anew from the template archive's stamp (asking when it changed) and leaves it in
+// keepAnswer as soon as it is known, on every later path too; an earlier end leaves it as it was.
+void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeSink& shower,
                    std::vector<SiteOutput>* outputs = nullptr);
-std::int16_t runGenerationCheck(AGP& proj, Expected<>& outcome, const NoticeSink& shower,
-                                const HostRunChoices& choices = {},
+std::int16_t runGenerationCheck(AGP& proj, bool& keepAnswer, Expected<>& outcome,
+                                const NoticeSink& shower, const HostRunChoices& choices = {},
                                 std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is
 // released with the progress display closed. A failure becomes the run's.
 void InitScriptEngine(GenerationRun& run);
 
-// TemplateName from the project's "Template" setting (the part after its last separator), and
-// the setting itself as the file its working folders belong to. A name without a folder
-// ("sample.zip") is a set shipped in the data folder's "templates" folder, so that a project
-// made with the bundled set keeps working when the program or its checkout moves. Returns the
-// file.
+// The template set the project uses (AGP::templateInUse) from its "Template" setting: the part
+// after its last separator as the name, and the setting itself as the file its working folders
+// belong to. A name without a folder ("sample.zip") is a set shipped in the data folder's
+// "templates" folder, so that a project made with the bundled set keeps working when the
+// program or its checkout moves. Returns the file.
 std::u16string TakeTemplateName(AGP& proj);
 // The message that stops a run whose template file is missing, naming it.
 std::u16string TemplateNotFound(std::u16string_view templateFile);

@@ -3,6 +3,7 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
+#include "generator/template_folders.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 
@@ -30,12 +31,11 @@ Expected<> CheckExtensionDeclarations() {
   return {};
 }
 
-std::u16string GetTemplateFilePath(std::u16string_view fileName) {
-  if (projectContext().currentSourceFolder != projectContext().templateFolder) {
-    std::u16string path =
-        AddBackslash(projectContext().currentSourceFolder) + std::u16string(fileName);
+std::u16string GetTemplateFilePath(const TemplateFolders& folders, std::u16string_view fileName) {
+  if (folders.currentSourceFolder != folders.templateFolder) {
+    std::u16string path = AddBackslash(folders.currentSourceFolder) + std::u16string(fileName);
     if (fs::fileExists(path)) return path;
-    return AddBackslash(projectContext().templateFolder) + std::u16string(fileName);
+    return AddBackslash(folders.templateFolder) + std::u16string(fileName);
   }
   if (const GenerationExtensions* extensions = Installed<GenerationExtensions>::get()) {
     const std::int32_t count = extensions->count();
@@ -50,7 +50,7 @@ std::u16string GetTemplateFilePath(std::u16string_view fileName) {
       if (path && fs::fileExists(*path)) return *path;
     }
   }
-  return AddBackslash(projectContext().currentSourceFolder) + std::u16string(fileName);
+  return AddBackslash(folders.currentSourceFolder) + std::u16string(fileName);
 }
 
 }  // namespace vantorel

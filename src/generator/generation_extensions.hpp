@@ -14,6 +14,8 @@
 
 namespace vantorel {
 
+struct TemplateFolders;
+
 class GenerationExtensions {
  public:
   struct Entry {
@@ -46,9 +48,10 @@ std::u16string extensionArchivePath(const GenerationExtensions::Entry& extension
 // Boolean or a number, so a run must end before it writes anything.
 Expected<> CheckExtensionDeclarations();
 
-// The path of a template input file. A control of an extension reads its own folder, then the
-// template set's; a control of the template set reads the first enabled extension (in sequence
-// order) that has the file, else its own folder, whether the file exists there or not.
-std::u16string GetTemplateFilePath(std::u16string_view fileName);
+// The path of a template input file for the control whose folder is current. A control of an
+// extension reads its own folder, then the template set's; a control of the template set reads
+// the first enabled extension (in sequence order) that has the file, else its own folder,
+// whether the file exists there or not.
+std::u16string GetTemplateFilePath(const TemplateFolders& folders, std::u16string_view fileName);
 
 }  // namespace vantorel

@@ -198,7 +198,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
   run.overwriteAnswer = false;
   run.generationCancelled = false;
   run.generationFailed = false;
-  projectContext().progressTotal = 0;
+  run.pageProgressTotal = 0;
   AGPTables& tables = tablesOf(proj);
 
   for (std::int32_t i = 0; i < tables.count(); ++i) {
@@ -211,8 +211,8 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
     if (table.tblGen()) SetUniqueVarNames(table);
   }
 
-  projectContext().progressTotal = toLong(CountGenItems(run));
-  projectContext().progressCount = 0;
+  run.pageProgressTotal = toLong(CountGenItems(run));
+  run.pageProgressCount = 0;
   run.currentTable = nullptr;
   run.currentField = nullptr;
 

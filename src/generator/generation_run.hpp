@@ -1,14 +1,15 @@
 #pragma once
 // One AGP.GenScript or AGP.GenCheck call: where the run stands (the control, table, field and
-// output being made), the user's answers to the overwrite prompt, how it ended early, and the
-// objects it works with (script engines, template controls and caches). Made on the stack at
-// the call's start and passed to every step; on every path out its destructor closes the
-// progress display and releases the script engines and the stamp cache. Some of what a run
-// makes outlives it: the project's template controls and the thread's template section cache
-// (which the next generation empties first), the working folders, the last control's source
-// folder and the progress counts it puts in the thread's project context, the keep answer of
-// a check (which decides whether the next generation reuses the compiled templates), and on
-// disk the unpacked template set, the compiled templates and their stamps.
+// output being made, the template folders read, the pages made so far), the user's answers to
+// the overwrite prompt, how it ended early, and the objects it works with (script engines,
+// template controls and caches). Made on the stack at the call's start and passed to every
+// step; on every path out its destructor closes the progress display and releases the script
+// engines and the stamp cache. Some of what a run makes outlives it: the project's template
+// controls and the thread's template section cache (which the next generation empties first),
+// the working folders in the thread's project context, the template set the project uses, the
+// keep answer of a check, which its caller gives the project (it decides whether the next
+// generation reuses the compiled templates), and on disk the unpacked template set, the
+// compiled templates and their stamps.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,9 +20,10 @@
 #include "foundation/notice.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "generator/template_compiler.hpp"
+#include "generator/template_folders.hpp"
 #include "output/folder_names.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/fs/deferred_writes.hpp"
 #include "platform/fs/file_lock.hpp"
 #include "platform/fs/files.hpp"
@@ -93,6 +95,13 @@ class GenerationRun {
   // Sessions compiled so far and the total of the compile progress bar.
   std::int32_t compileProgressCount = 0;
   std::int32_t compileProgressTotal = 0;
+  // The pages to make and those begun so far, for the progress of the walk.
+  std::int32_t pageProgressCount = 0;
+  std::int32_t pageProgressTotal = 0;
+
+  // The unpacked template set, set when the run prepares it, and the folder of the control
+  // being read.
+  TemplateFolders folders;
 
   // The caption of the running phase.
   std::u16string statusText;

@@ -12,6 +12,7 @@
 #include "foundation/control_items.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/status.hpp"
+#include "generator/generation_run.hpp"
 #include "generator/output_items.hpp"
 #include "generator/output_paths.hpp"
 #include "generator/page_generation.hpp"
@@ -232,9 +233,11 @@ void AddProjectPhrases(AGP& proj, xml::Document& doc, const std::u16string& lang
   writer.tables(project);
 }
 
-Variant CreateLanguageFile(AGP& proj, const std::u16string& id, const std::u16string& status,
-                           const std::u16string& remark, const std::u16string& source,
-                           const std::u16string& folder, bool checkOnly) {
+Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
+                           const std::u16string& status, const std::u16string& remark,
+                           const std::u16string& source, const std::u16string& folder,
+                           bool checkOnly) {
+  AGP& proj = run.proj();
   if (source.empty() || !fs::fileExists(source)) return {};
   const std::u16string name = fileNamePart(source);
   const std::u16string target = GetDestPath(proj, folder, name, checkOnly);
@@ -255,7 +258,7 @@ Variant CreateLanguageFile(AGP& proj, const std::u16string& id, const std::u16st
                     local.tm_mon + 1, local.tm_mday);
   declareUtf8(doc);
   SaveXmlFile(target, doc, Variant(true), OutputRootOf(proj, target));
-  StepProgress();
+  StepProgress(run);
   return Variant(true);
 }
 

@@ -14,15 +14,17 @@ namespace vantorel {
 class GenerationRun;
 
 class AGP;
+class GenerationRun;
 
 // Writes the language file source into folder (a folder control's folder) below the site.
 // Empty when source is empty or missing; in the check pass, lists the item (id, file name,
 // remark) and returns whether the target exists; in the generation pass returns whether the
 // item is on and, when it is, writes the file (UTF-8) and advances the page progress. A source
 // that is not XML writes nothing. A target outside the site ends the run (GetDestPath).
-Variant CreateLanguageFile(AGP& proj, const std::u16string& id, const std::u16string& status,
-                           const std::u16string& remark, const std::u16string& source,
-                           const std::u16string& folder, bool checkOnly);
+Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
+                           const std::u16string& status, const std::u16string& remark,
+                           const std::u16string& source, const std::u16string& folder,
+                           bool checkOnly);
 
 // The phrases of the project, for the language languageId, appended to the loaded language
 // document doc as CreateLanguageFile writes them; year, month and day stamp the root.

@@ -84,7 +84,7 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
                          const AGPControl& control) {
   AGP& proj = run.proj();
   if (!BackupFile(run, outputPath, control.CtrlOverwrite(), false, false, proj.BackupFileFlag())) {
-    if (kind == PageKind::Table) StepProgress();
+    if (kind == PageKind::Table) StepProgress(run);
     return {};
   }
   const std::optional<fs::FileStamp> stamp =
@@ -135,7 +135,7 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
                                                 nullptr, root, mode),
                       run.noticeSink());
   if (!written) return {};
-  if (kind != PageKind::Field) StepProgress();
+  if (kind != PageKind::Field) StepProgress(run);
   return {true, {}};
 }
 
@@ -243,10 +243,9 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
   return checkOnly ? count : std::int16_t{0};
 }
 
-void StepProgress() {
-  ++projectContext().progressCount;
-  Status().SetStatus(
-      Variant(GetPercent(projectContext().progressCount, projectContext().progressTotal)));
+void StepProgress(GenerationRun& run) {
+  ++run.pageProgressCount;
+  Status().SetStatus(Variant(GetPercent(run.pageProgressCount, run.pageProgressTotal)));
 }
 
 }  // namespace vantorel

@@ -50,7 +50,8 @@ PageOutcome GenOtherPage(GenerationRun& run, const std::u16string& compiledPath,
 // ProductTitle ": Generate <id> page error" CR LF in front of the message.
 std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16string_view typeList);
 
-// One more page done: ProgressCount advances and the display shows it against ProgressTotal.
-void StepProgress();
+// One more page done: the run's page count advances and the display shows it against the
+// pages to make.
+void StepProgress(GenerationRun& run);
 
 }  // namespace vantorel

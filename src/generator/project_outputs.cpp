@@ -50,9 +50,11 @@ Expected<> copyOver(AGP& proj, const std::u16string& source, const std::u16strin
   return {};
 }
 
-Expected<Variant> copyProjectFile(AGP& proj, const std::u16string& id, const std::u16string& status,
-                                  const std::u16string& remark, const std::u16string& source,
-                                  const std::u16string& folder, bool checkOnly) {
+Expected<Variant> copyProjectFile(GenerationRun& run, const std::u16string& id,
+                                  const std::u16string& status, const std::u16string& remark,
+                                  const std::u16string& source, const std::u16string& folder,
+                                  bool checkOnly) {
+  AGP& proj = run.proj();
   if (source.empty() || !fs::fileExists(source)) return Variant();
   const std::u16string dest = GetDestPath(proj, folder, fileNamePart(source), checkOnly);
   if (checkOnly) {
@@ -63,7 +65,7 @@ Expected<Variant> copyProjectFile(AGP& proj, const std::u16string& id, const std
   if (on) {
     Status().DispStatus(Variant(status));
     if (Expected<> copied = copyOver(proj, source, dest); !copied) return copied.failure();
-    StepProgress();
+    StepProgress(run);
   }
   return Variant(on);
 }
@@ -79,7 +81,7 @@ class ProjectFiles {
     step([this] { logo(); });
     step([this] {
       const std::u16string icon = text(u"FavIcon");
-      const Expected<Variant> made = copyProjectFile(proj_, u"@favicon", u"Copying favicon...",
+      const Expected<Variant> made = copyProjectFile(run_, u"@favicon", u"Copying favicon...",
                                                      u"Copy favicon", icon, u"", checkOnly_);
       if (!made) return copyFailed(made.failure());
       note(*made, u"", icon, u"@favicon");
@@ -89,9 +91,9 @@ class ProjectFiles {
       step([this, &entry] {
         const std::u16string source = languageSource(entry);
         const std::u16string folder = GetFolderById(controls_, u"_language");
-        const Variant made = CreateLanguageFile(
-            proj_, u"@lang_" + entry, u"Creating language file " + entry + u"...",
-            u"Create language file", source, folder, checkOnly_);
+        const Variant made =
+            CreateLanguageFile(run_, u"@lang_" + entry, u"Creating language file " + entry + u"...",
+                               u"Create language file", source, folder, checkOnly_);
         note(made, folder, source, u"@lang_" + entry);
         if (isTrue(made)) result_ = 1;
       });
@@ -167,7 +169,7 @@ class ProjectFiles {
                           run_.outputWrites(), OutputRootOf(proj_, path)),
           run_.noticeSink());
     }
-    StepProgress();
+    StepProgress(run_);
   }
 
   void userStyleSheet() {
@@ -187,7 +189,7 @@ class ProjectFiles {
       if (Expected<> copied = copyOver(proj_, css, dest); !copied)
         return copyFailed(copied.failure());
     }
-    StepProgress();
+    StepProgress(run_);
   }
 
   void logo() {
@@ -207,7 +209,7 @@ class ProjectFiles {
     Status().DispStatus(Variant(u"Copying logo..."));
     if (Expected<> copied = copyOver(proj_, logo, dest); !copied)
       return copyFailed(copied.failure());
-    StepProgress();
+    StepProgress(run_);
   }
 
   std::vector<std::u16string> languageEntries() {

@@ -77,12 +77,11 @@ Expected<> sectionPresent(const AGPFileCache& cache, const std::u16string& file,
   return Failure{message + u"! Generation failed!"};
 }
 
-templates::ExpandedSection sessionText(const AGPFileCache& cache, const AGPControl& control,
-                                       const AGSessionFields& s) {
+templates::ExpandedSection sessionText(const AGPFileCache& cache, TemplateFolders& folders,
+                                       const AGPControl& control, const AGSessionFields& s) {
   if (s.SessType == u"key") {
     const std::u16string& file = s.SessIFile.empty() ? control.CtrlIFiles() : s.SessIFile;
-    if (s.SessIFile.empty())
-      projectContext().currentSourceFolder = ControlSourceFolder(control.CtrlExt());
+    if (s.SessIFile.empty()) folders.enter(control.CtrlExt());
     if (Expected<> present = sectionPresent(cache, file, s.SessValue); !present) {
       return {{std::u16string()}, std::move(present)};
     }
@@ -166,10 +165,10 @@ std::u16string GetTplFileName(const AGPControl& control) {
 namespace {
 
 // WriteTempTemplate, with the listing of the folders the run writes into.
-std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_view extension,
-                               OutputFolderNames& names, const NoticeSink& tell) {
-  projectContext().currentSourceFolder = ControlSourceFolder(extension);
-  const std::u16string& folder = projectContext().currentSourceFolder;
+std::u16string mergeInputFiles(TemplateFolders& folders, std::u16string_view inputFiles,
+                               std::u16string_view extension, OutputFolderNames& names,
+                               const NoticeSink& tell) {
+  const std::u16string& folder = folders.enter(extension);
   if (folder.empty()) return {};
   if (inputFiles.find(u',') == std::u16string_view::npos) {
     return fs::joinInside(folder, inputFiles).value_or(std::u16string());
@@ -189,10 +188,10 @@ std::u16string mergeInputFiles(std::u16string_view inputFiles, std::u16string_vi
 
 }  // namespace
 
-std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension,
-                                 const NoticeSink& tell) {
+std::u16string WriteTempTemplate(TemplateFolders& folders, std::u16string_view inputFiles,
+                                 std::u16string_view extension, const NoticeSink& tell) {
   OutputFolderNames names;
-  return mergeInputFiles(inputFiles, extension, names, tell);
+  return mergeInputFiles(folders, inputFiles, extension, names, tell);
 }
 
 Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
@@ -213,8 +212,8 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
   const NoticeSink tell = run.noticeSink();
 
-  const std::u16string inputPath =
-      mergeInputFiles(control.CtrlIFiles(), control.CtrlExt(), run.outputFolderNames, tell);
+  const std::u16string inputPath = mergeInputFiles(run.folders, control.CtrlIFiles(),
+                                                   control.CtrlExt(), run.outputFolderNames, tell);
   if (inputPath.empty() || !fs::fileExists(inputPath))
     RaiseGenError(u"Error in merging " + control.CtrlIFiles() + u". Generation aborted.");
   const std::u16string inputText = toString(ReadTextFile(Variant(inputPath)));
@@ -230,7 +229,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
       const AGSessionFields& s = session->fields();
       Status().Refresh();
       if (EvalCtrlCond(run, s.SessCond)) {
-        templates::ExpandedSection text = sessionText(*run.fileCache, control, s);
+        templates::ExpandedSection text = sessionText(*run.fileCache, run.folders, control, s);
         if (!text.outcome) failure = std::move(text.outcome.failure().text);
         AGPStringBuilder& body = *state.body;
         if (showSession) appendLine(body, sessionMarker(u"Start", s));

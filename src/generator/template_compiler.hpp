@@ -18,6 +18,7 @@ class AGPStringBuilder;
 class AGP;
 class AGPControl;
 class AGPControls;
+struct TemplateFolders;
 
 // The compiler's working texts, one set per run: the lines that fill ztAr, the translated
 // statements, and the number of ztAr entries so far. Every compile starts them afresh.
@@ -50,12 +51,12 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
 Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
                          const NoticeSink& tell);
 
-// Sets CurrentSourceFolder for the control's files (the extension's folder when extension is
+// Makes the folder of the control's files current (the extension's folder when extension is
 // set) and returns the path of its input: the single file itself, or, for a list, a scratch
 // file "~tmp.tpl" in the template cache folder holding the listed files back to back (missing
 // ones skipped). What the scratch file's write reports goes to tell.
-std::u16string WriteTempTemplate(std::u16string_view inputFiles, std::u16string_view extension,
-                                 const NoticeSink& tell);
+std::u16string WriteTempTemplate(TemplateFolders& folders, std::u16string_view inputFiles,
+                                 std::u16string_view extension, const NoticeSink& tell);
 
 // Fails, with the message naming the clashing controls, when two compiled controls (every type
 // but "copy" and "folder") share a function name or a compiled file name (both compared without

@@ -12,6 +12,7 @@
 #include "generator/generation_extensions.hpp"
 #include "generator/run_end.hpp"
 #include "generator/template_compiler.hpp"
+#include "generator/template_folders.hpp"
 #include "generator/template_loading.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -28,9 +29,9 @@ namespace vantorel {
 
 namespace {
 
-[[noreturn]] void missing(std::u16string_view name) {
+[[noreturn]] void missing(const TemplateFolders& folders, std::u16string_view name) {
   RaiseGenError(u"Missing \"" + std::u16string(name) + u"\" in template folder \"" +
-                projectContext().templateFolder + u"\". Generation aborted.");
+                folders.templateFolder + u"\". Generation aborted.");
 }
 
 // A template name that climbs out of its folder is refused as plainly as a missing one.
@@ -46,8 +47,8 @@ std::u16string sourcePath(const std::u16string& folder, std::u16string_view entr
   return *path;
 }
 
-std::u16string extensionFolder(const std::u16string& extension) {
-  if (extension.empty()) return projectContext().templateFolder;
+std::u16string extensionFolder(const TemplateFolders& folders, const std::u16string& extension) {
+  if (extension.empty()) return folders.templateFolder;
   const std::optional<std::u16string> folder =
       fs::joinInside(projectContext().extensionWorkFolder, extension);
   if (!folder) outside(extension);
@@ -56,18 +57,19 @@ std::u16string extensionFolder(const std::u16string& extension) {
 
 class OutdatedTest {
  public:
-  explicit OutdatedTest(std::u16string compiledStamp) : compiledStamp_(std::move(compiledStamp)) {}
+  OutdatedTest(const TemplateFolders& folders, std::u16string compiledStamp)
+      : folders_(folders), compiledStamp_(std::move(compiledStamp)) {}
 
   // True when path (which must exist) or a file it includes is newer than the compiled one.
   bool newer(const std::u16string& path, std::u16string_view shownName) {
     const std::optional<FileStamp> stamp = fileStamp(path);
-    if (!stamp) missing(shownName);
+    if (!stamp) missing(folders_, shownName);
     if (later(*stamp)) return true;
     const std::u16string includes = GetIncludeFiles(toString(ReadTextFile(Variant(path))));
     if (includes.empty()) return false;
     for (const std::u16string& name : split(includes, u",")) {
-      const std::optional<FileStamp> included = fileStamp(GetTemplateFilePath(name));
-      if (!included) missing(name);
+      const std::optional<FileStamp> included = fileStamp(GetTemplateFilePath(folders_, name));
+      if (!included) missing(folders_, name);
       if (later(*included)) return true;
     }
     return false;
@@ -78,6 +80,7 @@ class OutdatedTest {
     return toString(FormatDateStamp(stamp.date)) > compiledStamp_;
   }
 
+  const TemplateFolders& folders_;
   std::u16string compiledStamp_;
 };
 
@@ -158,14 +161,14 @@ void CacheArchiveStamp(AGPCache* cache, const std::u16string& group, const std::
   cache->AddCache(Variant(contentGroup(group)), Variant(key), stamp->date, Variant(*content));
 }
 
-bool IsTplOutdated(AGPCache* cache, AGPControl& control) {
+bool IsTplOutdated(TemplateFolders& folders, AGPCache* cache, AGPControl& control) {
   control.setCtrlGen(false);
-  projectContext().currentSourceFolder = extensionFolder(control.CtrlExt());
+  folders.currentSourceFolder = extensionFolder(folders, control.CtrlExt());
 
   const std::u16string_view inputFolder = trimBlanks(control.CtrlIFolder());
   if (!inputFolder.empty() &&
-      !fs::folderExists(sourcePath(projectContext().currentSourceFolder, control.CtrlIFolder()))) {
-    missing(control.CtrlIFolder());
+      !fs::folderExists(sourcePath(folders.currentSourceFolder, control.CtrlIFolder()))) {
+    missing(folders, control.CtrlIFolder());
   }
 
   const std::u16string compiled = GetTplFileName(control);
@@ -179,10 +182,10 @@ bool IsTplOutdated(AGPCache* cache, AGPControl& control) {
   }
   if (control.CtrlIFiles().empty()) return false;
 
-  OutdatedTest test(toString(stored));
+  OutdatedTest test(folders, toString(stored));
   bool outdated = false;
   for (const std::u16string& entry : split(control.CtrlIFiles(), u",")) {
-    if (test.newer(sourcePath(projectContext().currentSourceFolder, entry), entry)) {
+    if (test.newer(sourcePath(folders.currentSourceFolder, entry), entry)) {
       outdated = true;
       break;
     }
@@ -190,13 +193,12 @@ bool IsTplOutdated(AGPCache* cache, AGPControl& control) {
   if (!outdated) {
     for (const Ref<AGPSession>& session : control.Sessions()->items()) {
       if (session->SessType() != u"key") continue;
-      projectContext().currentSourceFolder = extensionFolder(session->SessExt());
+      folders.currentSourceFolder = extensionFolder(folders, session->SessExt());
       if (session->SessIFile().empty()) continue;
-      std::u16string path = sourcePath(projectContext().currentSourceFolder, session->SessIFile());
+      std::u16string path = sourcePath(folders.currentSourceFolder, session->SessIFile());
       // An extension's session may rely on the template set's copy of its input file.
-      if (projectContext().currentSourceFolder != projectContext().templateFolder &&
-          !fs::fileExists(path)) {
-        path = sourcePath(projectContext().templateFolder, session->SessIFile());
+      if (folders.currentSourceFolder != folders.templateFolder && !fs::fileExists(path)) {
+        path = sourcePath(folders.templateFolder, session->SessIFile());
       }
       if (test.newer(path, session->SessIFile())) {
         outdated = true;

@@ -4,10 +4,9 @@
 #include <set>
 #include <utility>
 
-#include "foundation/project_context.hpp"
-#include "foundation/template_lookup.hpp"
 #include "foundation/text_files.hpp"
 #include "generator/generation_extensions.hpp"
+#include "generator/template_folders.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"
@@ -32,7 +31,8 @@ std::u16string includedFileName(std::u16string_view reference) {
 // Adds each file at most once per control; the cache would cut it into the same sections again.
 class ControlLoader {
  public:
-  explicit ControlLoader(AGPFileCache& cache) : cache_(cache) {}
+  ControlLoader(AGPFileCache& cache, const TemplateFolders& folders)
+      : cache_(cache), folders_(folders) {}
 
   void add(const std::u16string& path, const std::u16string& name) {
     if (!loaded_.insert({path, name}).second) return;
@@ -41,7 +41,7 @@ class ControlLoader {
 
   // The input file entry below the current source folder, with the files it includes.
   void addInput(const std::u16string& entry) {
-    const std::u16string& folder = projectContext().currentSourceFolder;
+    const std::u16string& folder = folders_.currentSourceFolder;
     if (folder.empty()) return;
     const std::optional<std::u16string> path = fs::joinInside(folder, trimBlanks(entry));
     if (!path || !fs::fileExists(*path)) return;
@@ -49,13 +49,14 @@ class ControlLoader {
     const std::u16string text = toString(ReadTextFile(Variant(*path)));
     for (const std::u16string& name : split(GetIncludeFiles(text), u",")) {
       if (name.empty() || !fs::joinInside(u".", name)) continue;
-      const std::u16string included = GetTemplateFilePath(name);
+      const std::u16string included = GetTemplateFilePath(folders_, name);
       if (fs::fileExists(included)) add(included, name);
     }
   }
 
  private:
   AGPFileCache& cache_;
+  const TemplateFolders& folders_;
   std::set<std::pair<std::u16string, std::u16string>> loaded_;
 };
 
@@ -78,17 +79,17 @@ std::u16string GetIncludeFiles(std::u16string_view text) {
   return result;
 }
 
-void LoadCtrlTplFiles(AGPFileCache& cache, const AGPControl& control) {
+void LoadCtrlTplFiles(AGPFileCache& cache, TemplateFolders& folders, const AGPControl& control) {
   const AGControlFields& c = control.fields();
-  projectContext().currentSourceFolder = ControlSourceFolder(c.CtrlExt);
+  folders.enter(c.CtrlExt);
   if (c.CtrlIFiles.empty()) return;
-  ControlLoader loader(cache);
+  ControlLoader loader(cache, folders);
   for (const std::u16string& entry : split(c.CtrlIFiles, u",")) loader.addInput(entry);
 
   for (const Ref<AGPSession>& session : control.Sessions()->items()) {
     const AGSessionFields& s = session->fields();
     if (s.SessType != u"key") continue;
-    projectContext().currentSourceFolder = ControlSourceFolder(s.SessExt);
+    folders.enter(s.SessExt);
     if (!s.SessIFile.empty()) loader.addInput(s.SessIFile);
   }
 }

@@ -9,16 +9,17 @@ namespace vantorel {
 
 class AGPControl;
 class AGPFileCache;
+struct TemplateFolders;
 
 // The file names of the "<!--##include ...##-->" directives of text (opener in any case), in
 // order, joined by ","; a reference "file/section" names file (the part before the last "/",
 // trimmed). A name included twice appears twice. An opener without a closer ends the scan.
 std::u16string GetIncludeFiles(std::u16string_view text);
 
-// Sets CurrentSourceFolder for the control (its extension's folder, else the template folder)
-// and adds its input files and their includes to SharedFileCache. A control without input
-// files loads nothing, not even its sessions. Missing files are skipped, as are names that
-// would lead outside their folder; the freshness test reports missing files.
-void LoadCtrlTplFiles(AGPFileCache& cache, const AGPControl& control);
+// Makes the control's folder current (its extension's folder, else the template folder) and
+// adds its input files and their includes to the cache. A control without input files loads
+// nothing, not even its sessions. Missing files are skipped, as are names that would lead
+// outside their folder; the freshness test reports missing files.
+void LoadCtrlTplFiles(AGPFileCache& cache, TemplateFolders& folders, const AGPControl& control);
 
 }  // namespace vantorel

@@ -65,9 +65,8 @@ std::u16string InitAppFolders(const std::u16string& templateFileName,
   MakeFolderPath(projectContext().templateCacheFolder);
   const auto unpacked = childFolder(projectContext().userDataFolder, subFolder);
   if (!unpacked) return {};
-  projectContext().templateFolder = *unpacked;
-  MakeFolderPath(projectContext().templateFolder);
-  return projectContext().templateFolder;
+  MakeFolderPath(*unpacked);
+  return *unpacked;
 }
 
 Expected<> CheckComponents() {

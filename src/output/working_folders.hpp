@@ -8,10 +8,9 @@
 namespace vantorel {
 
 // Creates the product's Backup, Report and Templates folders, then the folders of one template
-// (its unpacked set, extensions and cache; TemplateFolder is the unpacked set) or of one
-// extension below the prepared template. Returns the folder to unpack into; "" for an empty
-// name, an extension before any template, a name that would leave its folder, or a user
-// without a documents folder.
+// (its unpacked set, extensions and cache) or of one extension below the prepared template. Returns
+// the folder to unpack into; "" for an empty name, an extension before any template, a name that
+// would leave its folder, or a user without a documents folder.
 std::u16string InitAppFolders(const std::u16string& templateFileName,
                               const std::u16string& subFolder, bool extension);
 

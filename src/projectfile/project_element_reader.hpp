@@ -4,6 +4,7 @@
 // settings) or handed over whole (LoadProjectNode). An element's object is made from its start
 // tag; the reader says what it wants of the element's content.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,10 +46,20 @@ std::span<const xml::AttributeView> attributesToKeep(const ElementTag& tag, std:
                                                      std::vector<xml::AttributeView>& kept,
                                                      LoadNotes* notes);
 
+// A load's progress through its database's tables: how many it holds and how many are begun.
+struct TableProgress {
+  std::int32_t total = 0;
+  std::int32_t count = 0;
+
+  // Shows the table begun, unless the count of tables is unknown.
+  void begin(const std::u16string& table);
+};
+
 class ProjectElementReader {
  public:
-  // notes may be null (nothing is said).
-  ProjectElementReader(AGP& project, LoadNotes* notes) : project_(project), notes_(notes) {}
+  // notes may be null (nothing is said), and so may progress (nothing is shown).
+  ProjectElementReader(AGP& project, LoadNotes* notes, TableProgress* progress = nullptr)
+      : project_(project), notes_(notes), progress_(progress) {}
 
   enum class Kind { Model, CustomScript, Extension, Other };
   static Kind kindOf(const char* name);
@@ -78,6 +89,7 @@ class ProjectElementReader {
 
   AGP& project_;
   LoadNotes* notes_;
+  TableProgress* progress_;
   // The extension whose element is being read.
   std::unique_ptr<ProjectExtensionStore::StoredExtension> stored_;
 };

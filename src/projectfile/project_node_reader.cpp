@@ -2,7 +2,6 @@
 // settings and the custom scripts, and the attribute copier under all of them.
 #include "projectfile/project_element_reader.hpp"
 
-#include "foundation/project_context.hpp"
 #include "projectfile/load_notes.hpp"
 #include "projectfile/project_reader.hpp"
 
@@ -314,6 +313,13 @@ void loadExtensionAttribs(const xml::Node& node, AGProperties& props) {
 
 }  // namespace
 
+void TableProgress::begin(const std::u16string& table) {
+  if (total <= 0) return;
+  Status().DispStatus(Variant(u"Loading TABLE/VIEW \"" + table + u"\"..."));
+  ++count;
+  Status().SetStatus(Variant(GetPercent(count, total)));
+}
+
 ProjectElementReader::Kind ProjectElementReader::kindOf(const char* name) {
   if (std::string_view(name) == "CustomScript") return Kind::CustomScript;
   for (const char* model : {"database", "table", "chart", "trendline", "field", "projectphrase",
@@ -360,12 +366,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
       dropped(tag, database ? u"the table has no name" : u"no database before it");
       return opened;
     }
-    if (projectContext().progressTotal > 0) {
-      Status().DispStatus(Variant(u"Loading TABLE/VIEW \"" + name + u"\"..."));
-      ++projectContext().progressCount;
-      Status().SetStatus(
-          Variant(GetPercent(projectContext().progressCount, projectContext().progressTotal)));
-    }
+    if (progress_) progress_->begin(name);
     AGPTables& tables = database->tables();
     if (!tables.add(name)) {
       dropped(tag, u"a table of that name is read already");

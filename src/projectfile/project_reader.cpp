@@ -54,16 +54,13 @@ namespace {
 // database starts, with the number of its tables.
 class LoadProgress {
  public:
-  explicit LoadProgress(std::int32_t hwnd) : hwnd_(hwnd) {
-    projectContext().progressTotal = 0;
-    projectContext().progressCount = 0;
-  }
+  explicit LoadProgress(std::int32_t hwnd) : hwnd_(hwnd) {}
   ~LoadProgress() { close(); }
   LoadProgress(const LoadProgress&) = delete;
   LoadProgress& operator=(const LoadProgress&) = delete;
+  TableProgress& tables() { return tables_; }
   void start(std::int32_t total) {
-    projectContext().progressTotal = total;
-    projectContext().progressCount = 0;
+    tables_ = TableProgress{total, 0};
     if (total <= 0 || open_) return;
     // The display takes its caption as text; no length prefix is needed here.
     Status().ShowStatus(Variant(hwnd_), Variant(u"Loading Project File..."));
@@ -76,6 +73,7 @@ class LoadProgress {
 
  private:
   std::int32_t hwnd_;
+  TableProgress tables_;
   bool open_ = false;
 };
 
@@ -119,7 +117,7 @@ std::u16string unreadableDatabaseNotice(std::u16string_view reason) {
 
 // A database that cannot be read leaves its warning in warnings.
 void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition& keepOld,
-                          ProjectLoadWarnings& warnings) {
+                          ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer) {
   AGProperties& props = db.properties();
   const SnapshotSource connection{settingAsText(props.setting(kDBName)),
                                   settingAsText(props.setting(kDBType)),
@@ -140,24 +138,23 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
   if (!loaded) {
     warnings.unreadableDatabase = unreadableDatabaseNotice(loaded.failure().text);
   } else {
-    bool ask = true;
+    std::u16string question;
     if (CountLoadDifferences(project) < 1) {
-      if (!FieldTypeNamesEmpty(project)) {
-        projectContext().syncKeepAnswer = true;
-        ask = false;
-      } else {
-        projectContext().syncQuestion =
+      if (FieldTypeNamesEmpty(project)) {
+        question =
             u"Field Type Names are empty for some of the fields in the project. Generated codes "
             u"may not work correctly. Update from database schema?";
       }
     } else {
-      projectContext().syncQuestion =
+      question =
           u"Database has been modified since last change. Do you want to keep old definition or "
           u"update to new definition?";
     }
-    if (ask) projectContext().syncKeepAnswer = !keepOld || keepOld(projectContext().syncQuestion);
-    if (!projectContext().syncKeepAnswer) {
-      SynchroniseLoadedProject(project);
+    keepAnswer = question.empty() || !keepOld || keepOld(question);
+    if (!*keepAnswer) {
+      if (const std::optional<bool> keyAnswer = SynchroniseLoadedProject(project)) {
+        keepAnswer = keyAnswer;
+      }
       SetTblKeyFromFields(db);
     }
     SyncMenus(project);
@@ -168,7 +165,7 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
 // A failure ends the load early; what was read until then stays in the model.
 Expected<> readProject(AGP& project, const std::u16string& projFile,
                        const KeepOldDefinition& keepOld, LoadSchemaCheck check,
-                       ProjectLoadWarnings& warnings) {
+                       ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer) {
   if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
   project.LoadDefault();
   // Whether the project wants no extension is the file's to say.
@@ -237,13 +234,11 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     }
     props.setting(kProjVar) = GetVarName(props.setting(kProjName), Variant(u""));
     if (Expected<> read = stream.read(
-            project, notes,
+            project, notes, progress.tables(),
             [&](std::size_t tables) {
               progress.start(static_cast<std::int32_t>(std::min<std::size_t>(tables, INT32_MAX)));
             },
-            [](const xml::Node& menus) {
-              static_cast<void>(SharedMenus().LoadMenusFrom(menus));
-            });
+            [](const xml::Node& menus) { static_cast<void>(SharedMenus().LoadMenusFrom(menus)); });
         !read) {
       return refuse(read.failure(), projFile);
     }
@@ -284,7 +279,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   SetTblKeyFromFields(*db);
 
   if (check == LoadSchemaCheck::AsProjectAsks && settingAsBool(props.setting(kProjAutoSync))) {
-    synchronisationCheck(project, *db, keepOld, warnings);
+    synchronisationCheck(project, *db, keepOld, warnings, keepAnswer);
   }
 
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
@@ -320,7 +315,7 @@ ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
   RegistryDefaultsScope pinned;
   ProjectLoad load;
   try {
-    load.outcome = readProject(project, projFile, keepOld, check, load.warnings);
+    load.outcome = readProject(project, projFile, keepOld, check, load.warnings, load.keepAnswer);
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
     load.outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};

@@ -56,10 +56,13 @@ struct ProjectLoadWarnings {
   bool any() const noexcept { return !unreadableDatabase.empty(); }
 };
 
-// A project file's load: how it ended and what the user is to be warned of.
+// A project file's load: how it ended, what the user is to be warned of, and the answer of its
+// schema check (True keeps the project's definition), which decides whether the project's next
+// generation reuses its compiled templates; nothing when the load ran no check.
 struct ProjectLoad {
   Expected<> outcome;
   ProjectLoadWarnings warnings;
+  std::optional<bool> keepAnswer;
 };
 
 // AGP.Load: reads the project file into the project; what was read before a failure stays in

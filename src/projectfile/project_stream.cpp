@@ -70,11 +70,11 @@ Expected<> ProjectFileStream::open(const std::u16string& path) {
   }
 }
 
-Expected<> ProjectFileStream::read(
-    AGP& project, LoadNotes& notes, const std::function<void(std::size_t)>& database,
-    const std::function<void(const xml::Node&)>& menus) {
+Expected<> ProjectFileStream::read(AGP& project, LoadNotes& notes, TableProgress& tables,
+                                   const std::function<void(std::size_t)>& database,
+                                   const std::function<void(const xml::Node&)>& menus) {
   xml::PullParser& parser = *parser_;
-  ProjectElementReader reader(project, &notes);
+  ProjectElementReader reader(project, &notes, &tables);
   notes.setText(text_->text());
 
   xml::Document menuDoc;

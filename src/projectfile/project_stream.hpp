@@ -19,6 +19,7 @@ namespace vantorel {
 
 class AGP;
 class LoadNotes;
+struct TableProgress;
 
 class ProjectFileStream {
  public:
@@ -33,11 +34,12 @@ class ProjectFileStream {
   std::string_view text() const { return text_->text(); }
 
   // Reads the rest into the project. `database` is called when the first "Database" element
-  // below the root starts, with the number of nodes it holds (for the progress display). The
-  // menus below the root are handed to `menus` at the end, as an element named as the root
-  // with the menu elements below it. Raises what the model raises; the failure when the file
-  // is refused on the way.
-  Expected<> read(AGP& project, LoadNotes& notes, const std::function<void(std::size_t)>& database,
+  // below the root starts, with the number of nodes it holds (for the progress display, which
+  // `tables` then counts on). The menus below the root are handed to `menus` at the end, as an
+  // element named as the root with the menu elements below it. Raises what the model raises;
+  // the failure when the file is refused on the way.
+  Expected<> read(AGP& project, LoadNotes& notes, TableProgress& tables,
+                  const std::function<void(std::size_t)>& database,
                   const std::function<void(const xml::Node&)>& menus);
 
  private:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "agp/agp.hpp"
 #include "foundation/product.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/ui/ui.hpp"
@@ -20,6 +21,8 @@ ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
   static_cast<void>(withEntryErrorText([&] {
     ProjectLoad load = readProjectFile(project, projFile, keepOld, check);
     warnings = std::move(load.warnings);
+    // The project keeps the answer for its next generation, as scripts rely on.
+    if (load.keepAnswer) project.setSyncKeepAnswer(*load.keepAnswer);
     return std::move(load.outcome);
   }));
   return warnings;

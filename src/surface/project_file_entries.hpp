@@ -10,7 +10,8 @@ namespace vantorel {
 class AGP;
 
 // Reads the project file into the project: LastErrorText is emptied, then holds the failure, if
-// any. What the user is to be warned of is returned, for the caller to show.
+// any. What the user is to be warned of is returned, for the caller to show; the answer of the
+// schema check, if it ran, becomes the project's keep-or-update answer.
 ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
                                 const KeepOldDefinition& keepOld = {},
                                 LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);

@@ -2,6 +2,7 @@
 // layer below returned.
 #include "surface/schema_entries.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "agp/agp.hpp"
@@ -60,7 +61,10 @@ void SynchronizeDB(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return;
   projectContext().statusText = productTitle() + u" - Database Synchronization...";
-  static_cast<void>(withEntryErrorText([&] { return synchronizeDatabase(project, *db); }));
+  std::optional<bool> keepAnswer;
+  static_cast<void>(
+      withEntryErrorText([&] { return synchronizeDatabase(project, *db, &keepAnswer); }));
+  if (keepAnswer) project.setSyncKeepAnswer(*keepAnswer);
 }
 
 void SyncCustom(AGP& project, const std::u16string& sTable) {

@@ -2,20 +2,20 @@
 
 #include "foundation/notice.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "schema/load_check.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "sync/sync_driver.hpp"
 
 namespace vantorel {
 
-void SynchroniseLoadedProject(AGP& project) {
+std::optional<bool> SynchroniseLoadedProject(AGP& project) {
   AGPSchema* snapshot = HeldLoadSnapshot(project);
-  if (!snapshot) return;
-  const std::u16string logFailure = RunSyncPasses(project, Ref<AGPSchema>(snapshot)).logFailure;
-  if (!logFailure.empty()) {
-    tellUser(Notice{logFailure, productTitle(), ui::Icon::Exclamation});
+  if (!snapshot) return std::nullopt;
+  const SyncOutcome outcome = RunSyncPasses(project, Ref<AGPSchema>(snapshot));
+  if (!outcome.logFailure.empty()) {
+    tellUser(Notice{outcome.logFailure, productTitle(), ui::Icon::Exclamation});
   }
+  return outcome.keepAnswer;
 }
 
 }  // namespace vantorel

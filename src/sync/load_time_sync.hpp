@@ -1,12 +1,15 @@
 #pragma once
 // The update a project load runs when the user chose to bring the project in line with the
 // snapshot its schema check holds.
+#include <optional>
+
 namespace vantorel {
 
 class AGP;
 
 // The passes against the held snapshot; nothing without one. A log that could not be written is
-// said once the project is complete; it stops nothing.
-void SynchroniseLoadedProject(AGP& project);
+// said once the project is complete; it stops nothing. Returns the answer to the passes' last
+// key question (True keeps), if one was asked or a key kept unasked.
+std::optional<bool> SynchroniseLoadedProject(AGP& project);
 
 }  // namespace vantorel

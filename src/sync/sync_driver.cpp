@@ -56,6 +56,7 @@ SyncOutcome RunSyncPasses(AGP& project, const Ref<AGPSchema>& snapshot,
   if (!run.stopping()) SyncTablesViews(run);
   if (!run.stopping()) SyncCustomViews(run);
   if (!run.stopping()) SyncReports(run);
+  outcome.keepAnswer = run.keepAnswer;
   if (run.stopping()) {
     // What the passes did so far is half a synchronisation: the host drops it.
     outcome.cancelled = true;
@@ -78,20 +79,22 @@ SyncOutcome RunSyncPasses(AGP& project, const Ref<AGPSchema>& snapshot,
   return outcome;
 }
 
-Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot) {
+Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot,
+                           std::optional<bool>* keepAnswer) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !snapshot) return {};
   if (Expected<> whole = snapshotIsWhole(*snapshot, *db); !whole) return whole;
-  std::u16string logFailure = RunSyncPasses(project, snapshot).logFailure;
-  if (logFailure.empty()) return {};
-  return Failure{std::move(logFailure)};
+  SyncOutcome outcome = RunSyncPasses(project, snapshot);
+  if (keepAnswer && outcome.keepAnswer) *keepAnswer = outcome.keepAnswer;
+  if (outcome.logFailure.empty()) return {};
+  return Failure{std::move(outcome.logFailure)};
 }
 
-Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db) {
+Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db, std::optional<bool>* keepAnswer) {
   // The snapshot lives for this call only and goes on every way out.
   const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
   Expected<> read = loadLiveSchema(*snapshot, db, u"");
-  return read ? SynchronizeWith(project, snapshot) : read;
+  return read ? SynchronizeWith(project, snapshot, keepAnswer) : read;
 }
 
 }  // namespace vantorel

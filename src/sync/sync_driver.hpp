@@ -2,6 +2,7 @@
 // The synchronisation: brings the project's stored definition in line with the live database.
 // It takes a fresh snapshot and, only when the snapshot is whole, runs the passes in a fixed
 // order: renames, tables and views, custom views, reports, menus, references, the log, keys.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@ class AGP;
 // The passes against a snapshot taken already, unless the snapshot is partial or empty while
 // the project holds tables (its list of tables or views unread, or nothing at all): then no
 // pass runs and that is the failure. After the passes, a log that could not be written is.
-Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot);
+// Given keepAnswer, the passes leave there the keep-or-update answer they got, if any.
+Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot,
+                           std::optional<bool>* keepAnswer = nullptr);
 
 // The passes against a fresh snapshot of db, the project's database; a schema that cannot be
 // read is the failure.
-Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db);
+Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db, std::optional<bool>* keepAnswer);
 
 struct SyncOutcome {
   std::vector<SyncLogEntry> changes;  // sorted by table and field
@@ -31,6 +34,8 @@ struct SyncOutcome {
   // A run that may be cancelled was (SyncOptions::cancellable): the passes stopped part-way, no
   // log was written, and the model is to be dropped, not saved.
   bool cancelled = false;
+  // The answer to the last key question (SyncRun::keepAnswer), for the project to keep.
+  std::optional<bool> keepAnswer;
 };
 
 // The passes of an update against a loaded snapshot, as SynchronizeDB and the project file's

@@ -4,6 +4,7 @@
 // synchronisation runs its passes, "" when the host synchronises one custom view or report).
 // It lives for one run and takes its state with it on every way out, an error included.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ struct SyncRun {
   NoCaseMap renamedTables;
   // A question was cancelled in a run that may be cancelled (see SyncOptions::cancellable).
   bool cancelled = false;
+  // The last key question's answer (True keeps), or True for a key kept unasked; nothing while
+  // no key differed. It outlives the run as the project's keep-or-update answer.
+  std::optional<bool> keepAnswer;
   // Whether the run is to end now: cancelled, or interrupted by the user.
   bool stopping();
 };

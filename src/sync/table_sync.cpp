@@ -13,7 +13,6 @@
 #include "fields/field.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/fields.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/value_format.hpp"
 #include "model/database.hpp"
@@ -211,7 +210,6 @@ class TablePass {
     Variant& key = table.properties().setting(kTblKey);
     const std::u16string stored = settingAsText(key);
     if (toString(SortLines(Variant(stored))) == toString(SortLines(Variant(rec.TblKey)))) return;
-    ProjectContext& ctx = projectContext();
     // A key naming a column the table no longer has is no key to keep: the database's is taken.
     bool take = !keyColumnsExist(stored, rec) || (!run_.options.ask && run_.options.takeKeys);
     if (!take && run_.options.ask && !run_.stopping()) {
@@ -219,9 +217,10 @@ class TablePass {
       const ui::Answer answer = AskKeepOrUpdate(u"Primary key for \"" + table.tblName() +
                                                 u"\" has been modified. Keep/Update primary Key?");
       if (answer == ui::Answer::Cancel && run_.options.cancellable) run_.cancelled = true;
-      take = !ctx.syncKeepAnswer && !run_.stopping();
+      run_.keepAnswer = keepsDefinition(answer);
+      take = !*run_.keepAnswer && !run_.stopping();
     } else if (!take) {
-      ctx.syncKeepAnswer = true;
+      run_.keepAnswer = true;
     }
     if (!take) return;
     const std::u16string message = u"Changed key from " + stored + u" to " + rec.TblKey;

@@ -70,7 +70,7 @@ void appendAttribute(std::string& out, const char* name, std::u16string_view val
 
 }  // namespace
 
-std::u16string templateCacheFolder() {
+std::u16string templateCacheFolder(const TemplateInUse& set) {
   std::u16string documents(trimBlanks(projectContext().myDocumentsFolder));
   if (documents.empty()) documents = sys::documentsFolder();
   if (documents.empty()) {
@@ -81,12 +81,12 @@ std::u16string templateCacheFolder() {
   makeFolder(userData);
   const std::u16string templates = fs::joinPath(userData, u"Templates");
   makeFolder(templates);
-  const std::u16string name = StripSpacesAndSlashes(CurrentTemplateWorkName());
+  const std::u16string name = StripSpacesAndSlashes(set.workName());
   const std::optional<std::u16string> folder =
       name.empty() ? std::optional<std::u16string>(templates) : fs::joinInside(templates, name);
   if (!folder) {
-    raiseVbError(vberr::kPathNotFound, u"The template name \"" + projectContext().templateName +
-                                           u"\" leads out of " + templates);
+    raiseVbError(vberr::kPathNotFound,
+                 u"The template name \"" + set.name + u"\" leads out of " + templates);
   }
   if (!fs::folderExists(*folder)) {
     // A file in the folder's place is kept under a dated name rather than lost.
@@ -102,7 +102,10 @@ std::u16string templateCacheFolder() {
   return cache;
 }
 
-AGPCache::AGPCache() : cacheFile_(fs::joinPath(templateCacheFolder(), u"cache.xml")) {
+AGPCache::AGPCache() : AGPCache(UsersTemplateSet()) {}
+
+AGPCache::AGPCache(const TemplateInUse& set)
+    : cacheFile_(fs::joinPath(templateCacheFolder(set), u"cache.xml")) {
   if (fs::fileExists(cacheFile_)) LoadCacheFile();
 }
 

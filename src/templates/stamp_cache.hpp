@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/template_lookup.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 
@@ -14,8 +15,11 @@ namespace vantorel {
 
 class AGPCache final : public Object {
  public:
-  // Creates the cache folder as needed and reads the cache file; raises when a folder cannot be
-  // made or a file standing in the template folder's place cannot be moved aside.
+  // The cache of that template set. Creates the cache folder as needed and reads the cache
+  // file; raises when a folder cannot be made or a file standing in the template folder's place
+  // cannot be moved aside.
+  explicit AGPCache(const TemplateInUse& set);
+  // The cache a script makes, outside any project: of the set the user's settings name.
   AGPCache();
   const ClassInfo& classInfo() const noexcept override;
 
@@ -50,9 +54,9 @@ class AGPCache final : public Object {
   std::vector<Entry> entries_;
 };
 
-// The folder of the current template set's cache: the documents folder, the product's name,
-// "Templates", the template's name (blanks and "/" removed from both names), "cache". Raises
-// when there is no documents folder or the template's name would lead out of "Templates".
-std::u16string templateCacheFolder();
+// The folder of the template set's cache: the documents folder, the product's name,
+// "Templates", the set's work name (blanks and "/" removed from both names), "cache". Raises
+// when there is no documents folder or the set's name would lead out of "Templates".
+std::u16string templateCacheFolder(const TemplateInUse& set);
 
 }  // namespace vantorel

@@ -48,7 +48,6 @@ std::u16string userText(const std::u16string& key, const std::u16string& name) {
 
 TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   useShippedMachineStore();
-  projectContext().templateName.clear();
   const Ref<AGP> agp = makeRef<AGP>();
 
   // The three trees arrived, values with their types.
@@ -62,8 +61,8 @@ TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   // Paths the engine composes use "/", as every other path on this system.
   EXPECT_EQ(projectContext().extensionsFolder, data + u"/extensions");
   // The bundled set goes by its name, which the engine finds in the data folder.
-  EXPECT_EQ(projectContext().templateName, u"sample.zip");
-  EXPECT_EQ(projectContext().templateFile, data + u"/templates/sample.zip");
+  EXPECT_EQ(agp->templateInUse().name, u"sample.zip");
+  EXPECT_EQ(agp->templateInUse().file, data + u"/templates/sample.zip");
   EXPECT_EQ(agp->get(u"Template").stringValue(), u"sample.zip");
 
   // Engine options from the copied general settings.
@@ -146,7 +145,7 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
   EXPECT_TRUE(
       GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order").isEmpty());
   EXPECT_EQ(projectContext().extensionsFolder, u"/ext");
-  EXPECT_EQ(projectContext().templateName, u"Blue Sky");
+  EXPECT_EQ(agp->templateInUse().name, u"Blue Sky");
   EXPECT_EQ(agp->UnloadThreshold(), 5);
   EXPECT_FALSE(agp->BackupFileFlag());
   EXPECT_EQ(agp->UserCodePath(), u"/u.vbs");
@@ -164,7 +163,7 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
   }
 }
 
-TEST_F(AgpStartupTest, StartUpFailuresAndTemplateNameKept) {
+TEST_F(AgpStartupTest, StartUpFailuresAndTemplateNames) {
   struct Case {
     std::string general;  // values of the user's general key
     std::string project;  // values of the user's project key
@@ -172,27 +171,27 @@ TEST_F(AgpStartupTest, StartUpFailuresAndTemplateNameKept) {
     std::u16string templateName;
   };
   const std::vector<Case> cases = {
-      {"\"UnloadThresholdCount\"=\"abc\"\n", "", vberr::kTypeMismatch, u"kept"},
-      {"\"UnloadThresholdCount\"=dword:00010000\n", "", vberr::kOverflow, u"kept"},
+      {"\"UnloadThresholdCount\"=\"abc\"\n", "", vberr::kTypeMismatch, u""},
+      {"\"UnloadThresholdCount\"=dword:00010000\n", "", vberr::kOverflow, u""},
       // A name alone is a set of the data folder, and the set's name.
       {"\"UnloadThresholdCount\"=dword:00000000\n", "\"Template\"=\"bare\"\n", 0, u"bare"},
       {"", "\"Template\"=\"a\\\\b\\\\\"\n", 0, u""},
+      // Without a set in the user's settings the project names none.
+      {"", "", 0, u""},
   };
   spillStore(machineFile(), "");
   for (const Case& c : cases) {
-    projectContext().templateName = u"kept";
     spillStore(userFile(), "[" + kUser + "Settings\\General]\n\"LanguageFolder\"=\"x\"\n" +
                                c.general + "[" + kUser + "Settings\\Project]\n" + c.project);
     try {
       const Ref<AGP> agp = makeRef<AGP>();
       EXPECT_EQ(c.error, 0);
       EXPECT_EQ(agp->UnloadThreshold(), 20);
+      EXPECT_EQ(agp->templateInUse().name, c.templateName);
     } catch (const AutomationError& e) {
       EXPECT_EQ(e.number(), c.error);
     }
-    EXPECT_EQ(projectContext().templateName, c.templateName);
   }
-  projectContext().templateName.clear();
 }
 
 TEST_F(AgpStartupTest, NoDocumentsFolderMakesNoFolders) {

@@ -36,12 +36,11 @@ class CopyControlsTest : public GeneratorTest {
     for (const char* f : {"js/a.js", "js/b.js", "main.txt", "sub/deep.txt", "images/x/y.png"}) {
       test::writeFile(tpl_ / f, f);
     }
-    projectContext().templateFolder = u16(tpl_);
+    run().folders.templateFolder = u16(tpl_);
     use({});
   }
   void TearDown() override {
     run().templateControls = makeRef<AGPControls>();
-    projectContext().templateFolder.clear();
     GeneratorTest::TearDown();
   }
   void use(const std::vector<Ref<AGPControl>>& controls) {

@@ -31,14 +31,12 @@ class GenerationFixture : public GeneratorTest {
  protected:
   void SetUp() override {
     GeneratorTest::SetUp();
-    projectContext().templateFolder = u16(dir_.path() / "tpl");
+    run().folders.templateFolder = u16(dir_.path() / "tpl");
     projectContext().templateCacheFolder = u16(dir_.path() / "cache");
     projectContext().extensionWorkFolder.clear();
     std::filesystem::create_directories(dir_.path() / "tpl");
     std::filesystem::create_directories(dir_.path() / "cache");
     SharedFileCache().Clear();
-    projectContext().progressCount = 0;
-    projectContext().progressTotal = 0;
     setGeneral(u"ShowSession", u"False");
     setGeneral(u"ShowSessionTime", u"False");
     // The files are compared byte for byte, without the UTF-8 mark a new user's setting adds.

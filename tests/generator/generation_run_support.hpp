@@ -82,7 +82,7 @@ class GenerationRunTest : public GenerationFixture {
     test::writeFile(dir_.path() / "user.css", "body { margin: 0; }\r\n");
     setGeneral(u"CssFile", u16(dir_.path() / "user.css"));
     setGeneral(u"BackupFile", u"False");
-    projectContext().syncKeepAnswer = false;
+    proj_->setSyncKeepAnswer(false);
 
     // Each test has its own template name, so its working folders and cache are its own.
     templateName_ = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());

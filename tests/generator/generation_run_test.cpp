@@ -4,6 +4,7 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
+#include "generator/copy_controls.hpp"
 #include "generator/generation_loop.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"
@@ -57,19 +58,21 @@ TEST_F(GenerationRunTest, WritesWhatTheCheckListsAlsoWithoutACheck) {
 
 TEST_F(GenerationRunTest, ReusesCompiledTemplatesAndRecompilesOnlyChangedOnes) {
   ASSERT_EQ(checkSite(*proj_), 0);
-  EXPECT_FALSE(projectContext().syncKeepAnswer);  // a template never seen before
+  EXPECT_FALSE(proj_->syncKeepAnswer());  // a template never seen before
   generate();
   const auto first = compiledTemplates();
   ASSERT_EQ(first.size(), 4u);
 
   // An unchanged template: the check keeps everything and nothing is compiled again.
   EXPECT_GT(checkSite(*proj_), 0);
-  EXPECT_TRUE(projectContext().syncKeepAnswer);
+  EXPECT_TRUE(proj_->syncKeepAnswer());
   generate();
   EXPECT_EQ(compiledTemplates(), first);
 
   // A template file changed in the working folder: only its control is compiled again.
-  const fsys::path list = fsys::path(u8(projectContext().templateFolder)) / "list.htm";
+  const std::u16string unpacked =
+      PrepareTemplatePath(u16(zipPath()), u"Script", false, false, false).folder;
+  const fsys::path list = fsys::path(u8(unpacked)) / "list.htm";
   test::writeFile(list, "<h2><!--##=TABLE.TblName##--></h2>\r\n");
   fsys::last_write_time(list, fsys::last_write_time(list) + std::chrono::seconds(5));
   checkSite(*proj_);
@@ -125,7 +128,7 @@ TEST_F(GenerationRunTest, AsksThroughScriptedAnswers) {
     fsys::last_write_time(zipPath(), fsys::last_write_time(zipPath()) + std::chrono::seconds(5));
     ScriptedAnswers answers(dir_.path() / "answers1.txt", "Overwrite\n");
     checkSite(*proj_);
-    EXPECT_FALSE(projectContext().syncKeepAnswer);
+    EXPECT_FALSE(proj_->syncKeepAnswer());
     EXPECT_TRUE(compiledTemplates().empty());
   }
   {
@@ -153,7 +156,7 @@ TEST_F(GenerationRunTest, AChangedArchiveIsSaidUnattendedAndTheHostMayUpdate) {
   ui_->setUnattended(true);
   ui_->clearEvents();
   checkSite(*proj_);
-  EXPECT_TRUE(projectContext().syncKeepAnswer);
+  EXPECT_TRUE(proj_->syncKeepAnswer());
   const auto said = ui_->events(ui::RecordingBackend::Event::Kind::Said);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_TRUE(
@@ -163,12 +166,12 @@ TEST_F(GenerationRunTest, AChangedArchiveIsSaidUnattendedAndTheHostMayUpdate) {
   ui_->clearEvents();
   checkSiteForHost(*proj_, {.unpackChangedTemplates = true});
   ui_->setUnattended(false);
-  EXPECT_FALSE(projectContext().syncKeepAnswer);
+  EXPECT_FALSE(proj_->syncKeepAnswer());
   EXPECT_TRUE(ui_->events(ui::RecordingBackend::Event::Kind::Asked).empty());
   EXPECT_TRUE(compiledTemplates().empty());
   // The archive's stamp is stored: the next check has nothing to ask.
   checkSite(*proj_);
-  EXPECT_TRUE(projectContext().syncKeepAnswer);
+  EXPECT_TRUE(proj_->syncKeepAnswer());
 }
 
 TEST_F(GenerationRunTest, CancelBetweenTablesLeavesNoHalfWrittenFile) {

@@ -78,7 +78,7 @@ class LanguageFileTest : public GeneratorTest {
   }
 
   Variant create(bool checkOnly) {
-    return CreateLanguageFile(*proj_, u"@lang_english.xml", u"Creating...", u"Create language file",
+    return CreateLanguageFile(run(), u"@lang_english.xml", u"Creating...", u"Create language file",
                               u16(source_), u"lang", checkOnly);
   }
 
@@ -202,10 +202,10 @@ TEST_F(LanguageFileTest, ListsChecksAndSkips) {
 
   // A missing source gives Empty; one that is not XML writes nothing.
   const Variant missing =
-      CreateLanguageFile(*proj_, u"@lang_x", u"", u"", u16(dir_.path() / "no.xml"), u"lang", false);
+      CreateLanguageFile(run(), u"@lang_x", u"", u"", u16(dir_.path() / "no.xml"), u"lang", false);
   EXPECT_TRUE(missing.isEmpty());
   test::writeFile(dir_.path() / "broken.xml", "<language><global>");
-  EXPECT_TRUE(toBool(CreateLanguageFile(*proj_, u"@lang_b", u"", u"",
+  EXPECT_TRUE(toBool(CreateLanguageFile(run(), u"@lang_b", u"", u"",
                                         u16(dir_.path() / "broken.xml"), u"lang", false)));
   EXPECT_FALSE(fsys::exists(site_ / "lang" / "broken.xml"));
 }

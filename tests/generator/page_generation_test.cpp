@@ -25,7 +25,7 @@ class PageGenerationTest : public GenerationFixture {
   std::u16string compiled(const Ref<AGPControl>& control, const std::string& text) {
     test::writeFile(tplPath(u8(control->CtrlID()) + ".htm"), text);
     control->fields().CtrlIFiles = control->CtrlID() + u".htm";
-    LoadCtrlTplFiles(*run().fileCache, *control);
+    LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
     const std::u16string path = GetTplFileName(*control);
     BuildTemplateScript(run(), *control, path);
     return path;
@@ -42,7 +42,7 @@ TEST_F(PageGenerationTest, WritesTableAndFieldPagesFromCompiledTemplates) {
                "<html><head></head>\r\n\r\n<h1><!--##=TABLE.TblName##--></h1>\r\n"
                "<!--## Dim f: For Each f In TABLE.Fields ##-->  <td><!--##=f.FldName##--></td>\r\n"
                "<!--## Next ##-->");
-  projectContext().progressTotal = 4;
+  run().pageProgressTotal = 4;
   ASSERT_TRUE(
       GenTablePage(run(), table(u"Orders"), listTpl, out("pages/orderslist.asp"), *list).written);
   EXPECT_EQ(test::readFile(site_ / "pages" / "orderslist.asp"),
@@ -50,7 +50,7 @@ TEST_F(PageGenerationTest, WritesTableAndFieldPagesFromCompiledTemplates) {
                 u8(proj_->FullVersion()) +
                 "\" />\r\n</head>\r\n<h1>Orders</h1>\r\n  <td>OrderID</td>\r\n"
                 "  <td>Total</td>\r\n");
-  EXPECT_EQ(projectContext().progressCount, 1);
+  EXPECT_EQ(run().pageProgressCount, 1);
 
   Ref<AGPControl> view = makeControl(u"fview", u"field", u"view", u"asp");
   const std::u16string viewTpl =
@@ -60,7 +60,7 @@ TEST_F(PageGenerationTest, WritesTableAndFieldPagesFromCompiledTemplates) {
       GenFieldPage(run(), field(u"Sales", u"Region"), viewTpl, out("field.asp"), *view).written);
   // Without CtrlSpace only the leading blank lines go.
   EXPECT_EQ(test::readFile(site_ / "field.asp"), "  Sales.Region\r\n\r\nend");
-  EXPECT_EQ(projectContext().progressCount, 1);
+  EXPECT_EQ(run().pageProgressCount, 1);
 }
 
 TEST_F(PageGenerationTest, AFailedScriptWritesNoPage) {
@@ -72,7 +72,7 @@ TEST_F(PageGenerationTest, AFailedScriptWritesNoPage) {
   EXPECT_FALSE(failed.written);
   EXPECT_FALSE(failureText(failed.result).empty());
   EXPECT_EQ(test::readFile(site_ / "bad.asp"), "previous");
-  EXPECT_EQ(projectContext().progressCount, 0);
+  EXPECT_EQ(run().pageProgressCount, 0);
 }
 
 TEST_F(PageGenerationTest, SkipsKeptFilesAndStopsOnMissingCompiledFiles) {
@@ -82,7 +82,7 @@ TEST_F(PageGenerationTest, SkipsKeptFilesAndStopsOnMissingCompiledFiles) {
   // A kept table page still counts as a step; the compiled file is not even looked for.
   EXPECT_FALSE(GenTablePage(run(), table(u"Orders"), u"/none.tpl", out("kept.asp"), *list).written);
   EXPECT_EQ(test::readFile(site_ / "kept.asp"), "kept");
-  EXPECT_EQ(projectContext().progressCount, 1);
+  EXPECT_EQ(run().pageProgressCount, 1);
 
   list->setCtrlOverwrite(true);
   EXPECT_EQ(u8(stopMessage(

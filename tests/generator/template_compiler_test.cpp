@@ -89,7 +89,7 @@ TEST_F(TemplateCompilerTest, CompilesSessionsWhoseConditionsHold) {
   control->Sessions()->AddSession(session(u"include", u"v", u"", u"p"), u"", u"");
   control->Sessions()->AddSession(session(u"key", u"body", u"ctrl/ctrlid/eq/other"), u"", u"");
   control->Sessions()->AddSession(session(u"note", u"n"), u"", u"");
-  LoadCtrlTplFiles(*run().fileCache, *control);
+  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
   run().compileProgressTotal = 10;
   EXPECT_EQ(compile(control), kFrameTop + "Dim ztAr(2)\r\n" + kFrameSetup +
                                   "ztAr(1) = \"H\"\r\n"
@@ -129,15 +129,16 @@ TEST_F(TemplateCompilerTest, NoSessionHoldingGivesAnEmptyFrame) {
 TEST_F(TemplateCompilerTest, MergesListedInputFiles) {
   test::writeFile(tplPath("a.htm"), "A");
   test::writeFile(tplPath("b.htm"), "B");
-  EXPECT_EQ(u8(WriteTempTemplate(u"a.htm", u"", run().noticeSink())), u8(u16(tplPath("a.htm"))));
+  EXPECT_EQ(u8(WriteTempTemplate(run().folders, u"a.htm", u"", run().noticeSink())),
+            u8(u16(tplPath("a.htm"))));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "cache" / "~tmp.tpl"));
-  const std::u16string merged =
-      WriteTempTemplate(u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
+  const std::u16string merged = WriteTempTemplate(
+      run().folders, u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
   EXPECT_EQ(u8(merged), u8(u16(dir_.path() / "cache" / "~tmp.tpl")));
   EXPECT_EQ(test::readFile(dir_.path() / "cache" / "~tmp.tpl"), "AB");
-  EXPECT_EQ(u8(projectContext().currentSourceFolder), u8(projectContext().templateFolder));
+  EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
   // An input file outside the template folder is never read.
-  EXPECT_EQ(u8(WriteTempTemplate(u"../a.htm", u"", run().noticeSink())), "");
+  EXPECT_EQ(u8(WriteTempTemplate(run().folders, u"../a.htm", u"", run().noticeSink())), "");
 }
 
 TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {

@@ -19,7 +19,7 @@ class TemplateFreshnessTest : public GenerationFixture {
  protected:
   void SetUp() override {
     GenerationFixture::SetUp();
-    run().templateCache = makeRef<AGPCache>();
+    run().templateCache = makeRef<AGPCache>(proj_->templateInUse());
   }
   void TearDown() override {
     run().templateCache = nullptr;
@@ -41,7 +41,8 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
   test::writeFile(tplPath("part.htm"), "part");
   Ref<AGPControl> control = makeControl(u"page", u"other", u"page", u"asp", u"page.htm");
 
-  EXPECT_TRUE(IsTplOutdated(run().templateCache.get(), *control));  // never compiled, no stamp
+  EXPECT_TRUE(IsTplOutdated(run().folders, run().templateCache.get(),
+                            *control));  // never compiled, no stamp
   struct Case {
     std::chrono::seconds compiledShift;
     bool outdated;
@@ -51,7 +52,7 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
                        Case{std::chrono::seconds(-1), true}}) {
     fsys::last_write_time(tplPath("part.htm"), fsys::last_write_time(tplPath("page.htm")));
     stampCompiled(control, c.compiledShift);
-    EXPECT_EQ(IsTplOutdated(run().templateCache.get(), *control), c.outdated)
+    EXPECT_EQ(IsTplOutdated(run().folders, run().templateCache.get(), *control), c.outdated)
         << c.compiledShift.count();
     EXPECT_EQ(control->CtrlGen(), c.outdated);
   }
@@ -60,19 +61,20 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
   stampCompiled(control, std::chrono::seconds(0));
   fsys::last_write_time(tplPath("part.htm"),
                         fsys::last_write_time(tplPath("page.htm")) + std::chrono::seconds(3));
-  EXPECT_TRUE(IsTplOutdated(run().templateCache.get(), *control));
+  EXPECT_TRUE(IsTplOutdated(run().folders, run().templateCache.get(), *control));
 
   // A missing included file ends the run, naming it.
   fsys::remove(tplPath("part.htm"));
-  EXPECT_EQ(u8(stopMessage([&] { IsTplOutdated(run().templateCache.get(), *control); })),
-            "Missing \"part.htm\" in template folder \"" + u8(projectContext().templateFolder) +
-                "\". Generation aborted.");
+  EXPECT_EQ(
+      u8(stopMessage([&] { IsTplOutdated(run().folders, run().templateCache.get(), *control); })),
+      "Missing \"part.htm\" in template folder \"" + u8(run().folders.templateFolder) +
+          "\". Generation aborted.");
 
   // So does an input name that climbs out of the template folder.
   control->fields().CtrlIFiles = u"../secret.htm";
   stampCompiled(control, std::chrono::seconds(0));
   EXPECT_NE(stopMessage([&] {
-              IsTplOutdated(run().templateCache.get(), *control);
+              IsTplOutdated(run().folders, run().templateCache.get(), *control);
             }).find(u"leads outside"),
             std::u16string::npos);
 }

@@ -47,14 +47,11 @@ class TemplateLoadingTest : public GeneratorTest {
   void SetUp() override {
     GeneratorTest::SetUp();
     tpl_ = dir_.path() / "tpl";
-    projectContext().templateFolder = u16(tpl_);
-    projectContext().currentSourceFolder.clear();
+    run().folders.templateFolder = u16(tpl_);
     SharedFileCache().Clear();
   }
   void TearDown() override {
     SharedFileCache().Clear();
-    projectContext().templateFolder.clear();
-    projectContext().currentSourceFolder.clear();
     GeneratorTest::TearDown();
   }
   void tplFile(const std::string& name, const std::string& extra = "") {
@@ -92,10 +89,10 @@ TEST_F(TemplateLoadingTest, LoadsInputsIncludesAndKeySessions) {
   addSession(*control, u"key", u"key.htm");
   addSession(*control, u"Key", u"other2.htm");
   addSession(*control, u"key", u"");
-  LoadCtrlTplFiles(*run().fileCache, *control);
+  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
   EXPECT_EQ(cachedFiles(), (std::set<std::string>{"list.htm", "common.htm", " other.htm ",
                                                   "key.htm", "keyinc.htm"}));
-  EXPECT_EQ(u8(projectContext().currentSourceFolder), u8(projectContext().templateFolder));
+  EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
   const std::u16string* text = SharedFileCache().find(u"common.htm", u"s");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(u8(*text), "common.htm");
@@ -110,7 +107,8 @@ TEST_F(TemplateLoadingTest, AnEnabledExtensionReplacesAnIncludedFileOfTheSet) {
   {
     InstalledExtensionList extensions;
     extensions.entries = {{u"Other", u"", true}, {u"Theme", u"", true}};
-    LoadCtrlTplFiles(*run().fileCache, *makeControl(u"list", u"table", u"list", u"*", u"list.htm"));
+    LoadCtrlTplFiles(*run().fileCache, run().folders,
+                     *makeControl(u"list", u"table", u"list", u"*", u"list.htm"));
   }
   projectContext().extensionWorkFolder.clear();
   const std::u16string* text = SharedFileCache().find(u"common.htm", u"s");
@@ -122,9 +120,9 @@ TEST_F(TemplateLoadingTest, AControlWithoutInputsLoadsNothing) {
   tplFile("key.htm");
   Ref<AGPControl> control = makeControl(u"f", u"other", u"f", u"*", u"");
   addSession(*control, u"key", u"key.htm");
-  LoadCtrlTplFiles(*run().fileCache, *control);
+  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
   EXPECT_TRUE(cachedFiles().empty());
-  EXPECT_EQ(u8(projectContext().currentSourceFolder), u8(projectContext().templateFolder));
+  EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
 }
 
 }  // namespace

@@ -36,13 +36,11 @@ TEST_F(LoadCheck, TheQuestionKeepsUnlessTheUserUpdates) {
   };
   for (const Case& c : cases) {
     c.answer();
-    projectContext().syncKeepAnswer = !c.kept;
     EXPECT_EQ(AskKeepOldDefinition(u"Keep it?"), c.kept) << c.what;
-    EXPECT_EQ(projectContext().syncKeepAnswer, c.kept) << c.what;
-    EXPECT_EQ(projectContext().syncQuestion, u"Keep it?");
   }
   const auto asked = ui_->events(ui::RecordingBackend::Event::Kind::Asked);
   ASSERT_EQ(asked.size(), cases.size());
+  for (const auto& question : asked) EXPECT_EQ(question.question.text, u"Keep it?");
   EXPECT_EQ(asked[0].question.title, u"Vantorel");
   EXPECT_EQ(asked[0].question.defaultButton, ui::Answer::Keep);
 }

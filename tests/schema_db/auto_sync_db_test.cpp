@@ -72,7 +72,7 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
       EXPECT_EQ(asked[0].text,
                 u"Database has been modified since last change. Do you want to keep old "
                 u"definition or update to new definition?");
-      EXPECT_TRUE(projectContext().syncKeepAnswer);
+      EXPECT_TRUE(again->syncKeepAnswer());
       EXPECT_EQ(again->DB()->tables().find(u"orders")->fields().count(), 4);
       const std::filesystem::path resaved = databases().folder() / "resaved.vtp";
       saveProjectFile(*again, fromUtf8(resaved.string()));
