@@ -1,8 +1,7 @@
 #include "generator/output_naming.hpp"
 
 #include "agp/agp.hpp"
-#include "platform/automation/automation_error.hpp"
-#include "platform/automation/variant_convert.hpp"
+#include "foundation/setting_values.hpp"
 #include "platform/text/case_fold.hpp"
 #include "templates/control.hpp"
 #include "templates/controls.hpp"
@@ -12,22 +11,13 @@ namespace vantorel {
 
 std::u16string projectSettingText(AGP& proj, std::u16string_view name) {
   const Variant* value = proj.properties().findValue(name);
-  if (value == nullptr) return {};
-  try {
-    return toString(*value);
-  } catch (const AutomationError&) {
-    return {};
-  }
+  return value == nullptr ? std::u16string() : settingText(*value);
 }
 
 bool projectSettingFlag(AGP& proj, std::u16string_view name) {
   const Variant* value = proj.properties().findValue(name);
-  if (value == nullptr) return false;
-  try {
-    return toBool(*value);
-  } catch (const AutomationError&) {
-    return false;  // text that is no Boolean counts as off, as an unset option does
-  }
+  // Text that is no Boolean counts as off, as an unset option does.
+  return value != nullptr && settingAsBool(*value);
 }
 
 std::u16string ApplyNamePattern(std::u16string_view tablePart, std::u16string_view fieldPart,

@@ -1,6 +1,5 @@
 #include "generator/page_generation.hpp"
 
-#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,21 +49,15 @@ AGPTables& databaseTables(AGP& proj) {
   return db->tables();
 }
 
-// The function's text, with how the script went. Nothing the script does escapes
-// as an exception.
+// The function's text, with how the script went: the engine returns whatever the script raised
+// as the failure.
 ScriptResult<std::u16string> runPageScript(GenerationRun& run, const std::u16string& name,
                                            const std::u16string& script, std::int16_t initType) {
   const Ref<AGScript> engine = run.scriptEngine;
   if (!engine || !engine->IsInitialized()) {
     RaiseGenError(productTitle() + u": The script engine is not initialized. Generation aborted.");
   }
-  try {
-    return engine->buildNewCode(name, script, initType, projectContext().scriptEngineTimeout);
-  } catch (const AutomationError& e) {
-    return {{}, Failure{productTitle() + u": " + e.description(), e.number()}};
-  } catch (const std::exception& e) {
-    return {{}, Failure{productTitle() + u": " + fromUtf8(e.what())}};
-  }
+  return engine->buildNewCode(name, script, initType, projectContext().scriptEngineTimeout);
 }
 
 // The compiled template's text. Every page of a control runs the same one, so it is read and
