@@ -1,7 +1,12 @@
-// The generation entries: each reports its run's outcome once, at its end.
+// The generation entries: the members report their run's outcome once, at its end; the host's
+// entries return it.
 #include "surface/generation_entries.hpp"
 
+#include <type_traits>
+#include <utility>
+
 #include "foundation/project_context.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"
 
@@ -21,6 +26,28 @@ class RunReport {
   Expected<> outcome;
 };
 
+// A run as the host makes it: an error that ends it early (the stop, a fatal failure or the
+// user's cancel, among them) is its failure. One that says nothing ends it with the failure the
+// run had, as the member's LastErrorText would have told.
+template <class T, class Steps>
+Expected<T> hostRun(Steps&& steps) {
+  Expected<> outcome;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      std::forward<Steps>(steps)(outcome);
+      return outcome;
+    } else {
+      T value = std::forward<Steps>(steps)(outcome);
+      if (!outcome) return std::move(outcome).failure();
+      return value;
+    }
+  } catch (const AutomationError& e) {
+    Failure ended{e.description(), e.number()};
+    if (ended.text.empty() && !outcome) ended.text = outcome.failure().text;
+    return ended;
+  }
+}
+
 }  // namespace
 
 void generateSite(AGP& proj) {
@@ -33,15 +60,16 @@ std::int16_t checkSite(AGP& proj) {
   return runGenerationCheck(proj, report.outcome, &showNotice);
 }
 
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
-  RunReport report;
-  runGeneration(proj, report.outcome, &showNotice, &outputs);
+Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
+  return hostRun<void>(
+      [&](Expected<>& outcome) { runGeneration(proj, outcome, &showNotice, &outputs); });
 }
 
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs) {
-  RunReport report;
-  return runGenerationCheck(proj, report.outcome, &showNotice, choices, outputs);
+Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                                        std::vector<SiteOutput>* outputs) {
+  return hostRun<std::int16_t>([&](Expected<>& outcome) {
+    return runGenerationCheck(proj, outcome, &showNotice, choices, outputs);
+  });
 }
 
 }  // namespace vantorel
