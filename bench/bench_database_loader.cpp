@@ -247,13 +247,12 @@ void BM_WideLoadDB(benchmark::State& state, std::size_t i) {
     state.PauseTiming();
     Ref<AGP> project = makeRef<AGP>();
     project->AddProj(u"Bench");
-    projectContext().lastErrorText.clear();
     state.ResumeTiming();
-    LoadDB(*project, arguments);
+    const Expected<> loaded = LoadDB(*project, arguments);
     state.PauseTiming();
-    if (!projectContext().lastErrorText.empty()) {
+    if (!loaded) {
       static std::string error;
-      error = toUtf8(projectContext().lastErrorText);
+      error = toUtf8(loaded.failure().text);
       state.SkipWithError(error.c_str());
       break;
     }
@@ -426,9 +425,7 @@ void BM_WideCheckDB(benchmark::State& state, std::size_t i) {
   DatabaseLoadArguments arguments;
   arguments.sDbType = u"DB";
   arguments.sConnStr = wide.at(i).connectionString;
-  projectContext().lastErrorText.clear();
-  LoadDB(*project, arguments);
-  if (!projectContext().lastErrorText.empty()) {
+  if (!LoadDB(*project, arguments)) {
     state.SkipWithError("the project's database did not load");
     return;
   }

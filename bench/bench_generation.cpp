@@ -41,9 +41,9 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/backend.hpp"
 #include "platform/ui/ui.hpp"
+#include "projectfile/project_reader.hpp"
 #include "ratio.hpp"
 #include "surface/generation_entries.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -130,10 +130,10 @@ struct Fixture {
                            "<Database DBName=\"bench\" DBType=\"ODBC\" DBDBMSName=\"SQLite\"/>\n"
                            "</Project>\n";
     project = makeRef<AGP>();
-    loadProjectFile(*project, fromUtf8(seed.string()));
-    if (!project->ProjErr().empty() || !project->DB()) {
+    const ProjectLoad seedLoad = readProjectFile(*project, fromUtf8(seed.string()));
+    if (!seedLoad.outcome || !project->DB()) {
       std::fprintf(stderr, "loading the seed project failed: %s\n",
-                   toUtf8(project->ProjErr()).c_str());
+                   seedLoad.outcome ? "" : toUtf8(seedLoad.outcome.failure().text).c_str());
       std::exit(1);
     }
     project->setProjName(u"Bench");

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,6 @@
 #include "agp/agp.hpp"
 #include "extensions/extensions.hpp"
 #include "fields/fields.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
@@ -31,7 +31,6 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_writer.hpp"
 #include "ratio.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -74,7 +73,10 @@ struct Fixture {
         field.SetV(u"FldSupport", u"True");
       }
     }
-    saveProject(*project, file);
+    if (const Expected<> saved = writeProjectFile(*project, file); !saved) {
+      std::fprintf(stderr, "saving the project failed: %s\n", toUtf8(saved.failure().text).c_str());
+      std::exit(1);
+    }
   }
 };
 
@@ -196,8 +198,7 @@ void timeLoads(benchmark::State& state, Heap heap) {
   for (auto _ : state) {
     startRun(state, heap);
     Ref<AGP> loaded = makeRef<AGP>();
-    loadProject(*loaded, f.file);
-    if (!projectContext().lastErrorText.empty()) state.SkipWithError("load failed");
+    if (!readProjectFile(*loaded, f.file).outcome) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(loaded.get());
     // Unloading a project is not part of reading it.
     state.PauseTiming();
@@ -279,7 +280,7 @@ void reportLoadMemory() {
   const std::size_t rssBefore = statusKb("VmRSS:");
   const std::size_t heapBefore = heapInUse();
   Ref<AGP> loaded = makeRef<AGP>();
-  loadProject(*loaded, f.file);
+  static_cast<void>(readProjectFile(*loaded, f.file));
   const std::size_t peakKb = statusKb("VmHWM:") - rssBefore;
   malloc_trim(0);
   const std::size_t modelKb = (heapInUse() - heapBefore) / 1024;

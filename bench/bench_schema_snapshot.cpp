@@ -28,10 +28,14 @@ namespace {
 
 std::u16string connectionString;
 
-void skipOnError(benchmark::State& state) {
+void skipWith(benchmark::State& state, const std::u16string& text) {
   static std::string error;
-  error = toUtf8(projectContext().lastErrorText);
+  error = toUtf8(text);
   state.SkipWithError(error.c_str());
+}
+
+void skipOnError(benchmark::State& state) {
+  skipWith(state, projectContext().lastErrorText);
 }
 
 Ref<AGPDatabase> loadModel() {
@@ -40,14 +44,13 @@ Ref<AGPDatabase> loadModel() {
   return db;
 }
 
-Ref<AGP> loadProject() {
+Expected<Ref<AGP>> loadProject() {
   Ref<AGP> project = makeRef<AGP>();
   project->AddProj(u"Bench");
   DatabaseLoadArguments arguments;
   arguments.sDbType = u"DB";
   arguments.sConnStr = connectionString;
-  LoadDB(*project, arguments);
-  if (!projectContext().lastErrorText.empty()) return {};
+  if (Expected<> loaded = LoadDB(*project, arguments); !loaded) return loaded.failure();
   return project;
 }
 
@@ -60,11 +63,11 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_SnapshotAndCheck(benchmark::State& state) {
-  const Ref<AGP> project = loadProject();
-  if (!project) return skipOnError(state);
+  const Expected<Ref<AGP>> project = loadProject();
+  if (!project) return skipWith(state, project.failure().text);
   while (state.KeepRunning()) {
     // An unchanged database: any other count means the check did not run through.
-    if (CheckDB(*project) != 0) return skipOnError(state);
+    if (CheckDB(**project) != 0) return skipOnError(state);
   }
 }
 

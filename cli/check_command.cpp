@@ -46,12 +46,9 @@ int checkProject(int argc, char** argv) {
   if (!session.databaseUsable()) return 1;
   session.reportTableNotes();
   std::vector<SiteOutput> outputs;
-  std::int16_t existing = 0;
-  const bool checked = session.runStep([&] {
-    existing = checkSiteForHost(session.project(), {.unpackChangedTemplates = args.updateTemplates},
-                                &outputs);
-  });
-  if (!checked || session.reportProjErr()) return session.failureCode();
+  const Expected<std::int16_t> existing = checkSiteForHost(
+      session.project(), {.unpackChangedTemplates = args.updateTemplates}, &outputs);
+  if (!session.succeeded(existing)) return session.failureCode();
 
   session.release();
   // A file two steps write is one file of the site.
@@ -62,7 +59,7 @@ int checkProject(int argc, char** argv) {
   }
   std::printf("%zu files\n", listed.size());
   // The check stops counting at the first table whose pages exist, so this is a yes or no.
-  if (existing > 0) std::printf("Some of them exist already in the destination.\n");
+  if (*existing > 0) std::printf("Some of them exist already in the destination.\n");
   // A generation would go on without these and end with a failure; so does the check.
   const ui::Notices notices = ui::takeNotices();
   for (const ui::LeftOut& l : notices.leftOut) {

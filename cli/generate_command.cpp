@@ -84,14 +84,11 @@ int generateProject(int argc, char** argv) {
   // compiled templates of the last run can be reused.
   AGP& project = session.project();
   const HostRunChoices choices{.unpackChangedTemplates = args.updateTemplates};
-  if (!session.runStep([&] { checkSiteForHost(project, choices); }) || session.reportProjErr()) {
-    return session.failureCode();
-  }
+  if (!session.succeeded(checkSiteForHost(project, choices))) return session.failureCode();
   // What the check found the generation would go without, the generation tells of itself.
   static_cast<void>(ui::takeNotices());
   std::vector<SiteOutput> outputs;
-  const bool generated =
-      session.runStep([&] { generateSiteNoting(project, outputs); }) && !session.reportProjErr();
+  const bool generated = session.succeeded(generateSiteNoting(project, outputs));
   if (reportIncomplete(session) || !generated) return session.failureCode();
 
   const std::u16string destination = project.Destination();

@@ -356,7 +356,9 @@ int newProject(int argc, char** argv) {
   }
 
   const std::u16string user = fromUtf8(args.user);
-  if (!session.runStep([&] { LoadDB(project, loadArguments(args, user, fromUtf8(password))); })) {
+  Expected<> loaded;
+  if (!session.runStep(
+          [&] { loaded = LoadDB(project, loadArguments(args, user, fromUtf8(password))); })) {
     return session.failureCode();
   }
 
@@ -364,7 +366,7 @@ int newProject(int argc, char** argv) {
     session.fail("cancelled; no project file written");
     return session.failureCode();
   }
-  if (session.reportProjErr()) {
+  if (!session.succeeded(loaded)) {
     if (args.kind == Kind::Odbc && !data::dataSourceExists(fromUtf8(args.connection))) {
       // The driver manager's words for a name it does not know say little to a new user.
       std::fprintf(stderr,
@@ -383,7 +385,9 @@ int newProject(int argc, char** argv) {
   const std::int32_t count = generateLoadedTables(*db);
   const std::u16string file = absolutePath(args.project);
   const bool replacing = fs::fileExists(file);
-  if (!session.runStep([&] { saveProjectFile(project, file); }) || session.reportProjErr()) {
+  Expected<> saved;
+  if (!session.runStep([&] { saved = saveProjectFile(project, file); }) ||
+      !session.succeeded(saved)) {
     return 1;
   }
 

@@ -7,7 +7,6 @@
 
 #include "agp/agp.hpp"
 #include "model_at_exit.hpp"
-#include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -41,6 +40,10 @@ void ProjectSession::fail(std::string_view message) const {
                message.data());
 }
 
+void ProjectSession::fail(const std::u16string& message) const {
+  fail(toUtf8(message));
+}
+
 int ProjectSession::failureCode() const {
   if (ui::interruptRequested()) return 128 + ui::interruptSignal();
   return cancelledAtLoad_ ? 130 : 1;
@@ -69,8 +72,9 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
   if (!create()) return false;
   project_->setProjErr(u"");
   const std::u16string file = fs::fromNative(path.lexically_normal());
+  ProjectLoad load;
   try {
-    // AGP.Load as a script calls it, with the warning kept for the commands to act on.
+    // The file read as AGP.Load reads it, with the warning kept for the commands to act on.
     // Cancel (or Ctrl-C) at the keep-or-update question ends the command before it does
     // anything with what it loaded.
     const KeepOldDefinition keepOrCancel = [this](const std::u16string& question) {
@@ -78,24 +82,23 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
       cancelledAtLoad_ = answer == ui::Answer::Cancel;
       return keepsDefinition(answer);
     };
-    const ProjectLoadWarnings warnings =
-        check == LoadSchemaCheck::Skip ? loadProject(*project_, file, {}, LoadSchemaCheck::Skip)
-                                       : loadProject(*project_, file, keepOrCancel, check);
+    load = check == LoadSchemaCheck::Skip
+               ? readProjectFile(*project_, file, {}, LoadSchemaCheck::Skip)
+               : readProjectFile(*project_, file, keepOrCancel, check);
     if (cancelledAtLoad_ || ui::interruptRequested()) {
       cancelledAtLoad_ = true;
       fail("cancelled; nothing was changed");
       return false;
     }
-    if (warnings.any()) {
-      unreadableDatabase_ = warnings.unreadableDatabase;
-      ui::messageBox(warnings.unreadableDatabase, productTitle(), ui::Buttons::OK,
-                     ui::Icon::Exclamation);
-    }
+    // The answer decides whether the command's generation reuses the compiled templates.
+    if (load.keepAnswer) project_->setSyncKeepAnswer(*load.keepAnswer);
+    unreadableDatabase_ = load.warnings.unreadableDatabase;
+    showLoadWarnings(load.warnings);
   } catch (const AutomationError& e) {
     fail(toUtf8(e.description()));
     return false;
   }
-  return !reportProjErr();
+  return succeeded(load.outcome);
 }
 
 bool ProjectSession::runStep(const std::function<void()>& step) {
@@ -103,8 +106,7 @@ bool ProjectSession::runStep(const std::function<void()>& step) {
     step();
     return true;
   } catch (const AutomationError& e) {
-    // A fatal failure or the user's cancel: the description is the engine's message.
-    fail(toUtf8(e.description().empty() ? projErr() : e.description()));
+    fail(toUtf8(e.description()));
     return false;
   }
 }
@@ -180,17 +182,6 @@ bool ProjectSession::create() {
     fail(toUtf8(e.description()));
     return false;
   }
-  return true;
-}
-
-std::u16string ProjectSession::projErr() {
-  return project_->ProjErr();
-}
-
-bool ProjectSession::reportProjErr() {
-  const std::u16string text = projErr();
-  if (text.empty()) return false;
-  fail(toUtf8(text));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "platform/base/expected.hpp"
 #include "projectfile/project_reader.hpp"
 
 namespace vantorel::cli {
@@ -48,10 +49,12 @@ class ProjectSession {
   // the site.
   void rootAtDestination();
 
-  // The project's ProjErr: the reason of the last failure, or empty.
-  std::u16string projErr();
-  // Prints ProjErr when it is not empty; returns whether it was.
-  bool reportProjErr();
+  // Whether an entry of the engine succeeded; after a failure, false with its text printed.
+  template <class T>
+  bool succeeded(const Expected<T>& outcome) const {
+    if (!outcome) fail(outcome.failure().text);
+    return outcome.ok();
+  }
   // Runs a step of the engine; false (with the message printed) when it raised. Ctrl-C while it
   // runs is reported as a cancel.
   bool runStep(const std::function<void()>& step);
@@ -74,6 +77,7 @@ class ProjectSession {
   // at the load's question, else 1.
   int failureCode() const;
   void fail(std::string_view message) const;
+  void fail(const std::u16string& message) const;
 
   AGP& project() { return *project_; }
   // Releases the project, its database model left to the process's end (leaveModelForExit), so

@@ -200,7 +200,9 @@ int syncProject(int argc, char** argv) {
   }
   if (ui::interruptRequested()) return cancelled(session);
   project.setProjErr(u"");
-  if (!session.runStep([&] { saveProjectFile(project, projectFile); }) || session.reportProjErr()) {
+  Expected<> saved;
+  if (!session.runStep([&] { saved = saveProjectFile(project, projectFile); }) ||
+      !session.succeeded(saved)) {
     return 1;
   }
   std::printf("Synchronized %zu change(s); saved %s\n", applied, args.project.c_str());

@@ -16,8 +16,12 @@ GenerationStopped::GenerationStopped(std::u16string message, bool cancelled)
     : AutomationError(kGenerationEnded, std::move(message)), cancelled_(cancelled) {}
 
 void RaiseCancelled() {
+  throw cancelledStop();
+}
+
+GenerationStopped cancelledStop() {
   Status().CloseStatus();
-  throw GenerationStopped(u"Generation cancelled by user!", true);
+  return {u"Generation cancelled by user!", true};
 }
 
 void RaiseGenError(std::u16string message) {

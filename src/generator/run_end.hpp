@@ -21,6 +21,9 @@ class GenerationStopped : public AutomationError {
 
 // The user cancelled: the message is "Generation cancelled by user!".
 [[noreturn]] void RaiseCancelled();
+// What RaiseCancelled raises, the progress display closed as it does, for a caller that keeps
+// the message before raising it.
+GenerationStopped cancelledStop();
 // A fatal error with its message.
 [[noreturn]] void RaiseGenError(std::u16string message);
 

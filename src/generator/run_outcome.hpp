@@ -35,12 +35,9 @@ auto runWithOutcome(GenerationRun& run, Expected<>& outcome, Steps&& steps)
   } catch (const GenerationStopped& stop) {
     if (!stop.cancelled() && ui::interruptRequested()) {
       run.generationCancelled = true;
-      try {
-        RaiseCancelled();
-      } catch (const GenerationStopped& cancelled) {
-        outcome = Failure{cancelled.description(), cancelled.number()};
-        throw;
-      }
+      const GenerationStopped cancelled = cancelledStop();
+      outcome = Failure{cancelled.description(), cancelled.number()};
+      throw cancelled;
     }
     (stop.cancelled() ? run.generationCancelled : run.generationFailed) = true;
     outcome = Failure{stop.description(), stop.number()};

@@ -1,8 +1,13 @@
-// The generation entries: each reports its run's outcome once, at its end.
+// The generation entries: the members report their run's outcome once, at its end; the host's
+// entries return it.
 #include "surface/generation_entries.hpp"
+
+#include <type_traits>
+#include <utility>
 
 #include "agp/agp.hpp"
 #include "foundation/project_context.hpp"
+#include "platform/automation/automation_error.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"
 
@@ -38,6 +43,28 @@ class CheckedAnswer {
   bool answer_;
 };
 
+// A run as the host makes it: an error that ends it early (the stop, a fatal failure or the
+// user's cancel, among them) is its failure. One that says nothing ends it with the failure the
+// run had, as the member's LastErrorText would have told.
+template <class T, class Steps>
+Expected<T> hostRun(Steps&& steps) {
+  Expected<> outcome;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      std::forward<Steps>(steps)(outcome);
+      return outcome;
+    } else {
+      T value = std::forward<Steps>(steps)(outcome);
+      if (!outcome) return std::move(outcome).failure();
+      return value;
+    }
+  } catch (const AutomationError& e) {
+    Failure ended{e.description(), e.number()};
+    if (ended.text.empty() && !outcome) ended.text = outcome.failure().text;
+    return ended;
+  }
+}
+
 }  // namespace
 
 void generateSite(AGP& proj) {
@@ -51,16 +78,18 @@ std::int16_t checkSite(AGP& proj) {
   return runGenerationCheck(proj, keep.answer(), report.outcome, &showNotice);
 }
 
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
-  RunReport report;
-  runGeneration(proj, proj.syncKeepAnswer(), report.outcome, &showNotice, &outputs);
+Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
+  return hostRun<void>([&](Expected<>& outcome) {
+    runGeneration(proj, proj.syncKeepAnswer(), outcome, &showNotice, &outputs);
+  });
 }
 
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs) {
-  RunReport report;
+Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                                        std::vector<SiteOutput>* outputs) {
   CheckedAnswer keep(proj);
-  return runGenerationCheck(proj, keep.answer(), report.outcome, &showNotice, choices, outputs);
+  return hostRun<std::int16_t>([&](Expected<>& outcome) {
+    return runGenerationCheck(proj, keep.answer(), outcome, &showNotice, choices, outputs);
+  });
 }
 
 }  // namespace vantorel

@@ -1,11 +1,13 @@
 #pragma once
-// AGP.GenScript and AGP.GenCheck as scripts and the host call them: LastErrorText is empty while
-// the run goes, and holds its outcome when the call ends, a raised stop included. What the run
-// has for the user is shown as it comes, among the run's questions.
+// AGP.GenScript and AGP.GenCheck as scripts call them: LastErrorText is empty while the run goes,
+// and holds its outcome when the call ends, a raised stop included. The same runs as the host
+// makes them return their outcome instead. What the run has for the user is shown as it comes,
+// among the run's questions.
 #include <cstdint>
 #include <vector>
 
 #include "generator/generation_driver.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -17,9 +19,11 @@ void generateSite(AGP& proj);
 // AGP.GenCheck: how many outputs exist already (0 when it ends early).
 std::int16_t checkSite(AGP& proj);
 
-// The same runs for a host, noting what they write or would write (see runGeneration).
-void generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs);
-std::int16_t checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                              std::vector<SiteOutput>* outputs = nullptr);
+// The same runs for a host, noting what they write or would write (see runGeneration). The
+// failure is the message the run stopped with (a fatal failure or the user's cancel, -1), else
+// the one it went on after; the check gives how many outputs exist already.
+Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs);
+Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices,
+                                        std::vector<SiteOutput>* outputs = nullptr);
 
 }  // namespace vantorel

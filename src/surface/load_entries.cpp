@@ -1,4 +1,5 @@
-// The database loads' entries: each shows its load's notices and sets LastErrorText once.
+// The database loads' entries: each shows its load's notices; all but LoadDB set LastErrorText
+// once.
 #include "surface/load_entries.hpp"
 
 #include <utility>
@@ -48,12 +49,11 @@ std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome) {
   return static_cast<std::int16_t>(failure.number);
 }
 
-void LoadDB(AGP& project, const DatabaseLoadArguments& a) {
-  const LoadResult loaded = loadProjectDatabase(project, a);
+Expected<> LoadDB(AGP& project, const DatabaseLoadArguments& a) {
+  LoadResult loaded = loadProjectDatabase(project, a);
   showLoadNotices(loaded);
-  // A failure replaces whatever text an earlier call left, explained or not.
-  reportEntry(loaded.outcome);
   if (loaded.outcome) finishDatabaseLoad(project);
+  return std::move(loaded.outcome);
 }
 
 void LoadTable(AGP& project, const std::u16string& sTableName) {

@@ -1,8 +1,9 @@
 #pragma once
 // The database loads as the entries a script or the host program calls them: AGP.LoadDB,
 // AGP.LoadTable and AGP.LoadCustomView, and the database object's LoadADODB, LoadDAODB and
-// LoadADOCustomView. Each shows what its load went on past, in the order it came, and sets
-// LastErrorText once; the loads below show nothing and set no text.
+// LoadADOCustomView. Each shows what its load went on past, in the order it came. LoadDB returns
+// its outcome, for the host and for the member that sets LastErrorText from it; the others set
+// that text once; the loads below show nothing and set no text.
 #include <cstdint>
 #include <string>
 
@@ -21,8 +22,9 @@ class AGPDatabase;
 // has one) into LastErrorText and gives the failure's number, 0 when it loaded.
 std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome);
 
-// Gives the project its one database; LastErrorText is "" after success, else the reason.
-void LoadDB(AGP& project, const DatabaseLoadArguments& a);
+// Gives the project its one database: the reason, when it could not. After a load that
+// succeeded the extensions and the menus follow.
+Expected<> LoadDB(AGP& project, const DatabaseLoadArguments& a);
 // Reads one table or view of the loaded database; LastErrorText as LoadDB's, except that a read
 // that failed without a reason of its own leaves a text already there.
 void LoadTable(AGP& project, const std::u16string& sTableName);

@@ -1,28 +1,27 @@
 #pragma once
-// AGP.Save and AGP.Load as scripts and the host call them: each sets LastErrorText once, at its
-// end, and shows what the user is to hear of.
+// AGP.Save as the host makes it, and what AGP.Save and AGP.Load need of the surface: the lock a
+// save holds and the warning a load shows. The reader and the writer return their outcome; the
+// members set LastErrorText from it.
 #include <string>
 
+#include "platform/base/expected.hpp"
+#include "projectfile/project_file_lock.hpp"
 #include "projectfile/project_reader.hpp"
 
 namespace vantorel {
 
 class AGP;
 
-// Reads the project file into the project: LastErrorText is emptied, then holds the failure, if
-// any. What the user is to be warned of is returned, for the caller to show; the answer of the
-// schema check, if it ran, becomes the project's keep-or-update answer.
-ProjectLoadWarnings loadProject(AGP& project, const std::u16string& projFile,
-                                const KeepOldDefinition& keepOld = {},
-                                LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);
-// Writes the project file (see writeProjectFile): LastErrorText is emptied, then holds a failed
-// component check; other failures raise.
-void saveProject(AGP& project, const std::u16string& projFile);
+// The project file's lock for a save: a save while another process reads, changes and saves the
+// same file would undo its work or be undone by it. A file another process holds, or whose lock
+// cannot be taken, is refused with 70 (Permission denied), the message ending "Not saved.".
+Expected<ProjectFileLock> lockForSave(const std::u16string& projFile);
 
-// AGP.Save: as saveProject, except that a file another process holds for its own save is not
-// written (70).
-void saveProjectFile(AGP& project, const std::u16string& projFile);
-// AGP.Load: as loadProject, with the keep-or-update question asked and the warning shown.
-void loadProjectFile(AGP& project, const std::u16string& projFile);
+// The lock, then the project file written (see writeProjectFile): a refused lock or a failed
+// component check is returned; failures while walking or writing raise.
+Expected<> saveProjectFile(AGP& project, const std::u16string& projFile);
+
+// What a load warned of, in a message box; nothing when it warned of nothing.
+void showLoadWarnings(const ProjectLoadWarnings& warnings);
 
 }  // namespace vantorel

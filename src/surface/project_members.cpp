@@ -3,6 +3,7 @@
 // directly; the project object itself keeps its settings and its own layer's entries.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "agp/agp.hpp"
 #include "extensions/extension_operations.hpp"
@@ -18,7 +19,10 @@
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
 #include "projectfile/project_defaults.hpp"
+#include "projectfile/project_reader.hpp"
+#include "projectfile/project_writer.hpp"
 #include "schema/custom_views.hpp"
+#include "schema/sync_question.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/generation_entries.hpp"
 #include "surface/held_object.hpp"
@@ -37,22 +41,47 @@ namespace vantorel::surface {
 
 namespace {
 
-// Scripts pass the path by reference; the project file only reads it.
+// Scripts pass the path by reference; the project file only reads it. A save the lock refuses
+// raises, leaving LastErrorText as it was; otherwise the text is emptied, then holds a failed
+// component check.
 void save(AGP& project, Variant& projFile) {
-  saveProjectFile(project, toString(projFile));
+  const std::u16string file = toString(projFile);
+  const Expected<ProjectFileLock> lock = lockForSave(file);
+  if (!lock) lock.failure().raise();
+  static_cast<void>(withEntryErrorText([&] { return writeProjectFile(project, file); }));
 }
+// LastErrorText is emptied, then holds the failure, if any; the keep-or-update question is asked
+// and the warning shown.
 void load(AGP& project, Variant& projFile) {
-  loadProjectFile(project, toString(projFile));
+  const std::u16string file = toString(projFile);
+  ProjectLoadWarnings warnings;
+  static_cast<void>(withEntryErrorText([&] {
+    ProjectLoad load = readProjectFile(project, file, &AskKeepOldDefinition);
+    warnings = std::move(load.warnings);
+    // The project keeps the answer for its next generation, as scripts rely on.
+    if (load.keepAnswer) project.setSyncKeepAnswer(*load.keepAnswer);
+    return std::move(load.outcome);
+  }));
+  showLoadWarnings(warnings);
 }
 
 // Scripts pass every argument by reference; the entries only read them. The flag is converted
-// before the entry runs, so that a value that is no Boolean changes nothing.
+// before the entry runs, so that a value that is no Boolean changes nothing. A failure replaces
+// whatever text an earlier call left, explained or not; after a load that succeeded the text is
+// empty, the extensions and menus that follow it included.
 void loadDB(AGP& project, Variant& sDbName, Variant& sDbType, Variant& sPath, Variant& sPhyPath,
             Variant& bDBUseServerMapPath, Variant& sUID, Variant& sPwd, Variant& sConnStr,
             Variant& sSchema) {
-  LoadDB(project, {toString(sDbName), toString(sDbType), toString(sPath), toString(sPhyPath),
-                   loadFlagArgument(bDBUseServerMapPath), toString(sUID), toString(sPwd),
-                   toString(sConnStr), toString(sSchema)});
+  const DatabaseLoadArguments arguments{toString(sDbName),
+                                        toString(sDbType),
+                                        toString(sPath),
+                                        toString(sPhyPath),
+                                        loadFlagArgument(bDBUseServerMapPath),
+                                        toString(sUID),
+                                        toString(sPwd),
+                                        toString(sConnStr),
+                                        toString(sSchema)};
+  static_cast<void>(withEntryErrorText([&] { return LoadDB(project, arguments); }));
 }
 void loadTable(AGP& project, Variant& sTableName) {
   LoadTable(project, toString(sTableName));

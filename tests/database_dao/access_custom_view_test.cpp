@@ -23,6 +23,7 @@
 #include "schema/difference_check.hpp"
 #include "schema/live_schema.hpp"
 #include "schema/schema_snapshot.hpp"
+#include "support/failure_text.hpp"
 #include "support/temp_home.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/schema_entries.hpp"
@@ -67,8 +68,7 @@ class AccessCustomView : public test::RegistryTest {
     a.sDbType = u"ACCESS";
     a.sPath = u"db/" + fromUtf8(file.filename().string());
     a.sPhyPath = fromUtf8(file.string());
-    LoadDB(*agp_, a);
-    ASSERT_EQ(err(), "");
+    ASSERT_EQ(toUtf8(test::failureText(LoadDB(*agp_, a))), "");
   }
   std::string err() const { return toUtf8(projectContext().lastErrorText); }
   AGPTables& tables() { return agp_->DB()->tables(); }

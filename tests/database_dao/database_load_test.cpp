@@ -18,6 +18,7 @@
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
+#include "support/failure_text.hpp"
 #include "surface/load_entries.hpp"
 
 namespace vantorel {
@@ -95,7 +96,8 @@ TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
   project->AddProj(u"Shop");
   const std::function<void()> entries[] = {
       [&] {
-        LoadDB(*project, {u"", u"ACCESS", u"db/q.mdb", path});
+        EXPECT_EQ(toUtf8(test::failureText(LoadDB(*project, {u"", u"ACCESS", u"db/q.mdb", path}))),
+                  "");
       },
       [&] { LoadTable(*project, u"Table1"); },
       [&] {

@@ -59,8 +59,10 @@ TEST_F(KeywordBox, LoadDBShowsTheKeywordFileFirstAndStillLoads) {
   a.sDbType = u"ACCESS";
   a.sPath = u"db/queryTestV2000.mdb";
   a.sPhyPath = fromUtf8(file.string());
+  // Through the member, which empties a text an earlier call left.
   projectContext().lastErrorText = u"earlier";
-  LoadDB(*agp_, a);
+  agp_->call(u"LoadDB", {Variant(u""), Variant(a.sDbType), Variant(a.sPath), Variant(a.sPhyPath),
+                         Variant(false), Variant(u""), Variant(u""), Variant(u""), Variant(u"")});
 
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
   ASSERT_TRUE(agp_->DB());

@@ -16,6 +16,7 @@
 #include "project/menus.hpp"
 #include "schema/custom_views.hpp"
 #include "schema/difference_check.hpp"
+#include "support/failure_text.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -57,8 +58,7 @@ TEST_F(DsnLogin, TheStoredLoginOrABracedPasswordReachesLoadCustomViewsAndCheck) 
     a.sUID = c.uid;
     a.sPwd = c.pwd;
     projectContext().lastErrorText.clear();
-    LoadDB(*p, a);
-    ASSERT_EQ(toUtf8(err()), "");
+    ASSERT_EQ(toUtf8(failureText(LoadDB(*p, a))), "");
     ASSERT_TRUE(p->DB());
     EXPECT_EQ(CustomViewConnStr(*p), c.connStr);
     LoadCustomView(*p, u"big_orders", u"SELECT id, total FROM orders WHERE total > 10", false);

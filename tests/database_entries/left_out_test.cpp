@@ -12,6 +12,7 @@
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
+#include "support/failure_text.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
 #include "support/site_pages.hpp"
@@ -124,8 +125,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   DatabaseLoadArguments a;
   a.sDbType = u"ODBC";
   a.sConnStr = databases().mariadb().connectionString(database, user, u"pw");
-  LoadDB(*agp, a);
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
   ASSERT_FALSE(agp->DB()->tables().tableExist(Variant(u"Customer")));
   const struct {
     const char16_t* table;
@@ -153,8 +153,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   agp = makeRef<AGP>();
   agp->AddProj(u"Owner");
   a.sConnStr = connection;
-  LoadDB(*agp, a);
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
   LoadTable(*agp, u"Nowhere");
   EXPECT_NE(toUtf8(projectContext().lastErrorText).find(": Table Nowhere not found!"),
             std::string::npos)

@@ -26,6 +26,7 @@
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
 #include "support/db_servers.hpp"
+#include "support/failure_text.hpp"
 #include "support/shared_menus.hpp"
 #include "support/temp_home.hpp"
 #include "surface/load_entries.hpp"
@@ -53,6 +54,13 @@ class LoadEntries : public DatabaseTest {
     clearMenus();
   }
   std::u16string err() const { return projectContext().lastErrorText; }
+  // AGP.LoadDB as a script calls it; LastErrorText after it.
+  std::u16string loadDB(const DatabaseLoadArguments& a) {
+    agp_->call(u"LoadDB", {Variant(a.sDbName), Variant(a.sDbType), Variant(a.sPath),
+                           Variant(a.sPhyPath), Variant(a.bDBUseServerMapPath), Variant(a.sUID),
+                           Variant(a.sPwd), Variant(a.sConnStr), Variant(a.sSchema)});
+    return err();
+  }
   AGPTable* table(const std::u16string& name) {
     AGPTables& tables = agp_->DB()->tables();
     return tables.tableExist(Variant(name)) ? tables.item(Variant(name)).get() : nullptr;
@@ -99,8 +107,7 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(dbmsName(c.kind)) + " " + toUtf8(c.type));
     projectContext().lastErrorText = u"earlier";
-    LoadDB(*agp_, loadArgumentsFor(databases(), c.kind, c.dsn, c.type));
-    ASSERT_EQ(err(), u"");
+    ASSERT_EQ(loadDB(loadArgumentsFor(databases(), c.kind, c.dsn, c.type)), u"");
     ASSERT_TRUE(agp_->DB());
     EXPECT_EQ(agp_->CurrentDbKey(), c.key);
     EXPECT_EQ(agp_->DBCnt(), 1);
@@ -115,8 +122,8 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
 
     // A second database is refused and the first stays.
     const Ref<AGPDatabase> first = agp_->DB();
-    LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, true, u"ODBC"));
-    EXPECT_EQ(err(), u"database already loaded!");
+    EXPECT_EQ(loadDB(loadArgumentsFor(databases(), Dbms::Sqlite, true, u"ODBC")),
+              u"database already loaded!");
     EXPECT_EQ(agp_->DB(), first);
 
     agp_->UnLoadDB();
@@ -136,8 +143,7 @@ TEST_F(LoadEntries, AccessFilesAreKeyedByTheirFileName) {
     a.sPhyPath = phyPath;
     // What an earlier database left behind.
     projectContext().currentDbmsName = u"PostgreSQL";
-    LoadDB(*agp_, a);
-    ASSERT_EQ(err(), u"") << toUtf8(phyPath);
+    ASSERT_EQ(failureText(LoadDB(*agp_, a)), u"") << toUtf8(phyPath);
     EXPECT_EQ(agp_->CurrentDbKey(), u"queryTestV2000.mdb");
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBType)), u"ACCESS");
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBPhyPath)), phyPath);
@@ -194,7 +200,7 @@ TEST_F(LoadEntries, FailedLoadsLeaveNoDatabaseAndALaterLoadWorks) {
     SCOPED_TRACE(c.label);
     // Every failure replaces what an earlier call left.
     projectContext().lastErrorText = u"earlier";
-    LoadDB(*agp_, c.arguments);
+    loadDB(c.arguments);
     EXPECT_EQ(err().rfind(c.errorStart, 0), 0U) << toUtf8(err());
     EXPECT_FALSE(err().empty());
     EXPECT_FALSE(agp_->DB());
@@ -203,8 +209,9 @@ TEST_F(LoadEntries, FailedLoadsLeaveNoDatabaseAndALaterLoadWorks) {
     EXPECT_EQ(Status().dialogHandle(), 0);
     EXPECT_EQ(SharedMenus().Count(), 0);
   }
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Postgres, true, u"ODBC"));
-  EXPECT_EQ(err(), u"");
+  EXPECT_EQ(
+      failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Postgres, true, u"ODBC"))),
+      u"");
   EXPECT_TRUE(agp_->DB());
 }
 
@@ -212,8 +219,9 @@ TEST_F(LoadEntries, FailedLoadsLeaveNoDatabaseAndALaterLoadWorks) {
 // and the table it would have added goes again.
 TEST_F(LoadEntries, LoadTableThatCannotConnectSaysWhy) {
   agp_->properties().setting(kProjDynamicLoadDB) = Variant(true);
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Postgres, true, u"ODBC"));
-  ASSERT_EQ(err(), u"");
+  ASSERT_EQ(
+      failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Postgres, true, u"ODBC"))),
+      u"");
   agp_->DB()->properties().setting(kDBPwd) = Variant(u"wrong");
   const std::int32_t count = agp_->DB()->tables().count();
   for (const char16_t* name : {u"orders", u"nothing"}) {
@@ -229,8 +237,8 @@ TEST_F(LoadEntries, LoadTableThatCannotConnectSaysWhy) {
 
 TEST_F(LoadEntries, ADatabaseLeftInTheCollectionIsRefusedWithTheDisplayClosed) {
   agp_->databases().add(u"left over");
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, true, u"ODBC"));
-  EXPECT_EQ(err(), u"support 1 db only!");
+  EXPECT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, true, u"ODBC"))),
+            u"support 1 db only!");
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->CurrentDbKey(), u"");
   EXPECT_EQ(Status().dialogHandle(), 0);
@@ -253,8 +261,7 @@ TEST_F(LoadEntries, TheProjectsQuoteSettingChoosesTheDatabasesQuotes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(dbmsName(c.kind)) + " " + toUtf8(c.setting));
     agp_->properties().setting(kProjSQLQuote) = Variant(std::u16string(c.setting));
-    LoadDB(*agp_, loadArgumentsFor(databases(), c.kind, false, u"DB"));
-    ASSERT_EQ(err(), u"");
+    ASSERT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), c.kind, false, u"DB"))), u"");
     AGProperties& bag = agp_->DB()->properties();
     EXPECT_EQ(toString(bag.setting(kDBQuoteS)), c.open);
     EXPECT_EQ(toString(bag.setting(kDBQuoteE)), c.close);
@@ -266,8 +273,7 @@ TEST_F(LoadEntries, DynamicLoadThenLoadTableAndUnload) {
   for (const Dbms kind : {Dbms::Sqlite, Dbms::Postgres, Dbms::MariaDb}) {
     SCOPED_TRACE(dbmsName(kind));
     agp_->properties().setting(kProjDynamicLoadDB) = Variant(true);
-    LoadDB(*agp_, loadArgumentsFor(databases(), kind, false, u"DB"));
-    ASSERT_EQ(err(), u"");
+    ASSERT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), kind, false, u"DB"))), u"");
     for (const std::u16string& name : kShopLinks) {
       ASSERT_TRUE(table(name)) << toUtf8(name);
       EXPECT_FALSE(loaded(name));
@@ -331,8 +337,7 @@ TEST_F(LoadEntries, AccessTablesLoadOneByOne) {
   DatabaseLoadArguments a;
   a.sDbType = u"ACCESS";
   a.sPhyPath = accessFile("queryTestV2000.mdb");
-  LoadDB(*agp_, a);
-  ASSERT_EQ(err(), u"");
+  ASSERT_EQ(failureText(LoadDB(*agp_, a)), u"");
   EXPECT_FALSE(loaded(u"Table1"));
   LoadTable(*agp_, u"Table1");
   EXPECT_EQ(err(), u"");
@@ -344,8 +349,8 @@ TEST_F(LoadEntries, AccessTablesLoadOneByOne) {
 }
 
 TEST_F(LoadEntries, ChartsCopiedAfterALoadKeepTheirTrendlinesAndMenus) {
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"));
-  ASSERT_EQ(err(), u"");
+  ASSERT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"))),
+            u"");
   ASSERT_TRUE(agp_->LoadChart(u"Sales", u"orders"));
   AGPChart& sales = *table(u"orders")->charts().item(Variant(u"Sales"));
   sales.trendlines().add(u"Target");
@@ -357,7 +362,7 @@ TEST_F(LoadEntries, ChartsCopiedAfterALoadKeepTheirTrendlinesAndMenus) {
   // Unloading the database takes every menu entry with it; a new load makes them again.
   agp_->UnLoadDB();
   EXPECT_EQ(SharedMenus().Count(), 0);
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"));
+  ASSERT_TRUE(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB")));
   EXPECT_EQ(sorted(tableLinks()), kShopLinks);
 }
 
@@ -388,8 +393,8 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
   SetRegValue(Variant(u"HKCU"), Variant(key), Variant(u"Template"), text, Variant(u"notes.zip"));
   SetRegValue(Variant(u"HKCU"), Variant(key), Variant(u"XmlFile"), text, Variant(u"notes.xml"));
 
-  LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"));
-  ASSERT_EQ(err(), u"");
+  ASSERT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"))),
+            u"");
   ASSERT_NE(SharedExtensions().find(u"Notes"), nullptr);
   EXPECT_EQ(toString(GetExtTblAtt(*agp_, u"Notes", u"orders", u"Note")), u"none");
   ASSERT_TRUE(agp_->LoadChart(u"Sales", u"orders"));

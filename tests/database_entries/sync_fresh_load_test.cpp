@@ -16,6 +16,7 @@
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "project/project_catalogue.hpp"
+#include "support/failure_text.hpp"
 #include "support/project_settings.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
@@ -227,8 +228,7 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
     DatabaseLoadArguments a;
     a.sDbType = u"ODBC";
     a.sConnStr = databases().postgres().connectionString(database, database + u"_reader", u"pw");
-    LoadDB(*agp, a);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
     AGPTables& tables = agp->DB()->tables();
     ASSERT_TRUE(tables.tableExist(Variant(u"genre")));
     if (!listed) tables.remove(u"genre");

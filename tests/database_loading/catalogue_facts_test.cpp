@@ -18,6 +18,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "schema/difference_check.hpp"
+#include "support/failure_text.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
@@ -158,9 +159,7 @@ TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
     DatabaseLoadArguments arguments;
     arguments.sDbType = u"ODBC";
     arguments.sConnStr = database(kind);
-    projectContext().lastErrorText.clear();
-    LoadDB(*project, arguments);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(failureText(LoadDB(*project, arguments))), "");
     EXPECT_EQ(CheckDB(*project), 0) << toUtf8(projectContext().lastErrorText);
     project->UnLoadDB();
   }

@@ -16,6 +16,7 @@
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "support/failure_text.hpp"
 #include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/schema_entries.hpp"
@@ -171,9 +172,7 @@ TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMends
     DatabaseLoadArguments arguments;
     arguments.sDbType = u"ODBC";
     arguments.sConnStr = database(kind);
-    projectContext().lastErrorText.clear();
-    LoadDB(*project, arguments);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(failureText(LoadDB(*project, arguments))), "");
     EXPECT_EQ(CheckDB(*project), 0) << toUtf8(projectContext().lastErrorText);
 
     AGPField* twice = project->DB()->tables().item(Variant(u"film"))->fields().find(u"twice");

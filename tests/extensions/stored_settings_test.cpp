@@ -23,8 +23,8 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -76,13 +76,11 @@ class StoredSettingsTest : public test::ProjectFileTest {
   // Saves the project, then loads the file into a new project with the thread's extensions
   // gone, as in a new session; the file's text before the load.
   std::string roundTrip(Ref<AGP>& proj, const std::string& name = "p.vtp") {
-    saveProject(*proj, workFile(name));
-    EXPECT_EQ(projectContext().lastErrorText, u"");
+    EXPECT_EQ(test::failureText(writeProjectFile(*proj, workFile(name))), u"");
     const std::string text = test::readFile(work() / name);
     projectContext().extensions = nullptr;
     proj = makeRef<AGP>();
-    loadProject(*proj, workFile(name));
-    EXPECT_EQ(projectContext().lastErrorText, u"") << name;
+    EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile(name)).outcome), u"") << name;
     return text;
   }
 
@@ -141,8 +139,7 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
     projectContext().extensions = nullptr;
     ui_->clearEvents();
     Ref<AGP> proj = makeRef<AGP>();
-    loadProject(*proj, workFile("shop.vtp"));
-    EXPECT_EQ(projectContext().lastErrorText, u"");
+    EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile("shop.vtp")).outcome), u"");
     EXPECT_EQ(toString(GetExtTblAtt(*proj, u"AboutPage", u"Products", u"AboutShow")), u"1");
     const std::vector<std::u16string> notes = said();
     ASSERT_EQ(notes.size(), 1u);

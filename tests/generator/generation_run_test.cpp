@@ -164,7 +164,7 @@ TEST_F(GenerationRunTest, AChangedArchiveIsSaidUnattendedAndTheHostMayUpdate) {
   EXPECT_TRUE(said[0].text.ends_with(u"[answered Keep]"));
 
   ui_->clearEvents();
-  checkSiteForHost(*proj_, {.unpackChangedTemplates = true});
+  EXPECT_TRUE(checkSiteForHost(*proj_, {.unpackChangedTemplates = true}));
   ui_->setUnattended(false);
   EXPECT_FALSE(proj_->syncKeepAnswer());
   EXPECT_TRUE(ui_->events(ui::RecordingBackend::Event::Kind::Asked).empty());

@@ -177,8 +177,10 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
     bool raised = false;
     try {
       if (c.check != kScript) {
-        // The check walks on after the failure; it unpacks the template each case arranged.
-        EXPECT_EQ(checkSiteForHost(*proj_, {.unpackChangedTemplates = true}), c.check) << c.name;
+        // The check walks on after the failure; the user has it unpack the template each case
+        // arranged.
+        ui_->queueAnswer(ui::Answer::Overwrite);
+        EXPECT_EQ(checkSite(*proj_), c.check) << c.name;
       } else {
         generateSite(*proj_);
       }

@@ -19,7 +19,6 @@
 #include "projectfile/project_writer.hpp"
 #include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -91,7 +90,7 @@ TEST_F(BackupsTest, SaveKeepsTheUsersNumberOfBackups) {
   Ref<AGP> p = makeRef<AGP>();
   for (int i = 0; i < 4; ++i) {
     p->setProjName(u"v" + toU16(i));
-    saveProject(*p, workFile("keep.vtp"));
+    EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
   }
   const std::filesystem::path folder = keepCopies(toUtf8(projectContext().backupFolder));
   EXPECT_TRUE(std::filesystem::exists(folder / "keep(2).vtp"));
@@ -136,13 +135,13 @@ TEST_F(BackupsTest, ABackupThatCannotBeMadeStopsTheSave) {
     std::filesystem::remove_all(dir_.path() / "file");
     test::writeFile(outside, "outside");
     Ref<AGP> p = makeRef<AGP>();
-    saveProject(*p, workFile("keep.vtp"));
+    EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
     const std::string saved = test::readFile(work() / "keep.vtp");
     c.arrange();
     projectContext().backupFolder = c.backupFolder;
     p->setProjName(u"changed");
     try {
-      saveProject(*p, workFile("keep.vtp"));
+      EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
       ADD_FAILURE() << "saved without a backup";
     } catch (const AutomationError& e) {
       EXPECT_NE(toUtf8(e.description()).find(c.reason), std::string::npos)
@@ -163,7 +162,7 @@ TEST_F(BackupsTest, ALinkedProjectFileIsRefused) {
   std::filesystem::create_symlink(elsewhere, work() / "linked.vtp");
   Ref<AGP> p = makeRef<AGP>();
   try {
-    saveProject(*p, workFile("linked.vtp"));
+    EXPECT_TRUE(writeProjectFile(*p, workFile("linked.vtp")));
     ADD_FAILURE() << "saved through a link";
   } catch (const AutomationError& e) {
     EXPECT_NE(toUtf8(e.description()).find("is a symbolic link"), std::string::npos)
@@ -193,7 +192,7 @@ TEST_F(BackupsTest, ASaveRemovesTheTemporariesOfDeadWriters) {
                                         backupFolder / ".keep(2).vtp.tmp-1-4-2-0"};
   for (const auto& path : stale) test::writeFile(path, "half");
   for (const auto& path : live) test::writeFile(path, "writing");
-  saveProject(*p, workFile("keep.vtp"));
+  EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
   for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
   for (const auto& path : live) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
@@ -227,7 +226,7 @@ TEST_F(BackupsTest, ProjectFilesAndCopiesArePrivateAndNumberedPerFolder) {
     const std::u16string file = fromUtf8(c.file.string());
     for (int i = 0; i < 3; ++i) {
       p->setProjName(fromUtf8(c.file.parent_path().filename().string()) + toU16(i));
-      saveProject(*p, file);
+      EXPECT_TRUE(writeProjectFile(*p, file));
     }
     EXPECT_EQ(std::filesystem::status(c.file).permissions(), c.expected);
     const std::filesystem::path copies = toUtf8(projectBackupFolder(backupFolder, file));

@@ -11,8 +11,8 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -31,9 +31,9 @@ class BadInputTest : public test::ProjectFileTest {
   std::u16string loadBytes(const std::string& bytes) {
     test::writeFile(work() / "bad.vtp", bytes);
     Ref<AGP> p = makeRef<AGP>();
-    loadProject(*p, workFile("bad.vtp"));
+    const ProjectLoad load = readProjectFile(*p, workFile("bad.vtp"));
     EXPECT_TRUE(test::readFile(work() / "bad.vtp") == bytes) << "the reader changed the file";
-    return projectContext().lastErrorText;
+    return test::failureText(load.outcome);
   }
   std::string seedProject() {
     Ref<AGP> p = makeRef<AGP>();
@@ -44,7 +44,7 @@ class BadInputTest : public test::ProjectFileTest {
       addChart(table, u"C").trendlines().add(u"Z");
       SharedLanguage().SetTablePhrase(u"en", name, u"TblCaption", u"Cap & <b>");
     }
-    saveProject(*p, workFile("seed.vtp"));
+    EXPECT_TRUE(writeProjectFile(*p, workFile("seed.vtp")));
     return test::readFile(work() / "seed.vtp");
   }
 };
@@ -145,10 +145,10 @@ TEST_F(BadInputTest, FuzzedProjectFiles) {
     SCOPED_TRACE("round " + std::to_string(round));
     test::writeFile(work() / "fuzz.vtp", bytes);
     Ref<AGP> p = makeRef<AGP>();
-    loadProject(*p, workFile("fuzz.vtp"));
+    readProjectFile(*p, workFile("fuzz.vtp"));
     ASSERT_TRUE(test::readFile(work() / "fuzz.vtp") == bytes);
     try {
-      saveProject(*p, workFile("fuzz-out.vtp"));
+      EXPECT_TRUE(writeProjectFile(*p, workFile("fuzz-out.vtp")));
     } catch (const AutomationError& e) {
       // A model the file left inconsistent (sequence numbers, Booleans) may refuse to save; a
       // name or character the load took in never does.

@@ -15,7 +15,6 @@
 #include "foundation/settings_key.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -59,7 +58,7 @@ class LoadBoxesTest : public test::ProjectFileTest {
   void load(const std::string& body) {
     test::writeFile(work() / "p.vtp", kHeader + body);
     const Ref<AGP> p = makeRef<AGP>();
-    loadProjectFile(*p, workFile("p.vtp"));
+    p->call(u"Load", {Variant(workFile("p.vtp"))});
   }
   std::vector<ui::Question> boxes() const {
     std::vector<ui::Question> out;

@@ -14,9 +14,9 @@
 #include "platform/automation/variant_convert.hpp"
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
+#include "support/failure_text.hpp"
 #include "support/random_edits.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -30,7 +30,7 @@ class LoadReportTest : public test::ProjectFileTest {
     test::writeFile(work() / "p.vtp", kHeader + body);
     ui_->clearEvents();
     Ref<AGP> p = makeRef<AGP>();
-    loadProject(*p, workFile("p.vtp"));
+    failure_ = test::failureText(readProjectFile(*p, workFile("p.vtp")).outcome);
     loaded_ = p;
     std::vector<std::string> lines;
     // "FILE:LINE:COLUMN: what", or "FILE: what" without a place.
@@ -43,6 +43,7 @@ class LoadReportTest : public test::ProjectFileTest {
     return lines;
   }
   Ref<AGP> loaded_;
+  std::u16string failure_;  // what the load returned, "" after success
 };
 
 TEST_F(LoadReportTest, DroppedElementsAndAttributesAndCoercedValuesAreListed) {
@@ -214,7 +215,7 @@ TEST_F(LoadReportTest, ARefusedFileNamesItsLineAndColumn) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   for (const Case& c : cases) {
     EXPECT_EQ(said(c.body), std::vector<std::string>{c.said}) << c.what;
-    EXPECT_EQ(projectContext().lastErrorText, failed) << c.what;
+    EXPECT_EQ(failure_, failed) << c.what;
   }
 }
 
@@ -229,9 +230,9 @@ TEST_F(LoadReportTest, ABadByteFarIntoALargeFileIsPlacedInTheFile) {
   ++line;
   body += "<Table TblName=\"bad\xFF\"/>\r\n</Database></Project>";
   said(body);
-  EXPECT_EQ(projectContext().lastErrorText,
-            productTitle() + u": Load Project File failed! Please check!\r\nline " +
-                fromUtf8(std::to_string(line)) + u", column 20: invalid UTF-8 byte sequence");
+  EXPECT_EQ(failure_, productTitle() + u": Load Project File failed! Please check!\r\nline " +
+                          fromUtf8(std::to_string(line)) +
+                          u", column 20: invalid UTF-8 byte sequence");
 }
 
 // Mutated project files: each load ends with its message or loads, never crashes, and a refusal
@@ -255,7 +256,7 @@ TEST_F(LoadReportTest, MutatedFilesAreRefusedWithAPlaceOrLoaded) {
     const std::string body = test::randomlyEdited(seed, random, "<>\"'&/=![]\r\n", 16);
     SCOPED_TRACE(body);
     const std::vector<std::string> lines = said(body);
-    if (projectContext().lastErrorText.starts_with(failed)) {
+    if (failure_.starts_with(failed)) {
       ++refused;
       ASSERT_FALSE(lines.empty());
       // "LINE:COLUMN: what"

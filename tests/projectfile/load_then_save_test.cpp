@@ -7,8 +7,8 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -21,8 +21,7 @@ class LoadThenSaveTest : public test::ProjectFileTest {
   std::size_t load(const std::string& name, Ref<AGP>& project) {
     ui_->clearEvents();
     project = makeRef<AGP>();
-    loadProject(*project, workFile(name));
-    EXPECT_EQ(projectContext().lastErrorText, u"") << name;
+    EXPECT_EQ(test::failureText(readProjectFile(*project, workFile(name)).outcome), u"") << name;
     return ui_->events(ui::RecordingBackend::Event::Kind::Said).size();
   }
 };
@@ -68,14 +67,13 @@ TEST_F(LoadThenSaveTest, AFileWithAttributesNoFileCanHoldLoadsSavesAndLoadsAgain
     test::writeFile(work() / "flawed.vtp", kHeader + c.project + "</Project>");
     Ref<AGP> project;
     EXPECT_EQ(load("flawed.vtp", project), c.notes);
-    ASSERT_NO_THROW(saveProject(*project, workFile("saved.vtp")));
-    ASSERT_EQ(projectContext().lastErrorText, u"");
+    ASSERT_EQ(test::failureText(writeProjectFile(*project, workFile("saved.vtp"))), u"");
     const std::string saved = test::readFile(work() / "saved.vtp");
     EXPECT_EQ(saved.find(c.absent), std::string::npos) << saved;
 
     SetUp();
     EXPECT_EQ(load("saved.vtp", project), 0u);
-    saveProject(*project, workFile("again.vtp"));
+    EXPECT_TRUE(writeProjectFile(*project, workFile("again.vtp")));
     const std::string again = test::readFile(work() / "again.vtp");
     EXPECT_TRUE(again == saved) << test::firstDifference(saved, again);
   }
@@ -116,13 +114,13 @@ TEST_F(LoadThenSaveTest, OtherAttributesOfAMenuEntryAreKept) {
     ASSERT_EQ(SharedMenus().Count(), 1);
     EXPECT_FALSE(SharedMenus().Item(1)->MenuAttExist(u"MenuIcon"));
     EXPECT_EQ(SharedMenus().Item(1)->MenuAtt(u"Extra"), u"");
-    saveProject(*project, workFile("saved.vtp"));
+    EXPECT_TRUE(writeProjectFile(*project, workFile("saved.vtp")));
     const std::string saved = test::readFile(work() / "saved.vtp");
     EXPECT_NE(saved.find("\r\n" + c.saved + "\r\n"), std::string::npos) << saved;
 
     SetUp();
     load("saved.vtp", project);
-    saveProject(*project, workFile("again.vtp"));
+    EXPECT_TRUE(writeProjectFile(*project, workFile("again.vtp")));
     const std::string again = test::readFile(work() / "again.vtp");
     EXPECT_TRUE(again == saved) << test::firstDifference(saved, again);
   }

@@ -11,8 +11,8 @@
 #include "project/project_catalogue.hpp"
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -27,11 +27,13 @@ class ReaderTest : public test::ProjectFileTest {
                     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + body);
     return workFile(name);
   }
-  static Ref<AGP> load(const std::u16string& path) {
+  // Loads the file into a new project; failure_ holds what the load returned, "" after success.
+  Ref<AGP> load(const std::u16string& path) {
     Ref<AGP> p = makeRef<AGP>();
-    loadProject(*p, path);
+    failure_ = test::failureText(readProjectFile(*p, path).outcome);
     return p;
   }
+  std::u16string failure_;
   static std::u16string text(AGP& p, const std::u16string& name) { return toString(p.GetV(name)); }
   static std::u16string failed() {
     return productTitle() + u": Load Project File failed! Please check!";
@@ -71,15 +73,14 @@ TEST_F(ReaderTest, ExtensionAndVersionDecideOnConversion) {
   };
   for (const Case& c : cases) {
     const Ref<AGP> p = load(writeFile(c.file, c.body));
-    EXPECT_TRUE(projectContext().lastErrorText.starts_with(c.message) &&
-                c.message.empty() == projectContext().lastErrorText.empty())
-        << c.file << ": " << toUtf8(projectContext().lastErrorText);
+    EXPECT_TRUE(failure_.starts_with(c.message) && c.message.empty() == failure_.empty())
+        << c.file << ": " << toUtf8(failure_);
     EXPECT_EQ(p->DB() != nullptr, c.message.empty()) << c.file;
   }
   // A "." in a folder name does not make the file foreign.
   test::writeFile(work() / "my.projects" / "shop", "\xEF\xBB\xBF" + current);
   load(fromUtf8((work() / "my.projects" / "shop").string()));
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(failure_, u"");
 }
 
 TEST_F(ReaderTest, ModelElementsAndFixUps) {
@@ -103,7 +104,7 @@ TEST_F(ReaderTest, ModelElementsAndFixUps) {
       "ScriptName=\"c\"><![CDATA[x]]></customscript>"
       "<CustomScript ScriptType=\"a\" ScriptCodeType=\"b\" ScriptName=\"c\">"
       "<![CDATA[one]]]]><![CDATA[>two]]></CustomScript></Project>"));
-  ASSERT_EQ(projectContext().lastErrorText, u"");
+  ASSERT_EQ(failure_, u"");
   EXPECT_EQ(p->DB()->dbName(), u"zt_db");
   EXPECT_EQ(text(*p, u"SmtpServer"), u"localhost");
   EXPECT_EQ(text(*p, u"SmtpServerPort"), u"25");
@@ -169,7 +170,7 @@ TEST_F(ReaderTest, AMailServerTheFileLeavesEmptyStaysEmpty) {
     SCOPED_TRACE(c.root);
     const Ref<AGP> p =
         load(writeFile("mail.vtp", std::string(c.root) + "<Database DBName=\"d\"/></Project>"));
-    ASSERT_EQ(projectContext().lastErrorText, u"");
+    ASSERT_EQ(failure_, u"");
     // As the file holds them: an empty port stays empty, not 0.
     EXPECT_EQ(toString(p->properties().setting(kProjSmtpServer)), c.server);
     EXPECT_EQ(toString(p->properties().setting(kProjSmtpServerPort)), c.port);
@@ -195,7 +196,7 @@ TEST_F(ReaderTest, MessagesOfFilesThatAreNoProject) {
   test::ScriptStore scripts;
   for (const Case& c : cases) {
     const Ref<AGP> p = load(writeFile("msg.vtp", c.body));
-    EXPECT_EQ(projectContext().lastErrorText, c.message) << c.body;
+    EXPECT_EQ(failure_, c.message) << c.body;
     EXPECT_EQ(text(*p, u"ProjName") == u"P", c.settingsRead) << c.body;
   }
 }
@@ -230,7 +231,7 @@ TEST_F(ReaderTest, EncodingIsHonouredAndInvalidBytesRefused) {
   for (const Case& c : cases) {
     test::writeFile(work() / "enc.vtp", c.bytes);
     const Ref<AGP> p = load(workFile("enc.vtp"));
-    EXPECT_EQ(projectContext().lastErrorText, c.message) << c.what;
+    EXPECT_EQ(failure_, c.message) << c.what;
     if (c.message.empty()) {
       EXPECT_EQ(text(*p, u"ProjName"), c.name) << c.what;
     }
@@ -245,7 +246,7 @@ TEST_F(ReaderTest, AMissingTemplateSetKeepsItsName) {
   const Ref<AGP> named =
       load(writeFile("named.vtp", "<Project Version=\"4.0\" Template=\"" + missing + "\">" +
                                       kSmallDb + "</Project>"));
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(failure_), "");
   EXPECT_EQ(toUtf8(text(*named, u"Template")), missing);
   const Ref<AGP> unnamed = load(writeFile(
       "unnamed.vtp", "<Project Version=\"4.0\" Template=\"\">" + kSmallDb + "</Project>"));
@@ -273,9 +274,12 @@ TEST_F(ReaderTest, SettingADeletedRowIsDeclaredAgain) {
   Ref<AGP> p = makeRef<AGP>();
   ASSERT_TRUE(p->properties().remove(u"AppHeader"));
   ASSERT_TRUE(p->properties().add(u"Extra"));  // as many settings as the catalog has rows
-  loadProject(*p, writeFile("thin.vtp", "<Project Version=\"4.0\" AppHeader=\"again\">" + kSmallDb +
-                                            "</Project>"));
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(test::failureText(
+                readProjectFile(
+                    *p, writeFile("thin.vtp", "<Project Version=\"4.0\" AppHeader=\"again\">" +
+                                                  kSmallDb + "</Project>"))
+                    .outcome),
+            u"");
   EXPECT_EQ(text(*p, u"AppHeader"), u"again");
 }
 
@@ -307,7 +311,7 @@ TEST_F(ReaderTest, NumbersComeOutAsTheGeneralConversionMakesThem) {
                       t +
                       "\"/></Chart></Table>"
                       "</Database></Project>"));
-    ASSERT_EQ(projectContext().lastErrorText, u"") << written;
+    ASSERT_EQ(failure_, u"") << written;
     AGPTable& table = *p->DB()->tables().find(u"T");
     const std::u16string text = fromUtf8(t == "&#x31;2" ? "12" : t);
     const AGProperties& field = table.fields().find(u"F")->properties();

@@ -13,8 +13,8 @@
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -94,16 +94,16 @@ TEST_F(RoundTripTest, SaveLoadSaveGivesTheSameBytes) {
   {
     test::ScriptStore scripts;
     test::ExtensionStore extensions;
-    saveProject(*buildProject(scripts, extensions), workFile("shop.vtp"));
-    ASSERT_EQ(projectContext().lastErrorText, u"");
+    ASSERT_EQ(test::failureText(
+                  writeProjectFile(*buildProject(scripts, extensions), workFile("shop.vtp"))),
+              u"");
   }
   SetUp();  // a new session: no menus or phrases in the thread
   test::ScriptStore scripts;
   test::ExtensionStore extensions;
   Ref<AGP> loaded = makeRef<AGP>();
-  loadProject(*loaded, workFile("shop.vtp"));
-  ASSERT_EQ(projectContext().lastErrorText, u"");
-  saveProject(*loaded, workFile("again.vtp"));
+  ASSERT_EQ(test::failureText(readProjectFile(*loaded, workFile("shop.vtp")).outcome), u"");
+  EXPECT_TRUE(writeProjectFile(*loaded, workFile("again.vtp")));
   const std::string first = test::readFile(work() / "shop.vtp");
   const std::string second = test::readFile(work() / "again.vtp");
   EXPECT_TRUE(first == second) << test::firstDifference(first, second);
@@ -158,8 +158,7 @@ TEST_F(RoundTripTest, ExtensionsAndScriptsSurviveThroughTheirSubsystem) {
         p->call(u"AddCustomScript", {Variant(k[0]), Variant(k[1]), Variant(k[2]), Variant(k[3]),
                                      Variant(k[4]), Variant(k[5]), Variant(kCode)})));
   }
-  saveProject(*p, workFile("shop.vtp"));
-  ASSERT_EQ(projectContext().lastErrorText, u"");
+  ASSERT_EQ(test::failureText(writeProjectFile(*p, workFile("shop.vtp"))), u"");
 
   // The first load also brings in the user's defaults, so the extension block is compared with
   // the original and the whole file with the next round's.
@@ -167,9 +166,8 @@ TEST_F(RoundTripTest, ExtensionsAndScriptsSurviveThroughTheirSubsystem) {
     if (load == 0) SetUp();  // a new session: no extensions or scripts in the thread
     Ref<AGP> loaded = makeRef<AGP>();
     projectContext().extensionsFolder = exts();
-    loadProject(*loaded, workFile("shop.vtp"));
-    ASSERT_EQ(projectContext().lastErrorText, u"");
-    saveProject(*loaded, workFile(load == 0 ? "kept1.vtp" : "kept2.vtp"));
+    ASSERT_EQ(test::failureText(readProjectFile(*loaded, workFile("shop.vtp")).outcome), u"");
+    EXPECT_TRUE(writeProjectFile(*loaded, workFile(load == 0 ? "kept1.vtp" : "kept2.vtp")));
     EXPECT_EQ(
         toInteger(loaded->call(u"GetExtChartAtt", {Variant(u"Calendar"), Variant(u"Orders"),
                                                    Variant(u"Sales"), Variant(u"numDivLines")})),
@@ -204,17 +202,16 @@ TEST_F(RoundTripTest, ALargeProjectIsWrittenWholeOrNotAtAll) {
       addField(table, u"F" + toU16(f)).SetV(u"FldCaption", u"<" + toU16(f) + u"> & \"\u00E9\"");
     }
   }
-  saveProject(*p, workFile("wide.vtp"));
+  EXPECT_TRUE(writeProjectFile(*p, workFile("wide.vtp")));
   ASSERT_GT(std::filesystem::file_size(work() / "wide.vtp"), 4u << 20);
 
   // A load fills in the project's defaults; from then on a load and a save change nothing.
   const auto loadAndSave = [&](const char* from, const char* to) {
     Ref<AGP> loaded = makeRef<AGP>();
-    loadProject(*loaded, workFile(from));
-    EXPECT_EQ(projectContext().lastErrorText, u"");
+    EXPECT_EQ(test::failureText(readProjectFile(*loaded, workFile(from)).outcome), u"");
     EXPECT_EQ(loaded->DB()->tables().count(), kTables);
     EXPECT_EQ(loaded->DB()->tables().find(u"T149")->fields().count(), kFields);
-    saveProject(*loaded, workFile(to));
+    EXPECT_TRUE(writeProjectFile(*loaded, workFile(to)));
     return loaded;
   };
   loadAndSave("wide.vtp", "again.vtp");
@@ -231,7 +228,7 @@ TEST_F(RoundTripTest, ALargeProjectIsWrittenWholeOrNotAtAll) {
   rlimit small = old;
   small.rlim_cur = first.size() / 2;
   setrlimit(RLIMIT_FSIZE, &small);
-  EXPECT_THROW(saveProject(*loaded, workFile("wide.vtp")), AutomationError);
+  EXPECT_THROW(static_cast<void>(writeProjectFile(*loaded, workFile("wide.vtp"))), AutomationError);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, previous);
   EXPECT_TRUE(test::readFile(work() / "wide.vtp") == first);

@@ -11,7 +11,6 @@
 #include "projectfile/project_writer.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -35,7 +34,7 @@ TEST_F(StreamedSaveTest, SaveThatCannotBeCompletedKeepsTheOldProjectFile) {
   {
     const test::FileSizeLimit limit(1000);
     try {
-      saveProject(*p, workFile("big.vtp"));
+      EXPECT_TRUE(writeProjectFile(*p, workFile("big.vtp")));
     } catch (const AutomationError&) {
       raised = true;
     }
@@ -62,7 +61,7 @@ TEST_F(StreamedSaveTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (access((work() / "ro").c_str(), W_OK) == 0) _exit(4);
     try {
       Ref<AGP> p = makeRef<AGP>();
-      saveProject(*p, workFile("ro/p.vtp"));
+      EXPECT_TRUE(writeProjectFile(*p, workFile("ro/p.vtp")));
     } catch (const AutomationError&) {
       _exit(0);
     }

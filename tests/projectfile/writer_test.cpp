@@ -11,8 +11,8 @@
 #include "platform/xml/attributes.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -64,8 +64,7 @@ TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
   language.SetFieldPhrase(u"en", u"T", u"F", u"FldCaption", u"Eff");
 
   const std::u16string path = workFile("demo.vtp");
-  saveProject(*p, path);
-  ASSERT_EQ(projectContext().lastErrorText, u"");
+  ASSERT_EQ(test::failureText(writeProjectFile(*p, path)), u"");
   const std::string expected =
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
       "<Project Version=\"" +
@@ -102,7 +101,7 @@ TEST_F(WriterTest, ProjectWithoutDatabaseHasOnlyItsSettingsAndPhrases) {
   keepOnly(p->properties(), {u"ProjName"});
   SharedLanguage().SetProjectPhrase(u"en", u"ProjName", u"X");
   SharedLanguage().SetTablePhrase(u"en", u"T", u"TblCaption", u"not without a database");
-  saveProject(*p, workFile("bare.vtp"));
+  EXPECT_TRUE(writeProjectFile(*p, workFile("bare.vtp")));
   const std::string actual = test::readFile(work() / "bare.vtp");
   const std::string tail =
       "Product=\"Vantorel\" ProjName=\"\">\r\n"
@@ -179,7 +178,7 @@ TEST_F(WriterTest, BrokenModelFailsTheSaveAndKeepsTheOldFile) {
   test::writeFile(work() / "keep.vtp", "old bytes");
   Ref<AGP> p = makeRef<AGP>();
   p->properties().setting(*p->properties().slotOf(u"MultiLanguage")) = Variant(u"maybe");
-  EXPECT_THROW(saveProject(*p, workFile("keep.vtp")), AutomationError);
+  EXPECT_THROW(static_cast<void>(writeProjectFile(*p, workFile("keep.vtp"))), AutomationError);
   EXPECT_EQ(test::readFile(work() / "keep.vtp"), "old bytes");
   EXPECT_FALSE(std::filesystem::exists(
       std::filesystem::path(toUtf8(projectContext().backupFolder)) / "keep(1).vtp"));
@@ -189,7 +188,7 @@ TEST_F(WriterTest, BrokenModelFailsTheSaveAndKeepsTheOldFile) {
   addField(t, u"A");
   addField(t, u"B").setFldSeq(5);
   try {
-    saveProject(*q, workFile("keep.vtp"));
+    EXPECT_TRUE(writeProjectFile(*q, workFile("keep.vtp")));
     ADD_FAILURE() << "saved a table whose fields skip number 2";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.description(), u"Field number 2 is missing");
@@ -242,7 +241,7 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
     Ref<AGP> p = makeRef<AGP>();
     c.setUp(*p);
     try {
-      saveProject(*p, workFile("keep.vtp"));
+      EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
       ADD_FAILURE() << c.what << ": saved";
     } catch (const AutomationError& e) {
       EXPECT_NE(e.description().find(c.message), std::u16string::npos)
@@ -261,7 +260,7 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
   Ref<AGP> fine = makeRef<AGP>();
   fine->SetV(u"ProjName", Variant(u"a\tb\r\nc \U0001F600"));
   fine->GetV(u"My_Setting.2");
-  EXPECT_NO_THROW(saveProject(*fine, workFile("fine.vtp")));
+  EXPECT_NO_THROW(EXPECT_TRUE(writeProjectFile(*fine, workFile("fine.vtp"))));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "schema/load_check.hpp"
 #include "schema/sync_question.hpp"
 #include "support/test_files.hpp"
-#include "surface/project_file_entries.hpp"
 
 namespace vantorel {
 namespace {
@@ -70,7 +69,7 @@ TEST_F(LoadCheck, AnUnreadableDatabaseWarnsAndChangesNothing) {
       "<Field FldName=\"Qty\" FldType=\"3\"/></Table></Database></Project>";
   const Ref<AGP> p = makeRef<AGP>();
   const ProjectLoadWarnings warnings =
-      loadProject(*p, writeProject("shop.vtp", body), &AskKeepOldDefinition);
+      readProjectFile(*p, writeProject("shop.vtp", body), &AskKeepOldDefinition).warnings;
   const std::u16string& notice = warnings.unreadableDatabase;
   ASSERT_TRUE(warnings.any());
   EXPECT_TRUE(notice.starts_with(u"Unable to load database information! Reason: "))

@@ -10,6 +10,7 @@
 #include "platform/ui/recording_backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema_db/schema_db.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
 #include "surface/project_file_entries.hpp"
 
@@ -45,17 +46,16 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
     ASSERT_TRUE(first->DB());
     const std::filesystem::path saved =
         databases().folder() / (std::string("auto-") + dbmsName(server) + ".vtp");
-    saveProjectFile(*first, fromUtf8(saved.string()));
-    ASSERT_EQ(toUtf8(err()), "");
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*first, fromUtf8(saved.string())))), "");
 
     // Unchanged: no question. A load fills in what the file lacked (the mail server), so the
     // project as loaded once is what later loads are compared with.
     const Ref<AGP> same = makeRef<AGP>();
     projects_.push_back(same);
-    loadProjectFile(*same, fromUtf8(saved.string()));
+    same->call(u"Load", {Variant(fromUtf8(saved.string()))});
     EXPECT_EQ(toUtf8(err()), "");
     EXPECT_TRUE(keepOrUpdateQuestions().empty());
-    saveProjectFile(*same, fromUtf8(saved.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*same, fromUtf8(saved.string())))), "");
     const std::string original = test::readFile(saved);
 
     run(cs, {u"ALTER TABLE orders ADD COLUMN note VARCHAR(20)"});
@@ -65,7 +65,7 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
       if (!unattended) ui_->queueAnswer(ui::Answer::Keep);
       const Ref<AGP> again = makeRef<AGP>();
       projects_.push_back(again);
-      loadProjectFile(*again, fromUtf8(saved.string()));
+      again->call(u"Load", {Variant(fromUtf8(saved.string()))});
       EXPECT_EQ(toUtf8(err()), "");
       const std::vector<ui::Question> asked = keepOrUpdateQuestions();
       ASSERT_EQ(asked.size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
       EXPECT_TRUE(again->syncKeepAnswer());
       EXPECT_EQ(again->DB()->tables().find(u"orders")->fields().count(), 4);
       const std::filesystem::path resaved = databases().folder() / "resaved.vtp";
-      saveProjectFile(*again, fromUtf8(resaved.string()));
+      ASSERT_EQ(toUtf8(failureText(saveProjectFile(*again, fromUtf8(resaved.string())))), "");
       const std::string again_saved = test::readFile(resaved);
       EXPECT_TRUE(again_saved == original)
           << "unattended " << unattended << " " << firstDifference(again_saved, original);

@@ -19,6 +19,7 @@
 #include "platform/ui/ui.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
+#include "support/failure_text.hpp"
 #include "support/odbc_config.hpp"
 #include "support/project_elements.hpp"
 #include "support/project_settings.hpp"
@@ -190,7 +191,7 @@ TEST_F(ChinookMutationsRealDb, RenamesPairedByTheUserKeepTheirSettings) {
     line.setting(kFldTagLnkFld) = Variant(n.trackId);
     line.setting(kFldTagLnkDisplay) = Variant(n.composer);
     const fs::path file = databases().folder() / "chinook_pairing.vtp";
-    saveProjectFile(*project, fromUtf8(file.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*project, fromUtf8(file.string())))), "");
     const std::string before = readFile(file);
     apply(n.server, cs, "01-columns.sql");
     apply(n.server, cs, "02-tables.sql");
@@ -223,7 +224,7 @@ TEST_F(ChinookMutationsRealDb, RenamesPairedByTheUserKeepTheirSettings) {
     EXPECT_EQ(settingAsText(line.setting(kFldTagLnkTbl)), n.track);
     EXPECT_EQ(settingAsText(line.setting(kFldTagLnkDisplay)), n.songwriter);
 
-    saveProjectFile(*project, fromUtf8(file.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*project, fromUtf8(file.string())))), "");
     const std::string after = readFile(file);
     for (const char* table : n.untouched) {
       EXPECT_EQ(tableElement(after, table), tableElement(before, table)) << table;

@@ -19,6 +19,7 @@
 #include "platform/ui/ui.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
+#include "support/failure_text.hpp"
 #include "support/site_pages.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
@@ -68,8 +69,7 @@ class ReadFailuresDb : public SchemaDbTest {
   }
   std::string save(AGP& p, const char* name) {
     const fs::path path = databases().folder() / name;
-    saveProjectFile(p, fromUtf8(path.string()));
-    EXPECT_EQ(toUtf8(err()), "");
+    EXPECT_EQ(toUtf8(failureText(saveProjectFile(p, fromUtf8(path.string())))), "");
     return readFile(path);
   }
   // Ends every other session on the database, as a server restart or an administrator would.
@@ -168,10 +168,10 @@ TEST_F(ReadFailuresDb, AConnectionLostPartWayReadsNothing) {
     DatabaseLoadArguments a;
     a.sDbType = u"DB";
     a.sConnStr = cs;
-    LoadDB(*fresh, a);
+    const std::u16string failure = failureText(LoadDB(*fresh, a));
     ui::setBackendForTesting(nullptr);
     EXPECT_TRUE(ui->fired());
-    EXPECT_EQ(err().rfind(u"Vantorel: \r\nError #1:", 0), 0U) << toUtf8(err());
+    EXPECT_EQ(failure.rfind(u"Vantorel: \r\nError #1:", 0), 0U) << toUtf8(failure);
     EXPECT_FALSE(fresh->DB());
     fresh->UnLoadDB();
   }

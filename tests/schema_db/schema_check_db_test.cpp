@@ -12,6 +12,7 @@
 #include "platform/text/unicode.hpp"
 #include "schema/difference_check.hpp"
 #include "schema_db/schema_db.hpp"
+#include "support/failure_text.hpp"
 #include "support/test_files.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/project_file_entries.hpp"
@@ -121,11 +122,10 @@ TEST_F(SchemaCheckDb, UnreachableServerLeavesTheProjectAsItWas) {
     p->DB()->properties().setting(kDBConnstr) = Variant(away);
     const std::filesystem::path before = databases().folder() / "before.vtp";
     const std::filesystem::path after = databases().folder() / "after.vtp";
-    saveProjectFile(*p, fromUtf8(before.string()));
-    ASSERT_EQ(toUtf8(err()), "");
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*p, fromUtf8(before.string())))), "");
     EXPECT_EQ(CheckDB(*p), -1);
     EXPECT_NE(err(), u"");
-    saveProjectFile(*p, fromUtf8(after.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*p, fromUtf8(after.string())))), "");
     EXPECT_EQ(test::readFile(before), test::readFile(after));
 
     // The database renamed under the stored connection: the server answers, the database
@@ -135,10 +135,10 @@ TEST_F(SchemaCheckDb, UnreachableServerLeavesTheProjectAsItWas) {
     ASSERT_NE(at, std::u16string::npos);
     renamed.insert(at, u"gone_");
     p->DB()->properties().setting(kDBConnstr) = Variant(renamed);
-    saveProjectFile(*p, fromUtf8(before.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*p, fromUtf8(before.string())))), "");
     EXPECT_EQ(CheckDB(*p), -1);
     EXPECT_NE(err(), u"");
-    saveProjectFile(*p, fromUtf8(after.string()));
+    ASSERT_EQ(toUtf8(failureText(saveProjectFile(*p, fromUtf8(after.string())))), "");
     EXPECT_EQ(test::readFile(before), test::readFile(after));
     EXPECT_EQ(p->DB()->tables().count(), 4);
   }
@@ -154,9 +154,9 @@ TEST_F(SchemaCheckDb, AccessFileChecksClean) {
     a.sDbType = u"ACCESS";
     a.sPath = fromUtf8(file);
     a.sPhyPath = fromUtf8((data / file).string());
-    LoadDB(*p, a);
+    const Expected<> loaded = LoadDB(*p, a);
     projects_.push_back(p);
-    ASSERT_EQ(toUtf8(err()), "");
+    ASSERT_EQ(toUtf8(failureText(loaded)), "");
     ASSERT_TRUE(p->DB());
     EXPECT_EQ(CheckDB(*p), 0) << toUtf8(err());
     EXPECT_EQ(CheckDB(*p), 0) << toUtf8(err());

@@ -4,6 +4,7 @@
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
+#include "support/failure_text.hpp"
 #include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
 
@@ -60,8 +61,7 @@ Ref<AGP> SchemaDbTest::loadProject(const std::u16string& connectionString) {
   DatabaseLoadArguments a;
   a.sDbType = u"DB";
   a.sConnStr = connectionString;
-  LoadDB(*project, a);
-  EXPECT_EQ(toUtf8(err()), "");
+  EXPECT_EQ(toUtf8(failureText(LoadDB(*project, a))), "");
   projects_.push_back(project);
   return project;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/ui.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
+#include "support/failure_text.hpp"
 #include "support/project_elements.hpp"
 #include "support/sample_databases.hpp"
 #include "support/site_pages.hpp"
@@ -51,8 +52,7 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
   DatabaseLoadArguments a;
   a.sDbType = u"ODBC";
   a.sConnStr = u"Driver=SQLite3;Database=" + fromUtf8(copy.string());
-  LoadDB(*agp, a);
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
   // Track is the detail of MediaType; an extension keeps settings for both tables.
   AGPTable& track = *agp->DB()->tables().item(Variant(u"Track"));
   track.SetV(u"TblMasterTbl", u"MediaType");
@@ -68,7 +68,9 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
   ASSERT_TRUE(SetExtTblAtt(*agp, u"Rows", u"MediaType", u"Rows", Variant(std::int16_t{25})));
   ASSERT_TRUE(
       SetExtFldAtt(*agp, u"Rows", u"Track", u"Composer", u"Width", Variant(std::int16_t{120})));
-  saveProjectFile(*agp, fromUtf8((dir.path() / "before.vtp").string()));
+  ASSERT_EQ(
+      toUtf8(failureText(saveProjectFile(*agp, fromUtf8((dir.path() / "before.vtp").string())))),
+      "");
   const std::string before = readFile(dir.path() / "before.vtp");
 
   for (const char* script : {"sqlite-01-columns.sql", "sqlite-02-tables.sql"}) {
@@ -83,7 +85,9 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
   projectContext().lastErrorText.clear();
   SynchronizeDB(*agp);
   ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
-  saveProjectFile(*agp, fromUtf8((dir.path() / "after.vtp").string()));
+  ASSERT_EQ(
+      toUtf8(failureText(saveProjectFile(*agp, fromUtf8((dir.path() / "after.vtp").string())))),
+      "");
   const std::string after = readFile(dir.path() / "after.vtp");
   const std::string log = readFile(fs::path(toUtf8(agp->SyncLog())));
 

@@ -28,6 +28,7 @@
 #include "schema/difference_check.hpp"
 #include "schema/live_schema.hpp"
 #include "support/db_servers.hpp"
+#include "support/failure_text.hpp"
 #include "support/project_elements.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
@@ -79,8 +80,7 @@ class SyncDatabase : public DatabaseTest {
     DatabaseLoadArguments a;
     a.sDbType = type;
     a.sConnStr = connectionString;
-    LoadDB(*agp_, a);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(failureText(LoadDB(*agp_, a))), "");
     AGPTables& tables = agp_->DB()->tables();
     ASSERT_TRUE(tables.tableExist(Variant(u"customers")));
     tables.item(Variant(u"customers"))->properties().setting(kTblCaption) = Variant(u"Clients");
@@ -102,8 +102,7 @@ class SyncDatabase : public DatabaseTest {
   }
   std::string save(const char* name) {
     const fs::path path = dir_.path() / name;
-    saveProjectFile(*agp_, fromUtf8(path.string()));
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(failureText(saveProjectFile(*agp_, fromUtf8(path.string())))), "");
     return readFile(path);
   }
 
@@ -226,7 +225,7 @@ TEST_F(SyncDatabase, ALoadWithAutoSyncUpdatesWhenTheUserSaysUpdate) {
     recorder->queueAnswer(answer);
     ui::setBackendForTesting(recorder);
     agp_ = makeRef<AGP>();
-    loadProjectFile(*agp_, fromUtf8((dir_.path() / "before.vtp").string()));
+    agp_->call(u"Load", {Variant(fromUtf8((dir_.path() / "before.vtp").string()))});
     ui::setBackendForTesting(nullptr);
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
     const std::string loaded = save("loaded.vtp");

@@ -20,6 +20,7 @@
 #include "platform/ui/ui.hpp"
 #include "project/project_catalogue.hpp"
 #include "schema/difference_check.hpp"
+#include "support/failure_text.hpp"
 #include "support/schema_script.hpp"
 #include "support/shared_menus.hpp"
 #include "support/temp_home.hpp"
@@ -58,8 +59,7 @@ class RepairSync : public DatabaseTest {
     DatabaseLoadArguments a;
     a.sDbType = u"ODBC";
     a.sConnStr = connection;
-    LoadDB(*agp_, a);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(failureText(LoadDB(*agp_, a))), "");
     return connection;
   }
   // SynchronizeDB with the user's answers queued; the run's log, "" when it recorded nothing.
