@@ -7,7 +7,6 @@
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/value_conversion.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "project/project_catalogue.hpp"
 
@@ -61,10 +60,7 @@ void AGP::CopyDefaultSettings(bool missingOnly) {
   CopyRegistryKey(installation().settingsKey, missingOnly);
   CopyRegistryKey(installation().extensionsKey, missingOnly);
   // A store that cannot be written is not reported: the user's copy simply lacks the values.
-  try {
-    batch.commit();
-  } catch (const AutomationError&) {
-  }
+  static_cast<void>(batch.tryCommit());
 }
 
 void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
@@ -83,10 +79,8 @@ void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
       }
       const Variant value = GetRegValue(u"HKLM", key, name);
       // Write failures are not reported: the user's copy simply lacks the value.
-      try {
-        SetRegValue(u"HKCU", key, name, projectContext().lastRegValueType, value);
-      } catch (const AutomationError&) {
-      }
+      static_cast<void>(
+          trySetRegValue(u"HKCU", key, name, projectContext().lastRegValueType, value));
     }
   }
   std::vector<std::u16string> subkeys;

@@ -19,7 +19,6 @@
 #include "model/model_items.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {
@@ -107,12 +106,9 @@ void moveChartSettings(AGPChart& chart, AGProperties& entry) {
   const auto number = [&](const char16_t* from, const char16_t* to, bool positiveOnly,
                           bool asLong) {
     const Ref<AGProperty> p = bag.item(from);
-    std::int32_t value = 0;
-    try {
-      value = p->value().isEmpty() ? 0 : toLong(p->value());
-    } catch (const AutomationError&) {
-      return;
-    }
+    const Expected<std::int32_t> read = tryToLong(p->value());
+    if (!read) return;
+    const std::int32_t value = *read;
     if ((positiveOnly ? value <= 0 : value == 0) || !entry.exists(to)) return;
     if (asLong) {
       entry.item(to)->setValue(Variant(value));
@@ -227,21 +223,15 @@ void LoadExtensions(AGP& proj) {
   cRegistry registry;
   registry.ClassKey(kHkeyCurrentUser);
   registry.SectionKey(installation().extensionsKey);
-  std::vector<std::u16string> subkeys;
-  std::int32_t count = 0;
-  try {
-    if (!registry.EnumerateSections(subkeys, count)) return;
-  } catch (const AutomationError&) {
-    return;
-  }
+  const Expected<std::vector<std::u16string>> subkeys = registry.trySectionNames();
+  if (!subkeys) return;
   const auto value = [](const std::u16string& key, const char16_t* name) {
-    try {
-      return toString(GetRegValue(Variant(u"HKCU"), Variant(key), Variant(name)));
-    } catch (const AutomationError&) {
-      return std::u16string();
-    }
+    const Expected<Variant> stored = tryGetRegValue(u"HKCU", key, name);
+    if (!stored) return std::u16string();
+    Expected<std::u16string> text = tryToString(*stored);
+    return text ? std::move(*text) : std::u16string();
   };
-  for (const std::u16string& subkey : subkeys) {
+  for (const std::u16string& subkey : *subkeys) {
     const std::u16string key = installation().extensionsKey + u"\\" + subkey;
     AddExtension(proj, value(key, u"Name"), value(key, u"Template"), value(key, u"XmlFile"));
   }

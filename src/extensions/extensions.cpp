@@ -138,11 +138,8 @@ bool AGPExtension::enabled() const {
   const Variant& v = properties_->setting(kExtEnabled);
   // An unset row, or one a project file filled with something that is no truth value, is off.
   if (v.isEmpty()) return false;
-  try {
-    return toBool(v);
-  } catch (const AutomationError&) {
-    return false;
-  }
+  const Expected<bool> on = tryToBool(v);
+  return on && *on;
 }
 void AGPExtension::setEnabled(bool enabled) {
   properties_->setting(kExtEnabled) = Variant(enabled);

@@ -49,10 +49,10 @@ bool DeleteCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
                         const std::u16string& ctrlId, const std::u16string& l1Key,
                         const Variant& l2Key) {
   std::u16string l2;
-  try {
-    l2 = l2Key.isMissing() ? std::u16string() : toString(l2Key);
-  } catch (const AutomationError&) {
-    return false;
+  if (!l2Key.isMissing()) {
+    Expected<std::u16string> text = tryToString(l2Key);
+    if (!text) return false;
+    l2 = std::move(*text);
   }
   return SharedCustomScripts().remove({scriptType, codeType, name, ctrlId, l1Key, l2});
 }
@@ -71,15 +71,11 @@ std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
                                 const std::u16string& codeType, const std::u16string& name,
                                 const std::u16string& ctrlId, const std::u16string& l1Key,
                                 const std::u16string& l2Key) {
-  std::u16string path;
-  try {
-    path = toString(
-        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
-  } catch (const AutomationError&) {
-    return {};
-  }
-  if (path.empty() || !fs::fileExists(path)) return {};
-  SharedCodeBase().Load(path);
+  const Expected<Variant> stored = tryGetRegValue(u"HKCU", installation().generalKey, u"CodeBase");
+  if (!stored) return {};
+  const Expected<std::u16string> path = tryToString(*stored);
+  if (!path || path->empty() || !fs::fileExists(*path)) return {};
+  SharedCodeBase().Load(*path);
 
   // The control, table and field become the current items of their lists, as the host expects
   // after asking for one of their snippets.

@@ -39,6 +39,9 @@ Variant AGPField::SetV(const std::u16string& Name, const std::u16string& Value) 
 std::u16string AGPField::FldName() {
   return toString(properties().setting(kFldName));
 }
+Expected<std::u16string> AGPField::tryFldName() {
+  return tryToString(properties().setting(kFldName));
+}
 void AGPField::setFldName(const std::u16string& value) {
   properties().setting(kFldName) = Variant(value);
 }
@@ -60,6 +63,9 @@ std::u16string AGPField::FldParm() {
 }
 std::int16_t AGPField::FldType() {
   return toInteger(properties().setting(kFldType));
+}
+Expected<std::int16_t> AGPField::tryFldType() {
+  return tryToInteger(properties().setting(kFldType));
 }
 bool AGPField::FldGenerate() {
   return toBool(properties().setting(kFldGenerate));

@@ -10,6 +10,8 @@
 #include "foundation/properties.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/automation/variant_convert.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -51,6 +53,15 @@ class AGPField final : public Object {
     return seq.type() == VarType::Integer ? seq.integerValue() : convertedSeq(seq);
   }
   void setFldSeq(std::int16_t value);
+  // FldName, FldSeq and FldType returning the failure of a value that does not convert (junk
+  // written through Properties) rather than raising it, for callers that go on without it.
+  Expected<std::u16string> tryFldName();
+  Expected<std::int16_t> tryFldSeq() {
+    const Variant& seq = properties().setting(kFldSeq);
+    if (seq.type() == VarType::Integer) return seq.integerValue();
+    return tryToInteger(seq);
+  }
+  Expected<std::int16_t> tryFldType();
   std::u16string FldVar();
   void setFldVar(const std::u16string& value);
   // FldVar without its "x_" prefix; empty when FldVar is shorter than three characters.

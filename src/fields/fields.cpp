@@ -6,7 +6,6 @@
 
 #include "fields/field_settings.hpp"
 #include "foundation/script_text.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
@@ -36,11 +35,8 @@ void renameFieldPhrases(const std::u16string& table, const std::u16string& oldNa
 }
 
 std::optional<std::int16_t> readSeq(AGPField& field) {
-  try {
-    return field.FldSeq();
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  const Expected<std::int16_t> seq = field.tryFldSeq();
+  return seq ? std::optional<std::int16_t>(*seq) : std::nullopt;
 }
 
 }  // namespace
@@ -95,10 +91,7 @@ bool AGPFields::remove(const std::u16string& TblName, const Variant& Index) {
       if (lowerSeq(s) != s) field.setFldSeq(lowerSeq(s));
     });
   }
-  try {
-    ExtDeleteField(TblName, key);
-  } catch (const AutomationError&) {
-  }
+  ExtDeleteField(TblName, key);
   // Phrases are stored under the name exactly as the field had it; a caller naming the field in
   // other case still means the same field.
   SharedLanguage().DeleteFieldPhrase(TblName, key);
@@ -140,13 +133,12 @@ void AGPFields::setSeq(std::int16_t Index) {
 void AGPFields::makeCurrent(AGPField& field) {
   // A name or number that does not read (junk written through Properties) leaves the current
   // field as it was; the field is still found.
-  try {
-    std::u16string name = field.FldName();
-    const std::int16_t seq = field.FldSeq();
-    curName_ = std::move(name);
-    curSeq_ = seq;
-  } catch (const AutomationError&) {
-  }
+  Expected<std::u16string> name = field.tryFldName();
+  if (!name) return;
+  const Expected<std::int16_t> seq = field.tryFldSeq();
+  if (!seq) return;
+  curName_ = std::move(*name);
+  curSeq_ = *seq;
 }
 
 void AGPFields::moveTo(AGPField& field, std::size_t position) {

@@ -23,6 +23,22 @@ namespace {
   throw AutomationError(number, kRegistryErrorSource, std::move(description));
 }
 
+// What a binary write of anything but a byte array fails with. It has no source or description
+// of its own, so the project's name and the generic text stand in, as they do for any such error.
+constexpr char16_t kUndescribedError[] = u"Application-defined or object-defined error";
+
+// Raises a failure of the accessor: its own with its source; the refusal of a binary value with
+// the project's name; a conversion of the value written as the conversion raises it.
+[[noreturn]] void raiseFailure(const Failure& failure) {
+  if (failure.number == kRegistryError && failure.text == kUndescribedError) {
+    throw AutomationError(failure.number, u"vantorel4", failure.text);
+  }
+  if (failure.number == kRegistryError || failure.number == kRegEnumError) {
+    raiseError(failure.number, failure.text);
+  }
+  throw AutomationError(failure.number, failure.text);
+}
+
 std::shared_ptr<reg::RegStore> storeOf(std::int32_t classKey) {
   switch (classKey) {
     case kHkeyClassesRoot:
@@ -36,33 +52,39 @@ std::shared_ptr<reg::RegStore> storeOf(std::int32_t classKey) {
   }
 }
 
-// The hive of classKey; nothing when it reaches no store. Store failures raise errorNumber.
-// During a bulk load the current user's hive is the load's one snapshot (ProjectContext), until
-// a write makes it stale for the reads that follow.
-std::shared_ptr<const reg::RegKey> readHive(std::int32_t classKey, std::int32_t errorNumber) {
+// The hive of classKey; nullptr when it reaches no store. A store that cannot be read fails
+// with errorNumber. During a bulk load the current user's hive is the load's one snapshot
+// (ProjectContext), until a write makes it stale for the reads that follow.
+Expected<std::shared_ptr<const reg::RegKey>> readHive(std::int32_t classKey,
+                                                      std::int32_t errorNumber) {
   auto store = storeOf(classKey);
-  if (!store) return nullptr;
+  if (!store) return std::shared_ptr<const reg::RegKey>();
   ProjectContext& context = projectContext();
   const bool pinned =
       classKey == kHkeyCurrentUser && context.userHivePinned && !context.userHiveWritten;
   if (pinned && context.pinnedUserHive) return context.pinnedUserHive;
   Expected<std::shared_ptr<const reg::RegKey>> hive = store->snapshot();
-  if (!hive) raiseError(errorNumber, std::move(hive).failure().text);
+  if (!hive) return Failure{std::move(hive).failure().text, errorNumber};
   if (pinned) context.pinnedUserHive = *hive;
-  return *hive;
+  return hive;
 }
 
-// Applies change to the hive of classKey. A hive that cannot be written raises 26001 with
+// Applies change to the hive of classKey. A hive that cannot be written fails with 26001 and
 // description, and with the store's own reason when there is one.
-void writeHive(std::int32_t classKey, const std::u16string& description,
-               const std::function<Expected<bool>(reg::RegKey&)>& change) {
+Expected<> writeHive(std::int32_t classKey, const std::u16string& description,
+                     const std::function<Expected<bool>(reg::RegKey&)>& change) {
   auto store = storeOf(classKey);
-  if (!store || store->readOnly()) raiseError(kRegistryError, description);
+  if (!store || store->readOnly()) return Failure{description, kRegistryError};
   // A pinned snapshot would hide the write from the reads after it.
   if (projectContext().userHivePinned) projectContext().userHiveWritten = true;
   if (Expected<> written = store->update(change); !written) {
-    raiseError(kRegistryError, description + u" (" + written.failure().text + u")");
+    return Failure{description + u" (" + written.failure().text + u")", kRegistryError};
   }
+  return {};
+}
+
+void raiseIfFailed(const Expected<>& done) {
+  if (!done) raiseFailure(done.failure());
 }
 
 // A string holding a '%' with a further '%' at least two places after it.
@@ -77,10 +99,16 @@ bool isByteArray(const Variant& value) {
 }
 
 // Every element of a byte array, whatever its bounds.
-std::vector<std::uint8_t> bytesOf(const Variant& value) {
+Expected<std::vector<std::uint8_t>> bytesOf(const Variant& value) {
   std::vector<std::uint8_t> bytes;
   for (const Variant& element : value.arrayValue().elements()) {
-    bytes.push_back(element.type() == VarType::Byte ? element.byteValue() : toByte(element));
+    if (element.type() == VarType::Byte) {
+      bytes.push_back(element.byteValue());
+    } else if (const Expected<std::uint8_t> b = tryToByte(element)) {
+      bytes.push_back(*b);
+    } else {
+      return b.failure();
+    }
   }
   return bytes;
 }
@@ -88,11 +116,8 @@ std::vector<std::uint8_t> bytesOf(const Variant& value) {
 // The value as an error message shows it; never raises.
 std::u16string textForMessage(const Variant& value) {
   if (value.isArray() || value.isNull()) return {};
-  try {
-    return toString(value);
-  } catch (const AutomationError&) {
-    return {};
-  }
+  Expected<std::u16string> text = tryToString(value);
+  return text ? std::move(*text) : std::u16string();
 }
 
 // Sets data (when there is one) below the section, which is made when missing; whether the hive
@@ -123,28 +148,37 @@ struct cRegistry::Batch {
   std::shared_ptr<reg::RegKey> view;
 };
 
-std::shared_ptr<const reg::RegKey> cRegistry::hive(std::int32_t classKey,
-                                                   std::int32_t errorNumber) const {
-  if (batch_ && batch_->classKey == classKey && batch_->view) return batch_->view;
+Expected<std::shared_ptr<const reg::RegKey>> cRegistry::hive(std::int32_t classKey,
+                                                             std::int32_t errorNumber) const {
+  if (batch_ && batch_->classKey == classKey && batch_->view) {
+    return std::shared_ptr<const reg::RegKey>(batch_->view);
+  }
   return readHive(classKey, errorNumber);
 }
 
-void cRegistry::sendBatch() {
-  if (!batch_ || batch_->values.empty()) return;
+std::shared_ptr<const reg::RegKey> cRegistry::hiveOrRaise(std::int32_t classKey,
+                                                          std::int32_t errorNumber) const {
+  Expected<std::shared_ptr<const reg::RegKey>> read = hive(classKey, errorNumber);
+  if (!read) raiseFailure(read.failure());
+  return std::move(*read);
+}
+
+Expected<> cRegistry::sendBatch() {
+  if (!batch_ || batch_->values.empty()) return {};
   const std::shared_ptr<Batch> batch = batch_;
   auto values = std::move(batch->values);
   batch->values.clear();
   batch->view.reset();
-  writeHive(batch->classKey, u"Failed to set registry values",
-            [&](reg::RegKey& root) -> Expected<bool> {
-              bool changed = false;
-              for (const auto& [section, data] : values) {
-                const Expected<bool> set = setIn(root, section, data);
-                if (!set) return set;
-                changed = *set || changed;
-              }
-              return changed;
-            });
+  return writeHive(batch->classKey, u"Failed to set registry values",
+                   [&](reg::RegKey& root) -> Expected<bool> {
+                     bool changed = false;
+                     for (const auto& [section, data] : values) {
+                       const Expected<bool> set = setIn(root, section, data);
+                       if (!set) return set;
+                       changed = *set || changed;
+                     }
+                     return changed;
+                   });
 }
 
 void cRegistry::BeginBatch(std::int32_t classKey) {
@@ -156,16 +190,16 @@ void cRegistry::BeginBatch(std::int32_t classKey) {
   batch_->classKey = classKey;
 }
 
-void cRegistry::CommitBatch() {
-  if (!batch_ || --batch_->depth > 0) return;
+Expected<> cRegistry::tryCommitBatch() {
+  if (!batch_ || --batch_->depth > 0) return {};
   // Gone whether or not the write succeeds: a failure must not leave later writes collecting.
-  try {
-    sendBatch();
-  } catch (...) {
-    batch_.reset();
-    throw;
-  }
+  Expected<> sent = sendBatch();
   batch_.reset();
+  return sent;
+}
+
+void cRegistry::CommitBatch() {
+  raiseIfFailed(tryCommitBatch());
 }
 
 void cRegistry::DiscardBatch() noexcept {
@@ -173,7 +207,7 @@ void cRegistry::DiscardBatch() noexcept {
 }
 
 bool cRegistry::ValueExists() const {
-  auto hive = this->hive(classKey_, kRegistryError);
+  auto hive = hiveOrRaise(classKey_, kRegistryError);
   const reg::RegKey* key = hive ? hive->findPath(sectionKey_) : nullptr;
   return key && key->findValue(valueKey_) != nullptr;
 }
@@ -187,19 +221,19 @@ std::u16string cRegistry::ExpandEnvStr(std::u16string_view text) {
 }
 
 bool cRegistry::KeyExists() const {
-  auto hive = this->hive(classKey_, kRegistryError);
+  auto hive = hiveOrRaise(classKey_, kRegistryError);
   return hive && hive->findPath(sectionKey_) != nullptr;
 }
 
 bool cRegistry::CreateKey() {
-  sendBatch();
-  writeHive(classKey_, u"Failed to create registry Key: '" + sectionKey_,
-            [&](reg::RegKey& root) -> Expected<bool> {
-              bool existed = root.findPath(sectionKey_) != nullptr;
-              Expected<reg::RegKey*> made = root.ensurePath(sectionKey_);
-              if (!made) return std::move(made).failure();
-              return !existed;
-            });
+  raiseIfFailed(sendBatch());
+  raiseIfFailed(writeHive(classKey_, u"Failed to create registry Key: '" + sectionKey_,
+                          [&](reg::RegKey& root) -> Expected<bool> {
+                            bool existed = root.findPath(sectionKey_) != nullptr;
+                            Expected<reg::RegKey*> made = root.ensurePath(sectionKey_);
+                            if (!made) return std::move(made).failure();
+                            return !existed;
+                          }));
   return true;
 }
 
@@ -210,15 +244,15 @@ bool cRegistry::DeleteKey() {
   // The hive itself cannot be deleted.
   if (parts.empty()) raiseError(kRegistryError, description);
   bool found = false;
-  sendBatch();
-  writeHive(classKey_, description, [&](reg::RegKey& root) -> Expected<bool> {
+  raiseIfFailed(sendBatch());
+  raiseIfFailed(writeHive(classKey_, description, [&](reg::RegKey& root) -> Expected<bool> {
     std::u16string parentPath;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i)
       parentPath = joinedPath(parentPath, parts[i]);
     reg::RegKey* parent = root.findPath(parentPath);
     found = parent && parent->removeChild(parts.back());
     return found;
-  });
+  }));
   if (!found) raiseError(kRegistryError, description);
   return true;
 }
@@ -227,13 +261,13 @@ bool cRegistry::DeleteValue() {
   std::u16string openDescription = u"Failed to open key '" + toU16(classKey_) + u"',Section: '" +
                                    sectionKey_ + u"' for delete access";
   bool keyFound = false, valueFound = false;
-  sendBatch();
-  writeHive(classKey_, openDescription, [&](reg::RegKey& root) -> Expected<bool> {
+  raiseIfFailed(sendBatch());
+  raiseIfFailed(writeHive(classKey_, openDescription, [&](reg::RegKey& root) -> Expected<bool> {
     reg::RegKey* key = root.findPath(sectionKey_);
     keyFound = key != nullptr;
     valueFound = keyFound && key->deleteValue(valueKey_);
     return valueFound;
-  });
+  }));
   if (!keyFound) raiseError(kRegistryError, openDescription);
   if (!valueFound) {
     raiseError(kRegistryError, u"Failed to delete registry Key: '" + toU16(classKey_) +
@@ -242,9 +276,10 @@ bool cRegistry::DeleteValue() {
   return true;
 }
 
-Variant cRegistry::Value() {
-  auto hive = this->hive(classKey_, kRegistryError);
-  const reg::RegKey* key = hive ? hive->findPath(sectionKey_) : nullptr;
+Expected<Variant> cRegistry::tryRead() {
+  Expected<std::shared_ptr<const reg::RegKey>> hive = this->hive(classKey_, kRegistryError);
+  if (!hive) return std::move(hive).failure();
+  const reg::RegKey* key = *hive ? (*hive)->findPath(sectionKey_) : nullptr;
   const reg::RegValue* value = key ? key->findValue(valueKey_) : nullptr;
   if (!value) return default_;
   valueType_ = static_cast<std::int32_t>(value->type);
@@ -252,12 +287,18 @@ Variant cRegistry::Value() {
   return valueOf(*value);
 }
 
+Variant cRegistry::Value() {
+  Expected<Variant> read = tryRead();
+  if (!read) raiseFailure(read.failure());
+  return std::move(*read);
+}
+
 // A user's value that holds the machine-wide default path of a data folder, copied there by the
 // first run of some program, reads as this program's own (followDataFolder).
 Variant cRegistry::followingDataFolder(const reg::RegValue& value) const {
   Variant read = valueOf(value);
   if (value.type != reg::kRegSz && value.type != reg::kRegExpandSz) return read;
-  const std::u16string text = toString(read);
+  const std::u16string& text = read.stringValue();
   if (text.empty() || text[0] != u'/') return read;
   // Without the machine-wide store nothing tells a default from the user's own path.
   const std::shared_ptr<reg::RegStore> machine = storeOf(kHkeyLocalMachine);
@@ -293,31 +334,29 @@ Variant cRegistry::valueOf(const reg::RegValue& value) {
   }
 }
 
-void cRegistry::Value(const Variant& value) {
+Expected<> cRegistry::tryWrite(const Variant& value) {
   auto description = [&] {
     return u"Failed to set registry value Key: '" + toU16(classKey_) + u"',Section: '" +
            sectionKey_ + u"',Key: '" + valueKey_ + u"' to value: '" + textForMessage(value) + u"'";
   };
   auto store = storeOf(classKey_);
-  if (!store || store->readOnly()) raiseError(kRegistryError, description());
+  if (!store || store->readOnly()) return Failure{description(), kRegistryError};
 
   std::optional<reg::RegValue> data;
   switch (valueType_) {
     case kRegSz:
     case kRegExpandSz: {
-      std::u16string text = toString(value);
-      std::uint32_t type = looksExpandable(text) ? reg::kRegExpandSz : reg::kRegSz;
-      data = reg::RegValue{valueKey_, type, reg::stringData(text)};
+      Expected<std::u16string> text = tryToString(value);
+      if (!text) return std::move(text).failure();
+      std::uint32_t type = looksExpandable(*text) ? reg::kRegExpandSz : reg::kRegSz;
+      data = reg::RegValue{valueKey_, type, reg::stringData(*text)};
       break;
     }
     case kRegBinary: {
-      if (!isByteArray(value)) {
-        // Raised without a source or description of its own, so the project's name and the
-        // generic text stand in, as they do for any such error.
-        throw AutomationError(kRegistryError, u"vantorel4",
-                              u"Application-defined or object-defined error");
-      }
-      data = reg::RegValue{valueKey_, reg::kRegBinary, bytesOf(value)};
+      if (!isByteArray(value)) return Failure{kUndescribedError, kRegistryError};
+      Expected<std::vector<std::uint8_t>> bytes = bytesOf(value);
+      if (!bytes) return std::move(bytes).failure();
+      data = reg::RegValue{valueKey_, reg::kRegBinary, std::move(*bytes)};
       break;
     }
     case kRegDword:
@@ -333,58 +372,90 @@ void cRegistry::Value(const Variant& value) {
       break;
     case kRegMultiSz: {
       // Entries are already NUL-separated with one trailing NUL, as a read returns them.
-      data = reg::RegValue{valueKey_, reg::kRegMultiSz, reg::stringData(toString(value))};
+      Expected<std::u16string> text = tryToString(value);
+      if (!text) return std::move(text).failure();
+      data = reg::RegValue{valueKey_, reg::kRegMultiSz, reg::stringData(*text)};
       break;
     }
     default:
       // So that a value of any other type, read as its bytes, is copied exactly.
       if (isByteArray(value)) {
-        data = reg::RegValue{valueKey_, static_cast<std::uint32_t>(valueType_), bytesOf(value)};
+        Expected<std::vector<std::uint8_t>> bytes = bytesOf(value);
+        if (!bytes) return std::move(bytes).failure();
+        data = reg::RegValue{valueKey_, static_cast<std::uint32_t>(valueType_), std::move(*bytes)};
       }
       break;
   }
 
   if (batch_ && batch_->classKey == classKey_) {
     if (!batch_->view) {
-      const std::shared_ptr<const reg::RegKey> current = readHive(classKey_, kRegistryError);
-      batch_->view = std::make_shared<reg::RegKey>(current ? *current : reg::RegKey());
+      Expected<std::shared_ptr<const reg::RegKey>> current = readHive(classKey_, kRegistryError);
+      if (!current) return std::move(current).failure();
+      batch_->view = std::make_shared<reg::RegKey>(*current ? **current : reg::RegKey());
     }
-    // Applied to the view now, so that a name the store cannot hold raises here, as the write
+    // Applied to the view now, so that a name the store cannot hold fails here, as the write
     // of one value would.
     if (Expected<bool> set = setIn(*batch_->view, sectionKey_, data); !set) {
-      raiseError(kRegistryError, description() + u" (" + set.failure().text + u")");
+      return Failure{description() + u" (" + set.failure().text + u")", kRegistryError};
     }
     batch_->values.push_back({sectionKey_, std::move(data)});
     storedValue_ = value;
-    return;
+    return {};
   }
-  writeHive(classKey_, description(),
-            [&](reg::RegKey& root) { return setIn(root, sectionKey_, data); });
+  if (Expected<> written = writeHive(classKey_, description(), [&](reg::RegKey& root) {
+        return setIn(root, sectionKey_, data);
+      });
+      !written) {
+    return written;
+  }
   storedValue_ = value;
+  return {};
 }
 
-bool cRegistry::EnumerateValues(std::vector<std::u16string>& names, std::int32_t& count) {
-  names.clear();
-  count = 0;
-  auto hive = this->hive(classKey_, kRegistryError);
-  const reg::RegKey* key = hive ? hive->findPath(sectionKey_) : nullptr;
-  if (key) {
+void cRegistry::Value(const Variant& value) {
+  raiseIfFailed(tryWrite(value));
+}
+
+Expected<std::vector<std::u16string>> cRegistry::tryValueNames() const {
+  Expected<std::shared_ptr<const reg::RegKey>> hive = this->hive(classKey_, kRegistryError);
+  if (!hive) return std::move(hive).failure();
+  std::vector<std::u16string> names;
+  if (const reg::RegKey* key = *hive ? (*hive)->findPath(sectionKey_) : nullptr) {
     for (const auto& value : key->values()) names.push_back(value.name);
   }
+  return names;
+}
+
+Expected<std::vector<std::u16string>> cRegistry::trySectionNames() const {
+  Expected<std::shared_ptr<const reg::RegKey>> hive = this->hive(classKey_, kRegEnumError);
+  if (!hive) return std::move(hive).failure();
+  std::vector<std::u16string> names;
+  if (const reg::RegKey* key = *hive ? (*hive)->findPath(sectionKey_) : nullptr) {
+    for (std::size_t i = 0; i < key->childCount(); ++i) names.push_back(key->child(i).name());
+  }
+  return names;
+}
+
+namespace {
+
+bool listed(Expected<std::vector<std::u16string>> read, std::vector<std::u16string>& names,
+            std::int32_t& count) {
+  names.clear();
+  count = 0;
+  if (!read) raiseFailure(read.failure());
+  names = std::move(*read);
   count = static_cast<std::int32_t>(names.size());
   return true;
+}
+
+}  // namespace
+
+bool cRegistry::EnumerateValues(std::vector<std::u16string>& names, std::int32_t& count) {
+  return listed(tryValueNames(), names, count);
 }
 
 bool cRegistry::EnumerateSections(std::vector<std::u16string>& names, std::int32_t& count) {
-  names.clear();
-  count = 0;
-  auto hive = this->hive(classKey_, kRegEnumError);
-  const reg::RegKey* key = hive ? hive->findPath(sectionKey_) : nullptr;
-  if (key) {
-    for (std::size_t i = 0; i < key->childCount(); ++i) names.push_back(key->child(i).name());
-  }
-  count = static_cast<std::int32_t>(names.size());
-  return true;
+  return listed(trySectionNames(), names, count);
 }
 
 void cRegistry::setDefaultText(std::u16string section, const std::u16string& text) {

@@ -10,7 +10,8 @@
 //
 // Errors are AutomationError with source kRegistryErrorSource. A store file that cannot be read
 // or parsed raises an error that names the file, line and column (26001, or kRegEnumError from
-// EnumerateSections); a write never replaces such a file.
+// EnumerateSections); a write never replaces such a file. The members named try... return the
+// failure their raising form would raise, for the engine's own reads and writes.
 //
 // Text is kept as full Unicode in the stores; nothing is narrowed to a code page.
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel::reg {
 class RegKey;
@@ -69,6 +71,7 @@ class cRegistry {
   // A current user's path that is the machine-wide default of another program's data folder
   // reads as this program's (data_folder_paths.hpp).
   Variant Value();
+  Expected<Variant> tryRead();
   // A stored value as Value reads it: text (expanded for expandable strings), a number, bytes.
   static Variant valueOf(const reg::RegValue& value);
   // Writes ValueKey in SectionKey, creating the key when missing, by ValueType: 1 or 2 as text
@@ -80,6 +83,7 @@ class cRegistry {
   // it set, is stored as it was (expandable strings apart, which come back expanded).
   // A store that cannot be written raises 26001.
   void Value(const Variant& value);
+  Expected<> tryWrite(const Variant& value);
 
   // The value names (EnumerateValues) or subkey names (EnumerateSections) of SectionKey.
   // names[i - 1] is name number i of 1..count; count == names.size(). Values come in the order
@@ -87,6 +91,8 @@ class cRegistry {
   // Both return True.
   bool EnumerateValues(std::vector<std::u16string>& names, std::int32_t& count);
   bool EnumerateSections(std::vector<std::u16string>& names, std::int32_t& count);
+  Expected<std::vector<std::u16string>> tryValueNames() const;
+  Expected<std::vector<std::u16string>> trySectionNames() const;
 
   // Registers a file type under HKEY_CLASSES_ROOT: ".ext" names the class, the class key holds
   // the description, and shell verbs open (always), print, add (install) and new run the
@@ -114,6 +120,7 @@ class cRegistry {
   // DiscardBatch drops what was not sent, so a failed series writes nothing.
   void BeginBatch(std::int32_t classKey);
   void CommitBatch();
+  Expected<> tryCommitBatch();
   void DiscardBatch() noexcept;
 
   std::int32_t ValueType() const noexcept { return valueType_; }
@@ -133,8 +140,11 @@ class cRegistry {
   Variant followingDataFolder(const reg::RegValue& value) const;
   void setDefaultText(std::u16string section, const std::u16string& text);
   struct Batch;
-  std::shared_ptr<const reg::RegKey> hive(std::int32_t classKey, std::int32_t errorNumber) const;
-  void sendBatch();
+  Expected<std::shared_ptr<const reg::RegKey>> hive(std::int32_t classKey,
+                                                    std::int32_t errorNumber) const;
+  std::shared_ptr<const reg::RegKey> hiveOrRaise(std::int32_t classKey,
+                                                 std::int32_t errorNumber) const;
+  Expected<> sendBatch();
 
   std::int32_t classKey_ = 0;
   std::u16string sectionKey_;
@@ -160,6 +170,10 @@ class RegistryBatch {
   void commit() {
     done_ = true;
     registry_.CommitBatch();
+  }
+  Expected<> tryCommit() {
+    done_ = true;
+    return registry_.tryCommitBatch();
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "foundation/field_kind.hpp"
 
 #include <cmath>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -14,13 +13,11 @@ namespace {
 
 // A type code is a whole number; 3.5 is no code at all, rather than 4.
 std::optional<std::int32_t> codeOf(const Variant& v) {
-  try {
-    const double d = toDouble(v);
-    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(d);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const Expected<double> number = tryToDouble(v);
+  if (!number) return std::nullopt;
+  const double d = *number;
+  if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(d);
 }
 
 const char16_t* plainTypeName(std::int32_t code) {
@@ -146,12 +143,9 @@ Variant AdoTypeName(const Variant& adoType, const Variant& size) {
 }
 
 bool IsSupportedPgType(const Variant& nativeType) {
-  std::u16string name;
-  try {
-    name = toLower(toString(nativeType));
-  } catch (const std::exception&) {
-    return true;
-  }
+  const Expected<std::u16string> text = tryToString(nativeType);
+  if (!text) return true;
+  const std::u16string name = toLower(*text);
   for (const char16_t* unsupported : {u"bit", u"box", u"array", u"circle", u"line", u"lseg",
                                       u"path", u"point", u"polygon", u"inet"}) {
     if (name == unsupported) return false;

@@ -26,11 +26,8 @@ bool isPositionType(VarType type) noexcept {
 }  // namespace
 
 std::u16string storedText(const Variant& value) noexcept {
-  try {
-    return toString(value);
-  } catch (...) {
-    return {};
-  }
+  Expected<std::u16string> text = tryToString(value);
+  return text ? std::move(*text) : std::u16string();
 }
 
 std::int16_t nextSeq(std::int32_t count) {

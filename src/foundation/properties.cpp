@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/enumerator.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -313,11 +312,9 @@ Ref<Enumerator> AGProperties::newEnum() {
 
 std::optional<std::u16string> settingNameOf(const Variant& index) {
   if (index.isString()) return index.stringValue();
-  try {
-    return toString(index);
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  Expected<std::u16string> name = tryToString(index);
+  if (!name) return std::nullopt;
+  return std::move(*name);
 }
 
 }  // namespace vantorel

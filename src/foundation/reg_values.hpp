@@ -3,9 +3,11 @@
 // and writes single settings.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/c_registry.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -16,5 +18,13 @@ Variant GetRegValue(const Variant& hive, const Variant& section, const Variant& 
 // created when missing. Errors of the accessor pass through.
 void SetRegValue(const Variant& hive, const Variant& section, const Variant& valueName,
                  std::int32_t valueType, const Variant& value);
+
+// The same, returning the failure the forms above raise, for reads and writes whose failure the
+// engine decides about itself.
+Expected<Variant> tryGetRegValue(std::u16string_view hive, const std::u16string& section,
+                                 const std::u16string& valueName);
+Expected<> trySetRegValue(std::u16string_view hive, const std::u16string& section,
+                          const std::u16string& valueName, std::int32_t valueType,
+                          const Variant& value);
 
 }  // namespace vantorel

@@ -1,33 +1,23 @@
 #include "foundation/setting_values.hpp"
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {
 
 bool settingAsBool(const Variant& value) {
   if (value.isNull() || value.isEmpty()) return false;
-  try {
-    return toBool(value);
-  } catch (const AutomationError&) {
-    return false;
-  }
+  const Expected<bool> truth = tryToBool(value);
+  return truth && *truth;
 }
 
 std::int32_t settingAsLong(const Variant& value) noexcept {
-  try {
-    return toLong(value);
-  } catch (...) {
-    return 0;
-  }
+  const Expected<std::int32_t> number = tryToLong(value);
+  return number ? *number : 0;
 }
 
 std::int16_t settingAsInteger(const Variant& value) noexcept {
-  try {
-    return toInteger(value);
-  } catch (...) {
-    return 0;
-  }
+  const Expected<std::int16_t> number = tryToInteger(value);
+  return number ? *number : 0;
 }
 
 std::u16string settingAsText(const Variant& value) {
@@ -36,11 +26,9 @@ std::u16string settingAsText(const Variant& value) {
 }
 
 std::u16string settingText(const Variant& value) {
-  try {
-    return settingAsText(value);
-  } catch (const AutomationError&) {
-    return {};
-  }
+  if (value.isEmpty() || value.isNull()) return {};
+  Expected<std::u16string> text = tryToString(value);
+  return text ? std::move(*text) : std::u16string();
 }
 
 }  // namespace vantorel

@@ -1,7 +1,5 @@
 #include "foundation/value_conversion.hpp"
 
-#include <exception>
-
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
@@ -29,24 +27,37 @@ bool nothingToStrip(std::u16string_view text) noexcept {
   return text.size() < 2 || (first != u'"' && first != u'\'') || last != first;
 }
 
-Variant converted(const Variant& value, SettingConversion conversion) {
+// The value converted; the failure of a value that does not convert.
+Expected<Variant> converted(const Variant& value, SettingConversion conversion) {
+  const auto held = [](auto got) -> Expected<Variant> {
+    if (!got) return std::move(got).failure();
+    return Variant(std::move(*got));
+  };
   switch (conversion) {
     case SettingConversion::Boolean:
-      return Variant(toBool(value));
+      return held(tryToBool(value));
     case SettingConversion::Integer:
-      return Variant(toInteger(value));
+      return held(tryToInteger(value));
     case SettingConversion::Long:
-      return Variant(toLong(value));
+      return held(tryToLong(value));
     case SettingConversion::Single:
-      return Variant(toSingle(value));
+      return held(tryToSingle(value));
     case SettingConversion::Double:
-      return Variant(toDouble(value));
-    case SettingConversion::Unquoted:
-      return Variant(StripQuotes(toString(value)));
+      return held(tryToDouble(value));
+    case SettingConversion::Unquoted: {
+      Expected<std::u16string> text = tryToString(value);
+      if (!text) return std::move(text).failure();
+      return Variant(StripQuotes(*text));
+    }
     case SettingConversion::AsIs:
       break;
   }
   return value;
+}
+
+// Stored values come from files and the registry; a bad one must not stop a load.
+Variant orEmpty(Expected<Variant> value) {
+  return value ? std::move(*value) : Variant();
 }
 
 // The value when converting it would give it back as it is.
@@ -71,14 +82,14 @@ bool alreadyConverted(const Variant& value, SettingConversion conversion) noexce
 }
 
 Variant convertByType(const Variant& value, const Variant& typeName, bool stripStringQuotes) {
-  try {
-    // A Null type name matches no type, so the value passes unchanged.
-    const std::u16string type = typeName.isNull() ? std::u16string() : toLower(toString(typeName));
-    return converted(value, conversionOfLowered(type, stripStringQuotes));
-  } catch (const std::exception&) {
-    // Stored values come from files and the registry; a bad one must not stop a load.
-    return Variant();
+  // A Null type name matches no type, so the value passes unchanged.
+  std::u16string type;
+  if (!typeName.isNull()) {
+    const Expected<std::u16string> name = tryToString(typeName);
+    if (!name) return Variant();
+    type = toLower(*name);
   }
+  return orEmpty(converted(value, conversionOfLowered(type, stripStringQuotes)));
 }
 
 }  // namespace
@@ -93,11 +104,7 @@ SettingConversion settingConversionOf(std::u16string_view typeName) {
 
 Variant convertSetting(const Variant& value, SettingConversion conversion) {
   if (alreadyConverted(value, conversion)) return value;
-  try {
-    return converted(value, conversion);
-  } catch (const std::exception&) {
-    return Variant();
-  }
+  return orEmpty(converted(value, conversion));
 }
 
 Variant ConvertValue(const Variant& value, const Variant& typeName) {

@@ -7,7 +7,6 @@
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/value_conversion.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/code_page.hpp"
 #include "platform/text/unicode.hpp"
@@ -74,11 +73,8 @@ std::string utf8WithMark(std::u16string_view text) {
 bool utf8OutputChosen() {
   const Variant value = ConvertSetting(
       GetRegValue(u"HKCU", installation().generalKey, u"UTF8Project"), Variant(u"Boolean"));
-  try {
-    return toBool(value);
-  } catch (const AutomationError&) {
-    return false;
-  }
+  const Expected<bool> chosen = tryToBool(value);
+  return chosen && *chosen;
 }
 
 int outputCodePage() {

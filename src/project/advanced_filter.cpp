@@ -7,7 +7,6 @@
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/settings_key.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
@@ -16,52 +15,41 @@ namespace vantorel {
 
 namespace {
 
-// The subkey names of key in the current user's hive; false when there are none or the store
+// The subkey names of key in the current user's hive; nothing when there are none or the store
 // cannot be read.
-bool enumerateSubkeys(const std::u16string& key, std::vector<std::u16string>& names) {
+std::vector<std::u16string> subkeysOf(const std::u16string& key) {
   cRegistry& registry = projectContext().registry;
   registry.ClassKey(kHkeyCurrentUser);
   registry.SectionKey(key);
-  std::int32_t count = 0;
-  names.clear();
-  try {
-    if (!registry.EnumerateSections(names, count)) return false;
-  } catch (const AutomationError&) {
-    return false;
-  }
-  names.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
-  return !names.empty();
+  Expected<std::vector<std::u16string>> names = registry.trySectionNames();
+  return names ? std::move(*names) : std::vector<std::u16string>();
 }
 
-// Reads one value of an option; a conversion that fails raises its error again with the option
-// and value named, so that a broken definition can be found.
-template <class Convert>
-auto readOptionValue(const std::u16string& optionKey, const std::u16string& group,
-                     const std::u16string& option, const char16_t* valueName, Convert convert) {
-  const Variant value = GetRegValue(Variant(u"HKCU"), Variant(optionKey), Variant(valueName));
-  try {
-    return convert(value);
-  } catch (const AutomationError& e) {
-    throw AutomationError(e.number(), e.source(),
-                          e.description() + u": the \"" + valueName +
-                              u"\" value of advanced filter " + group + u"\\" + option);
+// Reads one value of an option; a conversion that fails names the option and value, so that a
+// broken definition can be found.
+template <class T>
+Expected<T> readOptionValue(const std::u16string& optionKey, const std::u16string& group,
+                            const std::u16string& option, const char16_t* valueName,
+                            Expected<T> (*convert)(const Variant&)) {
+  const Expected<Variant> value = tryGetRegValue(u"HKCU", optionKey, valueName);
+  if (!value) return value.failure();
+  Expected<T> converted = convert(*value);
+  if (!converted) {
+    converted.failure().text +=
+        u": the \"" + std::u16string(valueName) + u"\" value of advanced filter " + group + u"\\" +
+        option;
   }
+  return converted;
 }
 
 std::optional<double> numberOf(const Variant& v) {
-  try {
-    return toDouble(v);
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  const Expected<double> number = tryToDouble(v);
+  return number ? std::optional<double>(*number) : std::nullopt;
 }
 
 std::optional<std::u16string> textOf(const Variant& v) {
-  try {
-    return toString(v);
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  Expected<std::u16string> text = tryToString(v);
+  return text ? std::optional<std::u16string>(std::move(*text)) : std::nullopt;
 }
 
 }  // namespace
@@ -122,23 +110,27 @@ std::vector<FilterOption> AGPFilter::options() const {
 }
 
 void AGPFilter::load() {
+  if (Expected<> read = tryLoad(); !read) read.failure().raise();
+}
+
+Expected<> AGPFilter::tryLoad() {
   groupCount_ = 0;
   optionTotal_ = 0;
   groupNames_.clear();
   options_.clear();
 
   const std::u16string root = registryKey();
-  std::vector<std::u16string> groups;
-  if (!enumerateSubkeys(root, groups)) return;
+  const std::vector<std::u16string> groups = subkeysOf(root);
+  if (groups.empty()) return {};
   groupCount_ = static_cast<std::int32_t>(groups.size());
   groupNames_.assign(groups.size(), std::u16string());
 
-  std::vector<std::u16string> names;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::u16string& group = groups[g];
     groupNames_[g] = group;
     const std::u16string groupKey = root + u"\\" + group;
-    if (!enumerateSubkeys(groupKey, names)) continue;
+    const std::vector<std::u16string> names = subkeysOf(groupKey);
+    if (names.empty()) continue;
 
     const auto first = static_cast<std::size_t>(optionTotal_);
     const std::size_t n = names.size();
@@ -148,10 +140,14 @@ void AGPFilter::load() {
       const std::u16string optionKey = groupKey + u"\\" + names[k];
       option.GroupName = group;
       option.OptionName = names[k];
-      option.EvalString = readOptionValue(optionKey, group, names[k], u"EvalString",
-                                          [](const Variant& v) { return toString(v); });
-      option.Order = readOptionValue(optionKey, group, names[k], u"Order",
-                                     [](const Variant& v) { return toLong(v); });
+      Expected<std::u16string> expression =
+          readOptionValue(optionKey, group, names[k], u"EvalString", &tryToString);
+      if (!expression) return std::move(expression).failure();
+      option.EvalString = std::move(*expression);
+      const Expected<std::int32_t> order =
+          readOptionValue(optionKey, group, names[k], u"Order", &tryToLong);
+      if (!order) return order.failure();
+      option.Order = *order;
     }
 
     // Exchanges only on a strictly greater Order: where options with equal Orders end up is
@@ -171,6 +167,7 @@ void AGPFilter::load() {
       options_[first + k].Order = static_cast<std::int32_t>(k + 1);
     optionTotal_ += static_cast<std::int32_t>(n);
   }
+  return {};
 }
 
 AGPFilter& SharedFilter() {

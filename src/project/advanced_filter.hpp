@@ -11,6 +11,7 @@
 
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -41,9 +42,10 @@ class AGPFilter final : public Object {
   std::u16string expression(const Variant& groupName, const Variant& order) const;
 
   // Replaces everything read before with the current user's filters. A missing or empty key
-  // gives no groups. An "Order" that is no number raises type mismatch (13), one beyond a Long
-  // overflow (6), naming the option; the groups counted stay, and options() holds only the
-  // groups completed before.
+  // gives no groups. An "Order" that is no number fails with type mismatch (13), one beyond a
+  // Long with overflow (6), naming the option; the groups counted stay, and options() holds only
+  // the groups completed before. load raises that failure.
+  Expected<> tryLoad();
   void load();
 
   // The options of the groups read, group by group, each group's in ascending Order.

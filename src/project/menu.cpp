@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
@@ -67,22 +66,22 @@ const FieldDesc* findField(std::u16string_view name) {
 // Stores the attribute's text converted to the field's type; a value that does not convert
 // leaves the field alone.
 void storeConverted(AGMenuFields& f, const FieldDesc& d, const std::u16string& text) {
-  try {
-    switch (d.kind) {
-      case Kind::Long:
-        f.*d.longField = toLong(Variant(text));
-        break;
-      case Kind::Integer:
-        f.*d.intField = toInteger(Variant(text));
-        break;
-      case Kind::Boolean:
-        f.*d.boolField = toBool(Variant(text));
-        break;
-      case Kind::Text:
-        f.*d.textField = text;
-        break;
-    }
-  } catch (const AutomationError&) {
+  const auto store = [&](auto converted, auto field) {
+    if (converted) f.*field = *converted;
+  };
+  switch (d.kind) {
+    case Kind::Long:
+      store(tryToLong(Variant(text)), d.longField);
+      break;
+    case Kind::Integer:
+      store(tryToInteger(Variant(text)), d.intField);
+      break;
+    case Kind::Boolean:
+      store(tryToBool(Variant(text)), d.boolField);
+      break;
+    case Kind::Text:
+      f.*d.textField = text;
+      break;
   }
 }
 

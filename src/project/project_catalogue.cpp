@@ -4,7 +4,6 @@
 
 #include "foundation/locale_charset.hpp"
 #include "foundation/project_context.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {
@@ -180,12 +179,10 @@ void applyProjectFixedValues(AGProperties& bag) {
 
 void copyDateFormatSetting(AGProperties& bag) {
   const Variant& value = bag.setting(kProjDefaultDateFormat);
+  // A number, or text holding one, that fits an Integer; anything else is format 0.
   std::int16_t format = 0;
-  try {
-    if (value.isNumericType() || (value.isString() && parseNumber(value.stringValue()))) {
-      format = toInteger(value);
-    }
-  } catch (const AutomationError&) {
+  if (value.isNumericType() || value.isString()) {
+    if (const Expected<std::int16_t> number = tryToInteger(value)) format = *number;
   }
   projectContext().currentDateFormat = format;
 }

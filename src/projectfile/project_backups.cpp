@@ -78,13 +78,8 @@ Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& back
 
 std::int16_t maxProjectBackupCount() {
   const Variant value = GetRegValue(u"HKCU", installation().generalKey, u"MaxProjectBackupCount");
-  std::int16_t count = 0;
-  try {
-    count = toInteger(value);
-  } catch (const AutomationError&) {
-    count = 0;
-  }
-  return count < 1 ? static_cast<std::int16_t>(10) : count;
+  const Expected<std::int16_t> count = tryToInteger(value);
+  return !count || *count < 1 ? static_cast<std::int16_t>(10) : *count;
 }
 
 }  // namespace vantorel

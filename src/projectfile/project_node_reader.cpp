@@ -265,11 +265,8 @@ std::optional<std::u16string> fieldQuote(std::int16_t type, std::int16_t dbmsKin
 }
 
 std::int16_t fieldType(AGPField& field) {
-  try {
-    return field.FldType();
-  } catch (const AutomationError&) {
-    return -1;
-  }
+  const Expected<std::int16_t> type = field.tryFldType();
+  return type ? *type : static_cast<std::int16_t>(-1);
 }
 
 // The custom script's code: the element's first child must be CDATA. Code holding "]]>" was

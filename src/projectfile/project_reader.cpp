@@ -129,12 +129,7 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
                                   settingAsText(props.setting(kDBConnstr)),
                                   settingAsText(props.setting(kDBSchema))};
   Status().DispStatus(Variant(productTitle() + u" - Database Synchronization Check..."));
-  Expected<> loaded;
-  try {
-    loaded = TakeLoadSnapshot(project, connection);
-  } catch (const AutomationError& e) {
-    loaded = Failure{e.description(), e.number()};
-  }
+  const Expected<> loaded = TakeLoadSnapshot(project, connection);
   if (!loaded) {
     warnings.unreadableDatabase = unreadableDatabaseNotice(loaded.failure().text);
   } else {

@@ -49,6 +49,18 @@ std::u16string valueText(const Variant& value) {
   return toString(value);
 }
 
+// BoolToNum as a truth value: true for a value that is not the empty text and converts to True;
+// the failure of a text that converts to neither.
+Expected<bool> truthOf(const Variant& value) {
+  if (value.type() == VarType::Boolean) return value.boolValue();
+  if (value.isEmpty() || value.isNull()) return false;
+  Expected<std::u16string> text =
+      value.isString() ? Expected<std::u16string>(value.stringValue()) : tryToString(value);
+  if (!text) return std::move(text).failure();
+  if (text->empty()) return false;
+  return tryToBool(Variant(std::move(*text)));
+}
+
 // The 0-based positions of items 1 to count in the order of their sequence numbers: for each
 // number the first item carrying it. A number no item carries raises, naming what is missing.
 std::vector<std::size_t> bySequence(std::int32_t count, std::u16string_view what,
@@ -306,11 +318,9 @@ void writePhrases(ProjectMarkup& m, const char* elementName, std::int32_t count,
 }
 
 bool menuExists(const AGMenuPhrase& record) {
-  try {
-    return SharedMenus().MenuHasID(toLong(Variant(record.MenuId)));
-  } catch (const AutomationError&) {
-    return false;  // an identifier that is no number names no menu item
-  }
+  // An identifier that is no number names no menu item.
+  const Expected<std::int32_t> id = tryToLong(Variant(record.MenuId));
+  return id && SharedMenus().MenuHasID(*id);
 }
 
 void writeAllPhrases(ProjectMarkup& m, AGPDatabase* db) {
@@ -339,11 +349,8 @@ void writeAllPhrases(ProjectMarkup& m, AGPDatabase* db) {
 
 // A Boolean setting's value as 1 or 0; nothing for a value that is no Boolean.
 std::optional<bool> booleanValue(const Variant& value) {
-  try {
-    return BoolToNum(value) != 0;
-  } catch (const AutomationError&) {
-    return std::nullopt;
-  }
+  const Expected<bool> truth = truthOf(value);
+  return truth ? std::optional<bool>(*truth) : std::nullopt;
 }
 
 // The attribute text of a setting as UTF-8, by the settings rule; the common kinds of value
@@ -386,10 +393,7 @@ const char* attributeUtf8(const SettingRecord& record, const Variant& value, std
 }  // namespace
 
 std::int16_t BoolToNum(const Variant& value) {
-  if (value.type() == VarType::Boolean) return toBool(value) ? 1 : 0;
-  const std::u16string text = valueText(value);
-  if (text.empty()) return 0;
-  return toBool(Variant(text)) ? 1 : 0;
+  return truthOf(value).value() ? 1 : 0;
 }
 
 std::u16string settingAttributeText(std::u16string_view name, std::u16string_view dataType,

@@ -103,79 +103,74 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
   Expected<access::AccessFile> opened = access::AccessFile::open(fs::toNative(sPhyPath));
   if (!opened) return Failure{daoFailureText(opened.failure(), access::kAccessSource), 1};
   access::AccessFile& file = *opened;
-  try {
-    markLoaded();
-    db_.DBName.clear();
-    db_.DBType = u"ACCESS";
-    db_.DBUseServerMapPath = bDBUseServerMapPath;
-    db_.DBPath = sPath;
-    db_.DBPhyPath = sPhyPath;
-    db_.DBUID = sUID;
-    db_.DBPwd = sPwd;
-    db_.DBADOVer = kAccessEngineVersion;
-    db_.DBDBMSName = u"ACCESS";
-    db_.DBDBMSVer = file.version();
-    db_.DBOLEDBVer = db_.DBProviderName = db_.DBProviderVer = u"N.A.";
-    dbmsName_ = u"ACCESS";
-    dbmsKind_ = kDbmsAccess;
-    load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
-    if (!file.queryFailure().empty()) {
-      // Without the list of views every view would seem removed.
-      db_.viewListError = u"Queries not loaded due to ADOX Error: " + file.queryFailure();
-      return Failure{db_.viewListError, 1};
-    }
-
-    const auto total = static_cast<std::int32_t>(file.tableNames().size() + file.queries().size());
-    std::int32_t done = 0;
-    const auto advance = [&] {
-      ++done;
-      if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
-    };
-    std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
-    const auto addRecord = [&](const std::u16string& name, const char16_t* type) -> AGSchemaTable& {
-      AGSchemaTable& tbl = tables.emplace_back();
-      tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
-      tbl.TblName = name;
-      tbl.TblType = type;
-      return tbl;
-    };
-    for (const std::u16string& name : file.tableNames()) {
-      if (isLoadableAccessTable(name) && (loadAll || name == sTableName)) {
-        if (loadAll) Status().DispStatus(Variant(u"Loading Table " + name + u"..."));
-        AGSchemaTable& tbl = addRecord(name, u"TABLE");
-        if (const Expected<access::AccessTable> read = file.readTable(name)) {
-          recordTable(tbl, *read);
-        } else {
-          tbl.TblGen = false;
-          tbl.TblReadError = read.failure().text;
-        }
-      }
-      advance();
-    }
-    db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
-    if (loadAll) Status().DispStatus(Variant(u"Loading Database Views..."));
-    const std::vector<std::u16string> listed = file.viewNames();
-    for (const access::QueryInfo& info : file.queries()) {
-      if (isLoadableAccessView(info, listed) && (loadAll || info.name == sTableName)) {
-        if (loadAll) Status().DispStatus(Variant(u"Loading View " + info.name + u"..."));
-        AGSchemaTable& view = addRecord(info.name, u"VIEW");
-        view.TblUpdatable = true;
-        if (const Expected<access::AccessQuery> query = file.readQuery(info.name)) {
-          recordFields(view, query->columns);
-          view.TblSQL = query->sql;
-          SetupViewKey(view, *query, tables, db_.DBTblCnt);
-        } else {
-          view.TblReadError = query.failure().text;
-        }
-      }
-      advance();
-    }
-    db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
-    return {};
-  } catch (const AutomationError& e) {
-    // What the model raised, in the same lines.
-    return Failure{daoFailureText(e), 1};
+  markLoaded();
+  db_.DBName.clear();
+  db_.DBType = u"ACCESS";
+  db_.DBUseServerMapPath = bDBUseServerMapPath;
+  db_.DBPath = sPath;
+  db_.DBPhyPath = sPhyPath;
+  db_.DBUID = sUID;
+  db_.DBPwd = sPwd;
+  db_.DBADOVer = kAccessEngineVersion;
+  db_.DBDBMSName = u"ACCESS";
+  db_.DBDBMSVer = file.version();
+  db_.DBOLEDBVer = db_.DBProviderName = db_.DBProviderVer = u"N.A.";
+  dbmsName_ = u"ACCESS";
+  dbmsKind_ = kDbmsAccess;
+  load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
+  if (!file.queryFailure().empty()) {
+    // Without the list of views every view would seem removed.
+    db_.viewListError = u"Queries not loaded due to ADOX Error: " + file.queryFailure();
+    return Failure{db_.viewListError, 1};
   }
+
+  const auto total = static_cast<std::int32_t>(file.tableNames().size() + file.queries().size());
+  std::int32_t done = 0;
+  const auto advance = [&] {
+    ++done;
+    if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
+  };
+  std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
+  const auto addRecord = [&](const std::u16string& name, const char16_t* type) -> AGSchemaTable& {
+    AGSchemaTable& tbl = tables.emplace_back();
+    tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
+    tbl.TblName = name;
+    tbl.TblType = type;
+    return tbl;
+  };
+  for (const std::u16string& name : file.tableNames()) {
+    if (isLoadableAccessTable(name) && (loadAll || name == sTableName)) {
+      if (loadAll) Status().DispStatus(Variant(u"Loading Table " + name + u"..."));
+      AGSchemaTable& tbl = addRecord(name, u"TABLE");
+      if (const Expected<access::AccessTable> read = file.readTable(name)) {
+        recordTable(tbl, *read);
+      } else {
+        tbl.TblGen = false;
+        tbl.TblReadError = read.failure().text;
+      }
+    }
+    advance();
+  }
+  db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
+  if (loadAll) Status().DispStatus(Variant(u"Loading Database Views..."));
+  const std::vector<std::u16string> listed = file.viewNames();
+  for (const access::QueryInfo& info : file.queries()) {
+    if (isLoadableAccessView(info, listed) && (loadAll || info.name == sTableName)) {
+      if (loadAll) Status().DispStatus(Variant(u"Loading View " + info.name + u"..."));
+      AGSchemaTable& view = addRecord(info.name, u"VIEW");
+      view.TblUpdatable = true;
+      if (const Expected<access::AccessQuery> query = file.readQuery(info.name)) {
+        recordFields(view, query->columns);
+        view.TblSQL = query->sql;
+        SetupViewKey(view, *query, tables, db_.DBTblCnt);
+      } else {
+        view.TblReadError = query.failure().text;
+      }
+    }
+    advance();
+  }
+  db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
+  return {};
 }
 
 Expected<> AGPSchema::readAccessCustomView(const std::u16string& path,

@@ -207,26 +207,22 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
   Expected<data::Connection> opened = data::Connection::open(sConnStr);
   if (!opened) return Failure{adoFailureText(opened.failure(), false), 3};
   data::Connection& cnn = *opened;
-  try {
-    db_.connectionDatabase = cnn.properties().currentCatalog;
-    const std::int16_t kind = GetDbmsType(context.currentDbmsName);
-    AGSchemaTable& tbl = customViewRecord(sTableName);
-    if (containsNoCase(context.currentDbmsName, u"ORA") &&
-        tbl.TblName.find(u' ') != std::u16string::npos) {
-      tbl.TblGen = false;
-      return Failure{productTitle() + u": Invalid Oracle Custom View Name", 1};
-    }
-    const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
-    if (!d && data::isConnectionLost(d.failure())) {
-      return Failure{adoFailureText(d.failure(), false), 3};
-    }
-    if (!d) return customViewUnread(tbl, d.failure().text);
-    recordColumns(tbl, *d, kind, false);
-    if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
-    return {};
-  } catch (const AutomationError& e) {
-    return Failure{adoFailureText(e), 3};
+  db_.connectionDatabase = cnn.properties().currentCatalog;
+  const std::int16_t kind = GetDbmsType(context.currentDbmsName);
+  AGSchemaTable& tbl = customViewRecord(sTableName);
+  if (containsNoCase(context.currentDbmsName, u"ORA") &&
+      tbl.TblName.find(u' ') != std::u16string::npos) {
+    tbl.TblGen = false;
+    return Failure{productTitle() + u": Invalid Oracle Custom View Name", 1};
   }
+  const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
+  if (!d && data::isConnectionLost(d.failure())) {
+    return Failure{adoFailureText(d.failure(), false), 3};
+  }
+  if (!d) return customViewUnread(tbl, d.failure().text);
+  recordColumns(tbl, *d, kind, false);
+  if (tbl.TblFldCnt == 0) return customViewWithoutColumns(tbl);
+  return {};
 }
 
 AGSchemaTable& AGPSchema::customViewRecord(const std::u16string& sTableName) {

@@ -62,6 +62,12 @@ const ClassInfo& AGPControl::classInfo() const noexcept {
 }
 
 Expected<> AGPControl::Load(const xml::Node& element) {
+  Expected<> loaded = tryLoad(element);
+  if (!loaded && loaded.failure().number == vberr::kOverflow) loaded.failure().raise();
+  return loaded;
+}
+
+Expected<> AGPControl::tryLoad(const xml::Node& element) {
   AGControlFields loaded = f_;
   loaded.CtrlCond.clear();
   loaded.CtrlSpace = true;
@@ -87,8 +93,7 @@ Expected<> AGPControl::Load(const xml::Node& element) {
     }
   }
   f_ = std::move(loaded);
-  sessions_->Load(element);
-  return {};
+  return sessions_->tryLoad(element);
 }
 
 void AGPControl::save(xml::Node& element) const {

@@ -76,7 +76,9 @@ class AGPControl final : public Object {
 
   // Fills the control from a "control" element (attribute names in any case) and appends its
   // sessions. A "space" or "overwrite" value that is neither Boolean text nor a number leaves
-  // the control as it was and fails with the reason.
+  // the control as it was and fails with the reason (number 0); more sessions than an Integer
+  // counts fail with overflow (6). Load, which scripts reach, raises the overflow.
+  Expected<> tryLoad(const xml::Node& element);
   Expected<> Load(const xml::Node& element);
 
   const AGControlFields& fields() const noexcept {

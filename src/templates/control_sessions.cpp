@@ -12,20 +12,30 @@ const ClassInfo& AGPSessions::classInfo() const noexcept {
   return MemberTable<AGPSessions>::get(u"AGPSessions");
 }
 
-void AGPSessions::checkRoom() const {
+Expected<> AGPSessions::room() const {
   if (items_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
-    raiseVbError(vberr::kOverflow);
+    return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
   }
+  return {};
 }
 
-void AGPSessions::Load(const xml::Node& control) {
+void AGPSessions::checkRoom() const {
+  room().value();
+}
+
+Expected<> AGPSessions::tryLoad(const xml::Node& control) {
   for (const xml::Node child : control.children()) {
     if (!xml::isElementNamed(child, u"session")) continue;
-    checkRoom();
+    if (Expected<> free = room(); !free) return free;
     auto session = makeRef<AGPSession>();
     session->Load(child);
     items_.push_back(std::move(session));
   }
+  return {};
+}
+
+void AGPSessions::Load(const xml::Node& control) {
+  tryLoad(control).value();
 }
 
 std::optional<std::size_t> AGPSessions::find(const std::u16string& sValue) const {

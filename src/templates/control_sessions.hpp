@@ -8,6 +8,7 @@
 
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 #include "templates/control_session.hpp"
 
@@ -17,7 +18,9 @@ class AGPSessions final : public Object {
  public:
   const ClassInfo& classInfo() const noexcept override;
 
-  // Appends one session per "session" child (any case) of a control element.
+  // Appends one session per "session" child (any case) of a control element. Past an Integer's
+  // count of sessions it fails with overflow (6), keeping those appended; Load raises that.
+  Expected<> tryLoad(const xml::Node& control);
   void Load(const xml::Node& control);
   // Inserts a copy of the session in front of the first whose SessValue is loc, behind it when
   // loctype is "after", else at the end. Always true.
@@ -34,7 +37,8 @@ class AGPSessions final : public Object {
 
  private:
   std::optional<std::size_t> find(const std::u16string& sValue) const;
-  // The count is a 16-bit Integer to scripts; past it an insert raises overflow.
+  // The count is a 16-bit Integer to scripts; past it an insert fails with overflow.
+  Expected<> room() const;
   void checkRoom() const;
 
   std::vector<Ref<AGPSession>> items_;

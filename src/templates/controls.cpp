@@ -79,33 +79,32 @@ Expected<> AGPControls::loadControlFile(const std::u16string& file) {
   std::vector<Ref<AGPControl>> loaded;
   std::vector<std::u16string> warnings;
   std::unordered_map<std::u16string, xml::Node> ids;
-  try {
-    for (const xml::Node child : root.children()) {
-      if (!xml::isElementNamed(child, u"control")) continue;
-      // Positions are counted only for a message, never for every control of a large file.
-      const auto at = [&](const xml::Node& node) {
-        return file + u":" + xml::elementPlace(*bytes, node) + u": ";
-      };
-      if (loaded.size() >= kMaxControls) return unloadable(at(child) + u"more than 32767 controls");
-      auto control = makeRef<AGPControl>();
-      if (Expected<> filled = control->Load(child); !filled) {
-        return unloadable(at(child) + filled.failure().text);
-      }
-      // Both controls are kept; look-ups by id find the first, so the second is worth a
-      // warning. Compiled names that clash are refused before a run compiles anything.
-      const std::u16string& id = control->CtrlID();
-      if (!id.empty()) {
-        const auto [first, fresh] = ids.emplace(id, child);
-        if (!fresh) {
-          warnings.push_back(
-              at(child) + u"the control id \"" + id + u"\" is used twice (first at " +
-              xml::elementPosition(*bytes, first->second) + u"); look-ups by id find the first");
-        }
-      }
-      loaded.push_back(std::move(control));
+  for (const xml::Node child : root.children()) {
+    if (!xml::isElementNamed(child, u"control")) continue;
+    // Positions are counted only for a message, never for every control of a large file.
+    const auto at = [&](const xml::Node& node) {
+      return file + u":" + xml::elementPlace(*bytes, node) + u": ";
+    };
+    if (loaded.size() >= kMaxControls) return unloadable(at(child) + u"more than 32767 controls");
+    auto control = makeRef<AGPControl>();
+    if (Expected<> filled = control->tryLoad(child); !filled) {
+      // An attribute's fault is placed at its control; too many sessions, a count, is the
+      // file's.
+      const Failure& f = filled.failure();
+      return unloadable((f.number == vberr::kOverflow ? file + u": " : at(child)) + f.text);
     }
-  } catch (const AutomationError& e) {
-    return unloadable(file + u": " + e.description());
+    // Both controls are kept; look-ups by id find the first, so the second is worth a
+    // warning. Compiled names that clash are refused before a run compiles anything.
+    const std::u16string& id = control->CtrlID();
+    if (!id.empty()) {
+      const auto [first, fresh] = ids.emplace(id, child);
+      if (!fresh) {
+        warnings.push_back(
+            at(child) + u"the control id \"" + id + u"\" is used twice (first at " +
+            xml::elementPosition(*bytes, first->second) + u"); look-ups by id find the first");
+      }
+    }
+    loaded.push_back(std::move(control));
   }
   items_ = std::move(loaded);
   loadWarnings_ = std::move(warnings);

@@ -85,6 +85,12 @@ TEST(ControlsTest, NormalisesTheInputFolder) {
   }
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct BadFile {
   std::string name;
   std::string bytes;
@@ -107,6 +113,9 @@ TEST(ControlsTest, RefusesUnusableFilesAndKeepsWhatWasLoaded) {
       {"badflag.xml", head + "<control id='a' space='maybe'/></Vantorel>", 1,
        u":2:1: the attribute \"space\" of control \"a\" is \"maybe\", neither true, "
        u"false nor a number"},
+      // More sessions than an Integer counts: the count is the file's fault, not a place's.
+      {"sessions.xml", head + "<control id='a'>" + repeated("<session/>", 32768) + "</control>" +
+       "</Vantorel>", 1, u": Overflow"},
   };
   auto controls = makeRef<AGPControls>();
   for (const BadFile& c : cases) {

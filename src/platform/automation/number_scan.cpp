@@ -122,22 +122,30 @@ std::size_t writeForFromChars(const ScannedNumber& n, char* buf) noexcept {
 }
 
 template <class Float>
-Float scannedToFloat(const ScannedNumber& n, int maxExp10, int minExp10) {
-  if (n.radix) return static_cast<Float>(radixValue(n));
-  if (n.count == 0) return 0;
+bool scannedToFloat(const ScannedNumber& n, int maxExp10, int minExp10, Float& out) noexcept {
+  out = 0;
+  if (n.radix) {
+    double v = 0;
+    if (!radixValue(n, v)) return false;
+    out = static_cast<Float>(v);
+    return true;
+  }
+  if (n.count == 0) return true;
   const int leading = n.count + n.exponent - 1;  // power of ten of the first digit
-  if (leading > maxExp10) raiseVbError(vberr::kOverflow);
-  if (leading < minExp10) return 0;
+  if (leading > maxExp10) return false;
+  if (leading < minExp10) return true;
   char buf[ScannedNumber::kMaxDigits + 24];
   const std::size_t len = writeForFromChars(n, buf);
   Float value = 0;
   const auto [ptr, ec] = std::from_chars(buf, buf + len, value);
-  if (ec == std::errc::result_out_of_range) {
-    if (leading > 0) raiseVbError(vberr::kOverflow);
-    return 0;
-  }
+  if (ec == std::errc::result_out_of_range) return leading <= 0;
   (void)ptr;
-  return value;
+  out = value;
+  return true;
+}
+
+void raiseUnlessInRange(bool inRange) {
+  if (!inRange) raiseVbError(vberr::kOverflow);
 }
 
 }  // namespace
@@ -260,20 +268,33 @@ ScannedNumber scanInteger(std::int64_t v, int exponent) noexcept {
   return n;
 }
 
-double scannedToDouble(const ScannedNumber& n) {
+bool scannedToDouble(const ScannedNumber& n, double& out) noexcept {
   // Both factors exact, so the one rounding of the product or quotient is the correct one.
   if (!n.radix && !n.sticky && n.count <= 15 && n.exponent >= -22 && n.exponent <= 22) {
     std::int64_t d = 0;
     for (int k = 0; k < n.count; ++k) d = d * 10 + (n.digits[k] - '0');
     double v = static_cast<double>(d);
     v = n.exponent >= 0 ? v * kExactPowers[n.exponent] : v / kExactPowers[-n.exponent];
-    return n.negative ? -v : v;
+    out = n.negative ? -v : v;
+    return true;
   }
-  return scannedToFloat<double>(n, 308, -330);
+  return scannedToFloat<double>(n, 308, -330, out);
+}
+
+bool scannedToSingle(const ScannedNumber& n, float& out) noexcept {
+  return scannedToFloat<float>(n, 38, -50, out);
+}
+
+double scannedToDouble(const ScannedNumber& n) {
+  double v = 0;
+  raiseUnlessInRange(scannedToDouble(n, v));
+  return v;
 }
 
 float scannedToSingle(const ScannedNumber& n) {
-  return scannedToFloat<float>(n, 38, -50);
+  float v = 0;
+  raiseUnlessInRange(scannedToSingle(n, v));
+  return v;
 }
 
 bool scannedRoundScaled(const ScannedNumber& n, int shift, U128& out) noexcept {
@@ -303,46 +324,55 @@ bool scannedRoundScaled(const ScannedNumber& n, int shift, U128& out) noexcept {
   return true;
 }
 
-std::int64_t scannedToInteger(const ScannedNumber& n, std::int64_t min, std::int64_t max) {
+bool scannedToInteger(const ScannedNumber& n, std::int64_t min, std::int64_t max,
+                      std::int64_t& out) noexcept {
+  out = 0;
   if (n.radix) {
-    const double v = radixValue(n);
-    if (!(v >= static_cast<double>(min) && v <= static_cast<double>(max))) {
-      raiseVbError(vberr::kOverflow);
+    double v = 0;
+    if (!radixValue(n, v) || !(v >= static_cast<double>(min) && v <= static_cast<double>(max))) {
+      return false;
     }
-    return static_cast<std::int64_t>(v);
+    out = static_cast<std::int64_t>(v);
+    return true;
   }
   U128 m;
-  if (!scannedRoundScaled(n, 0, m)) raiseVbError(vberr::kOverflow);
+  if (!scannedRoundScaled(n, 0, m)) return false;
   if (n.negative) {
-    if (m > static_cast<U128>(0 - static_cast<std::uint64_t>(min)) && m != 0) {
-      raiseVbError(vberr::kOverflow);
-    }
-    return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m));
+    if (m > static_cast<U128>(0 - static_cast<std::uint64_t>(min)) && m != 0) return false;
+    out = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m));
+    return true;
   }
-  if (m > static_cast<U128>(max)) raiseVbError(vberr::kOverflow);
-  return static_cast<std::int64_t>(m);
+  if (m > static_cast<U128>(max)) return false;
+  out = static_cast<std::int64_t>(m);
+  return true;
 }
 
-Currency scannedToCurrency(const ScannedNumber& n) {
+bool scannedToCurrency(const ScannedNumber& n, Currency& out) noexcept {
+  out = Currency{};
   if (n.radix) {
-    const double v = radixValue(n);
-    if (std::fabs(v) > 922337203685477.0) raiseVbError(vberr::kOverflow);
-    return Currency{static_cast<std::int64_t>(v) * Currency::kScale};
+    double v = 0;
+    if (!radixValue(n, v) || std::fabs(v) > 922337203685477.0) return false;
+    out = Currency{static_cast<std::int64_t>(v) * Currency::kScale};
+    return true;
   }
   U128 m;
-  if (!scannedRoundScaled(n, 4, m)) raiseVbError(vberr::kOverflow);
+  if (!scannedRoundScaled(n, 4, m)) return false;
   constexpr U128 kMaxPositive = static_cast<U128>(std::numeric_limits<std::int64_t>::max());
-  if (m > kMaxPositive + (n.negative ? 1 : 0)) raiseVbError(vberr::kOverflow);
+  if (m > kMaxPositive + (n.negative ? 1 : 0)) return false;
   const auto bits = static_cast<std::uint64_t>(m);
-  return Currency{static_cast<std::int64_t>(n.negative ? 0 - bits : bits)};
+  out = Currency{static_cast<std::int64_t>(n.negative ? 0 - bits : bits)};
+  return true;
 }
 
-Decimal scannedToDecimal(const ScannedNumber& n) {
+bool scannedToDecimal(const ScannedNumber& n, Decimal& out) noexcept {
+  out = Decimal{};
   if (n.radix) {
-    const double v = radixValue(n);
-    return Decimal::fromMagnitude(static_cast<U128>(std::fabs(v)), 0, v < 0);
+    double v = 0;
+    if (!radixValue(n, v)) return false;
+    out = Decimal::fromMagnitude(static_cast<U128>(std::fabs(v)), 0, v < 0);
+    return true;
   }
-  if (n.count == 0) return Decimal{};
+  if (n.count == 0) return true;
   constexpr U128 kLimit = static_cast<U128>(1) << 96;
   int scale = n.exponent >= 0 ? 0 : -n.exponent;
   if (scale > Decimal::kMaxScale) scale = Decimal::kMaxScale;
@@ -354,16 +384,45 @@ Decimal scannedToDecimal(const ScannedNumber& n) {
         m /= 10;
         --scale;
       }
-      return Decimal::fromMagnitude(m, static_cast<std::uint8_t>(scale), n.negative);
+      out = Decimal::fromMagnitude(m, static_cast<std::uint8_t>(scale), n.negative);
+      return true;
     }
-    if (scale == 0) raiseVbError(vberr::kOverflow);
+    if (scale == 0) return false;
   }
 }
 
+bool radixValue(const ScannedNumber& n, double& out) noexcept {
+  if (n.radixTooBig) return false;
+  if (n.bits <= 0xFFFFFFFFu) {
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(n.bits));
+  } else {
+    out = static_cast<double>(n.bits);
+  }
+  return true;
+}
+
+std::int64_t scannedToInteger(const ScannedNumber& n, std::int64_t min, std::int64_t max) {
+  std::int64_t v = 0;
+  raiseUnlessInRange(scannedToInteger(n, min, max, v));
+  return v;
+}
+
+Currency scannedToCurrency(const ScannedNumber& n) {
+  Currency v;
+  raiseUnlessInRange(scannedToCurrency(n, v));
+  return v;
+}
+
+Decimal scannedToDecimal(const ScannedNumber& n) {
+  Decimal v;
+  raiseUnlessInRange(scannedToDecimal(n, v));
+  return v;
+}
+
 double radixValue(const ScannedNumber& n) {
-  if (n.radixTooBig) raiseVbError(vberr::kOverflow);
-  if (n.bits <= 0xFFFFFFFFu) return static_cast<std::int32_t>(static_cast<std::uint32_t>(n.bits));
-  return static_cast<double>(n.bits);
+  double v = 0;
+  raiseUnlessInRange(radixValue(n, v));
+  return v;
 }
 
 }  // namespace vantorel::detail

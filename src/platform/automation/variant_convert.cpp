@@ -24,37 +24,56 @@ constexpr int kMaxDefaultDepth = 16;
 constexpr double kDateLow = -657435.0;
 constexpr double kDateHigh = 2958466.0;
 
-[[noreturn]] void typeMismatch() {
-  raiseVbError(vberr::kTypeMismatch);
-}
-[[noreturn]] void overflow() {
-  raiseVbError(vberr::kOverflow);
-}
-[[noreturn]] void invalidUseOfNull() {
-  raiseVbError(vberr::kInvalidUseOfNull);
+// The runtime error a conversion fails with (13, 6 or 94); kConverted when it succeeds. The
+// conversions below return it, so that the engine's reads of stored values can fail without
+// raising; the script-facing forms at the end of the file raise it.
+using ConversionError = std::int32_t;
+constexpr ConversionError kConverted = 0;
+
+void raiseIfFailed(ConversionError error) {
+  if (error != kConverted) [[unlikely]] {
+    raiseVbError(error);
+  }
 }
 
-ScannedNumber scanText(const std::u16string& text) {
-  ScannedNumber n;
-  if (!detail::scanNumber(text, n)) typeMismatch();
-  return n;
+ConversionError scanText(const std::u16string& text, ScannedNumber& n) noexcept {
+  return detail::scanNumber(text, n) ? kConverted : vberr::kTypeMismatch;
+}
+
+ConversionError inRange(bool fits) noexcept {
+  return fits ? kConverted : vberr::kOverflow;
 }
 
 template <class T>
-T roundToRange(double v) {
+ConversionError roundToRange(double v, T& out) noexcept {
   // nearbyint rounds half to even in the default rounding mode, as CInt and CLng do.
   const double r = std::nearbyint(v);
   if (!(r >= static_cast<double>(std::numeric_limits<T>::min()) &&
         r <= static_cast<double>(std::numeric_limits<T>::max()))) {
-    overflow();
+    return vberr::kOverflow;
   }
-  return static_cast<T>(r);
+  out = static_cast<T>(r);
+  return kConverted;
 }
 
 template <class T>
-T checkRange(std::int64_t v) {
-  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) overflow();
-  return static_cast<T>(v);
+ConversionError checkRange(std::int64_t v, T& out) noexcept {
+  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+    return vberr::kOverflow;
+  }
+  out = static_cast<T>(v);
+  return kConverted;
+}
+
+template <class T>
+ConversionError scannedToIntegral(const ScannedNumber& n, T& out) noexcept {
+  std::int64_t v = 0;
+  if (!detail::scannedToInteger(n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                v)) {
+    return vberr::kOverflow;
+  }
+  out = static_cast<T>(v);
+  return kConverted;
 }
 
 std::int64_t roundCurrency(std::int64_t scaled) noexcept {
@@ -69,65 +88,71 @@ std::int64_t roundCurrency(std::int64_t scaled) noexcept {
 // "&H" text fills the target's own width first, so CInt("&HFFFF") is -1 while CLng("&HFFFF")
 // is 65535; wider values read as a Long's bit pattern, as the other conversions do.
 template <class T>
-T textToIntegral(const std::u16string& text) {
-  const ScannedNumber n = scanText(text);
+ConversionError textToIntegral(const std::u16string& text, T& out) noexcept {
+  ScannedNumber n;
+  if (const ConversionError error = scanText(text, n)) return error;
   if (n.radix && !n.radixTooBig) {
     using Unsigned = std::make_unsigned_t<T>;
     if (n.bits <= std::numeric_limits<Unsigned>::max()) {
-      return static_cast<T>(static_cast<Unsigned>(n.bits));
+      out = static_cast<T>(static_cast<Unsigned>(n.bits));
+      return kConverted;
     }
   }
-  return static_cast<T>(
-      detail::scannedToInteger(n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  return scannedToIntegral(n, out);
 }
 
+// An object converts through its default member, which may raise: only the raising forms
+// reach these with one, the others follow the default member first (valueBehind).
 template <class T>
-T toIntegral(const Variant& v) {
+ConversionError convertIntegral(const Variant& v, T& out) {
   switch (v.type()) {
     case VarType::Long:
-      return checkRange<T>(v.longValue());
+      return checkRange(std::int64_t{v.longValue()}, out);
     case VarType::Integer:
-      return checkRange<T>(v.integerValue());
+      return checkRange(std::int64_t{v.integerValue()}, out);
     case VarType::Double:
     case VarType::Date:
-      return roundToRange<T>(v.doubleValue());
+      return roundToRange(v.doubleValue(), out);
     case VarType::String:
-      return textToIntegral<T>(v.stringValue());
+      return textToIntegral(v.stringValue(), out);
     case VarType::Empty:
-      return 0;
+      out = 0;
+      return kConverted;
     case VarType::Boolean:
       // True is all bits set: -1, or 255 for a Byte.
-      return v.boolValue() ? static_cast<T>(-1) : T{0};
+      out = v.boolValue() ? static_cast<T>(-1) : T{0};
+      return kConverted;
     case VarType::Byte:
-      return static_cast<T>(v.byteValue());
+      out = static_cast<T>(v.byteValue());
+      return kConverted;
     case VarType::Single:
-      return roundToRange<T>(v.singleValue());
+      return roundToRange(double{v.singleValue()}, out);
     case VarType::Currency:
-      return checkRange<T>(roundCurrency(v.currencyValue().scaled));
+      return checkRange(roundCurrency(v.currencyValue().scaled), out);
     case VarType::Decimal:
-      return static_cast<T>(detail::scannedToInteger(detail::scanDecimal(v.decimalValue()),
-                                                     std::numeric_limits<T>::min(),
-                                                     std::numeric_limits<T>::max()));
+      return scannedToIntegral(detail::scanDecimal(v.decimalValue()), out);
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toIntegral<T>(defaultValue(v));
+      return convertIntegral(defaultValue(v), out);
     default:
-      typeMismatch();
+      return vberr::kTypeMismatch;
   }
 }
 
-float narrowToSingle(double v) {
+ConversionError narrowToSingle(double v, float& out) noexcept {
   const auto f = static_cast<float>(v);
-  if (std::isinf(f) && !std::isinf(v)) overflow();
-  return f;
+  if (std::isinf(f) && !std::isinf(v)) return vberr::kOverflow;
+  out = f;
+  return kConverted;
 }
 
-Currency currencyFromDouble(double v) {
+ConversionError currencyFromDouble(double v, Currency& out) noexcept {
   const double r = std::nearbyint(v * static_cast<double>(Currency::kScale));
   // 2^63 is exact in a double; the bounds are the int64 range.
-  if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) overflow();
-  return Currency{static_cast<std::int64_t>(r)};
+  if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return vberr::kOverflow;
+  out = Currency{static_cast<std::int64_t>(r)};
+  return kConverted;
 }
 
 Decimal decimalFromInteger(std::int64_t v) noexcept {
@@ -135,9 +160,8 @@ Decimal decimalFromInteger(std::int64_t v) noexcept {
   return Decimal::fromMagnitude(v < 0 ? 0 - m : m, 0, v < 0);
 }
 
-double checkDate(double v) {
-  if (!(v > kDateLow && v < kDateHigh)) overflow();
-  return v;
+bool isDate(double v) noexcept {
+  return v > kDateLow && v < kDateHigh;
 }
 
 // Compares with a lower-case ASCII word, ignoring case.
@@ -151,14 +175,22 @@ bool equalsWord(std::u16string_view s, std::u16string_view lowerWord) noexcept {
   return true;
 }
 
-bool textToBool(const std::u16string& text) {
+ConversionError textToBool(const std::u16string& text, bool& out) noexcept {
   std::u16string_view s = text;
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  if (equalsWord(s, u"true")) return true;
-  if (equalsWord(s, u"false")) return false;
-  const ScannedNumber n = scanText(text);
-  return n.radix ? n.bits != 0 || n.radixTooBig : n.count != 0;
+  if (equalsWord(s, u"true")) {
+    out = true;
+    return kConverted;
+  }
+  if (equalsWord(s, u"false")) {
+    out = false;
+    return kConverted;
+  }
+  ScannedNumber n;
+  if (const ConversionError error = scanText(text, n)) return error;
+  out = n.radix ? n.bits != 0 || n.radixTooBig : n.count != 0;
+  return kConverted;
 }
 
 std::u16string integerText(std::int64_t v) {
@@ -167,190 +199,351 @@ std::u16string integerText(std::int64_t v) {
   return std::u16string(buf, end);
 }
 
-}  // namespace
-
-bool toBool(const Variant& v) {
+ConversionError convertBool(const Variant& v, bool& out) {
   switch (v.type()) {
     case VarType::Boolean:
-      return v.boolValue();
+      out = v.boolValue();
+      return kConverted;
     case VarType::Long:
-      return v.longValue() != 0;
+      out = v.longValue() != 0;
+      return kConverted;
     case VarType::Integer:
-      return v.integerValue() != 0;
+      out = v.integerValue() != 0;
+      return kConverted;
     case VarType::Double:
     case VarType::Date:
-      return v.doubleValue() != 0;
+      out = v.doubleValue() != 0;
+      return kConverted;
     case VarType::String:
-      return textToBool(v.stringValue());
+      return textToBool(v.stringValue(), out);
     case VarType::Empty:
-      return false;
+      out = false;
+      return kConverted;
     case VarType::Byte:
-      return v.byteValue() != 0;
+      out = v.byteValue() != 0;
+      return kConverted;
     case VarType::Single:
-      return v.singleValue() != 0;
+      out = v.singleValue() != 0;
+      return kConverted;
     case VarType::Currency:
-      return v.currencyValue().scaled != 0;
+      out = v.currencyValue().scaled != 0;
+      return kConverted;
     case VarType::Decimal:
-      return v.decimalValue().magnitude() != 0;
+      out = v.decimalValue().magnitude() != 0;
+      return kConverted;
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toBool(defaultValue(v));
+      return convertBool(defaultValue(v), out);
     default:
-      typeMismatch();
+      return vberr::kTypeMismatch;
   }
 }
 
-std::uint8_t toByte(const Variant& v) {
-  return toIntegral<std::uint8_t>(v);
-}
-
-std::int16_t toInteger(const Variant& v) {
-  return toIntegral<std::int16_t>(v);
-}
-
-std::int32_t toLong(const Variant& v) {
-  if (v.type() == VarType::Long) return v.longValue();
-  return toIntegral<std::int32_t>(v);
-}
-
-double toDouble(const Variant& v) {
+ConversionError convertDouble(const Variant& v, double& out) {
   switch (v.type()) {
     case VarType::Double:
     case VarType::Date:
-      return v.doubleValue();
+      out = v.doubleValue();
+      return kConverted;
     case VarType::Long:
-      return v.longValue();
+      out = v.longValue();
+      return kConverted;
     case VarType::Integer:
-      return v.integerValue();
-    case VarType::String:
-      return detail::scannedToDouble(scanText(v.stringValue()));
+      out = v.integerValue();
+      return kConverted;
+    case VarType::String: {
+      ScannedNumber n;
+      if (const ConversionError error = scanText(v.stringValue(), n)) return error;
+      return inRange(detail::scannedToDouble(n, out));
+    }
     case VarType::Empty:
-      return 0;
+      out = 0;
+      return kConverted;
     case VarType::Boolean:
-      return v.boolValue() ? -1 : 0;
+      out = v.boolValue() ? -1 : 0;
+      return kConverted;
     case VarType::Byte:
-      return v.byteValue();
+      out = v.byteValue();
+      return kConverted;
     case VarType::Single:
-      return v.singleValue();
+      out = v.singleValue();
+      return kConverted;
     case VarType::Currency:
-      return static_cast<double>(v.currencyValue().scaled) / Currency::kScale;
+      out = static_cast<double>(v.currencyValue().scaled) / Currency::kScale;
+      return kConverted;
     case VarType::Decimal:
-      return detail::scannedToDouble(detail::scanDecimal(v.decimalValue()));
+      return inRange(detail::scannedToDouble(detail::scanDecimal(v.decimalValue()), out));
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toDouble(defaultValue(v));
+      return convertDouble(defaultValue(v), out);
     default:
-      typeMismatch();
+      return vberr::kTypeMismatch;
   }
 }
 
-float toSingle(const Variant& v) {
+ConversionError convertSingle(const Variant& v, float& out) {
   switch (v.type()) {
     case VarType::Single:
-      return v.singleValue();
-    case VarType::String:
-      return detail::scannedToSingle(scanText(v.stringValue()));
+      out = v.singleValue();
+      return kConverted;
+    case VarType::String: {
+      ScannedNumber n;
+      if (const ConversionError error = scanText(v.stringValue(), n)) return error;
+      return inRange(detail::scannedToSingle(n, out));
+    }
     case VarType::Decimal:
-      return detail::scannedToSingle(detail::scanDecimal(v.decimalValue()));
+      return inRange(detail::scannedToSingle(detail::scanDecimal(v.decimalValue()), out));
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toSingle(defaultValue(v));
-    default:
-      return narrowToSingle(toDouble(v));
+      return convertSingle(defaultValue(v), out);
+    default: {
+      double d = 0;
+      if (const ConversionError error = convertDouble(v, d)) return error;
+      return narrowToSingle(d, out);
+    }
   }
 }
 
-Currency toCurrency(const Variant& v) {
+ConversionError convertCurrency(const Variant& v, Currency& out) {
   constexpr std::int64_t kScale = Currency::kScale;
   switch (v.type()) {
     case VarType::Currency:
-      return v.currencyValue();
+      out = v.currencyValue();
+      return kConverted;
     case VarType::Long:
-      return Currency{static_cast<std::int64_t>(v.longValue()) * kScale};
+      out = Currency{static_cast<std::int64_t>(v.longValue()) * kScale};
+      return kConverted;
     case VarType::Integer:
-      return Currency{static_cast<std::int64_t>(v.integerValue()) * kScale};
+      out = Currency{static_cast<std::int64_t>(v.integerValue()) * kScale};
+      return kConverted;
     case VarType::Byte:
-      return Currency{static_cast<std::int64_t>(v.byteValue()) * kScale};
+      out = Currency{static_cast<std::int64_t>(v.byteValue()) * kScale};
+      return kConverted;
     case VarType::Boolean:
-      return Currency{v.boolValue() ? -kScale : 0};
+      out = Currency{v.boolValue() ? -kScale : 0};
+      return kConverted;
     case VarType::Empty:
-      return Currency{};
+      out = Currency{};
+      return kConverted;
     case VarType::Double:
     case VarType::Date:
-      return currencyFromDouble(v.doubleValue());
+      return currencyFromDouble(v.doubleValue(), out);
     case VarType::Single:
-      return currencyFromDouble(v.singleValue());
-    case VarType::String:
-      return detail::scannedToCurrency(scanText(v.stringValue()));
+      return currencyFromDouble(v.singleValue(), out);
+    case VarType::String: {
+      ScannedNumber n;
+      if (const ConversionError error = scanText(v.stringValue(), n)) return error;
+      return inRange(detail::scannedToCurrency(n, out));
+    }
     case VarType::Decimal:
-      return detail::scannedToCurrency(detail::scanDecimal(v.decimalValue()));
+      return inRange(detail::scannedToCurrency(detail::scanDecimal(v.decimalValue()), out));
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toCurrency(defaultValue(v));
+      return convertCurrency(defaultValue(v), out);
     default:
-      typeMismatch();
+      return vberr::kTypeMismatch;
   }
 }
 
-Decimal toDecimal(const Variant& v) {
+ConversionError convertDecimal(const Variant& v, Decimal& out) {
   switch (v.type()) {
     case VarType::Decimal:
-      return v.decimalValue();
+      out = v.decimalValue();
+      return kConverted;
     case VarType::Long:
-      return decimalFromInteger(v.longValue());
+      out = decimalFromInteger(v.longValue());
+      return kConverted;
     case VarType::Integer:
-      return decimalFromInteger(v.integerValue());
+      out = decimalFromInteger(v.integerValue());
+      return kConverted;
     case VarType::Byte:
-      return decimalFromInteger(v.byteValue());
+      out = decimalFromInteger(v.byteValue());
+      return kConverted;
     case VarType::Boolean:
-      return decimalFromInteger(v.boolValue() ? -1 : 0);
+      out = decimalFromInteger(v.boolValue() ? -1 : 0);
+      return kConverted;
     case VarType::Empty:
-      return Decimal{};
+      out = Decimal{};
+      return kConverted;
     case VarType::Double:
     case VarType::Date: {
       // Through the 15 digits CStr shows, so that CDec(0.1) is exactly 0.1.
       const double d = v.doubleValue();
-      if (!std::isfinite(d)) overflow();
-      return detail::scannedToDecimal(detail::scanDouble(d, 15));
+      if (!std::isfinite(d)) return vberr::kOverflow;
+      return inRange(detail::scannedToDecimal(detail::scanDouble(d, 15), out));
     }
     case VarType::Single: {
       const float f = v.singleValue();
-      if (!std::isfinite(f)) overflow();
-      return detail::scannedToDecimal(detail::scanSingle(f, 7));
+      if (!std::isfinite(f)) return vberr::kOverflow;
+      return inRange(detail::scannedToDecimal(detail::scanSingle(f, 7), out));
     }
     case VarType::Currency:
-      return detail::scannedToDecimal(detail::scanInteger(v.currencyValue().scaled, -4));
-    case VarType::String:
-      return detail::scannedToDecimal(scanText(v.stringValue()));
+      return inRange(
+          detail::scannedToDecimal(detail::scanInteger(v.currencyValue().scaled, -4), out));
+    case VarType::String: {
+      ScannedNumber n;
+      if (const ConversionError error = scanText(v.stringValue(), n)) return error;
+      return inRange(detail::scannedToDecimal(n, out));
+    }
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toDecimal(defaultValue(v));
+      return convertDecimal(defaultValue(v), out);
     default:
-      typeMismatch();
+      return vberr::kTypeMismatch;
   }
 }
 
-double toDate(const Variant& v) {
+ConversionError convertDate(const Variant& v, double& out) {
   switch (v.type()) {
     case VarType::Date:
-      return v.dateValue();
+      out = v.dateValue();
+      return kConverted;
     case VarType::String: {
       const std::optional<double> d = parseDate(v.stringValue());
-      if (!d) typeMismatch();
-      return *d;
+      if (!d) return vberr::kTypeMismatch;
+      out = *d;
+      return kConverted;
     }
     case VarType::Null:
-      invalidUseOfNull();
+      return vberr::kInvalidUseOfNull;
     case VarType::Object:
-      return toDate(defaultValue(v));
+      return convertDate(defaultValue(v), out);
     default:
-      return checkDate(toDouble(v));
+      if (const ConversionError error = convertDouble(v, out)) return error;
+      return inRange(isDate(out));
   }
+}
+
+ConversionError convertString(const Variant& v, std::u16string& out) {
+  switch (v.type()) {
+    case VarType::String:
+      out = v.stringValue();
+      return kConverted;
+    case VarType::Long:
+      out = integerText(v.longValue());
+      return kConverted;
+    case VarType::Integer:
+      out = integerText(v.integerValue());
+      return kConverted;
+    case VarType::Double:
+      out = formatDouble(v.doubleValue());
+      return kConverted;
+    case VarType::Empty:
+      out.clear();
+      return kConverted;
+    case VarType::Boolean:
+      out = v.boolValue() ? u"True" : u"False";
+      return kConverted;
+    case VarType::Date:
+      // Past the dates it can show, formatDate would raise.
+      if (!isDate(v.dateValue())) return vberr::kOverflow;
+      out = formatDate(v.dateValue());
+      return kConverted;
+    case VarType::Byte:
+      out = integerText(v.byteValue());
+      return kConverted;
+    case VarType::Single:
+      out = formatSingle(v.singleValue());
+      return kConverted;
+    case VarType::Currency:
+      out = formatCurrency(v.currencyValue());
+      return kConverted;
+    case VarType::Decimal:
+      out = formatDecimal(v.decimalValue());
+      return kConverted;
+    case VarType::Null:
+      return vberr::kInvalidUseOfNull;
+    case VarType::Object:
+      return convertString(defaultValue(v), out);
+    default:
+      return vberr::kTypeMismatch;
+  }
+}
+
+// The plain value behind an object, through its default members. A default member is a call
+// into the object, a script's class among them: what it raises is the conversion's failure.
+Expected<Variant> valueBehind(const Variant& v) {
+  try {
+    return defaultValue(v);
+  } catch (const AutomationError& e) {
+    return Failure{e.description(), e.number()};
+  }
+}
+
+template <class T, class Convert>
+Expected<T> converted(const Variant& v, Convert convert) {
+  if (v.isObject()) {
+    const Expected<Variant> plain = valueBehind(v);
+    if (!plain) return plain.failure();
+    return converted<T>(*plain, convert);
+  }
+  T out{};
+  if (const ConversionError error = convert(v, out)) {
+    return Failure{vbErrorDescription(error), error};
+  }
+  return out;
+}
+
+}  // namespace
+
+bool toBool(const Variant& v) {
+  bool out = false;
+  raiseIfFailed(convertBool(v, out));
+  return out;
+}
+
+std::uint8_t toByte(const Variant& v) {
+  std::uint8_t out = 0;
+  raiseIfFailed(convertIntegral(v, out));
+  return out;
+}
+
+std::int16_t toInteger(const Variant& v) {
+  std::int16_t out = 0;
+  raiseIfFailed(convertIntegral(v, out));
+  return out;
+}
+
+std::int32_t toLong(const Variant& v) {
+  if (v.type() == VarType::Long) return v.longValue();
+  std::int32_t out = 0;
+  raiseIfFailed(convertIntegral(v, out));
+  return out;
+}
+
+double toDouble(const Variant& v) {
+  double out = 0;
+  raiseIfFailed(convertDouble(v, out));
+  return out;
+}
+
+float toSingle(const Variant& v) {
+  float out = 0;
+  raiseIfFailed(convertSingle(v, out));
+  return out;
+}
+
+Currency toCurrency(const Variant& v) {
+  Currency out;
+  raiseIfFailed(convertCurrency(v, out));
+  return out;
+}
+
+Decimal toDecimal(const Variant& v) {
+  Decimal out;
+  raiseIfFailed(convertDecimal(v, out));
+  return out;
+}
+
+double toDate(const Variant& v) {
+  double out = 0;
+  raiseIfFailed(convertDate(v, out));
+  return out;
 }
 
 std::u16string takeText(Variant&& v) {
@@ -358,36 +551,38 @@ std::u16string takeText(Variant&& v) {
 }
 
 std::u16string toString(const Variant& v) {
-  switch (v.type()) {
-    case VarType::String:
-      return v.stringValue();
-    case VarType::Long:
-      return integerText(v.longValue());
-    case VarType::Integer:
-      return integerText(v.integerValue());
-    case VarType::Double:
-      return formatDouble(v.doubleValue());
-    case VarType::Empty:
-      return {};
-    case VarType::Boolean:
-      return v.boolValue() ? u"True" : u"False";
-    case VarType::Date:
-      return formatDate(v.dateValue());
-    case VarType::Byte:
-      return integerText(v.byteValue());
-    case VarType::Single:
-      return formatSingle(v.singleValue());
-    case VarType::Currency:
-      return formatCurrency(v.currencyValue());
-    case VarType::Decimal:
-      return formatDecimal(v.decimalValue());
-    case VarType::Null:
-      invalidUseOfNull();
-    case VarType::Object:
-      return toString(defaultValue(v));
-    default:
-      typeMismatch();
-  }
+  if (v.isString()) return v.stringValue();
+  std::u16string out;
+  raiseIfFailed(convertString(v, out));
+  return out;
+}
+
+Expected<bool> tryToBool(const Variant& v) {
+  return converted<bool>(v, convertBool);
+}
+
+Expected<std::uint8_t> tryToByte(const Variant& v) {
+  return converted<std::uint8_t>(v, convertIntegral<std::uint8_t>);
+}
+
+Expected<std::int16_t> tryToInteger(const Variant& v) {
+  return converted<std::int16_t>(v, convertIntegral<std::int16_t>);
+}
+
+Expected<std::int32_t> tryToLong(const Variant& v) {
+  return converted<std::int32_t>(v, convertIntegral<std::int32_t>);
+}
+
+Expected<float> tryToSingle(const Variant& v) {
+  return converted<float>(v, convertSingle);
+}
+
+Expected<double> tryToDouble(const Variant& v) {
+  return converted<double>(v, convertDouble);
+}
+
+Expected<std::u16string> tryToString(const Variant& v) {
+  return converted<std::u16string>(v, convertString);
 }
 
 Variant changeType(const Variant& v, VarType type) {
@@ -397,7 +592,7 @@ Variant changeType(const Variant& v, VarType type) {
     case VarType::Empty:
       return Variant();
     case VarType::Null:
-      if (from != VarType::Empty) typeMismatch();
+      if (from != VarType::Empty) raiseVbError(vberr::kTypeMismatch);
       return Variant::null();
     case VarType::Boolean:
       return Variant(toBool(v));
@@ -421,7 +616,7 @@ Variant changeType(const Variant& v, VarType type) {
       return Variant(toString(v));
     default:
       // Object, Error and Array hold only what already is one.
-      typeMismatch();
+      raiseVbError(vberr::kTypeMismatch);
   }
 }
 
@@ -431,7 +626,7 @@ Variant defaultValue(const Variant& v) {
   for (int depth = 0; current.isObject(); ++depth) {
     Object* object = current.objectValue();
     if (!object) raiseVbError(vberr::kObjectVariableNotSet);
-    if (depth == kMaxDefaultDepth) typeMismatch();
+    if (depth == kMaxDefaultDepth) raiseVbError(vberr::kTypeMismatch);
     Variant next = object->invoke(kDispIdValue, kInvokeGet | kInvokeMethod, CallArgs{});
     current = std::move(next);
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -24,6 +25,18 @@ double toDate(const Variant& v);            // CDate, as an OLE date
 std::u16string toString(const Variant& v);  // CStr: Empty gives "", Null raises 94
 // toString of a value about to go: a string it alone holds is moved out rather than copied.
 std::u16string takeText(Variant&& v);
+
+// The same conversions for the engine's reads of values that may not convert (settings, the
+// registry, text from files): the failure, with the number and text the raising form would
+// raise, comes back instead. An object still converts through its default member, and what
+// that raises is the failure too.
+Expected<bool> tryToBool(const Variant& v);
+Expected<std::uint8_t> tryToByte(const Variant& v);
+Expected<std::int16_t> tryToInteger(const Variant& v);
+Expected<std::int32_t> tryToLong(const Variant& v);
+Expected<float> tryToSingle(const Variant& v);
+Expected<double> tryToDouble(const Variant& v);
+Expected<std::u16string> tryToString(const Variant& v);
 
 // The value converted to the type, as VariantChangeType does; Empty converts to the type's zero.
 Variant changeType(const Variant& v, VarType type);

@@ -10,6 +10,7 @@
 #include "platform/automation/bind.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/text/unicode.hpp"
 
 namespace vantorel {
 namespace {
@@ -96,9 +97,9 @@ struct ChangeRow {
   int error = 0;
 };
 
-TEST(VariantConvert, ChangeTypeFollowsVbscriptRules) {
+std::vector<ChangeRow> conversionRows() {
   const Variant kNull = Variant::null();
-  const ChangeRow rows[] = {
+  return {
       // Rounding half to even, and overflow after rounding.
       {2.5, VarType::Integer, I(2)},
       {3.5, VarType::Integer, I(4)},
@@ -231,7 +232,10 @@ TEST(VariantConvert, ChangeTypeFollowsVbscriptRules) {
       {5, VarType::Empty, Variant()},
       {5, VarType::Null, {}, 13},
   };
-  for (const ChangeRow& row : rows) {
+}
+
+TEST(VariantConvert, ChangeTypeFollowsVbscriptRules) {
+  for (const ChangeRow& row : conversionRows()) {
     SCOPED_TRACE(show(row.in) + " -> " + std::to_string(static_cast<int>(row.to)));
     try {
       const Variant got = changeType(row.in, row.to);
@@ -241,6 +245,52 @@ TEST(VariantConvert, ChangeTypeFollowsVbscriptRules) {
       }
     } catch (const AutomationError& e) {
       EXPECT_EQ(e.number(), row.error);
+    }
+  }
+}
+
+// The forms that return their failure convert as the raising ones do and fail with the number
+// those raise.
+TEST(VariantConvert, TryFormsReturnWhatTheRaisingFormsRaise) {
+  const auto tried = [](const Variant& in, VarType to) -> Expected<Variant> {
+    const auto wrap = [](auto got) -> Expected<Variant> {
+      if (!got) return got.failure();
+      return Variant(*got);
+    };
+    switch (to) {
+      case VarType::Boolean:
+        return wrap(tryToBool(in));
+      case VarType::Integer:
+        return wrap(tryToInteger(in));
+      case VarType::Long:
+        return wrap(tryToLong(in));
+      case VarType::Single:
+        return wrap(tryToSingle(in));
+      case VarType::Double:
+        return wrap(tryToDouble(in));
+      default:
+        return wrap(tryToString(in));
+    }
+  };
+  std::vector<ChangeRow> rows = conversionRows();
+  rows.push_back({Variant::date(3e6), VarType::String, {}, 6});
+  rows.push_back({Variant(makeRef<Holder>(Variant(u"2.5"))), VarType::Long, 2});
+  rows.push_back({Variant::nothing(), VarType::String, {}, vberr::kObjectVariableNotSet});
+  rows.push_back({Variant(makeRef<NoDefault>()), VarType::Long, {}, vberr::kNotSupported});
+  for (const ChangeRow& row : rows) {
+    if (row.to != VarType::Boolean && row.to != VarType::Integer && row.to != VarType::Long &&
+        row.to != VarType::Single && row.to != VarType::Double && row.to != VarType::String) {
+      continue;
+    }
+    SCOPED_TRACE(show(row.in) + " -> " + std::to_string(static_cast<int>(row.to)));
+    const Expected<Variant> got = tried(row.in, row.to);
+    if (row.error == 0) {
+      ASSERT_TRUE(got.ok()) << toUtf8(got.failure().text);
+      EXPECT_TRUE(sameValue(*got, row.want)) << "got " << show(*got);
+    } else {
+      ASSERT_FALSE(got.ok()) << "got " << show(*got);
+      EXPECT_EQ(got.failure().number, row.error);
+      EXPECT_EQ(got.failure().text, vbErrorDescription(row.error));
     }
   }
 }
