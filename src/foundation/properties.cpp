@@ -152,6 +152,7 @@ const SettingRecord& AGProperties::recordOfChangedBag(SettingSlot slot) const no
 }
 
 SettingRecord& AGProperties::editRecord(SettingSlot slot) {
+  noteDeclarationChange();
   const SettingSlot fixed = catalogSize();
   if (slot >= fixed) return side_->added[slot - fixed];
   Side& s = side();
@@ -225,6 +226,8 @@ SettingSlot AGProperties::detachedSlot() {
 bool AGProperties::add(std::u16string_view name, std::u16string_view dataType, bool regSave,
                        std::int32_t regFormat, bool fileSave, bool sync) {
   if (name.empty() || slotOf(name)) return false;
+  // Only a deleted row can come to read a setting declared now.
+  if (watch_ && !isLive(watch_->row)) noteDeclarationChange();
   const SettingSlot slot = appendSlot(SettingRecord(std::u16string(name), std::u16string(dataType),
                                                     regSave, regFormat, fileSave, sync));
   Side& s = side();
@@ -237,6 +240,7 @@ bool AGProperties::remove(std::u16string_view name) {
   if (name.empty()) return false;
   std::optional<SettingSlot> slot = slotOf(name);
   if (!slot) return false;
+  noteDeclarationChange();
   Side& s = side();
   if (*slot >= catalogSize()) s.addedByName.erase(NameSlots::hashOf(name), *slot);
   if (s.removed.size() < values_.size()) s.removed.resize(values_.size());
@@ -265,8 +269,14 @@ const Variant& AGProperties::settingOfChangedBag(SettingSlot catalogRow) const {
 }
 
 void AGProperties::reset() {
+  noteDeclarationChange();
   side_.reset();
   values_.assign(catalogSize(), Variant());
+}
+
+void AGProperties::noteWrite(SettingSlot slot) noexcept {
+  // A deleted row reads whichever slot carries its name.
+  if (slot == watch_->row || !isLive(watch_->row)) ++watch_->changes;
 }
 
 Ref<AGProperty> AGProperties::view(SettingSlot slot) const {

@@ -23,6 +23,15 @@ namespace vantorel {
 
 class AGProperties;
 
+// The changes to one catalog row across the bags that report to it, counted for whoever must
+// notice them (a table list, of its tables' numbers). A write of the row's value, a mutable
+// access to it, and a change of a bag's declarations that could alter what the row reads all
+// count; reads do not.
+struct SettingWatch {
+  SettingSlot row = 0;
+  std::uint64_t changes = 0;
+};
+
 // One setting. Value is kept exactly as assigned; conversion by DataType happens only where
 // values come from outside (registry, project file, settings file).
 class AGProperty final : public Object {
@@ -87,12 +96,17 @@ class AGProperties final : public Object {
   std::optional<SettingSlot> declare(std::u16string_view name);
 
   const Variant& value(SettingSlot slot) const noexcept { return values_[slot]; }
-  void setValue(SettingSlot slot, Variant v) { values_[slot] = std::move(v); }
+  void setValue(SettingSlot slot, Variant v) {
+    if (watch_) noteWrite(slot);
+    values_[slot] = std::move(v);
+  }
   const SettingRecord& record(SettingSlot slot) const noexcept {
     return side_ ? recordOfChangedBag(slot) : (*catalog_)[slot];
   }
   // Every row of the catalog is declared, none deleted (settings may have been added or edited).
   bool hasEveryCatalogRow() const noexcept;
+  // The catalog row is declared: setting(catalogRow) reads its own slot and declares nothing.
+  bool holdsRow(SettingSlot catalogRow) const noexcept { return isLive(catalogRow); }
   // The bag is its catalog's rows as declared: nothing added, deleted or edited.
   bool matchesCatalog() const noexcept { return catalog_ && !side_; }
 
@@ -101,6 +115,7 @@ class AGProperties final : public Object {
   // Inline for a bag that is its catalog's rows as declared, as nearly every bag is: the row is
   // its slot. Model code and templates read settings this way all the time.
   Variant& setting(SettingSlot catalogRow) {
+    if (watch_ && catalogRow == watch_->row) ++watch_->changes;
     return side_ ? settingOfChangedBag(catalogRow) : values_[catalogRow];
   }
   const Variant& setting(SettingSlot catalogRow) const {
@@ -132,6 +147,9 @@ class AGProperties final : public Object {
   Ref<Enumerator> newEnum() override;
 
   const SettingCatalog* catalog() const noexcept { return catalog_; }
+  // The bag reports its changes of watch->row to watch from now on; nullptr stops it. The
+  // watch must outlive the bag's reporting to it.
+  void setWatch(SettingWatch* watch) noexcept { watch_ = watch; }
   // Deletes every setting and declares the catalog's rows again, values Empty: what deleting
   // each setting and declaring the catalog anew does, without growing the bag.
   void reset();
@@ -151,10 +169,16 @@ class AGProperties final : public Object {
   SettingSlot detachedSlot();
   SettingSlot catalogSize() const noexcept { return catalog_ ? catalog_->size() : 0; }
   Ref<AGProperty> view(SettingSlot slot) const;
+  // Counts a write of the slot when it holds the watched row's value, or may come to.
+  void noteWrite(SettingSlot slot) noexcept;
+  void noteDeclarationChange() noexcept {
+    if (watch_) ++watch_->changes;
+  }
 
   const SettingCatalog* catalog_ = nullptr;
   std::vector<Variant> values_;  // one per slot, catalog rows first
   std::unique_ptr<Side> side_;   // only bags that differ from their catalog have one
+  SettingWatch* watch_ = nullptr;
 };
 
 // The setting name a script's index stands for; nullopt when the value has no text (Null, an

@@ -9,6 +9,7 @@
 #include "generator/output_naming.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
+#include "model/tables.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
@@ -117,8 +118,11 @@ bool IsCtrlForTable(GenerationRun& run, AGPTable& table, std::u16string_view ctr
     applies = false;
   }
   if (!applies) return false;
-  if (const Ref<AGPDatabase> db = run.proj().DB()) db->tables().setItem(Variant(table.tblName()));
-  return EvalCtrlCond(run, cond);
+  const Ref<AGPDatabase> db = run.proj().DB();
+  if (db) db->tables().setItem(Variant(table.tblName()));
+  if (!run.tableConditions || !db || !run.currentControl) return EvalCtrlCond(run, cond);
+  return run.tableConditions->answer(db->tables(), run.currentControl, table, cond,
+                                     [&] { return EvalCtrlCond(run, cond); });
 }
 
 void ClearControlItems(GenerationRun& run) {

@@ -35,7 +35,8 @@ Variant CountGenItems(GenerationRun& run);
 
 // Whether a "table" or "report" control applies to table: TblGen on, or ctrlId listed in
 // TblSysGenUnits (exactly); the type must suit TblType; then the table becomes current in the
-// database and the condition decides.
+// database and the condition decides (in a check pass, as it decided before for the current
+// control: see TableConditionMemo).
 bool IsCtrlForTable(GenerationRun& run, AGPTable& table, std::u16string_view ctrlId,
                     std::u16string_view ctrlType, std::u16string_view cond);
 // TblGen on or TblSysGenUnits not empty.

@@ -189,9 +189,11 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   const Expected<> placed = CheckOutputFolders(proj, *run.templateControls);
   if (!placed && !run.failure) run.failure = placed.failure();
   std::int16_t count = 0;
+  run.tableConditions.emplace();
   if (placed) GenerateAll(run, true, count);
   const std::int16_t result = count;
   UpdateControlItems(run);
+  run.tableConditions.reset();
   if (run.siteOutputs) dropSwitchedOff(proj, *run.siteOutputs);
   if (run.scriptEngine) {
     run.scriptEngine->Reset();

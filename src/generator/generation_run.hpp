@@ -19,6 +19,7 @@
 
 #include "foundation/notice.hpp"
 #include "foundation/registry_defaults.hpp"
+#include "generator/table_condition_memo.hpp"
 #include "generator/template_compiler.hpp"
 #include "generator/template_folders.hpp"
 #include "output/folder_names.hpp"
@@ -144,6 +145,10 @@ class GenerationRun {
   // The same, for steps that take a sink.
   NoticeSink noticeSink();
   NoticeSink shower;
+
+  // The check pass's answers of table conditions, which its rebuilt lists ask again; none in a
+  // generation pass, whose pages may change what a condition reads.
+  std::optional<TableConditionMemo> tableConditions;
 
   // The warnings given so far (WarnOnce): a condition met for every table is named once.
   std::set<std::u16string> warnings;

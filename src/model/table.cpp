@@ -125,6 +125,10 @@ void AGPTable::setTblName(const std::u16string& name) {
 }
 
 std::int16_t AGPTable::tblSeq() {
+  // A read, which the table list must not count as a change of its numbering; a deleted row
+  // is declared again, as every other read of one does.
+  const AGProperties& bag = properties();
+  if (bag.holdsRow(kTblSeq)) return storedSeq(bag.setting(kTblSeq));
   return storedSeq(properties().setting(kTblSeq));
 }
 

@@ -8,6 +8,13 @@
 
 namespace vantorel {
 
+AGPTables::~AGPTables() {
+  // A script may hold a table longer than its list.
+  for (std::size_t i = 0, n = static_cast<std::size_t>(count()); i < n; ++i) {
+    at(i).properties().setWatch(nullptr);
+  }
+}
+
 const ClassInfo& AGPTables::classInfo() const noexcept {
   return MemberTable<AGPTables>::get(u"AGPTables");
 }
@@ -19,14 +26,17 @@ void AGPTables::makeCurrent(AGPTable& table) {
 
 bool AGPTables::add(const std::u16string& name) {
   // A table renamed through its own TblName answers to that name.
-  return addNamed(
+  const bool added = addNamed(
       name, kTblName, HeldName::Refused,
       [&](const std::u16string& stored) { return change(stored, name); },
       [&](AGPTable& table) {
         table.setTblName(name);
         table.setDatabase(database_);
+        table.properties().setWatch(&seqWatch_);
       },
       &AGPTable::setTblSeq, &AGPTable::tblSeq);
+  noteNumberingChange();
+  return added;
 }
 
 bool AGPTables::change(const std::u16string& oldName, const std::u16string& newName) {
@@ -54,6 +64,8 @@ bool AGPTables::change(const std::u16string& oldName, const std::u16string& newN
 void AGPTables::deleteTable(AGPTable& doomed) {
   Ref<AGPTable> table(&doomed);
   table->setDatabase(nullptr);
+  table->properties().setWatch(nullptr);
+  noteNumberingChange();
   // Every name-keyed cascade uses the name the table carries, so that a caller's other spelling
   // of it leaves nothing behind.
   const std::u16string name = table->tblName();
@@ -68,6 +80,7 @@ void AGPTables::deleteTable(AGPTable& doomed) {
   // hold the table long after a table of the same name was loaded again.
   ignoringErrors([&] { table->fields().removeAll(name); });
   removeItem(*table);
+  noteNumberingChange();
 }
 
 bool AGPTables::remove(const std::u16string& index) {
@@ -96,7 +109,32 @@ Ref<AGPTable> AGPTables::item(const Variant& index) {
   return Ref<AGPTable>(table);
 }
 
+void AGPTables::indexNumbers() const {
+  const auto n = static_cast<std::size_t>(count());
+  bySeqAt_ = seqWatch_.changes;
+  bySeqBuilt_ = true;
+  bySeqTrusted_ = false;
+  bySeq_.assign(n + 1, nullptr);
+  for (std::size_t i = 0; i < n; ++i) {
+    AGPTable& table = at(i);
+    const AGProperties& bag = table.properties();
+    // Only plain values are read ahead of the look-up: reading a deleted row declares it
+    // again, and an object's default value may change with nothing written to the table.
+    if (!bag.holdsRow(kTblSeq) || bag.setting(kTblSeq).isObject()) return;
+    const std::int16_t s = table.tblSeq();
+    if (s >= 1 && static_cast<std::size_t>(s) <= n && !bySeq_[static_cast<std::size_t>(s)]) {
+      bySeq_[static_cast<std::size_t>(s)] = &table;
+    }
+  }
+  bySeqTrusted_ = true;
+}
+
 Ref<AGPTable> AGPTables::seq(std::int16_t index) const {
+  // A number outside 1..Count is looked for as it always was: a table may carry one.
+  if (index >= 1 && index <= count()) {
+    if (!bySeqBuilt_ || bySeqAt_ != seqWatch_.changes) indexNumbers();
+    if (bySeqTrusted_) return Ref<AGPTable>(bySeq_[static_cast<std::size_t>(index)]);
+  }
   return Ref<AGPTable>(firstWithSeq(index, &AGPTable::tblSeq));
 }
 
@@ -119,6 +157,7 @@ void AGPTables::moveTo(AGPTable& table, std::size_t position) {
   const auto n = static_cast<std::size_t>(count());
   if (position >= n || &at(position) == &table) return;
   items().moveItem(Variant(table.tblName()), Variant(at(position).tblName()));
+  noteNumberingChange();
   for (std::size_t i = 0; i < n; ++i) at(i).setTblSeq(static_cast<std::int16_t>(i + 1));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/named_collection.hpp"
 #include "model/table.hpp"
@@ -15,7 +16,17 @@ namespace vantorel {
 
 class AGPTables final : public NamedCollection<AGPTable> {
  public:
+  AGPTables() = default;
+  ~AGPTables() override;
+  AGPTables(const AGPTables&) = delete;
+  AGPTables& operator=(const AGPTables&) = delete;
+
   const ClassInfo& classInfo() const noexcept override;
+
+  // Grows whenever a table's TblSeq may have changed (written in any way, its row deleted or
+  // declared) and whenever a table is added, deleted or moved: an answer that depends on the
+  // numbering holds while this stays the same.
+  std::uint64_t numberingChanges() const noexcept { return seqWatch_.changes; }
 
   const std::u16string& curName() const noexcept { return curName_; }
   std::int16_t curSeq() const noexcept { return curSeq_; }
@@ -48,8 +59,19 @@ class AGPTables final : public NamedCollection<AGPTable> {
   // The deletion with its cascade; every step runs even when one before failed.
   void deleteTable(AGPTable& table);
   void makeCurrent(AGPTable& table);
+  void noteNumberingChange() noexcept { ++seqWatch_.changes; }
 
   AGPDatabase* database_ = nullptr;
+  // Every held table's bag reports to it.
+  SettingWatch seqWatch_{kTblSeq, 0};
+  // The first table in position order of each number 1..Count, as the numbering stood when
+  // bySeqAt_ was read (template walks ask for every number in turn); not trusted while a table
+  // holds an object as its number.
+  void indexNumbers() const;
+  mutable std::vector<AGPTable*> bySeq_;
+  mutable std::uint64_t bySeqAt_ = 0;
+  mutable bool bySeqBuilt_ = false;
+  mutable bool bySeqTrusted_ = false;
 };
 
 }  // namespace vantorel
