@@ -55,7 +55,11 @@ bool AGPFields::add(const std::u16string& TblName, const std::u16string& Name) {
   return addNamed(
       Name, kFldName, HeldName::Refused,
       [&](const std::u16string& stored) { return change(TblName, stored, Name); },
-      [&](AGPField& field) { field.setFldName(Name); }, &AGPField::setFldSeq, &AGPField::FldSeq);
+      [&](AGPField& field) {
+        field.setFldName(Name);
+        field.setTable(table_);
+      },
+      &AGPField::setFldSeq, &AGPField::FldSeq);
 }
 
 bool AGPFields::change(const std::u16string& TblName, const std::u16string& OldName,
@@ -103,6 +107,7 @@ bool AGPFields::remove(const std::u16string& TblName, const Variant& Index) {
   // other case still means the same field.
   SharedLanguage().DeleteFieldPhrase(TblName, key);
   if (text != key) SharedLanguage().DeleteFieldPhrase(TblName, text);
+  doomed.setTable(nullptr);
   items().remove(Variant(position));
   return true;
 }
@@ -115,6 +120,13 @@ void AGPFields::removeAll(const std::u16string& TblName) {
       const auto position = static_cast<std::int32_t>(*pos) + items().baseIndex();
       remove(TblName, Variant(items().key(position)));
     }
+  }
+}
+
+void AGPFields::setTable(AGPTable* table) noexcept {
+  table_ = table;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(count()); i < n; ++i) {
+    at(i).setTable(table);
   }
 }
 

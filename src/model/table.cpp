@@ -112,7 +112,10 @@ AGPCharts& AGPTable::charts() {
 }
 
 AGPFields& AGPTable::fields() {
-  if (!fields_) fields_ = makeRef<AGPFields>();
+  if (!fields_) {
+    fields_ = makeRef<AGPFields>();
+    fields_->setTable(this);
+  }
   return *fields_;
 }
 
@@ -174,6 +177,8 @@ void AGPTable::terminate() noexcept {
       fields_->removeAll(name);
     } catch (...) {
     }
+    // Fields a failed deletion left, and the list itself, may outlive the table in a script.
+    fields_->setTable(nullptr);
   }
 }
 

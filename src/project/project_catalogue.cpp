@@ -178,7 +178,7 @@ void applyProjectFixedValues(AGProperties& bag) {
   bag.setting(kProjMultiDelete) = Variant(false);
 }
 
-void copyDateFormatSetting(AGProperties& bag) {
+std::int16_t dateFormatSetting(AGProperties& bag) {
   const Variant& value = bag.setting(kProjDefaultDateFormat);
   std::int16_t format = 0;
   try {
@@ -187,7 +187,7 @@ void copyDateFormatSetting(AGProperties& bag) {
     }
   } catch (const AutomationError&) {
   }
-  projectContext().currentDateFormat = format;
+  return format;
 }
 
 }  // namespace vantorel
