@@ -15,7 +15,6 @@
 
 namespace vantorel {
 
-class AGPTable;
 class SettingCatalog;
 
 class AGPField final : public Object {
@@ -73,11 +72,11 @@ class AGPField final : public Object {
   // setting it reads that does not convert is the failure, before anything is written.
   Expected<> LoadFldDefault(const NewFieldDefaults& defaults);
 
-  // The table whose field list holds the field; nullptr for a field made on its own or deleted
-  // from its list. The list sets and clears it (a script may hold the field longer); this layer
-  // only keeps it, for the script members to find the field's database.
-  AGPTable* table() const noexcept { return table_; }
-  void setTable(AGPTable* table) noexcept { table_ = table; }
+  // The table whose field list holds the field, an AGPTable this layer cannot name (the model
+  // hands it out typed: tableOf); nullptr for a field made on its own or deleted from its list.
+  // The list sets and clears it, as a script may hold the field longer.
+  Object* owningTable() const noexcept { return table_; }
+  void setOwningTable(Object* table) noexcept { table_ = table; }
 
  private:
   void SetFldTypeDAO(std::int16_t daoType);
@@ -91,7 +90,7 @@ class AGPField final : public Object {
   void createProperties();
   static std::int16_t convertedSeq(const Variant& seq);
   Ref<AGProperties> properties_;
-  AGPTable* table_ = nullptr;
+  Object* table_ = nullptr;
 };
 
 }  // namespace vantorel

@@ -57,7 +57,7 @@ bool AGPFields::add(const std::u16string& TblName, const std::u16string& Name) {
       [&](const std::u16string& stored) { return change(TblName, stored, Name); },
       [&](AGPField& field) {
         field.setFldName(Name);
-        field.setTable(table_);
+        field.setOwningTable(table_);
       },
       &AGPField::setFldSeq, &AGPField::FldSeq);
 }
@@ -107,7 +107,7 @@ bool AGPFields::remove(const std::u16string& TblName, const Variant& Index) {
   // other case still means the same field.
   SharedLanguage().DeleteFieldPhrase(TblName, key);
   if (text != key) SharedLanguage().DeleteFieldPhrase(TblName, text);
-  doomed.setTable(nullptr);
+  doomed.setOwningTable(nullptr);
   items().remove(Variant(position));
   return true;
 }
@@ -123,10 +123,10 @@ void AGPFields::removeAll(const std::u16string& TblName) {
   }
 }
 
-void AGPFields::setTable(AGPTable* table) noexcept {
+void AGPFields::setTable(Object* table) noexcept {
   table_ = table;
   for (std::size_t i = 0, n = static_cast<std::size_t>(count()); i < n; ++i) {
-    at(i).setTable(table);
+    at(i).setOwningTable(table);
   }
 }
 

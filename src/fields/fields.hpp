@@ -45,13 +45,13 @@ class AGPFields final : public NamedCollection<AGPField> {
   void moveTo(AGPField& field, std::size_t position);
 
   // The table the list belongs to, which each field it holds and adds knows too (see
-  // AGPField::table); nullptr when the table is gone or for a list made on its own.
-  void setTable(AGPTable* table) noexcept;
+  // AGPField::owningTable); nullptr when the table is gone or for a list made on its own.
+  void setTable(Object* table) noexcept;
 
  private:
   void makeCurrent(AGPField& field);
 
-  AGPTable* table_ = nullptr;
+  Object* table_ = nullptr;
 };
 
 }  // namespace vantorel

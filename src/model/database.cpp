@@ -120,7 +120,7 @@ NewTableDefaults newTableDefaultsOf(const AGPTable& table) {
 }
 
 NewFieldDefaults newFieldDefaultsOf(const AGPField& field) {
-  const AGPTable* table = field.table();
+  const AGPTable* table = tableOf(field);
   AGPDatabase* db = table ? table->database() : nullptr;
   return db ? db->newFieldDefaults() : NewFieldDefaults{};
 }

@@ -111,6 +111,11 @@ AGPCharts& AGPTable::charts() {
   return *charts_;
 }
 
+AGPTable* tableOf(const AGPField& field) noexcept {
+  // Only a table's own field list sets it.
+  return static_cast<AGPTable*>(field.owningTable());
+}
+
 AGPFields& AGPTable::fields() {
   if (!fields_) {
     fields_ = makeRef<AGPFields>();

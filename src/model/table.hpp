@@ -136,6 +136,9 @@ class AGPTable final : public Object {
   AGPDatabase* database_ = nullptr;
 };
 
+// The table whose field list holds the field; nullptr for a field of no table.
+AGPTable* tableOf(const AGPField& field) noexcept;
+
 // setTblGen of each table, their menu entries shown or hidden in one walk of the menu list.
 void setTblGen(const std::vector<AGPTable*>& tables, bool generate);
 
