@@ -177,7 +177,7 @@ struct Fixture {
           field.SetV(u"FldQuoteE", u"'");
         }
         field.SetV(u"FldCaption", u"Caption " + fieldName);
-        field.LoadFldDefault();
+        field.LoadFldDefault(newFieldDefaultsOf(field)).value();
       }
       table.SetV(u"TblKey", u"Field_0");
     }

@@ -40,7 +40,6 @@ void AGP::LoadDefault() {
   projectContext().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
   backupFileFlag_ = toBool(ConvertSetting(
       Variant(regText(installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
-  copyDateFormatSetting(bag);
   userCodePath_ = regText(installation().generalKey, u"USERCODE");
   projectContext().scriptEngineTimeout = toLong(ConvertSetting(
       Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));

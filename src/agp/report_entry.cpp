@@ -60,7 +60,7 @@ Expected<> loadReport(AGP& project, const std::u16string& sTableName,
   bag.setting(kTblRptSrc) = Variant(sFromTableName);
   bag.setting(kTblLoaded) = Variant(true);
   report->setTblGen(true);
-  report->LoadTableDefault();
+  report->LoadTableDefault(db->newTableDefaults());
   AGProperties& from = source->properties();
   bag.setting(kTblUserIDFld) = from.setting(kTblUserIDFld);
   bag.setting(kTblSecurity) = from.setting(kTblSecurity);

@@ -7,10 +7,8 @@
 #include "database/bulk_catalogue.hpp"
 #include "database/connection_details.hpp"
 #include "database/custom_view_loader.hpp"
-#include "database/load_steps.hpp"
 #include "database/table_schema_loader.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
@@ -58,9 +56,8 @@ class AdoDatabaseLoad {
     if (!opened) return loadFailure(opened.failure());
     data::Connection& cnn = *opened;
     if (bLoadAll_) writeConnectionSettings(cnn);
-    ProjectContext& context = projectContext();
-    context.currentDbmsName = toString(bag_.setting(kDBDBMSName));
-    kind_ = GetDbmsType(context.currentDbmsName);
+    load_.setDbmsName(toString(bag_.setting(kDBDBMSName)));
+    kind_ = load_.dbmsKind;
     if (kind_ == kDbmsPostgreSql) {
       if (a_.DBType == u"ODBC") {
         load_.pg = GetPgDsnInfo(a_.DBName);
@@ -71,10 +68,10 @@ class AdoDatabaseLoad {
     if (kind_ == kDbmsSqlServer && a_.DBType == u"ODBC") {
       // There is no native SQL Server provider to reopen the source through here; the open
       // ODBC connection is what the native one falls back to.
-      attemptModelStep([&] { sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName); });
+      sqlServerDsn_ = GetSqlServerDsnInfo(a_.DBName);
     }
     if (bLoadAll_) {
-      load_.quote = SetSqlQuote(load_.sqlQuoteSetting, context.currentDbmsName);
+      load_.quote = SetSqlQuote(load_.sqlQuoteSetting, load_.dbmsName);
       bag_.setting(kDBQuoteS) = Variant(load_.quote.open);
       bag_.setting(kDBQuoteE) = Variant(load_.quote.close);
       Status().DispStatus(Variant(u"Loading Database Tables/Views..."));
@@ -142,7 +139,7 @@ class AdoDatabaseLoad {
   // A lost connection is the failure; a table that cannot be read keeps its error.
   Expected<> loadRows(data::Connection& cnn, const std::vector<data::TableRow>& rows) {
     const Expected<CatalogueFilter> filter =
-        catalogueFilterFor(cnn, projectContext().currentDbmsName, toString(db_.schemaFilter()));
+        catalogueFilterFor(cnn, load_.dbmsName, toString(db_.schemaFilter()));
     if (!filter) return filter.failure();
     const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
     // The heap the catalogue's reading and the tables take comes faulted in, as the fields' does
@@ -248,6 +245,9 @@ std::u16string adoFailureText(const AutomationError& error) {
 
 Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
                            const SchemaChooser& chooseSchema) {
+  // Raised below the load: the schema question's answer, which the surface asks for and the
+  // user may break off; the user's settings store, unreadable as a new table or field takes its
+  // defaults from it; a setting a script left on the database that does not convert.
   try {
     return AdoDatabaseLoad(load, db, arguments, chooseSchema).run();
   } catch (const AutomationError& e) {
@@ -293,9 +293,8 @@ Failure customViewRaised(const AutomationError& e) {
 // No Jet or ACE provider exists here: the file the connection names is read directly.
 Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& path,
                                 const std::u16string& sTableName, const std::u16string& sSQL) {
-  ProjectContext& context = projectContext();
-  context.currentDbmsName = toString(db.properties().setting(kDBDBMSName));
-  load.quote = SetSqlQuote(load.sqlQuoteSetting, context.currentDbmsName);
+  load.setDbmsName(toString(db.properties().setting(kDBDBMSName)));
+  load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
   Expected<data::access::AccessFile> file = data::access::AccessFile::open(fs::toNative(path));
   if (!file) return accessFileFailure(file.failure());
   // What the model raises reads as the file's failures do.
@@ -326,10 +325,9 @@ Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16
   data::Connection& cnn = *opened;
   try {
     AGProperties& bag = db.properties();
-    ProjectContext& context = projectContext();
-    context.currentDbmsName = toString(bag.setting(kDBDBMSName));
-    load.quote = SetSqlQuote(load.sqlQuoteSetting, context.currentDbmsName);
-    if (GetDbmsType(context.currentDbmsName) == kDbmsPostgreSql) {
+    load.setDbmsName(toString(bag.setting(kDBDBMSName)));
+    load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
+    if (load.dbmsKind == kDbmsPostgreSql) {
       if (toString(bag.setting(kDBType)) == u"ODBC") {
         load.pg = GetPgDsnInfo(toString(bag.setting(kDBName)));
       } else if (const std::u16string stored = toString(bag.setting(kDBConnstr)); !stored.empty()) {

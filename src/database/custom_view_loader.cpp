@@ -6,16 +6,15 @@
 #include "database/custom_sql_analyzer.hpp"
 #include "database/custom_view_qualifiers.hpp"
 #include "database/dao_table_loader.hpp"
-#include "database/load_steps.hpp"
 #include "database/pg_metadata.hpp"
 #include "database/table_description.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/data/data_error.hpp"
 #include "platform/data/query_metadata.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/case_fold.hpp"
@@ -42,16 +41,14 @@ const DescribedSource* describedSource(const CustomViewSources& sources,
 }
 
 // The custom view's settings before its columns are known; false when it may not be described.
-bool beginCustomView(AGPTable& table, const std::u16string& sTableName,
+bool beginCustomView(const DatabaseLoad& load, AGPTable& table, const std::u16string& sTableName,
                      const std::u16string& sSQL) {
-  ProjectContext& context = projectContext();
   AGProperties& bag = table.properties();
   bag.setting(kTblType) = Variant(u"CUSTOMVIEW");
   bag.setting(kTblCustomSQL) = Variant(sSQL);
   bag.setting(kTblLoaded) = Variant(true);
   bag.setting(kTblGen) = Variant(true);
-  if (GetDbmsType(context.currentDbmsName) == kDbmsOracle &&
-      table.tblName().find(u' ') != std::u16string::npos) {
+  if (load.dbmsKind == kDbmsOracle && table.tblName().find(u' ') != std::u16string::npos) {
     bag.setting(kTblCustomError) = Variant(productTitle() + u": Oracle Table/View Name [" +
                                            sTableName + u"] contain spaces,table not loaded!");
     bag.setting(kTblGen) = Variant(false);
@@ -60,11 +57,11 @@ bool beginCustomView(AGPTable& table, const std::u16string& sTableName,
   return true;
 }
 
-Failure failCustomView(AGPTable& table, const std::u16string& reason) {
+Failure failCustomView(const DatabaseLoad& load, AGPTable& table, const std::u16string& reason) {
   AGProperties& bag = table.properties();
   bag.setting(kTblGen) = Variant(false);
   bag.setting(kTblCustomError) = Variant(reason);
-  table.LoadTableDefault();
+  table.LoadTableDefault(load.tableDefaults());
   return Failure{reason, 1};
 }
 
@@ -80,19 +77,22 @@ void addCustomViewField(AGPTable& table, const std::u16string& name, bool duplic
     return;
   }
   if (!fields.add(table.tblName(), name)) return;
-  if (AGPField* field = fields.find(name)) attemptModelStep([&] { load(*field); });
+  // A field just made takes every definition the description gives; one it refused would keep
+  // its user defaults, and the custom view would still load.
+  if (AGPField* field = fields.find(name)) static_cast<void>(load(*field));
 }
 
 }  // namespace
 
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources) {
-  ParseCustomSql(table, sources, recordedSqlQuote(sources.db));
+  ParseCustomSql(table, sources, recordedSqlQuote(sources.db),
+                 GetDbmsType(settingText(sources.db.properties().setting(kDBDBMSName))));
 }
 
-void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote) {
+void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
+                    std::int16_t kind) {
   // Any other database (SQLite, say) is read with every quote style, not as Access, which
   // would take its standard "quoted names" for text.
-  const std::int16_t kind = GetDbmsType(projectContext().currentDbmsName);
   CustomSqlAnalyzer analyzer;
   if (!analyzer.analyse(toString(table.properties().setting(kTblCustomSQL)), kind)) return;
   const ModelQualifiers model(sources.db, kind, sources.connectionDatabase);
@@ -149,44 +149,42 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
 Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                               data::Connection& cnn, const std::u16string& sTableName,
                               const std::u16string& sSQL) {
-  if (!beginCustomView(table, sTableName, sSQL)) return {};
-  const std::int16_t kind = GetDbmsType(projectContext().currentDbmsName);
-  const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, kind);
+  if (!beginCustomView(load, table, sTableName, sSQL)) return {};
+  const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, load.dbmsKind);
   // A lost connection is no fault of the query: the load fails with its text alone.
   if (!d && data::isConnectionLost(d.failure())) return Failure{d.failure().text, 1};
-  if (!d) return failCustomView(table, d.failure().text);
+  if (!d) return failCustomView(load, table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   for (const ColumnDescription& c : d->columns) {
-    addCustomViewField(table, c.column.name, c.duplicate,
-                       [&](AGPField& field) { field.LoadFld_ADO(adoFieldDefinition(c.column)); });
+    addCustomViewField(table, c.column.name, c.duplicate, [&](AGPField& field) {
+      return field.LoadFld_ADO(adoFieldDefinition(c.column), load.fieldDefaults());
+    });
   }
-  // The analysis is of the text only; a fault in it costs the sources, not the custom view.
-  attemptModelStep([&] {
-    ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}}, load.quote);
-  });
+  ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}}, load.quote, load.dbmsKind);
   if (d->typeNames) applyFieldTypeNames(table.fields(), *d->typeNames);
-  table.LoadTableDefault();
+  table.LoadTableDefault(load.tableDefaults());
   return {};
 }
 
 Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                                  data::access::AccessFile& file, const std::u16string& sTableName,
                                  const std::u16string& sSQL) {
-  if (!beginCustomView(table, sTableName, sSQL)) return {};
+  if (!beginCustomView(load, table, sTableName, sSQL)) return {};
   const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
   if (!d && isAccessFileFailure(d.failure())) {
     return Failure{productTitle() + u": " + d.failure().text, 1};
   }
-  if (!d) return failCustomView(table, d.failure().text);
+  if (!d) return failCustomView(load, table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   CustomViewSources sources{db, u"", {}};
   for (const data::access::AccessColumn& column : *d) {
-    addCustomViewField(table, column.name, false,
-                       [&](AGPField& field) { field.LoadFld_DAO(daoFieldDefinition(column)); });
+    addCustomViewField(table, column.name, false, [&](AGPField& field) {
+      return field.LoadFld_DAO(daoFieldDefinition(column), load.fieldDefaults());
+    });
     sources.described.push_back({column.name, column.sourceTable, column.sourceField});
   }
-  attemptModelStep([&] { ParseCustomSql(table, sources, load.quote); });
-  table.LoadTableDefault();
+  ParseCustomSql(table, sources, load.quote, load.dbmsKind);
+  table.LoadTableDefault(load.tableDefaults());
   return {};
 }
 

@@ -40,8 +40,10 @@ struct CustomViewSources {
 // FldSourceTable, FldSourceField) from the analysis of the table's TblCustomSQL. A source in
 // another schema or database than the model table's keeps its FldSourceName but no table or
 // column. A query the analyser cannot read leaves every field as it was.
-// Names are quoted in `quote`; without, in the quote characters the database was loaded with.
-void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote);
+// Names are quoted in `quote` and the text read as SQL of the DBMS kind `kind`; without, in the
+// quote characters the database was loaded with, as SQL of its DBMS (DBDBMSName).
+void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
+                    std::int16_t kind);
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources);
 // The same on a custom view of `db` outside a load (a script's call): what the load knew beside
 // the query's text comes from the database's stored settings, the database its MariaDB

@@ -6,7 +6,6 @@
 
 #include "database/dao_table_loader.hpp"
 #include "database/dao_view_key.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
@@ -139,9 +138,8 @@ void writeDatabaseSettings(DatabaseLoad& load, AGPDatabase& database,
   bag.setting(kDBOLEDBVer) = Variant(notApplicable);
   bag.setting(kDBProviderName) = Variant(notApplicable);
   bag.setting(kDBProviderVer) = Variant(notApplicable);
-  ProjectContext& context = projectContext();
-  context.currentDbmsName = u"ACCESS";
-  load.quote = SetSqlQuote(load.sqlQuoteSetting, context.currentDbmsName);
+  load.setDbmsName(u"ACCESS");
+  load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
   bag.setting(kDBQuoteS) = Variant(load.quote.open);
   bag.setting(kDBQuoteE) = Variant(load.quote.close);
 }
@@ -200,7 +198,8 @@ Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
     if (!loaded) return Failure{daoFailureText(loaded.failure(), access::kAccessSource), 1};
     return {};
   } catch (const AutomationError& e) {
-    // What the model raised, in the same form.
+    // Raised below the load, in the same form: the user's settings store, unreadable as a new
+    // table or field takes its defaults from it; a setting a script left that does not convert.
     return Failure{daoFailureText(e), 1};
   }
 }

@@ -23,13 +23,16 @@ bool registerOnly(const DatabaseLoad& load, AGPTable& table, bool bLoadAll) {
   return true;
 }
 
-void addFields(AGPTable& table, const std::vector<access::AccessColumn>& columns) {
+void addFields(const DatabaseLoad& load, AGPTable& table,
+               const std::vector<access::AccessColumn>& columns) {
   AGPFields& fields = table.fields();
   const std::u16string tableName = table.tblName();
   for (const access::AccessColumn* column : loadedAccessColumns(columns)) {
     if (!fields.add(tableName, column->name)) continue;
+    // A field just made takes every definition the file gives; one it refused would keep its
+    // user defaults, and the table would still load.
     if (Ref<AGPField> field = fields.item(Variant(column->name))) {
-      field->LoadFld_DAO(daoFieldDefinition(*column));
+      static_cast<void>(field->LoadFld_DAO(daoFieldDefinition(*column), load.fieldDefaults()));
     }
   }
 }
@@ -50,9 +53,9 @@ void applyIndex(AGPTable& table, const access::AccessIndex& index) {
   }
 }
 
-void finish(AGPTable& table) {
+void finish(const DatabaseLoad& load, AGPTable& table) {
   table.properties().setting(kTblGen) = Variant(true);
-  table.LoadTableDefault();
+  table.LoadTableDefault(load.tableDefaults());
   table.properties().setting(kTblLoaded) = Variant(true);
 }
 
@@ -74,12 +77,12 @@ void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, const access::Access
                  bool bLoadAll) {
   table.properties().setting(kTblType) = Variant(std::u16string(u"TABLE"));
   if (registerOnly(load, table, bLoadAll)) return;
-  addFields(table, definition.columns);
+  addFields(load, table, definition.columns);
   for (const access::AccessIndex& index : definition.indexes) applyIndex(table, index);
   if (!definition.indexNote.empty()) {
     table.properties().setting(kTblError) = Variant(definition.indexNote);
   }
-  finish(table);
+  finish(load, table);
 }
 
 Expected<> LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, access::AccessFile& file,
@@ -94,8 +97,8 @@ void LoadView_DAO(const DatabaseLoad& load, AGPTable& table, const access::Acces
                   bool bLoadAll) {
   table.properties().setting(kTblType) = Variant(std::u16string(u"VIEW"));
   if (registerOnly(load, table, bLoadAll)) return;
-  addFields(table, definition.columns);
-  finish(table);
+  addFields(load, table, definition.columns);
+  finish(load, table);
 }
 
 }  // namespace vantorel

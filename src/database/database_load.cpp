@@ -20,8 +20,17 @@ std::u16string recordedSqlQuoteSetting(AGPDatabase& db) {
   return u"None";
 }
 
+void takeDatabaseDefaults(DatabaseLoad& load, AGPDatabase& db) {
+  AGProperties& bag = db.properties();
+  load.setDbmsName(settingText(bag.setting(kDBDBMSName)));
+  load.secDefault = settingText(bag.setting(kSecDefault));
+  load.repeatColumns = db.projectFieldSettings().repeatColumns;
+  load.dateFormat = db.projectFieldSettings().dateFormat;
+}
+
 DatabaseLoad recordedLoad(AGPDatabase& db) {
   DatabaseLoad load;
+  takeDatabaseDefaults(load, db);
   load.quote = recordedSqlQuote(db);
   load.sqlQuoteSetting = recordedSqlQuoteSetting(db);
   return load;

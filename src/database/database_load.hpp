@@ -7,11 +7,15 @@
 // A loader returns an Expected<>: success is the database objects' result 0; a failure's number
 // is the loader's code (1, or 3 where a provider error ended it) and its text the reason the
 // project's LastErrorText is to say, empty when the loader has none to give.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/connection_details.hpp"
+#include "fields/new_field_defaults.hpp"
 #include "foundation/sql_quoting.hpp"
+#include "model/new_table_defaults.hpp"
 #include "platform/base/expected.hpp"
 
 namespace vantorel {
@@ -31,6 +35,21 @@ struct DatabaseLoad {
   // database was loaded with for anything read later.
   SqlQuote quote;
   PgConnectionDetails pg;
+  // The database's DBMS name as the load finds it (what the driver reports, "ACCESS" for a
+  // file) and its kind: the loaders and the new fields tell the database by them.
+  std::u16string dbmsName;
+  std::int16_t dbmsKind = kDbmsOther;
+  void setDbmsName(std::u16string name) {
+    dbmsKind = GetDbmsType(name);
+    dbmsName = std::move(name);
+  }
+  // What the load's new fields and tables take besides: the project's RepeatColumns and
+  // defaultDateFormat, and the database's SecDefault.
+  std::int16_t repeatColumns = 0;
+  std::int16_t dateFormat = 0;
+  std::u16string secDefault;
+  NewFieldDefaults fieldDefaults() const { return {dbmsKind, repeatColumns, dateFormat}; }
+  NewTableDefaults tableDefaults() const { return {secDefault}; }
   // Messages the load went on past, in the order they came: the loaders show nothing, the
   // entry that started the load shows them once it is over.
   std::vector<std::u16string> notices;
@@ -41,8 +60,11 @@ SqlQuote recordedSqlQuote(AGPDatabase& db);
 // The SQLQuote setting that chose them, so that a load started without the project quotes as
 // the last one did; empty (quote by kind) before any load.
 std::u16string recordedSqlQuoteSetting(AGPDatabase& db);
+// The database's own part of a load: its DBMS name and SecDefault as it holds them, and the
+// project's settings as the database recorded them (AGPDatabase::projectFieldSettings).
+void takeDatabaseDefaults(DatabaseLoad& load, AGPDatabase& db);
 // A load started without the project (the database object's own loaders): it quotes as the
-// database's last whole load did.
+// database's last whole load did, and makes fields as takeDatabaseDefaults says.
 DatabaseLoad recordedLoad(AGPDatabase& db);
 
 // What one of the project's loads gives its entry: the outcome, and the notices the load went on

@@ -19,7 +19,6 @@
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/ui/ui.hpp"
@@ -52,29 +51,25 @@ std::u16string databaseKey(const DatabaseLoadArguments& a) {
   return u"DB";
 }
 
-// The project settings the loaders and the field defaults read while the load runs. What an
-// earlier database left (its DBMS name) is gone before the new one is read, so that nothing of
-// it reaches the new tables or outlives a failed load.
-DatabaseLoad copyLoadSettings(AGP& project) {
-  ProjectContext& context = projectContext();
-  context.currentDbmsName.clear();
+// The project settings the loaders and the new fields read while the load runs, recorded on the
+// database for the fields made for it later. Nothing an earlier database found (its DBMS name)
+// reaches the new tables: the load starts from what this database holds.
+DatabaseLoad copyLoadSettings(AGP& project, AGPDatabase& db) {
   AGProperties& bag = project.properties();
+  AGPDatabase::ProjectFieldSettings& recorded = db.projectFieldSettings();
+  // A repeat-column count that is no number counts as none.
+  recorded.repeatColumns = settingAsInteger(bag.setting(kProjRepeatColumns));
+  recorded.dateFormat = dateFormatSetting(bag);
   DatabaseLoad load;
+  takeDatabaseDefaults(load, db);
   load.sqlQuoteSetting = settingAsText(bag.setting(kProjSQLQuote));
-  copyDateFormatSetting(bag);
   load.dynamicLoad = settingAsBool(bag.setting(kProjDynamicLoadDB));
-  std::int16_t repeatColumns = 0;
-  try {
-    repeatColumns = toInteger(bag.setting(kProjRepeatColumns));
-  } catch (const AutomationError&) {
-    // A value that is no number counts as none.
-  }
-  context.currentRepeatColumns = repeatColumns;
   return load;
 }
 
-// Runs a loader. A failure, returned or raised, comes back with the loader's reason, else what it
-// raised, else the entry's own words.
+// Runs a loader. A failure comes back with the loader's reason, else the entry's own words. The
+// loaders turn what is raised below them into their failures; what is left is running out of
+// memory and the like, after which the caller discards what the load made.
 template <typename Loader>
 Expected<> runLoader(Loader&& loader) {
   Failure unexplained{kLoadFailed, kNoReasonOfItsOwn};
@@ -82,10 +77,8 @@ Expected<> runLoader(Loader&& loader) {
     Expected<> outcome = loader();
     if (outcome) return {};
     if (!outcome.failure().text.empty()) return Failure{std::move(outcome).failure().text};
-  } catch (const AutomationError& e) {
-    if (!e.description().empty()) unexplained.text = e.description();
   } catch (const std::exception&) {
-    // Out of memory and the like: the load is over, the caller discards what it made.
+    // The load is over; its reason is the entry's own words.
   }
   return unexplained;
 }
@@ -148,7 +141,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult
   }
   const Ref<AGPDatabase> db(databases.find(key));
   project.setDB(db);
-  DatabaseLoad load = copyLoadSettings(project);
+  DatabaseLoad load = copyLoadSettings(project, *db);
   // The thousands of tables and fields a large database makes take their defaults from one
   // snapshot of the user's settings.
   Expected<> loaded = runLoader([&] {
@@ -202,9 +195,12 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   table->properties().setting(kTblError) = Variant(u"");
   ui::yieldToHost();
   result.keywords = project.ReloadKeywords();
+  // The date format follows the project's setting as it is now; the repeat-column count stays
+  // the one the database was loaded with.
+  db->projectFieldSettings().dateFormat = dateFormatSetting(project.properties());
   DatabaseLoad load;
+  takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(project.properties().setting(kProjSQLQuote));
-  copyDateFormatSetting(project.properties());
 
   AGProperties& d = db->properties();
   const std::u16string type = settingAsText(d.setting(kDBType));

@@ -4,7 +4,6 @@
 // is no such step: every later answer would be missing too, so it ends the whole load.
 #include <utility>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/data/data_error.hpp"
 
@@ -18,18 +17,6 @@ Expected<bool> attemptStep(Step&& step) {
   if (done) return true;
   if (data::isConnectionLost(done.failure())) return std::move(done).failure();
   return false;
-}
-
-// Runs one of the model's steps, which raises what it refuses and reads nothing from a
-// connection: true when it finished, false when it raised and was skipped.
-template <typename Step>
-bool attemptModelStep(Step&& step) {
-  try {
-    std::forward<Step>(step)();
-    return true;
-  } catch (const AutomationError&) {
-    return false;
-  }
 }
 
 }  // namespace vantorel

@@ -109,7 +109,11 @@ std::optional<MySqlColumnType> mySqlColumnType(const data::QueryResult& rs,
     if (data::textOf(name) == sFldName) break;
   }
   if (row == rs.rows.size()) return std::nullopt;
-  return mySqlColumnType(data::textOf(rs.value(row, u"Type")), data::textOf(rs.value(row, u"Key")));
+  const Variant& type = rs.value(row, u"Type");
+  const Variant& key = rs.value(row, u"Key");
+  // A binary value has no text: the column's type is then as unknown as an unread name's.
+  if (type.isArray() || key.isArray()) return std::nullopt;
+  return mySqlColumnType(data::textOf(type), data::textOf(key));
 }
 
 MySqlColumnType mySqlColumnType(std::u16string type, std::u16string key) {

@@ -159,8 +159,13 @@ std::optional<std::u16string> postgreSqlDefault(std::u16string_view def) {
 std::optional<std::u16string> postgreSqlColumnDefault(const data::QueryResult& rs,
                                                       std::u16string_view sFldName) {
   for (std::size_t row = 0; row < rs.rows.size(); ++row) {
-    if (data::textOf(rs.value(row, u"attname")) != sFldName) continue;
-    return postgreSqlDefault(data::textOf(rs.value(row, u"def")));
+    // A binary value has no text: no default is known past it.
+    const Variant& name = rs.value(row, u"attname");
+    if (name.isArray()) return std::nullopt;
+    if (data::textOf(name) != sFldName) continue;
+    const Variant& def = rs.value(row, u"def");
+    if (def.isArray()) return std::nullopt;
+    return postgreSqlDefault(data::textOf(def));
   }
   return std::nullopt;
 }

@@ -78,14 +78,12 @@ Expected<> readColumnExtras(data::Connection& cnn, TableDescription& table, std:
   for (ColumnDescription& c : table.columns) {
     if (c.duplicate) continue;
     const std::u16string& name = c.column.name;
-    if (showFields) attemptModelStep([&] { c.mysql = mySqlColumnType(*showFields, name); });
+    if (showFields) c.mysql = mySqlColumnType(*showFields, name);
     if (kind == kDbmsSqlServer && c.column.type == data::AdoType::Guid) {
       step = attemptStep([&] { return keep(c.rowGuid, isRowGuid(cnn, table, name)); });
       if (!step) return std::move(step).failure();
     }
-    if (defaults) {
-      attemptModelStep([&] { c.columnDefault = postgreSqlColumnDefault(*defaults, name); });
-    }
+    if (defaults) c.columnDefault = postgreSqlColumnDefault(*defaults, name);
     if (const auto values = enumValues.find(name); values != enumValues.end()) {
       c.pgEnumValues = values->second;
     }

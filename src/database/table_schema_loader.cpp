@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "database/index_grouping.hpp"
-#include "database/load_steps.hpp"
 #include "database/table_description.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/value_format.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/data/data_error.hpp"
 #include "platform/text/strings.hpp"
 
 namespace vantorel {
@@ -20,7 +19,8 @@ namespace {
 // the field import and what the database's kind tells beyond them.
 class ModelTableSink {
  public:
-  explicit ModelTableSink(AGPTable& table) : table_(table), bag_(table.properties()) {}
+  ModelTableSink(AGPTable& table, NewFieldDefaults defaults)
+      : table_(table), bag_(table.properties()), defaults_(defaults) {}
 
   void addFields(const TableDescription& d) {
     for (const ColumnDescription& c : d.columns) {
@@ -79,12 +79,15 @@ class ModelTableSink {
     if (!fields.add(tableName, c.column.name)) return nullptr;
     AGPField* field = fields.find(c.column.name);
     if (!field) return nullptr;
-    attemptModelStep([&] { field->LoadFld_ADO(adoFieldDefinition(c.column)); });
+    // A field just made takes every definition the catalogue gives; one it refused would keep
+    // its user defaults, and the table would still load.
+    static_cast<void>(field->LoadFld_ADO(adoFieldDefinition(c.column), defaults_));
     return field;
   }
 
   AGPTable& table_;
   AGProperties& bag_;
+  NewFieldDefaults defaults_;
 };
 
 }  // namespace
@@ -92,7 +95,6 @@ class ModelTableSink {
 Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection& cnn,
                     const data::TableRow& rs, bool bLoadAll, BulkCatalogue* catalogue) {
   AGProperties& bag = table.properties();
-  ProjectContext& context = projectContext();
   bag.setting(kTblType) = Variant(rs.type);
   bag.setting(kTblSchema) = Variant(rs.schema);
   if (bLoadAll && load.dynamicLoad) {
@@ -104,11 +106,11 @@ Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection&
   bag.setting(kTblGen) = Variant(true);
   bag.setting(kTblError) = Variant(u"");
 
-  const std::int16_t kind = GetDbmsType(context.currentDbmsName);
+  const std::int16_t kind = load.dbmsKind;
   const Expected<TableDescription> d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
                                                  : describeAdoTable(cnn, rs, kind, load.quote);
   if (!d && data::isConnectionLost(d.failure())) return d.failure();
-  ModelTableSink sink(table);
+  ModelTableSink sink(table, load.fieldDefaults());
   if (!d) {
     // The table is there but its columns could not be read: its own error, and the load goes on.
     bag.setting(kTblError) = Variant(d.failure().text);
@@ -119,7 +121,7 @@ Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection&
     sink.addKeys(*d);
   }
   sink.setKey();
-  table.LoadTableDefault();
+  table.LoadTableDefault(load.tableDefaults());
   return {};
 }
 

@@ -3,10 +3,10 @@
 // the rules of its database kind (MySQL, SQL Server, PostgreSQL), its primary key, required
 // columns and single-column unique indexes, and its load-time defaults.
 //
-// It reads the DBMS name the database loader leaves (currentDbmsName) and the load's own state
-// (dynamic load, quote characters); the table's schema is its catalogue row's. No failure reaches
-// the caller: a probe that fails puts the provider's text in TblError, any later failing step is
-// skipped.
+// It reads the load's state (the DBMS the database loader found, dynamic load, quote characters,
+// the new fields' and table's defaults); the table's schema is its catalogue row's. No failure
+// reaches the caller: a probe that fails puts the provider's text in TblError, any later failing
+// step is skipped.
 #include "database/bulk_catalogue.hpp"
 #include "database/database_load.hpp"
 #include "model/table.hpp"

@@ -7,6 +7,7 @@
 
 #include "fields/field_definition.hpp"
 #include "fields/field_settings.hpp"
+#include "fields/new_field_defaults.hpp"
 #include "foundation/properties.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
@@ -73,17 +74,25 @@ class AGPField final : public Object {
   std::u16string FldOrder();
 
   // Imports a column definition, then applies LoadFldDefault. A definition the import cannot
-  // take raises before anything is written.
-  void LoadFld_DAO(const DaoFieldDefinition& definition);
-  void LoadFld_ADO(const AdoFieldDefinition& definition);
-  // The generation settings that suit the field's type (and its name, size and flags).
-  void LoadFldDefault();
+  // take (an ADO field without ISAUTOINCREMENT), or a setting it reads that does not convert,
+  // is the failure, before anything is written.
+  Expected<> LoadFld_DAO(const DaoFieldDefinition& definition, const NewFieldDefaults& defaults);
+  Expected<> LoadFld_ADO(const AdoFieldDefinition& definition, const NewFieldDefaults& defaults);
+  // The generation settings that suit the field's type (and its name, size and flags); a
+  // setting it reads that does not convert is the failure, before anything is written.
+  Expected<> LoadFldDefault(const NewFieldDefaults& defaults);
+
+  // The table whose field list holds the field, an AGPTable this layer cannot name (the model
+  // hands it out typed: tableOf); nullptr for a field made on its own or deleted from its list.
+  // The list sets and clears it, as a script may hold the field longer.
+  Object* owningTable() const noexcept { return table_; }
+  void setOwningTable(Object* table) noexcept { table_ = table; }
 
  private:
   void SetFldTypeDAO(std::int16_t daoType);
-  void SetFldTypeADO(std::int16_t adoType, std::uint8_t precision);
-  void SetFldTagDefault();
-  void SetFldValidateDefault();
+  void SetFldTypeADO(std::int16_t adoType, std::uint8_t precision, std::int16_t dbmsKind);
+  void SetFldTagDefault(std::int16_t dbmsKind, std::int16_t dateFormat);
+  void SetFldValidateDefault(std::int16_t dateFormat);
   void SetFldSrchOprDefault();
   void ResetFldSearch();
   void SetFldBasicSearchDefault();
@@ -91,6 +100,7 @@ class AGPField final : public Object {
   void createProperties();
   static std::int16_t convertedSeq(const Variant& seq);
   Ref<AGProperties> properties_;
+  Object* table_ = nullptr;
 };
 
 }  // namespace vantorel

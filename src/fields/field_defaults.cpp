@@ -2,10 +2,10 @@
 #include <unordered_map>
 
 #include "fields/field.hpp"
+#include "fields/field_inputs.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/field_types.hpp"
 #include "foundation/captions.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/script_text.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -36,26 +36,38 @@ bool isKnownDateFormat(std::int16_t format) {
 
 }  // namespace
 
-void AGPField::LoadFldDefault() {
+Expected<> AGPField::LoadFldDefault(const NewFieldDefaults& defaults) {
   using namespace adoType;
   AGProperties& bag = properties();
   // Every input is read before the first write: a value that does not convert refuses the
   // whole call and leaves the field as it was.
-  const std::u16string name = toString(bag.setting(kFldName));
-  const std::int16_t type = toInteger(bag.setting(kFldType));
-  const bool supported = toBool(bag.setting(kFldSupport));
-  const bool autoIncrement = toBool(bag.setting(kFldAutoIncrement));
-  const std::int32_t attributes = toLong(bag.setting(kFldAttribute));
-  static_cast<void>(toBool(bag.setting(kFldReq)));
-  // Only a text box takes its length from the size.
-  if (!autoIncrement && isOneOf(type, {kVarChar, kVarWChar})) {
-    static_cast<void>(toLong(bag.setting(kFldSize)));
+  std::u16string name;
+  std::int16_t type = 0;
+  bool supported = false;
+  bool autoIncrement = false;
+  std::int32_t attributes = 0;
+  bool hasCaption = false;
+  Variant var;
+  if (Expected<> read = readFieldInputs([&] {
+        name = toString(bag.setting(kFldName));
+        type = toInteger(bag.setting(kFldType));
+        supported = toBool(bag.setting(kFldSupport));
+        autoIncrement = toBool(bag.setting(kFldAutoIncrement));
+        attributes = toLong(bag.setting(kFldAttribute));
+        static_cast<void>(toBool(bag.setting(kFldReq)));
+        // Only a text box takes its length from the size.
+        if (!autoIncrement && isOneOf(type, {kVarChar, kVarWChar})) {
+          static_cast<void>(toLong(bag.setting(kFldSize)));
+        }
+        hasCaption = !toString(bag.setting(kFldCaption)).empty();
+        var = GetVarName(Variant(name), Variant(u"x_"));
+      });
+      !read) {
+    return read;
   }
   // PostgreSQL's loader names every array type "array": shown as its text, never typed in.
   const Variant& typeName = bag.setting(kFldTypeName);
   const bool shownOnly = typeName.isString() && typeName.stringValue() == u"array";
-  const bool hasCaption = !toString(bag.setting(kFldCaption)).empty();
-  const Variant var = GetVarName(Variant(name), Variant(u"x_"));
 
   bag.setting(kFldFmtType) = text(u"None");
   bag.setting(kFldIncLeadDigit) = integer(-2);
@@ -86,22 +98,23 @@ void AGPField::LoadFldDefault() {
   bag.setting(kFldEdit) = Variant(supported && !shownOnly);
   bag.setting(kFldAdd) = Variant(autoIncrement || shownOnly ? false : supported);
   // SQL Server says plainly which columns cannot be written (computed columns, timestamps).
-  if (GetDbmsType(projectContext().currentDbmsName) == kDbmsSqlServer &&
+  if (defaults.dbmsKind == kDbmsSqlServer &&
       (attributes & (kAdoFldUpdatable | kAdoFldUnknownUpdatable)) == 0 && !autoIncrement) {
     bag.setting(kFldAdd) = Variant(false);
     bag.setting(kFldEdit) = Variant(false);
   }
   bag.setting(kFldView) = Variant(supported);
-  SetFldTagDefault();
-  SetFldValidateDefault();
+  SetFldTagDefault(defaults.dbmsKind, defaults.dateFormat);
+  SetFldValidateDefault(defaults.dateFormat);
   SetFldSrchOprDefault();
   ResetFldSearch();
   SetFldBasicSearchDefault();
   if (!hasCaption) bag.setting(kFldCaption) = Variant(NameToCaption(name));
-  bag.setting(kFldRepeatColumns) = Variant(projectContext().currentRepeatColumns);
+  bag.setting(kFldRepeatColumns) = Variant(defaults.repeatColumns);
+  return {};
 }
 
-void AGPField::SetFldTagDefault() {
+void AGPField::SetFldTagDefault(std::int16_t dbmsKind, std::int16_t dateFormat) {
   using namespace adoType;
   AGProperties& bag = properties();
   if (toBool(bag.setting(kFldAutoIncrement))) {
@@ -111,7 +124,7 @@ void AGPField::SetFldTagDefault() {
   const std::int16_t type = toInteger(bag.setting(kFldType));
   if (type == kBoolean) {
     bag.setting(kFldHtmlTag) = text(u"CHECKBOX");
-    bag.setting(kFldTagValues) = GetDbmsType(projectContext().currentDbmsName) == kDbmsAccess
+    bag.setting(kFldTagValues) = dbmsKind == kDbmsAccess
                                      ? text(u"\"True\",\"True\"\r\n\"False\",\"False\"")
                                      : text(u"\"1\",\"1\"\r\n\"0\",\"0\"");
   } else if (isOneOf(type, {kLongVarChar, kLongVarWChar, kXml})) {
@@ -124,10 +137,9 @@ void AGPField::SetFldTagDefault() {
     bag.setting(kFldTagMaxLength) = Variant(toLong(bag.setting(kFldSize)));
   } else if (isDateTime(type)) {
     bag.setting(kFldHtmlTag) = text(u"TEXT");
-    const std::int16_t format = projectContext().currentDateFormat;
-    if (isKnownDateFormat(format)) {
+    if (isKnownDateFormat(dateFormat)) {
       bag.setting(kFldFmtType) = text(u"Date/Time");
-      bag.setting(kFldDtFormat) = integer(format);
+      bag.setting(kFldDtFormat) = integer(dateFormat);
     }
   } else if (type == kGuid) {
     bag.setting(kFldHtmlTag) = text(u"TEXT");
@@ -144,7 +156,7 @@ void AGPField::SetFldTagDefault() {
   }
 }
 
-void AGPField::SetFldValidateDefault() {
+void AGPField::SetFldValidateDefault(std::int16_t dateFormat) {
   using namespace adoType;
   AGProperties& bag = properties();
   if (toBool(bag.setting(kFldReq))) bag.setting(kFldRequired) = Variant(true);
@@ -155,7 +167,7 @@ void AGPField::SetFldValidateDefault() {
   } else if (isOneOf(type, {kCurrency, kDecimal, kDouble, kNumeric, kSingle})) {
     bag.setting(kFldValidate) = text(u"FLOAT");
   } else if (isDateTime(type)) {
-    switch (projectContext().currentDateFormat) {
+    switch (dateFormat) {
       case 5:
         bag.setting(kFldValidate) = text(u"DATE");
         break;

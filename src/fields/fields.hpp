@@ -44,8 +44,14 @@ class AGPFields final : public NamedCollection<AGPField> {
   // field's FldSeq by its position again. Nothing for a position outside the fields.
   void moveTo(AGPField& field, std::size_t position);
 
+  // The table the list belongs to, which each field it holds and adds knows too (see
+  // AGPField::owningTable); nullptr when the table is gone or for a list made on its own.
+  void setTable(Object* table) noexcept;
+
  private:
   void makeCurrent(AGPField& field);
+
+  Object* table_ = nullptr;
 };
 
 }  // namespace vantorel

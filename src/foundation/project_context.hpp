@@ -1,8 +1,7 @@
 #pragma once
-// The state a thread's project work shares: the working folders, the values the loaders leave
-// for the model, the text of the last failure (the project object's ProjErr), and the settings
-// the shared procedures work with (template lookup, code page, registry access). One object per
-// thread, made on first use.
+// The state a thread's project work shares: the working folders, the text of the last failure
+// (the project object's ProjErr), and the settings the shared procedures work with (template
+// lookup, code page, registry access). One object per thread, made on first use.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,13 +40,6 @@ class ProjectContext {
   std::u16string languageFolderPath;
   std::int32_t scriptEngineTimeout = 0;
 
-  // The date format in force for new date fields, copied from the project's defaultDateFormat.
-  std::int16_t currentDateFormat = 0;
-  // The loaded database's SecDefault (the security of each newly set-up table), DBMS name and
-  // repeat-column count.
-  std::u16string currentSecDefault;
-  std::u16string currentDbmsName;
-  std::int16_t currentRepeatColumns = 0;
   // Set by InitLocaleCharset: the system code page as decimal text, and its charset name.
   Variant systemCodePage;
   std::u16string systemCharset;

@@ -7,10 +7,11 @@
 
 #include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_access.hpp"
 #include "foundation/setting_members.hpp"
+#include "foundation/setting_values.hpp"
+#include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
 #include "model/model_items.hpp"
@@ -102,7 +103,26 @@ std::u16string AGPDatabase::secDefault() {
 
 void AGPDatabase::setSecDefault(const std::u16string& value) {
   properties().setting(kSecDefault) = Variant(value);
-  projectContext().currentSecDefault = value;
+}
+
+NewFieldDefaults AGPDatabase::newFieldDefaults() {
+  return {GetDbmsType(settingText(properties().setting(kDBDBMSName))),
+          projectFieldSettings_.repeatColumns, projectFieldSettings_.dateFormat};
+}
+
+NewTableDefaults AGPDatabase::newTableDefaults() {
+  return {settingText(properties().setting(kSecDefault))};
+}
+
+NewTableDefaults newTableDefaultsOf(const AGPTable& table) {
+  AGPDatabase* db = table.database();
+  return db ? db->newTableDefaults() : NewTableDefaults{};
+}
+
+NewFieldDefaults newFieldDefaultsOf(const AGPField& field) {
+  const AGPTable* table = tableOf(field);
+  AGPDatabase* db = table ? table->database() : nullptr;
+  return db ? db->newFieldDefaults() : NewFieldDefaults{};
 }
 
 void AGPDatabase::terminate() noexcept {
@@ -143,7 +163,6 @@ void AGPDatabase::terminate() noexcept {
   }
   // Tables a failed deletion left, and the list itself, may outlive the database in a script.
   if (tables_) tables_->setDatabase(nullptr);
-  projectContext().currentSecDefault.clear();
 }
 
 }  // namespace vantorel

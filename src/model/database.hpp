@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "fields/new_field_defaults.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
+#include "model/new_table_defaults.hpp"
 #include "model/tables.hpp"
 #include "platform/automation/object.hpp"
 
@@ -64,9 +66,24 @@ class AGPDatabase final : public Object {
   // Key and DBName are one setting; the key the database was added under does not follow.
   std::u16string dbName();
   void setDbName(const std::u16string& name);
+  // The security each table set up from now on is given (see newTableDefaults).
   std::u16string secDefault();
-  // Also becomes the security default of tables loaded from now on (CurrentSecDefault).
   void setSecDefault(const std::u16string& value);
+
+  // The project's RepeatColumns and defaultDateFormat as the last operation that put the
+  // database in line with its project took them (its load from the project, a table or custom
+  // view added there, the project file's read, a synchronisation): fields made for the database
+  // later, by a script or by the database's own loaders, take them as that operation's did.
+  // Both 0 before the first; the project file's read leaves the repeat-column count as it was.
+  struct ProjectFieldSettings {
+    std::int16_t repeatColumns = 0;
+    std::int16_t dateFormat = 0;
+  };
+  ProjectFieldSettings& projectFieldSettings() noexcept { return projectFieldSettings_; }
+  // The defaults of a field or table made for the database outside a load: its DBMS name
+  // (DBDBMSName) with the settings above, and its SecDefault.
+  NewFieldDefaults newFieldDefaults();
+  NewTableDefaults newTableDefaults();
 
   // Kept by database loading while it reads the tables of one schema.
   Variant& schemaFilter() noexcept { return schemaFilter_; }
@@ -89,6 +106,12 @@ class AGPDatabase final : public Object {
   std::optional<StoredConnstr> storedConnstr_;
   Ref<AGPTables> tables_;
   Variant schemaFilter_{std::u16string()};
+  ProjectFieldSettings projectFieldSettings_;
 };
+
+// The defaults of a table or field made outside any load (a script's call): those of the
+// database that holds it, none for one outside any database.
+NewTableDefaults newTableDefaultsOf(const AGPTable& table);
+NewFieldDefaults newFieldDefaultsOf(const AGPField& field);
 
 }  // namespace vantorel

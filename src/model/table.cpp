@@ -111,8 +111,16 @@ AGPCharts& AGPTable::charts() {
   return *charts_;
 }
 
+AGPTable* tableOf(const AGPField& field) noexcept {
+  // Only a table's own field list sets it.
+  return static_cast<AGPTable*>(field.owningTable());
+}
+
 AGPFields& AGPTable::fields() {
-  if (!fields_) fields_ = makeRef<AGPFields>();
+  if (!fields_) {
+    fields_ = makeRef<AGPFields>();
+    fields_->setTable(this);
+  }
   return *fields_;
 }
 
@@ -178,6 +186,8 @@ void AGPTable::terminate() noexcept {
       fields_->removeAll(name);
     } catch (...) {
     }
+    // Fields a failed deletion left, and the list itself, may outlive the table in a script.
+    fields_->setTable(nullptr);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
 #include "model/charts.hpp"
+#include "model/new_table_defaults.hpp"
 #include "platform/automation/object.hpp"
 
 namespace vantorel {
@@ -117,7 +118,7 @@ class AGPTable final : public Object {
 
   // The settings that follow from the table's name and kind, given once its definition is read
   // (by every schema loader, synchronisation and the project-file reader); see table_defaults.cpp.
-  void LoadTableDefault();
+  void LoadTableDefault(const NewTableDefaults& defaults);
 
   // The database whose table list holds the table; nullptr for a table made on its own or
   // deleted from its list. The list sets and clears it: a script may hold the table longer.
@@ -134,6 +135,9 @@ class AGPTable final : public Object {
   Ref<AGControlItems> controlList_;
   AGPDatabase* database_ = nullptr;
 };
+
+// The table whose field list holds the field; nullptr for a field of no table.
+AGPTable* tableOf(const AGPField& field) noexcept;
 
 // setTblGen of each table, their menu entries shown or hidden in one walk of the menu list.
 void setTblGen(const std::vector<AGPTable*>& tables, bool generate);

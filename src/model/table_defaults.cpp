@@ -2,13 +2,12 @@
 // name and kind once its definition has been read. Everything else in the bag (the user's
 // defaults, what the caller set) stays as it is.
 #include "foundation/captions.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/script_text.hpp"
 #include "model/table.hpp"
 
 namespace vantorel {
 
-void AGPTable::LoadTableDefault() {
+void AGPTable::LoadTableDefault(const NewTableDefaults& defaults) {
   AGProperties& bag = properties();
   const std::u16string name = tblName();
   // Exact upper-case texts: a kind in another case is neither a table nor a report.
@@ -27,7 +26,7 @@ void AGPTable::LoadTableDefault() {
   bag.setting(kTblCopy) = Variant(isTable);
   bag.setting(kTblUpdatable) = Variant(!isReport);
   bag.setting(kTblSrchType) = Variant(isReport ? u"NONE" : u"BASIC");
-  bag.setting(kTblSecurity) = Variant(projectContext().currentSecDefault);
+  bag.setting(kTblSecurity) = Variant(defaults.secDefault);
   // A report keeps what its creator chose; the others start out not generated. The bag is
   // written directly, so the table's menu entries keep their state.
   if (!isReport) {

@@ -177,14 +177,14 @@ void applyProjectFixedValues(AGProperties& bag) {
   bag.setting(kProjMultiDelete) = Variant(false);
 }
 
-void copyDateFormatSetting(AGProperties& bag) {
+std::int16_t dateFormatSetting(AGProperties& bag) {
   const Variant& value = bag.setting(kProjDefaultDateFormat);
   // A number, or text holding one, that fits an Integer; anything else is format 0.
   std::int16_t format = 0;
   if (value.isNumericType() || value.isString()) {
     if (const Expected<std::int16_t> number = tryToInteger(value)) format = *number;
   }
-  projectContext().currentDateFormat = format;
+  return format;
 }
 
 }  // namespace vantorel

@@ -2,6 +2,8 @@
 // The catalogue of the 137 settings every project declares, in declaration order: the order of
 // the typed properties of AGP, of the project element's attributes and of the registry defaults
 // under ProjectKey.
+#include <cstdint>
+
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
 
@@ -156,8 +158,8 @@ enum ProjectSetting : SettingSlot {
 // name only when it is still empty.
 void applyProjectFixedValues(AGProperties& bag);
 
-// Puts the project's defaultDateFormat in force as CurrentDateFormat: its 16-bit value when it
-// is a number that fits, else 0.
-void copyDateFormatSetting(AGProperties& bag);
+// The project's defaultDateFormat as new date fields take it: its 16-bit value when it is a
+// number that fits, else 0.
+std::int16_t dateFormatSetting(AGProperties& bag);
 
 }  // namespace vantorel

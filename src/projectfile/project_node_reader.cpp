@@ -370,7 +370,8 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
       return opened;
     }
     AGPTable& table = *tables.find(name);
-    table.LoadTableDefault();
+    // The file's attributes follow; a security the file leaves out is none.
+    table.LoadTableDefault(NewTableDefaults{});
     AGProperties& props = table.properties();
     loadTagAttributes(tag, props, notes_);
     props.setting(kTblVar) = GetVarName(props.setting(kTblName), Variant(u""));

@@ -249,12 +249,13 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   if (trimBlanks(settingAsText(props.setting(kProjTemplate))).empty()) {
     props.setting(kProjTemplate) = GetRegValue(u"HKCU", installation().projectKey, u"Template");
   }
-  copyDateFormatSetting(props);
-
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
     return Failure{productTitle() + u": No Database Information in Project File!"};
   }
+  // The fields made for the database from now on (by the check below, by a script) take the
+  // project's date format as read.
+  db->projectFieldSettings().dateFormat = dateFormatSetting(props);
   AGProperties& dbProps = db->properties();
   // A SQLite file named relative to the project file is found beside it, wherever this runs;
   // a save into the same folder writes the name back as it was.
@@ -265,12 +266,10 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     dbProps.setting(kDBConnstr) = Variant(*resolved);
     db->storedConnstr() = AGPDatabase::StoredConnstr{storedConnstr, *resolved, projectFolder};
   }
-  projectContext().currentDbmsName = settingAsText(dbProps.setting(kDBDBMSName));
-  const SqlQuote quote =
-      SetSqlQuote(settingAsText(props.setting(kProjSQLQuote)), projectContext().currentDbmsName);
+  const SqlQuote quote = SetSqlQuote(settingAsText(props.setting(kProjSQLQuote)),
+                                     settingAsText(dbProps.setting(kDBDBMSName)));
   dbProps.setting(kDBQuoteS) = Variant(quote.open);
   dbProps.setting(kDBQuoteE) = Variant(quote.close);
-  projectContext().currentSecDefault = settingAsText(dbProps.setting(kSecDefault));
   SetTblKeyFromFields(*db);
 
   if (check == LoadSchemaCheck::AsProjectAsks && settingAsBool(props.setting(kProjAutoSync))) {

@@ -81,9 +81,10 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
   result.keywords = project.ReloadKeywords();
   EntryStatus status(project, u"Loading " + sTableName, true);
   AGProperties& projectBag = project.properties();
+  db->projectFieldSettings().dateFormat = dateFormatSetting(projectBag);
   DatabaseLoad load;
+  takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
-  copyDateFormatSetting(projectBag);
   Expected<> loaded = loadAdoCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
   result.notices = std::move(load.notices);
   if (!loaded) {
@@ -154,7 +155,7 @@ Expected<bool> changeCustomViewToView(AGP& project, const std::u16string& Source
 
   for (std::size_t j = 1; j <= n; ++j) {
     AGPField& field = *fieldNamedExactly(fields, rec.TblFields.fld[j].FldName);
-    CopyFieldFromSchema(field, rec.TblFields.fld[j], false);
+    CopyFieldFromSchema(field, rec.TblFields.fld[j], nullptr);
     AGProperties& fieldBag = field.properties();
     fieldBag.setting(kFldAlias) = Variant(false);
     for (const FieldSetting row : {kFldSourceName, kFldSourceTable, kFldSourceField}) {

@@ -51,26 +51,28 @@ bool isValueListType(const std::u16string& typeName) {
   return lower == u"enum" || lower.substr(0, 3) == u"set";
 }
 
-void InitSyncedCustomView(AGPTable& table, const AGSchemaTable& rec, bool bNew) {
+void InitSyncedCustomView(AGPTable& table, const AGSchemaTable& rec,
+                          const NewTableDefaults* newTable) {
   AGProperties& bag = table.properties();
   bag.setting(kTblUpdatable) = Variant(rec.TblUpdatable);
   bag.setting(kTblSQL) = Variant(rec.TblSQL);
-  if (bNew) {
+  if (newTable) {
     bag.setting(kTblType) = Variant(rec.TblType);
     table.setTblGen(rec.TblGen);
     bag.setting(kTblLoaded) = Variant(true);
     bag.setting(kTblKey) = Variant(rec.TblKey);
-    table.LoadTableDefault();
+    table.LoadTableDefault(*newTable);
   } else if (settingAsText(bag.setting(kTblKey)).empty()) {
     bag.setting(kTblKey) = Variant(rec.TblKey);
   }
 }
 
-void CopyTableDefinition(AGPTable& target, AGPTable& source, bool bNew) {
-  InitSyncedCustomView(target, tableDefinitionOf(source), bNew);
+void CopyTableDefinition(AGPTable& target, AGPTable& source, const NewTableDefaults* newTable) {
+  InitSyncedCustomView(target, tableDefinitionOf(source), newTable);
 }
 
-void CopyFieldFromSchema(AGPField& field, const AGSchemaField& rec, bool bNew) {
+void CopyFieldFromSchema(AGPField& field, const AGSchemaField& rec,
+                         const NewFieldDefaults* newField) {
   AGProperties& bag = field.properties();
   bag.setting(kFldType) = Variant(rec.FldType);
   bag.setting(kFldTypeName) = Variant(rec.FldTypeName);
@@ -88,11 +90,13 @@ void CopyFieldFromSchema(AGPField& field, const AGSchemaField& rec, bool bNew) {
     bag.setting(kFldTagValues) = Variant(rec.FldTagValues);
     bag.setting(kFldDefault) = rec.FldDefault;
   }
-  if (bNew) {
+  if (newField) {
     bag.setting(kFldGenerate) = Variant(rec.FldSupport);
     bag.setting(kFldRequired) = Variant(rec.FldReq);
     bag.setting(kFldCaption) = Variant(rec.FldCaption);
-    field.LoadFldDefault();
+    // The settings it reads were written just now or kept from the model; one a script left
+    // that does not convert stops the copy, as it always has.
+    field.LoadFldDefault(*newField).value();
   }
   if (rec.generated) {
     // The server computes it and refuses a value for it: no form writes it, whatever the
@@ -102,8 +106,8 @@ void CopyFieldFromSchema(AGPField& field, const AGSchemaField& rec, bool bNew) {
   }
 }
 
-void CopyFieldDefinition(AGPField& target, AGPField& source, bool bNew) {
-  CopyFieldFromSchema(target, fieldDefinitionOf(source), bNew);
+void CopyFieldDefinition(AGPField& target, AGPField& source, const NewFieldDefaults* newField) {
+  CopyFieldFromSchema(target, fieldDefinitionOf(source), newField);
 }
 
 }  // namespace vantorel

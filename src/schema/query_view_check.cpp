@@ -57,6 +57,7 @@ std::int16_t CheckCustomView(AGP& project, const std::u16string& sTable, CheckNo
   if (!table) return 0;
   AGProperties& bag = table->properties();
   const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  snapshot->useDbmsName(settingText(project.DB()->properties().setting(kDBDBMSName)));
   Expected<> read = snapshot->readCustomView(CustomViewConnStr(project), table->tblName(),
                                              settingAsText(bag.setting(kTblCustomSQL)));
   const AGSchemaTable* live =

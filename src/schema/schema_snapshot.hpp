@@ -68,6 +68,9 @@ class AGPSchema final : public Object {
   // Set before reading: the project's SQLQuote setting, which chooses with the database's kind how
   // names are quoted where a driver wants them quoted. Unset, by the kind alone.
   void useSqlQuoteSetting(std::u16string setting) { sqlQuoteSetting_ = std::move(setting); }
+  // Set before readCustomView: the DBMS name of the database the query runs on, which tells
+  // how its text is described. Unset, of no known kind.
+  void useDbmsName(std::u16string name) { customViewDbmsName_ = std::move(name); }
 
   bool loaded() const noexcept { return loaded_ > 0; }
   // The loaders fill these.
@@ -105,6 +108,7 @@ class AGPSchema final : public Object {
   AGSchemaDB db_;
   std::vector<StoredObject> expected_;
   std::u16string sqlQuoteSetting_;
+  std::u16string customViewDbmsName_;
   std::int16_t loaded_ = 0;
   std::u16string dbmsName_;  // upper case
   std::int16_t dbmsKind_ = 0;

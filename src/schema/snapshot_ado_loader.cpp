@@ -13,7 +13,6 @@
 #include "database/schema_question.hpp"
 #include "database/table_description.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
@@ -203,14 +202,13 @@ Expected<> AGPSchema::readCustomView(const std::u16string& sConnStr,
   if (const std::optional<std::u16string> file = accessFileOfConnection(sConnStr)) {
     return readAccessCustomView(*file, sTableName, sSQL);
   }
-  const ProjectContext& context = projectContext();
   Expected<data::Connection> opened = data::Connection::open(sConnStr);
   if (!opened) return Failure{adoFailureText(opened.failure(), false), 3};
   data::Connection& cnn = *opened;
   db_.connectionDatabase = cnn.properties().currentCatalog;
-  const std::int16_t kind = GetDbmsType(context.currentDbmsName);
+  const std::int16_t kind = GetDbmsType(customViewDbmsName_);
   AGSchemaTable& tbl = customViewRecord(sTableName);
-  if (containsNoCase(context.currentDbmsName, u"ORA") &&
+  if (containsNoCase(customViewDbmsName_, u"ORA") &&
       tbl.TblName.find(u' ') != std::u16string::npos) {
     tbl.TblGen = false;
     return Failure{productTitle() + u": Invalid Oracle Custom View Name", 1};

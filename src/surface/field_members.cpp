@@ -6,6 +6,7 @@
 #include "fields/field_settings.hpp"
 #include "fields/fields.hpp"
 #include "foundation/setting_members.hpp"
+#include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -53,7 +54,7 @@ void loadFldDao(AGPField& field, const Ref<Object>& daoField) {
     if (!caption.isNull()) d.Caption = toString(caption);
   } catch (const AutomationError&) {
   }
-  field.LoadFld_DAO(d);
+  field.LoadFld_DAO(d, newFieldDefaultsOf(field)).value();
 }
 
 void loadFldAdo(AGPField& field, const Ref<Object>& adoField) {
@@ -65,7 +66,13 @@ void loadFldAdo(AGPField& field, const Ref<Object>& adoField) {
   d.DefinedSize = toLong(f.get(u"DefinedSize"));
   d.Attributes = toLong(f.get(u"Attributes"));
   d.IsAutoIncrement = providerProperty(f, u"ISAUTOINCREMENT");
-  field.LoadFld_ADO(d);
+  field.LoadFld_ADO(d, newFieldDefaultsOf(field)).value();
+}
+
+// A field a script sets up takes the defaults of the database that holds it; what the field
+// refuses is raised to the script.
+void loadFldDefault(AGPField& field) {
+  field.LoadFldDefault(newFieldDefaultsOf(field)).value();
 }
 
 // Scripts get the removal's outcome as a Variant.
@@ -100,7 +107,7 @@ void installFieldTables() noexcept {
         .get<&T::FldParm>(u"FldParm")
         .method<&loadFldDao>(u"LoadFld_DAO")
         .method<&loadFldAdo>(u"LoadFld_ADO")
-        .method<&T::LoadFldDefault>(u"LoadFldDefault");
+        .method<&loadFldDefault>(u"LoadFldDefault");
   });
   installTable<AGPFields>(u"AGPFields", [](ClassInfo& c) {
     using T = AGPFields;

@@ -7,6 +7,7 @@
 #include "foundation/setting_members.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"
+#include "model/database.hpp"
 #include "model/databases.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
@@ -40,6 +41,11 @@ void parseCustomSql(AGPTable& table) {
   }
 }
 
+// A table a script sets up takes the security of the database that holds it.
+void loadTableDefault(AGPTable& table) {
+  table.LoadTableDefault(newTableDefaultsOf(table));
+}
+
 }  // namespace
 
 void installModelTables() noexcept {
@@ -59,7 +65,7 @@ void installModelTables() noexcept {
         // which scripts cannot make here.
         .method<&mySQLTagValues>(u"MySQLTagValues")
         .method<&parseCustomSql>(u"ParseCustomSql")
-        .method<&T::LoadTableDefault>(u"LoadTableDefault");
+        .method<&loadTableDefault>(u"LoadTableDefault");
   });
   installTable<AGPTables>(u"AGPTables", [](ClassInfo& c) {
     using T = AGPTables;

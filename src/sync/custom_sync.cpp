@@ -90,7 +90,7 @@ void syncCustomFields(SyncRun& run, AGPTable& view, const AGSchemaDB& columns) {
   const AGSchemaTable& rec = columns.Tables.Tbl[1];
   view.properties().setting(kTblCustomError) = Variant(u"");
   for (const Ref<AGPField>& field : fieldsOf(view)) setSync(*field, false);
-  InitSyncedCustomView(view, rec, false);
+  InitSyncedCustomView(view, rec, nullptr);
   std::vector<std::u16string> live;
   for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
     live.push_back(rec.TblFields.fld[j].FldName);
@@ -118,6 +118,7 @@ void SyncCustom(SyncRun& run, const std::u16string& sTable) {
   if (!view) return;
   // The view's own snapshot, dropped when this call ends.
   const Ref<AGPSchema> columns = makeRef<AGPSchema>();
+  columns->useDbmsName(settingText(run.db.properties().setting(kDBDBMSName)));
   Expected<> read =
       columns->readCustomView(CustomViewConnStr(run.project), view->tblName(),
                               settingAsText(view->properties().setting(kTblCustomSQL)));
@@ -166,7 +167,7 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
     return;
   }
   const std::u16string name = report->tblName();
-  CopyTableDefinition(*report, *source, false);
+  CopyTableDefinition(*report, *source, nullptr);
   for (const Ref<AGPField>& f : fieldsOf(*report)) setSync(*f, false);
   for (const Ref<AGPField>& f : fieldsOf(*source)) setSync(*f, false);
   std::vector<std::u16string> live;
@@ -179,7 +180,7 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
           rf->FldType() != sf->FldType()) {
         continue;
       }
-      CopyFieldDefinition(*rf, *sf, false);
+      CopyFieldDefinition(*rf, *sf, nullptr);
       copySource(*rf, *sf);
       setSync(*rf, true);
       setSync(*sf, true);
@@ -199,13 +200,13 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
           u"Change type from " + typeText(rf->FldType()) + u" to " + typeText(sf->FldType());
       rf->properties().setting(kFldSyncMessage) = Variant(message);
       run.log.AddSyncLog(u"C", u"Field", name, rf->FldName(), message);
-      CopyFieldDefinition(*rf, *sf, false);
+      CopyFieldDefinition(*rf, *sf, nullptr);
     } else if (fields.add(name, sf->FldName())) {
       rf = fields.item(Variant(sf->FldName()));
       if (!rf) continue;
       rf->properties().setting(kFldSyncMessage) = Variant(u"Add field");
       run.log.AddSyncLog(u"A", u"Field", name, rf->FldName(), u"Add field");
-      CopyFieldDefinition(*rf, *sf, true);
+      CopyFieldDefinition(*rf, *sf, &run.newFields);
       hooks::ApplyExtensionsToField(run.project, name, rf->FldName());
     } else {
       continue;

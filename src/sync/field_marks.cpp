@@ -74,7 +74,7 @@ void copyColumn(const SyncRun& run, AGPField& field, const AGSchemaField& sf, bo
   AGProperties& bag = field.properties();
   const bool wasRequired = settingAsBool(bag.setting(kFldReq));
   const std::int32_t wasSize = settingAsLong(bag.setting(kFldSize));
-  CopyFieldFromSchema(field, sf, bNew);
+  CopyFieldFromSchema(field, sf, bNew ? &run.newFields : nullptr);
   if (!run.options.asFreshLoad) return;
   if (bNew) {
     // A load gives a new field the column's default where the database reports one, and an

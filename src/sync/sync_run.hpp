@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/database.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/text/case_fold.hpp"
 #include "schema/schema_snapshot.hpp"
@@ -16,7 +17,6 @@
 namespace vantorel {
 
 class AGP;
-class AGPDatabase;
 
 struct NoCaseLess {
   bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
@@ -56,7 +56,9 @@ struct SyncRun {
         db(db),
         snapshot(std::move(snapshot)),
         scope(std::move(scope)),
-        options(options) {}
+        options(options),
+        newFields(db.newFieldDefaults()),
+        newTables(db.newTableDefaults()) {}
 
   bool wholeRun() const noexcept { return scope == u"ALL"; }
 
@@ -65,6 +67,10 @@ struct SyncRun {
   Ref<AGPSchema> snapshot;  // null for a custom view or report synchronised alone
   std::u16string scope;
   SyncOptions options;
+  // What the tables and fields the run adds take (see SetSyncDefaults): as the database holds
+  // them when the run starts.
+  NewFieldDefaults newFields;
+  NewTableDefaults newTables;
   SyncChangeLog log;
   // The tables renamed in this run: new name to old name.
   NoCaseMap renamedTables;

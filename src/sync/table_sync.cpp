@@ -70,7 +70,7 @@ class TablePass {
     table->properties().setting(kTblSchema) = Variant(rec.TblSchema);
     // What a load notes of the table now: a failure to read it is over, a twin may have come.
     if (run_.options.asFreshLoad) table->properties().setting(kTblError) = Variant(rec.TblNotes);
-    InitSyncedCustomView(*table, rec, false);
+    InitSyncedCustomView(*table, rec, nullptr);
     followColumns(run_, *table, rec, {u"Changed type from ", u"Added field"});
     table->fields().setSeq(1);
     if (table->tblType() == u"TABLE") askAboutKey(*table, rec);
@@ -252,7 +252,7 @@ class TablePass {
       table.setTblGen(false);
       return;
     }
-    InitSyncedCustomView(table, rec, true);
+    InitSyncedCustomView(table, rec, &run_.newTables);
     table.properties().setting(kTblError) = Variant(rec.TblNotes);
     const std::u16string name = table.tblName();
     AGPFields& fields = table.fields();

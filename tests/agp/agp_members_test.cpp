@@ -364,9 +364,8 @@ TEST_F(AgpMembersTest, DateFormatFollowsTheSetting) {
                                (value.isEmpty() ? std::string()
                                                 : "\"defaultDateFormat\"=\"" +
                                                       toUtf8(toString(value)) + "\"\n"));
-    projectContext().currentDateFormat = -1;
     agp_->LoadDefault();
-    EXPECT_EQ(projectContext().currentDateFormat, format);
+    EXPECT_EQ(dateFormatSetting(agp_->properties()), format);
   }
 }
 

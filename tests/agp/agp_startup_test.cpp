@@ -149,7 +149,7 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
   EXPECT_EQ(agp->UnloadThreshold(), 5);
   EXPECT_FALSE(agp->BackupFileFlag());
   EXPECT_EQ(agp->UserCodePath(), u"/u.vbs");
-  EXPECT_EQ(projectContext().currentDateFormat, 7);
+  EXPECT_EQ(dateFormatSetting(agp->properties()), 7);
   const std::vector<std::pair<std::u16string, std::u16string>> reads = {
       {u"PagerStyle", u"2"},        {u"LinkOnLeft", u"False"},
       {u"MultiDelete", u"False"},   {u"XMLEncoding", u"windows-1252"},

@@ -54,7 +54,7 @@ class DatabaseEntries : public test::RegistryTest {
     tables.add(name);
     AGPTable& t = table(name);
     t.properties().setting(kTblType) = Variant(u"TABLE");
-    t.LoadTableDefault();
+    t.LoadTableDefault(agp_->DB()->newTableDefaults());
     t.setTblGen(true);
     t.properties().setting(kTblLoaded) = Variant(true);
     for (const std::u16string& f : fields) {

@@ -112,8 +112,6 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
     EXPECT_EQ(agp_->CurrentDbKey(), c.key);
     EXPECT_EQ(agp_->DBCnt(), 1);
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBType)), c.storedType);
-    EXPECT_EQ(projectContext().currentDbmsName,
-              toString(agp_->DB()->properties().setting(kDBDBMSName)));
     EXPECT_EQ(projectContext().statusText, u"Vantorel - Loading Database...");
     EXPECT_EQ(Status().dialogHandle(), 0);
     for (const std::u16string& name : kShopLinks) EXPECT_TRUE(loaded(name)) << toUtf8(name);
@@ -136,18 +134,31 @@ TEST_F(LoadEntries, AccessFilesAreKeyedByTheirFileName) {
   const std::u16string path = accessFile("queryTestV2000.mdb");
   std::u16string backslashed = path;
   backslashed[backslashed.rfind(u'/')] = u'\\';
+  agp_->properties().setting(kProjRepeatColumns) = Variant(std::int16_t{3});
+  agp_->properties().setting(kProjDefaultDateFormat) = Variant(std::int16_t{7});
   for (const std::u16string& phyPath : {path, backslashed}) {
     DatabaseLoadArguments a;
     a.sDbType = u"access";
     a.sPath = u"db/queryTestV2000.mdb";
     a.sPhyPath = phyPath;
-    // What an earlier database left behind.
-    projectContext().currentDbmsName = u"PostgreSQL";
     ASSERT_EQ(failureText(LoadDB(*agp_, a)), u"") << toUtf8(phyPath);
     EXPECT_EQ(agp_->CurrentDbKey(), u"queryTestV2000.mdb");
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBType)), u"ACCESS");
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBPhyPath)), phyPath);
-    EXPECT_EQ(projectContext().currentDbmsName, u"ACCESS");
+    // A field a script sets up after the load takes the defaults the load's fields took: an
+    // Access yes/no field's words, the project's repeat-column count and date format.
+    AGPFields& fields = table(u"Table1")->fields();
+    ASSERT_TRUE(fields.add(u"Table1", u"Flag"));
+    const Ref<AGPField> flag = fields.item(Variant(u"Flag"));
+    flag->let(u"FldType", Variant(std::int16_t{11}));
+    flag->let(u"FldSupport", Variant(true));
+    flag->call(u"LoadFldDefault", {});
+    EXPECT_EQ(toString(flag->get(u"FldTagValues")), u"\"True\",\"True\"\r\n\"False\",\"False\"");
+    EXPECT_EQ(toString(flag->get(u"FldRepeatColumns")), u"3");
+    EXPECT_EQ(toString(fields.at(0).get(u"FldRepeatColumns")), u"3");
+    flag->let(u"FldType", Variant(std::int16_t{135}));
+    flag->call(u"LoadFldDefault", {});
+    EXPECT_EQ(toString(flag->get(u"FldValidate")), u"EURODATE");
     EXPECT_TRUE(loaded(u"Table1"));
     EXPECT_TRUE(loaded(u"SelectQuery"));
     EXPECT_EQ(tableLinks().size(), static_cast<std::size_t>(agp_->DB()->tables().count()));

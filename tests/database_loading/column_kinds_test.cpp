@@ -225,7 +225,7 @@ TEST_F(ColumnKindsLoad, PostgresArraysAreShownAndAddressesTypedAsText) {
       // The field defaults, which a synchronisation gives a new column, keep an array off the
       // forms as well.
       AGPField& field = *db->tables().item(Variant(u"nets"))->fields().find(c.field);
-      field.LoadFldDefault();
+      ASSERT_TRUE(field.LoadFldDefault(db->newFieldDefaults()));
       EXPECT_EQ(pageFlags(field.properties()), c.flags);
     }
   }

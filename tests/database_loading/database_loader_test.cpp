@@ -109,7 +109,7 @@ TEST_F(DatabaseLoader, WholeLoadListsTablesAndViewsAndRecordsTheProvider) {
     EXPECT_EQ(load.setting(kDBQuoteE), c.quote);
     EXPECT_EQ(text(load.table(u"Order Details"), kTblLoaded), u"True");
     EXPECT_EQ(load.table(u"Order Details")->fields().count(), 4);
-    EXPECT_EQ(projectContext().currentDbmsName, c.dbmsName);
+    EXPECT_EQ(load.settings.dbmsName, c.dbmsName);
   }
 }
 

@@ -128,9 +128,8 @@ void expectBulkLoadAsPerTable(const std::u16string& connectionString) {
 Ref<AGPTable> loadTable(TestDatabases& databases, const TableToLoad& what) {
   data::Connection connection =
       data::Connection::open(connectionStringFor(databases, what.dbms)).value();
-  ProjectContext& context = projectContext();
-  context.currentDbmsName = connection.properties().dbmsName;
   DatabaseLoad load;
+  load.setDbmsName(connection.properties().dbmsName);
   load.dynamicLoad = what.dynamic;
   Ref<AGPTable> table = makeRef<AGPTable>();
   table->setTblName(what.name);

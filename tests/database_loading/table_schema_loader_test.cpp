@@ -232,7 +232,6 @@ TEST_F(TableSchemaLoader, ADynamicLoadOfTheWholeDatabaseOnlyRegisters) {
 TEST_F(TableSchemaLoader, TypeNamesOfAQueryAndAFailedLookup) {
   data::Connection connection =
       data::Connection::open(connectionStringFor(databases(), Dbms::Postgres)).value();
-  projectContext().currentDbmsName = connection.properties().dbmsName;
   projectContext().lastErrorText = u"earlier";
   AGPTable& table = loaded(Dbms::Postgres, u"public", u"orders");
   AGPFields& fields = table.fields();

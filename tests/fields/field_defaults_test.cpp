@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fields/field.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/sql_quoting.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -12,28 +12,12 @@
 namespace vantorel {
 namespace {
 
-// The loaders' thread values for one case, restored afterwards.
-class LoadedProject {
- public:
-  LoadedProject(std::u16string dbms, std::int16_t dateFormat, std::int16_t repeatColumns = 0)
-      : dbms_(projectContext().currentDbmsName),
-        date_(projectContext().currentDateFormat),
-        repeat_(projectContext().currentRepeatColumns) {
-    projectContext().currentDbmsName = std::move(dbms);
-    projectContext().currentDateFormat = dateFormat;
-    projectContext().currentRepeatColumns = repeatColumns;
-  }
-  ~LoadedProject() {
-    projectContext().currentDbmsName = dbms_;
-    projectContext().currentDateFormat = date_;
-    projectContext().currentRepeatColumns = repeat_;
-  }
-
- private:
-  std::u16string dbms_;
-  std::int16_t date_;
-  std::int16_t repeat_;
-};
+// What a load of a database of that DBMS, for a project of that date format and repeat-column
+// count, hands its new fields.
+NewFieldDefaults loadedProject(const std::u16string& dbms, std::int16_t dateFormat,
+                               std::int16_t repeatColumns = 0) {
+  return {GetDbmsType(dbms), repeatColumns, dateFormat};
+}
 
 constexpr const char16_t* kAccess = u"ACCESS";
 constexpr const char16_t* kSqlServer = u"Microsoft SQL Server";
@@ -109,7 +93,7 @@ TEST(FieldDefaultsTest, ByTypeAndDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + toUtf8(c.dbms));
-    LoadedProject project(c.dbms, c.dateFormat);
+    const NewFieldDefaults project = loadedProject(c.dbms, c.dateFormat);
     auto field = makeRef<AGPField>();
     field->setFldName(u"Col");
     field->let(u"FldType", Variant(c.type));
@@ -117,7 +101,7 @@ TEST(FieldDefaultsTest, ByTypeAndDatabase) {
     field->let(u"FldAutoIncrement", Variant(c.autoIncrement));
     field->let(u"FldAttribute", Variant(c.attributes));
     field->let(u"FldSize", Variant(c.size));
-    field->LoadFldDefault();
+    ASSERT_TRUE(field->LoadFldDefault(project));
     EXPECT_EQ(shown(*field), c.expected);
     EXPECT_EQ(field->FldGenerate(), c.supported);
     EXPECT_EQ(toBool(field->get(u"FldView")), c.supported);
@@ -125,7 +109,7 @@ TEST(FieldDefaultsTest, ByTypeAndDatabase) {
 }
 
 TEST(FieldDefaultsTest, FixedSettingsNamesAndChoices) {
-  LoadedProject project(kPostgres, 5, 3);
+  const NewFieldDefaults project = loadedProject(kPostgres, 5, 3);
   auto field = makeRef<AGPField>();
   field->setFldName(u"unit_price");
   field->let(u"FldType", Variant(std::int16_t{11}));
@@ -135,7 +119,7 @@ TEST(FieldDefaultsTest, FixedSettingsNamesAndChoices) {
     field->let(name, Variant(u"stale"));
   }
   field->let(u"FldSearch", Variant(true));
-  field->LoadFldDefault();
+  ASSERT_TRUE(field->LoadFldDefault(project));
   const struct {
     const char16_t* name;
     const char16_t* text;
@@ -161,9 +145,8 @@ TEST(FieldDefaultsTest, FixedSettingsNamesAndChoices) {
   for (const auto& e : expected) EXPECT_EQ(toString(field->GetV(e.name)), e.text) << toUtf8(e.name);
 
   // An Access Boolean takes words; a caption given by the import stays.
-  LoadedProject access(kAccess, 5);
   field->let(u"FldCaption", Variant(u"Price per unit"));
-  field->LoadFldDefault();
+  ASSERT_TRUE(field->LoadFldDefault(loadedProject(kAccess, 5)));
   EXPECT_EQ(toString(field->GetV(u"FldTagValues")), u"\"True\",\"True\"\r\n\"False\",\"False\"");
   EXPECT_EQ(toString(field->GetV(u"FldCaption")), u"Price per unit");
 }
@@ -172,23 +155,20 @@ TEST(FieldDefaultsTest, UnreadableInputRefusesWithoutWriting) {
   auto field = makeRef<AGPField>();
   field->setFldName(u"A");
   field->properties().item(u"FldType")->setValue(Variant(u"text"));
-  try {
-    field->LoadFldDefault();
-    FAIL() << "no error";
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.number(), 13);
-  }
+  const Expected<> refused = field->LoadFldDefault({});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failure().number, 13);
   EXPECT_TRUE(field->properties().findValue(u"FldFmtType")->isEmpty());
   EXPECT_TRUE(field->properties().findValue(u"FldVar")->isEmpty());
 
   // A size that does not read matters only to a text box.
   field->let(u"FldType", Variant(std::int16_t{3}));
   field->properties().item(u"FldSize")->setValue(Variant(u"wide"));
-  field->LoadFldDefault();
+  ASSERT_TRUE(field->LoadFldDefault({}));
   EXPECT_EQ(field->FldVar(), u"x_A");
   field->let(u"FldType", Variant(std::int16_t{202}));
   field->let(u"FldVar", Variant(u""));
-  EXPECT_THROW(field->LoadFldDefault(), AutomationError);
+  EXPECT_FALSE(field->LoadFldDefault({}));
   EXPECT_EQ(field->FldVar(), u"");
 }
 

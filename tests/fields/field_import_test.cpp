@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fields/field.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/sql_quoting.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -13,16 +13,10 @@
 namespace vantorel {
 namespace {
 
-class DbmsScope {
- public:
-  explicit DbmsScope(std::u16string name) : saved_(projectContext().currentDbmsName) {
-    projectContext().currentDbmsName = std::move(name);
-  }
-  ~DbmsScope() { projectContext().currentDbmsName = saved_; }
-
- private:
-  std::u16string saved_;
-};
+// What a load of a database of that DBMS hands its new fields.
+NewFieldDefaults loadOf(const std::u16string& dbms) {
+  return {GetDbmsType(dbms), 0, 0};
+}
 
 // type|typename|support|quoteS|quoteE|size|attribute|autoinc|zerolen|req|caption
 std::u16string imported(AGPField& field) {
@@ -60,7 +54,6 @@ TEST(FieldImportTest, FromDaoDefinitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    DbmsScope dbms(u"ACCESS");
     auto field = makeRef<AGPField>();
     field->let(u"FldQuoteS", Variant(u"?"));
     field->let(u"FldQuoteE", Variant(u"?"));
@@ -73,7 +66,7 @@ TEST(FieldImportTest, FromDaoDefinitions) {
     d.AllowZeroLength = c.allowZeroLength;
     d.Caption = c.caption;
     field->let(u"FldUniqueIdx", Variant(true));
-    field->LoadFld_DAO(d);
+    ASSERT_TRUE(field->LoadFld_DAO(d, loadOf(u"ACCESS")));
     EXPECT_EQ(imported(*field), c.expected);
     EXPECT_FALSE(toBool(field->get(u"FldUniqueIdx")));
     // The import ends with the type-driven defaults.
@@ -119,7 +112,6 @@ TEST(FieldImportTest, FromAdoDefinitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + toUtf8(c.dbms));
-    DbmsScope dbms(c.dbms);
     auto field = makeRef<AGPField>();
     field->let(u"FldQuoteS", Variant(u"?"));
     field->let(u"FldQuoteE", Variant(u"?"));
@@ -132,7 +124,7 @@ TEST(FieldImportTest, FromAdoDefinitions) {
     d.DefinedSize = c.size;
     d.Attributes = c.attributes;
     d.IsAutoIncrement = c.isAuto;
-    field->LoadFld_ADO(d);
+    ASSERT_TRUE(field->LoadFld_ADO(d, loadOf(c.dbms)));
     EXPECT_EQ(imported(*field), c.expected);
   }
 }
@@ -143,14 +135,12 @@ TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
   AdoFieldDefinition d;
   d.Name = u"After";
   d.Type = 3;
-  try {
-    field->LoadFld_ADO(d);  // the provider offers no ISAUTOINCREMENT
-    FAIL() << "no error";
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.number(), 3265);
-  }
+  // The provider offers no ISAUTOINCREMENT.
+  const Expected<> refused = field->LoadFld_ADO(d, {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failure().number, 3265);
   d.IsAutoIncrement = Variant(u"perhaps");
-  EXPECT_THROW(field->LoadFld_ADO(d), AutomationError);
+  EXPECT_FALSE(field->LoadFld_ADO(d, {}));
   EXPECT_EQ(field->FldName(), u"Before");
   EXPECT_TRUE(field->properties().findValue(u"FldType")->isEmpty());
   // A caption that is no text would fail the defaults half way; the import refuses up front.
@@ -158,9 +148,9 @@ TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
   DaoFieldDefinition dao;
   dao.Name = u"After";
   dao.Type = 4;
-  EXPECT_THROW(field->LoadFld_DAO(dao), AutomationError);
+  EXPECT_FALSE(field->LoadFld_DAO(dao, {}));
   d.IsAutoIncrement = Variant(false);
-  EXPECT_THROW(field->LoadFld_ADO(d), AutomationError);
+  EXPECT_FALSE(field->LoadFld_ADO(d, {}));
   EXPECT_EQ(field->FldName(), u"Before");
   EXPECT_TRUE(field->properties().findValue(u"FldType")->isEmpty());
 
@@ -177,14 +167,13 @@ TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
   EXPECT_EQ(field->FldName(), u"Before");
   // A caption the import brings replaces the unreadable one.
   dao.Caption = u"Label";
-  field->LoadFld_DAO(dao);
+  ASSERT_TRUE(field->LoadFld_DAO(dao, {}));
   EXPECT_EQ(toString(field->get(u"FldCaption")), u"Label");
 }
 
 // What a script hands over: DAO and ADO field objects read by property name, the provider
 // properties through Properties(name).Value.
 TEST(FieldImportTest, LateBoundFieldObjectsFromScript) {
-  DbmsScope dbms(u"ACCESS");
   auto script = makeRef<vbs::ScriptControl>();
   script->setLanguage(u"VBScript");
   auto field = makeRef<AGPField>();

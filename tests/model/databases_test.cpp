@@ -95,9 +95,14 @@ TEST_F(DatabasesTest, RenamedDatabaseIsStillRemoved) {
 TEST_F(DatabasesTest, SecDefaultIsTheSecurityOfNewTablesWhileTheDatabaseLives) {
   auto db = makeRef<AGPDatabase>();
   db->let(u"SecDefault", Variant(u"X"));
-  EXPECT_EQ(projectContext().currentSecDefault, u"X");
+  ASSERT_TRUE(db->tables().add(u"T"));
+  const Ref<AGPTable> table = db->tables().item(Variant(u"T"));
+  table->call(u"LoadTableDefault", {});
+  EXPECT_EQ(toString(table->get(u"TblSecurity")), u"X");
   db = nullptr;
-  EXPECT_EQ(projectContext().currentSecDefault, u"");
+  // A table its database let go of is set up without one.
+  table->call(u"LoadTableDefault", {});
+  EXPECT_EQ(toString(table->get(u"TblSecurity")), u"");
 }
 
 TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
@@ -143,7 +148,6 @@ TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
   EXPECT_EQ(toUtf8(joined(ext.calls)), "deleteTable:C,deleteTable:D,deleteTable:B,deleteTable:A");
   EXPECT_EQ(test::menuText(), u"");
   EXPECT_EQ(test::phraseText(), u"");
-  EXPECT_EQ(projectContext().currentSecDefault, u"");
 
   rec->clearEvents();
   ASSERT_TRUE(dbs->add(u"Empty"));

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "foundation/project_context.hpp"
 #include "foundation/script_text.hpp"
 #include "model/model_test_support.hpp"
 #include "model/table.hpp"
@@ -33,7 +32,7 @@ TEST_F(TableDefaults, FollowTheKindAndKeepWhatAReportChose) {
       // Another letter case is neither a table nor a report.
       {u"table", u"q", u"BASIC", u"OrderDetails", u"rpt", false, true, false},
   };
-  projectContext().currentSecDefault = u"admin";
+  const NewTableDefaults admin{u"admin"};
   test::addMenu(u"Table", u"OrderDetails");
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.type));
@@ -54,7 +53,7 @@ TEST_F(TableDefaults, FollowTheKindAndKeepWhatAReportChose) {
     bag.setting(kTblReportType) = Variant(u"x");
     bag.setting(kTblCaption) = Variant(u"old");
 
-    table->LoadTableDefault();
+    table->LoadTableDefault(admin);
 
     EXPECT_EQ(toString(bag.setting(kTblCaption)), u"Order Details");
     EXPECT_EQ(toString(bag.setting(kTblVar)), u"OrderDetails");
@@ -80,14 +79,14 @@ TEST_F(TableDefaults, TakeTheNameAndSecurityOfTheMomentOfTheCall) {
   AGProperties& bag = table->properties();
   table->setTblName(u"ORDER_DETAILS");
   bag.setting(kTblType) = Variant(u"VIEW");
-  projectContext().currentSecDefault = u"first";
-  table->LoadTableDefault();
-  projectContext().currentSecDefault = u"second";
+  NewTableDefaults defaults{u"first"};
+  table->LoadTableDefault(defaults);
+  defaults.secDefault = u"second";
   EXPECT_EQ(toString(bag.setting(kTblSecurity)), u"first");
   EXPECT_EQ(toString(bag.setting(kTblCaption)), u"ORDER DETAILS");
 
   table->setTblName(u"select");
-  table->LoadTableDefault();
+  table->LoadTableDefault(defaults);
   EXPECT_EQ(toString(bag.setting(kTblSecurity)), u"second");
   EXPECT_EQ(toString(bag.setting(kTblCaption)), u"select");
   EXPECT_EQ(toString(bag.setting(kTblVar)), toString(GetVarName(Variant(u"select"), Variant(u""))));

@@ -108,9 +108,7 @@ TEST(ProjectCatalogueTest, DateFormatInForceIsTheSettingWhenNumeric) {
   auto bag = makeRef<AGProperties>(projectCatalog());
   for (const auto& [value, format] : cases) {
     bag->setting(kProjDefaultDateFormat) = value;
-    projectContext().currentDateFormat = -1;
-    copyDateFormatSetting(*bag);
-    EXPECT_EQ(projectContext().currentDateFormat, format) << toUtf8(toString(value));
+    EXPECT_EQ(dateFormatSetting(*bag), format) << toUtf8(toString(value));
   }
 }
 

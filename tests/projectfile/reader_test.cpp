@@ -6,6 +6,7 @@
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
+#include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "project/project_catalogue.hpp"
@@ -152,6 +153,33 @@ TEST_F(ReaderTest, ModelElementsAndFixUps) {
 
 // Only a file that names no mail server gets the local one: an empty one, as `vantorel new`
 // writes it, is the file's and survives a load and save.
+// What a script sets up after the read takes the defaults the read leaves: the file's DBMS and
+// date format, the database's security; the repeat-column count is a database load's, none yet.
+TEST_F(ReaderTest, WhatAScriptSetsUpAfterwardsTakesTheFilesDefaults) {
+  const Ref<AGP> p = load(writeFile(
+      "made.vtp",
+      "<Project Version=\"4.0.0.1\" AutoSync=\"0\" defaultDateFormat=\"6\" RepeatColumns=\"4\">"
+      "<Database DBName=\"d\" DBDBMSName=\"ACCESS\" SecDefault=\"staff\"><Table TblName=\"T\">"
+      "<Field FldName=\"F\"/></Table></Database></Project>"));
+  ASSERT_TRUE(p->DB());
+  AGPTables& tables = p->DB()->tables();
+  ASSERT_TRUE(tables.add(u"Added"));
+  const Ref<AGPTable> added = tables.item(Variant(u"Added"));
+  added->call(u"LoadTableDefault", {});
+  EXPECT_EQ(toString(added->get(u"TblSecurity")), u"staff");
+  AGPFields& fields = tables.item(Variant(u"T"))->fields();
+  ASSERT_TRUE(fields.add(u"T", u"When"));
+  const Ref<AGPField> when = fields.item(Variant(u"When"));
+  when->let(u"FldType", Variant(std::int16_t{135}));
+  when->let(u"FldSupport", Variant(true));
+  when->call(u"LoadFldDefault", {});
+  EXPECT_EQ(toString(when->get(u"FldValidate")), u"USDATE");
+  EXPECT_EQ(toString(when->get(u"FldRepeatColumns")), u"0");
+  when->let(u"FldType", Variant(std::int16_t{11}));
+  when->call(u"LoadFldDefault", {});
+  EXPECT_EQ(toString(when->get(u"FldTagValues")), u"\"True\",\"True\"\r\n\"False\",\"False\"");
+}
+
 TEST_F(ReaderTest, AMailServerTheFileLeavesEmptyStaysEmpty) {
   struct Case {
     const char* root;

@@ -358,8 +358,8 @@ TEST_F(SnapshotTest, CustomViewsAreDescribedWithoutRunning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.sql));
     const std::u16string cs = connectionString(c.dbms);
-    projectContext().currentDbmsName = data::Connection::open(cs).value().properties().dbmsName;
     auto snapshot = makeRef<AGPSchema>();
+    snapshot->useDbmsName(data::Connection::open(cs).value().properties().dbmsName);
     EXPECT_EQ(LoadADOCustomView(*snapshot, cs, u"cv", c.sql), c.result);
     const std::string message = utf8(projectContext().lastErrorText);
     if (*c.messageHas) {

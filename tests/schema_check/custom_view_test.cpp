@@ -162,11 +162,11 @@ TEST_F(DefinitionCopies, FieldFromSchemaAndFromAnotherField) {
     AGPField& source = *t.fields().item(Variant(u"qty"));
     if (fromField) {
       test::setColumn(source, plain);
-      CopyFieldFromSchema(source, rec, false);  // the source field now holds the record
+      CopyFieldFromSchema(source, rec, nullptr);  // the source field now holds the record
       source.properties().setting(kFldCaption) = Variant(u"Quantity");
-      CopyFieldDefinition(target, source, false);
+      CopyFieldDefinition(target, source, nullptr);
     } else {
-      CopyFieldFromSchema(target, rec, false);
+      CopyFieldFromSchema(target, rec, nullptr);
     }
     const char* how = fromField ? "from field" : "from record";
     EXPECT_EQ(target.FldType(), 3) << how;
@@ -187,13 +187,14 @@ TEST_F(DefinitionCopies, FieldFromSchemaAndFromAnotherField) {
     set.FldDefault = Variant(u"a");
     set.FldCaption = u"State";
     set.FldReq = true;
+    const NewFieldDefaults fresh = agp_->DB()->newFieldDefaults();
     if (fromField) {
       AGPField& from = *t.fields().item(Variant(u"state"));
-      CopyFieldFromSchema(from, set, false);
+      CopyFieldFromSchema(from, set, nullptr);
       from.properties().setting(kFldCaption) = Variant(u"State");
-      CopyFieldDefinition(target, from, true);
+      CopyFieldDefinition(target, from, &fresh);
     } else {
-      CopyFieldFromSchema(target, set, true);
+      CopyFieldFromSchema(target, set, &fresh);
     }
     EXPECT_EQ(toString(bag.setting(kFldTagValues)), u"\"a\",\"a\"\r\n") << how;
     EXPECT_EQ(toString(bag.setting(kFldDefault)), u"a") << how;
@@ -213,18 +214,19 @@ TEST_F(DefinitionCopies, TableFromSchemaAndFromAnotherTable) {
   rec.TblSQL = u"SELECT id FROM x";
   rec.TblGen = true;
 
-  InitSyncedCustomView(t, rec, false);
+  InitSyncedCustomView(t, rec, nullptr);
   EXPECT_TRUE(toBool(bag.setting(kTblUpdatable)));
   EXPECT_EQ(toString(bag.setting(kTblSQL)), u"SELECT id FROM x");
   EXPECT_EQ(toString(bag.setting(kTblKey)), u"id");  // taken only because there was none
   EXPECT_EQ(toString(bag.setting(kTblType)), u"CUSTOMVIEW");
   rec.TblKey = u"other";
-  InitSyncedCustomView(t, rec, false);
+  InitSyncedCustomView(t, rec, nullptr);
   EXPECT_EQ(toString(bag.setting(kTblKey)), u"id");
 
   AGPTable& copy = addTable({u"copy", u"TABLE", {{u"id"}}});
   copy.properties().setting(kTblKey) = Variant(u"old");
-  CopyTableDefinition(copy, t, true);
+  const NewTableDefaults fresh = agp_->DB()->newTableDefaults();
+  CopyTableDefinition(copy, t, &fresh);
   AGProperties& to = copy.properties();
   EXPECT_EQ(toString(to.setting(kTblType)), u"CUSTOMVIEW");
   EXPECT_EQ(toString(to.setting(kTblKey)), u"id");

@@ -90,7 +90,7 @@ class SchemaModelTest : public RegistryTest {
     tables.add(t.name);
     AGPTable& table = *tables.item(Variant(t.name));
     table.properties().setting(kTblType) = Variant(t.type);
-    table.LoadTableDefault();
+    table.LoadTableDefault(agp_->DB()->newTableDefaults());
     table.properties().setting(kTblLoaded) = Variant(loaded);
     table.properties().setting(kTblKey) = Variant(t.key);
     for (const Column& c : t.columns) {

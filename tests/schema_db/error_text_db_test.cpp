@@ -96,15 +96,17 @@ TEST_F(ErrorTextDb, SnapshotMembersSayTheirOutcome) {
     SCOPED_TRACE(dbmsName(server));
     const std::u16string cs = freshShop(server);
     const Ref<AGP> p = loadProject(cs);
-    projectContext().currentDbmsName = toString(p->DB()->properties().setting(kDBDBMSName));
+    const std::u16string dbmsName = toString(p->DB()->properties().setting(kDBDBMSName));
 
     const Ref<AGPSchema> bad = makeRef<AGPSchema>();
+    bad->useDbmsName(dbmsName);
     projectContext().lastErrorText = u"earlier";
     EXPECT_EQ(LoadADOCustomView(*bad, cs, u"cv", std::u16string(kBadQuery)), 1);
     EXPECT_EQ(err(), u"Vantorel: " + bad->Tbl(1).TblReadError);
     EXPECT_NE(bad->Tbl(1).TblReadError, u"");
 
     const Ref<AGPSchema> good = makeRef<AGPSchema>();
+    good->useDbmsName(dbmsName);
     projectContext().lastErrorText = u"earlier";
     EXPECT_EQ(LoadADOCustomView(*good, cs, u"cv", u"SELECT id FROM notes"), 0);
     EXPECT_EQ(toUtf8(err()), "");

@@ -59,7 +59,7 @@ class SyncFixture : public RegistryTest {
     db().tables().add(name);
     AGPTable& t = table(name);
     t.properties().setting(kTblType) = Variant(type);
-    t.LoadTableDefault();
+    t.LoadTableDefault(db().newTableDefaults());
     t.setTblGen(true);
     t.properties().setting(kTblLoaded) = Variant(true);
     t.properties().setting(kTblCaption) = Variant(u"Caption of " + name);
