@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/ado_database_loader.hpp"
-#include "database/load_entries.hpp"
+#include "database/odbc_database_loader.hpp"
+#include "database/project_database_load.hpp"
 #include "foundation/project_context.hpp"
 #include "memory_use.hpp"
 #include "model/database.hpp"
@@ -213,7 +213,7 @@ Ref<AGPDatabase> loadWhole(benchmark::State& state, const std::u16string& connec
   projectContext().lastErrorText.clear();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  if (reportLoad(load, loadAdoDatabase(load, *db,
+  if (reportLoad(load, loadOdbcDatabase(load, *db,
                                        {u"DB", u"", u"", u"", connectionString, u"", u""})) != 0 ||
       !projectContext().lastErrorText.empty()) {
     static std::string error;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/ado_database_loader.hpp"
-#include "database/load_entries.hpp"
+#include "database/odbc_database_loader.hpp"
+#include "database/project_database_load.hpp"
 #include "engine/engine_setup.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"

@@ -138,7 +138,7 @@ Expected<> BulkCatalogue::probeRepresentatives(data::Connection& cnn,
 Expected<TableDescription> BulkCatalogue::describe(data::Connection& cnn, const data::TableRow& row,
                                                    std::int16_t kind, const SqlQuote& quote) {
   BulkTable* table = tableOf(row, kind);
-  if (!table || !fullyDescribed(*table)) return describeAdoTable(cnn, row, kind, quote);
+  if (!table || !fullyDescribed(*table)) return describeOdbcTable(cnn, row, kind, quote);
   TableDescription d = build(row, *table, kind);
   // Read once: a second request reads the table again, and the memory goes back now.
   table->onItsOwn = true;

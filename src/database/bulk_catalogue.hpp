@@ -1,7 +1,7 @@
 #pragma once
 // The descriptions of a whole database's base tables read in bulk: a few catalogue queries for
 // all tables of the loaded schemas instead of several for each table, on PostgreSQL and MariaDB
-// (or MySQL). Each table's description comes out exactly as describeAdoTable gives it: the
+// (or MySQL). Each table's description comes out exactly as describeOdbcTable gives it: the
 // columns' ODBC descriptions are those of a probe of a table holding a column of the same
 // catalogue facts, and so is whether the driver's column catalogue calls it required; what
 // the bulk passes cannot render exactly (an index over an expression, a table the user may not
@@ -28,7 +28,7 @@ class BulkCatalogue {
                                       const std::vector<CatalogueEntry>& entries, std::int16_t kind,
                                       bool inBulk);
 
-  // The row's description, as describeAdoTable gives it: made from the bulk reading when it
+  // The row's description, as describeOdbcTable gives it: made from the bulk reading when it
   // holds the table (once; the reading of it is let go), else read on its own.
   Expected<TableDescription> describe(data::Connection& cnn, const data::TableRow& row,
                                       std::int16_t kind, const SqlQuote& quote);

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "database/access_custom_view.hpp"
+#include "database/access_table_loader.hpp"
 #include "database/custom_sql_analyzer.hpp"
 #include "database/custom_view_qualifiers.hpp"
-#include "database/dao_table_loader.hpp"
 #include "database/pg_metadata.hpp"
 #include "database/table_description.hpp"
 #include "fields/field_settings.hpp"

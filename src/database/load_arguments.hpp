@@ -29,7 +29,7 @@ struct DatabaseLoadArguments {
 };
 
 // The arguments of AGPDatabase.LoadADODB, under their automation names.
-struct AdoLoadArguments {
+struct OdbcLoadArguments {
   std::u16string DBType;  // "ODBC" or a connection-string kind
   std::u16string DBName;  // the data source name
   std::u16string uid;
@@ -40,7 +40,7 @@ struct AdoLoadArguments {
 };
 
 // The arguments of AGPDatabase.LoadDAODB, under their automation names.
-struct DaoLoadArguments {
+struct AccessLoadArguments {
   std::u16string DBPath;     // the file as the generated site names it; stored only
   std::u16string DBPhyPath;  // the file read
   bool DBUseServerMapPath = false;

@@ -213,7 +213,7 @@ Expected<std::vector<data::FieldDescription>> probeTableColumns(data::Connection
   return columns;
 }
 
-Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::TableRow& row,
+Expected<TableDescription> describeOdbcTable(data::Connection& cnn, const data::TableRow& row,
                                             std::int16_t kind, const SqlQuote& quote) {
   TableDescription table;
   table.schema = row.schema;
@@ -287,7 +287,7 @@ std::optional<Expected<TableDescription>> describeUnlistedTable(data::Connection
     }
     return Expected<TableDescription>(std::move(ran).failure());
   }
-  return describeAdoTable(cnn, row, dbmsKind, quote);
+  return describeOdbcTable(cnn, row, dbmsKind, quote);
 }
 
 Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::u16string& name,
@@ -320,8 +320,8 @@ std::u16string duplicateColumnText(const std::u16string& name) {
          u"names to ensure correct generation!";
 }
 
-AdoFieldDefinition adoFieldDefinition(const data::FieldDescription& column) {
-  AdoFieldDefinition d;
+OdbcFieldDefinition adoFieldDefinition(const data::FieldDescription& column) {
+  OdbcFieldDefinition d;
   d.Name = column.name;
   d.Type = static_cast<std::int16_t>(column.type);
   // ADO's Precision is a byte; 255 stands for "not a number".

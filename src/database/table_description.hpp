@@ -80,7 +80,7 @@ Expected<std::vector<data::FieldDescription>> probeTableColumns(data::Connection
 // the provider's (the loaders record it as the table's and go on); any later step that fails is
 // skipped. A lost connection is the failure too (data::isConnectionLost tells it), which ends a
 // load. The quote characters name the table where a driver wants it quoted.
-Expected<TableDescription> describeAdoTable(data::Connection& cnn, const data::TableRow& row,
+Expected<TableDescription> describeOdbcTable(data::Connection& cnn, const data::TableRow& row,
                                             std::int16_t dbmsKind, const SqlQuote& quote);
 
 // A table or view the catalogue did not list, asked for by name: MariaDB leaves out what the
@@ -100,6 +100,6 @@ Expected<TableDescription> describeCustomView(data::Connection& cnn, const std::
 std::u16string duplicateColumnText(const std::u16string& name);
 
 // The column in the shape of the ADO Field both the model and the snapshot import.
-AdoFieldDefinition adoFieldDefinition(const data::FieldDescription& column);
+OdbcFieldDefinition adoFieldDefinition(const data::FieldDescription& column);
 
 }  // namespace vantorel

@@ -108,7 +108,7 @@ Expected<> Load_ADO(const DatabaseLoad& load, AGPTable& table, data::Connection&
 
   const std::int16_t kind = load.dbmsKind;
   const Expected<TableDescription> d = catalogue ? catalogue->describe(cnn, rs, kind, load.quote)
-                                                 : describeAdoTable(cnn, rs, kind, load.quote);
+                                                 : describeOdbcTable(cnn, rs, kind, load.quote);
   if (!d && data::isConnectionLost(d.failure())) return d.failure();
   ModelTableSink sink(table, load.fieldDefaults());
   if (!d) {

@@ -76,8 +76,8 @@ class AGPField final : public Object {
   // Imports a column definition, then applies LoadFldDefault. A definition the import cannot
   // take (an ADO field without ISAUTOINCREMENT), or a setting it reads that does not convert,
   // is the failure, before anything is written.
-  Expected<> LoadFld_DAO(const DaoFieldDefinition& definition, const NewFieldDefaults& defaults);
-  Expected<> LoadFld_ADO(const AdoFieldDefinition& definition, const NewFieldDefaults& defaults);
+  Expected<> LoadFld_DAO(const AccessFieldDefinition& definition, const NewFieldDefaults& defaults);
+  Expected<> LoadFld_ADO(const OdbcFieldDefinition& definition, const NewFieldDefaults& defaults);
   // The generation settings that suit the field's type (and its name, size and flags); a
   // setting it reads that does not convert is the failure, before anything is written.
   Expected<> LoadFldDefault(const NewFieldDefaults& defaults);

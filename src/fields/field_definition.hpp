@@ -22,7 +22,7 @@ inline constexpr std::int32_t kAdoFldUnknownUpdatable = 8;
 inline constexpr std::int32_t kAdoFldFixed = 16;
 inline constexpr std::int32_t kAdoFldIsNullable = 32;
 
-struct DaoFieldDefinition {
+struct AccessFieldDefinition {
   std::u16string Name;
   std::int16_t Type = 0;        // dbBoolean 1 ... dbTimeStamp 23
   std::int32_t Size = 0;        // bytes, or characters for text
@@ -33,7 +33,7 @@ struct DaoFieldDefinition {
   std::optional<std::u16string> Caption;
 };
 
-struct AdoFieldDefinition {
+struct OdbcFieldDefinition {
   std::u16string Name;
   std::int16_t Type = 0;  // DataTypeEnum, plus 141 (XML) and 146 (date-time with offset)
   std::uint8_t Precision = 0;

@@ -18,7 +18,7 @@ constexpr std::int32_t kAdoItemNotFound = 3265;
 
 void AGPField::SetFldTypeDAO(std::int16_t daoType) {
   AGProperties& bag = properties();
-  const DaoTypeRule rule = daoTypeRule(daoType);
+  const AccessTypeRule rule = daoTypeRule(daoType);
   bag.setting(kFldType) = Variant(rule.adoType);
   bag.setting(kFldSupport) = Variant(rule.supported);
   if (rule.quote) {
@@ -34,7 +34,7 @@ void AGPField::SetFldTypeADO(std::int16_t type, std::uint8_t precision, std::int
     bag.setting(kFldTypeName) = Variant(
         toString(AdoTypeName(Variant(type), Variant(static_cast<std::int16_t>(precision)))));
   }
-  const AdoTypeRule rule = adoTypeRule(type);
+  const OdbcTypeRule rule = adoTypeRule(type);
   bag.setting(kFldSupport) = Variant(rule.supported);
   if (rule.quote) {
     const bool accessDate = *rule.quote == LiteralQuote::Date && dbmsKind == kDbmsAccess;
@@ -44,7 +44,7 @@ void AGPField::SetFldTypeADO(std::int16_t type, std::uint8_t precision, std::int
   }
 }
 
-Expected<> AGPField::LoadFld_DAO(const DaoFieldDefinition& d, const NewFieldDefaults& defaults) {
+Expected<> AGPField::LoadFld_DAO(const AccessFieldDefinition& d, const NewFieldDefaults& defaults) {
   AGProperties& bag = properties();
   const bool newCaption = d.Caption && !d.Caption->empty();
   // A caption the import keeps is read by the defaults; one that does not read as text refuses
@@ -68,7 +68,7 @@ Expected<> AGPField::LoadFld_DAO(const DaoFieldDefinition& d, const NewFieldDefa
   return LoadFldDefault(defaults);
 }
 
-Expected<> AGPField::LoadFld_ADO(const AdoFieldDefinition& d, const NewFieldDefaults& defaults) {
+Expected<> AGPField::LoadFld_ADO(const OdbcFieldDefinition& d, const NewFieldDefaults& defaults) {
   // Everything that can fail is read before the first write, so a refused definition leaves
   // the field as it was.
   if (!d.IsAutoIncrement) {

@@ -6,12 +6,12 @@ namespace vantorel {
 
 namespace {
 
-struct DaoMapping {
+struct AccessMapping {
   std::int16_t daoType;
-  DaoTypeRule rule;
+  AccessTypeRule rule;
 };
 
-constexpr DaoMapping kDaoTypes[] = {
+constexpr AccessMapping kDaoTypes[] = {
     {1, {adoType::kBoolean, true, u""}},        {2, {adoType::kUnsignedTinyInt, true, u""}},
     {3, {adoType::kSmallInt, true, u""}},       {4, {adoType::kInteger, true, u""}},
     {5, {adoType::kCurrency, true, u""}},       {6, {adoType::kSingle, true, u""}},
@@ -26,7 +26,7 @@ constexpr DaoMapping kDaoTypes[] = {
 
 }  // namespace
 
-AdoTypeRule adoTypeRule(std::int16_t type) {
+OdbcTypeRule adoTypeRule(std::int16_t type) {
   using namespace adoType;
   if (isOneOf(type, {kBigInt, kBoolean, kCurrency, kDecimal, kDouble, kInteger, kNumeric, kSingle,
                      kSmallInt, kTinyInt, kUnsignedBigInt, kUnsignedInt, kUnsignedSmallInt,
@@ -41,14 +41,14 @@ AdoTypeRule adoTypeRule(std::int16_t type) {
   return {false, std::nullopt};
 }
 
-DaoTypeRule daoTypeRule(std::int16_t daoType) {
-  for (const DaoMapping& m : kDaoTypes) {
+AccessTypeRule daoTypeRule(std::int16_t daoType) {
+  for (const AccessMapping& m : kDaoTypes) {
     if (m.daoType == daoType) return m.rule;
   }
   return {};
 }
 
-std::int32_t daoFieldAttributes(const DaoFieldDefinition& d) {
+std::int32_t daoFieldAttributes(const AccessFieldDefinition& d) {
   std::int32_t bits = 0;
   if ((d.Attributes & kDaoFixedField) == kDaoFixedField) bits = kAdoFldFixed;
   if ((d.Attributes & kDaoAutoIncrField) != kDaoAutoIncrField) bits += kAdoFldUpdatable;

@@ -12,7 +12,7 @@ namespace vantorel {
 
 enum class LiteralQuote { None, Text, Date };
 
-struct AdoTypeRule {
+struct OdbcTypeRule {
   bool supported = false;
   // Nothing for a type the pages cannot handle: its quotes are left as they are.
   std::optional<LiteralQuote> quote;
@@ -20,18 +20,18 @@ struct AdoTypeRule {
 
 // The rule of an ADO type code. Date literals are Text-quoted over ADO except on Access, where
 // the caller asks for its "#".
-AdoTypeRule adoTypeRule(std::int16_t adoType);
+OdbcTypeRule adoTypeRule(std::int16_t adoType);
 
-struct DaoTypeRule {
+struct AccessTypeRule {
   std::int16_t adoType = -1;  // -1: a DAO type without an ADO counterpart
   bool supported = false;
   const char16_t* quote = nullptr;  // nullptr: quotes unchanged
 };
 
-DaoTypeRule daoTypeRule(std::int16_t daoType);
+AccessTypeRule daoTypeRule(std::int16_t daoType);
 
 // The ADO attribute bits of a DAO column: fixed length, updatable unless auto-numbered,
 // nullable unless required.
-std::int32_t daoFieldAttributes(const DaoFieldDefinition& d);
+std::int32_t daoFieldAttributes(const AccessFieldDefinition& d);
 
 }  // namespace vantorel

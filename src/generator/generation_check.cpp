@@ -188,10 +188,8 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   // hide the validation message, which says what to set.
   const Expected<> placed = CheckOutputFolders(proj, *run.templateControls);
   if (!placed && !run.failure) run.failure = placed.failure();
-  std::int16_t count = 0;
   run.tableConditions.emplace();
-  if (placed) GenerateAll(run, true, count);
-  const std::int16_t result = count;
+  const std::int16_t result = placed ? GenerateAll(run, PageWalk::CheckOnly) : std::int16_t{0};
   UpdateControlItems(run);
   run.tableConditions.reset();
   if (run.siteOutputs) dropSwitchedOff(proj, *run.siteOutputs);

@@ -491,9 +491,8 @@ class Driver {
     // Nothing is made for a run that did not pass validation.
     if (!run_.failure) CreateOutputFolders(run_);
     SharedMenus().Sort();
-    std::int16_t count = 0;
     run_.deferOutputs = true;
-    GenerateAll(run_, false, count);
+    static_cast<void>(GenerateAll(run_, PageWalk::Generate));
     run_.commitOutputs();
     Status().CloseStatus();
   }

@@ -191,7 +191,8 @@ std::int16_t GenerateFieldFiles(GenerationRun& run, AGPField& field, bool checkO
   return checkOnly ? count : std::int16_t{0};
 }
 
-void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
+std::int16_t GenerateAll(GenerationRun& run, PageWalk walk) {
+  const bool checkOnly = walk == PageWalk::CheckOnly;
   AGP& proj = run.proj();
   // The apply-to-all answer and the end flags last one walk only.
   run.overwriteAllAnswer.clear();
@@ -216,12 +217,11 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
   run.currentTable = nullptr;
   run.currentField = nullptr;
 
-  const auto endRun = [&]() { count = 0; };
   std::int16_t walked = 0;
   std::u16string databaseCopy;
   addStep(run, walked, CopyDatabase(run, checkOnly, &databaseCopy));
   if (!databaseCopy.empty()) run.noteProjectOutput(databaseCopy, u"@db");
-  if (run.failure && !checkOnly) return endRun();
+  if (run.failure && !checkOnly) return 0;
 
   // The check's count stops at the first table whose pages exist; a check that notes the
   // outputs walks on without counting.
@@ -239,7 +239,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
         if (!checkOnly || !run.siteOutputs) break;
         counting = false;
       }
-      if (run.failure && !checkOnly) return endRun();
+      if (run.failure && !checkOnly) return 0;
     }
     if (!table->tblGen()) continue;
     AGPFields& fields = table->fields();
@@ -255,7 +255,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
       if (counting) addCount(walked, found);
       if (run.failure && !checkOnly) {
         prefixFailure(run, table->tblName() + u" Field " + field->FldName());
-        return endRun();
+        return 0;
       }
     }
   }
@@ -266,7 +266,7 @@ void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count) {
     addCount(walked, GenerateOtherFiles(run, checkOnly, u"other,simple"));
   }
   if (!run.failure || checkOnly) addStep(run, walked, CopyTemplateFiles(run, checkOnly));
-  count = (!run.failure || checkOnly) ? walked : std::int16_t{0};
+  return (!run.failure || checkOnly) ? walked : std::int16_t{0};
 }
 
 }  // namespace vantorel

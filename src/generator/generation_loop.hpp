@@ -18,7 +18,10 @@ class AGPTable;
 // page error ends the walk at the end of its table or field with count 0 and the message as
 // the run's failure; the check pass never stops on one. A failure the run went on after ends
 // the generation pass after the database copy. A count beyond 16 bits raises overflow (6).
-void GenerateAll(GenerationRun& run, bool checkOnly, std::int16_t& count);
+// The generation makes the pages and returns 0; the check registers the outputs and returns how
+// many of them exist.
+enum class PageWalk { Generate, CheckOnly };
+std::int16_t GenerateAll(GenerationRun& run, PageWalk walk);
 
 // The table variable, the chart variables and the field parameters of one table share a name
 // space (without regard to case): later duplicates get "_1", "_2", ... appended.

@@ -6,7 +6,7 @@
 #include "agp/entry_steps.hpp"
 #include "agp/extension_hooks.hpp"
 #include "agp/menu_sync.hpp"
-#include "database/ado_database_loader.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/synced_settings.hpp"
@@ -85,7 +85,7 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
   DatabaseLoad load;
   takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
-  Expected<> loaded = loadAdoCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
+  Expected<> loaded = loadOdbcCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
   result.notices = std::move(load.notices);
   if (!loaded) {
     Failure& failure = loaded.failure();

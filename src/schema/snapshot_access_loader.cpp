@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "database/access_custom_view.hpp"
-#include "database/dao_database_loader.hpp"
-#include "database/dao_view_key.hpp"
+#include "database/access_database_loader.hpp"
+#include "database/access_view_key.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
@@ -33,7 +33,7 @@ bool recordFields(AGSchemaTable& tbl, const std::vector<access::AccessColumn>& c
   for (const access::AccessColumn* column : kept) {
     AGSchemaField& fld = tbl.TblFields.fld[static_cast<std::size_t>(++j)];
     fld.FldSeq = j;
-    readDaoColumn(fld, *column);
+    readAccessColumn(fld, *column);
     fld.sourceTable = column->sourceTable;
     fld.sourceField = column->sourceField;
   }

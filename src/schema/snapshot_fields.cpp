@@ -1,6 +1,6 @@
 #include "schema/snapshot_fields.hpp"
 
-#include "database/dao_table_loader.hpp"
+#include "database/access_table_loader.hpp"
 #include "database/mysql_fields.hpp"
 #include "database/postgresql_fields.hpp"
 #include "fields/field_types.hpp"
@@ -45,20 +45,20 @@ void SetupADOFldType(AGSchemaField& fld, std::int16_t type, std::uint8_t precisi
     fld.FldTypeName =
         toString(AdoTypeName(Variant(type), Variant(static_cast<std::int16_t>(precision))));
   }
-  const AdoTypeRule rule = adoTypeRule(type);
+  const OdbcTypeRule rule = adoTypeRule(type);
   if (!rule.supported) return;
   fld.FldSupport = true;
   setQuotes(fld, *rule.quote == LiteralQuote::None ? u"" : u"'");
 }
 
 void SetupDAOFldType(AGSchemaField& fld, std::int16_t type) {
-  const DaoTypeRule rule = daoTypeRule(type);
+  const AccessTypeRule rule = daoTypeRule(type);
   fld.FldType = rule.adoType;
   fld.FldSupport = rule.supported;
   if (rule.quote) setQuotes(fld, rule.quote);
 }
 
-std::int32_t GetDAOFldAttributes(const DaoFieldDefinition& f) {
+std::int32_t GetDAOFldAttributes(const AccessFieldDefinition& f) {
   return daoFieldAttributes(f);
 }
 
@@ -69,9 +69,9 @@ bool InArray(const std::vector<std::u16string>& arr, std::u16string_view value) 
   return false;
 }
 
-void readAdoColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t kind,
+void readOdbcColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t kind,
                    bool withExtras) {
-  const AdoFieldDefinition d = adoFieldDefinition(c.column);
+  const OdbcFieldDefinition d = adoFieldDefinition(c.column);
   fld.FldName = d.Name;
   SetupADOFldType(fld, d.Type, d.Precision);
   fld.FldSize = d.DefinedSize;
@@ -99,8 +99,8 @@ void readAdoColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t 
   }
 }
 
-void readDaoColumn(AGSchemaField& fld, const data::access::AccessColumn& column) {
-  const DaoFieldDefinition f = daoFieldDefinition(column);
+void readAccessColumn(AGSchemaField& fld, const data::access::AccessColumn& column) {
+  const AccessFieldDefinition f = daoFieldDefinition(column);
   fld.FldDefault = Variant(column.defaultValue);
   fld.FldZeroLen = f.AllowZeroLength;
   fld.FldReq = f.Required;

@@ -18,7 +18,7 @@ namespace vantorel {
 
 void SetupADOFldType(AGSchemaField& fld, std::int16_t type, std::uint8_t precision);
 void SetupDAOFldType(AGSchemaField& fld, std::int16_t type);
-std::int32_t GetDAOFldAttributes(const DaoFieldDefinition& f);
+std::int32_t GetDAOFldAttributes(const AccessFieldDefinition& f);
 
 // True when an element from index 1 on equals the value; element 0 is never compared.
 bool InArray(const std::vector<std::u16string>& arr, std::u16string_view value);
@@ -26,11 +26,11 @@ bool InArray(const std::vector<std::u16string>& arr, std::u16string_view value);
 // Record fld from a described column: the ADO import, then what the database's kind adds
 // (withExtras: MySQL's SHOW FIELDS, SQL Server's row GUIDs and PostgreSQL's defaults, which a
 // custom view's query does not have), then PostgreSQL's long text types and updatable bit.
-void readAdoColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t dbmsKind,
+void readOdbcColumn(AGSchemaField& fld, const ColumnDescription& c, std::int16_t dbmsKind,
                    bool withExtras);
 
 // Record fld from an Access column.
-void readDaoColumn(AGSchemaField& fld, const data::access::AccessColumn& column);
+void readAccessColumn(AGSchemaField& fld, const data::access::AccessColumn& column);
 
 // Gives the fields 1..TblFldCnt of the record PostgreSQL's type names, by exact name.
 void LoadFieldTypeNames(AGSchemaTable& tbl, const std::vector<PgMetadataField>& columns);

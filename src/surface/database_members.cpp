@@ -24,7 +24,7 @@ std::int16_t loadADODB(AGPDatabase& db, Variant& DBType, Variant& DBName, Varian
 std::int16_t loadDAODB(AGPDatabase& db, Variant& DBPath, Variant& DBPhyPath,
                        Variant& DBUseServerMapPath, Variant& uid, Variant& pwd,
                        Variant& sTableName) {
-  return loadDaoDatabase(
+  return LoadDAODB(
       db, {toString(DBPath), toString(DBPhyPath), loadFlagArgument(DBUseServerMapPath),
            toString(uid), toString(pwd), toString(sTableName)});
 }

@@ -41,7 +41,7 @@ Variant providerProperty(Object& field, std::u16string_view name) {
 // property name.
 void loadFldDao(AGPField& field, const Ref<Object>& daoField) {
   Object& f = requireObject(daoField);
-  DaoFieldDefinition d;
+  AccessFieldDefinition d;
   d.Name = toString(f.get(u"Name"));
   d.Type = toInteger(f.get(u"Type"));
   d.Size = toLong(f.get(u"Size"));
@@ -59,7 +59,7 @@ void loadFldDao(AGPField& field, const Ref<Object>& daoField) {
 
 void loadFldAdo(AGPField& field, const Ref<Object>& adoField) {
   Object& f = requireObject(adoField);
-  AdoFieldDefinition d;
+  OdbcFieldDefinition d;
   d.Name = toString(f.get(u"Name"));
   d.Type = toInteger(f.get(u"Type"));
   d.Precision = toByte(f.get(u"Precision"));

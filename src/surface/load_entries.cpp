@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "database/ado_database_loader.hpp"
-#include "database/dao_database_loader.hpp"
-#include "database/load_entries.hpp"
+#include "database/access_database_loader.hpp"
+#include "database/odbc_database_loader.hpp"
+#include "database/project_database_load.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/custom_views.hpp"
@@ -77,13 +77,13 @@ void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u
   }));
 }
 
-std::int16_t LoadADODB(AGPDatabase& db, const AdoLoadArguments& arguments,
+std::int16_t LoadADODB(AGPDatabase& db, const OdbcLoadArguments& arguments,
                        const SchemaChooser& chooseSchema) {
   return runDatabaseLoad(
-      db, [&](DatabaseLoad& load) { return loadAdoDatabase(load, db, arguments, chooseSchema); });
+      db, [&](DatabaseLoad& load) { return loadOdbcDatabase(load, db, arguments, chooseSchema); });
 }
 
-std::int16_t loadDaoDatabase(AGPDatabase& database, const DaoLoadArguments& arguments) {
+std::int16_t LoadDAODB(AGPDatabase& database, const AccessLoadArguments& arguments) {
   return runDatabaseLoad(
       database, [&](DatabaseLoad& load) { return loadAccessDatabase(load, database, arguments); });
 }
@@ -91,7 +91,7 @@ std::int16_t loadDaoDatabase(AGPDatabase& database, const DaoLoadArguments& argu
 std::int16_t LoadADOCustomView(AGPDatabase& db, const std::u16string& sConnStr,
                                const std::u16string& sTableName, const std::u16string& sSQL) {
   return runDatabaseLoad(db, [&](DatabaseLoad& load) {
-    return loadAdoCustomView(load, db, sConnStr, sTableName, sSQL);
+    return loadOdbcCustomView(load, db, sConnStr, sTableName, sSQL);
   });
 }
 

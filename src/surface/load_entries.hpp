@@ -35,9 +35,9 @@ void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u
 // The database object's own loaders. Each starts with LastErrorText empty and quotes as the
 // database's last whole load did; the result is 0, or the failure's number (1, or 3 where
 // LoadADODB met a provider error) with its reason, when it has one, in LastErrorText.
-std::int16_t LoadADODB(AGPDatabase& db, const AdoLoadArguments& arguments,
+std::int16_t LoadADODB(AGPDatabase& db, const OdbcLoadArguments& arguments,
                        const SchemaChooser& chooseSchema = &askForOracleSchema);
-std::int16_t loadDaoDatabase(AGPDatabase& database, const DaoLoadArguments& arguments);
+std::int16_t LoadDAODB(AGPDatabase& database, const AccessLoadArguments& arguments);
 std::int16_t LoadADOCustomView(AGPDatabase& db, const std::u16string& sConnStr,
                                const std::u16string& sTableName, const std::u16string& sSQL);
 

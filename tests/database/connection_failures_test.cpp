@@ -100,7 +100,7 @@ TEST_F(ConnectionFailures, ASessionTheServerEndedIsLostForEveryLaterCall) {
         {"indexes", [&] { return failureOf(data::listIndexes(connection, {}, u"orders")); }},
         // The loaders' probe and their skipped steps pass it on instead of taking it for a
         // table that cannot be read or a fact that is missing.
-        {"description", [&] { return failureOf(describeAdoTable(connection, orders, kind, {})); }},
+        {"description", [&] { return failureOf(describeOdbcTable(connection, orders, kind, {})); }},
         {"skipped step",
          [&] {
            return failureOf(
@@ -162,7 +162,7 @@ TEST_F(ConnectionFailures, NamesOutsideAsciiAreReadOnEveryDriver) {
     EXPECT_EQ(result.columns, (std::vector<std::u16string>{u"id", u"Größe"}));
     EXPECT_EQ(toString(result.value(0, u"Größe")), u"groß");
     const data::TableRow row{u"", u"", u"Künstler", u"TABLE", u""};
-    const Expected<TableDescription> d = describeAdoTable(connection, row, kind, {});
+    const Expected<TableDescription> d = describeOdbcTable(connection, row, kind, {});
     ASSERT_TRUE(d) << toUtf8(d.failure().text);
     ASSERT_EQ(d->columns.size(), 2U);
     EXPECT_EQ(d->columns[1].column.name, u"Größe");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "database_dao/damaged_access_file.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "database/dao_database_loader.hpp"
+#include "database/access_database_loader.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/value_format.hpp"
@@ -86,7 +86,7 @@ TEST(DaoLoaderRealDb, EveryFileLoadsItsTablesSelectQueriesColumnsAndKeys) {
     const std::u16string phyPath = fromUtf8(path.string());
     testing::internal::CaptureStderr();
     auto db = makeRef<AGPDatabase>();
-    const std::int16_t result = loadDaoDatabase(*db, {path.filename().u16string(), phyPath});
+    const std::int16_t result = LoadDAODB(*db, {path.filename().u16string(), phyPath});
     ASSERT_EQ(result, 0) << toUtf8(projectContext().lastErrorText);
     // Every .accdb is "12.0", so that a custom view's connection names the newer provider.
     const std::u16string version = path.extension() == ".accdb"              ? u"12.0"

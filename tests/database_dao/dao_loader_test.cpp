@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "database/dao_database_loader.hpp"
-#include "database/dao_table_loader.hpp"
-#include "database/dao_view_key.hpp"
+#include "database/access_database_loader.hpp"
+#include "database/access_table_loader.hpp"
+#include "database/access_view_key.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -84,7 +84,7 @@ TEST(DaoLoader, TablesGetFieldsKeysAndIndexMarks) {
 
 TEST(DaoLoader, AWholeFileLoadsTablesAndOnlyPlainSelectQueriesAsViews) {
   auto db = makeRef<AGPDatabase>();
-  ASSERT_EQ(loadDaoDatabase(*db, {u"db.mdb", filePath("queryTestV2000.mdb")}), 0)
+  ASSERT_EQ(LoadDAODB(*db, {u"db.mdb", filePath("queryTestV2000.mdb")}), 0)
       << toUtf8(projectContext().lastErrorText);
   EXPECT_EQ(toString(db->properties().setting(kDBType)), u"ACCESS");
   EXPECT_EQ(toString(db->properties().setting(kDBDBMSVer)), u"4.0");
@@ -116,13 +116,13 @@ TEST(DaoLoader, ADynamicLoadRegistersThenASingleLoadReads) {
   ASSERT_TRUE(table);
   EXPECT_EQ(table->fields().count(), 0);
   EXPECT_FALSE(table->tblGen());
-  ASSERT_EQ(loadDaoDatabase(*db, {path, path, false, u"", u"", u"Table1"}), 0);
+  ASSERT_EQ(LoadDAODB(*db, {path, path, false, u"", u"", u"Table1"}), 0);
   EXPECT_GT(table->fields().count(), 0);
   EXPECT_TRUE(toBool(table->properties().setting(kTblLoaded)));
   Ref<AGPTable> view = db->tables().item(Variant(std::u16string(u"SelectQuery")));
   ASSERT_TRUE(view);
   EXPECT_EQ(view->fields().count(), 0);
-  ASSERT_EQ(loadDaoDatabase(*db, {path, path, false, u"", u"", u"SelectQuery"}), 0);
+  ASSERT_EQ(LoadDAODB(*db, {path, path, false, u"", u"", u"SelectQuery"}), 0);
   EXPECT_EQ(view->fields().count(), 6);
   EXPECT_EQ(tableSetting(*view, kTblSQL).rfind(u"SELECT DISTINCT", 0), 0u);
 }
@@ -138,7 +138,7 @@ TEST(DaoLoader, FailuresReturnOneWithTheirText) {
   for (const Case& c : cases) {
     projectContext().lastErrorText.clear();
     auto db = makeRef<AGPDatabase>();
-    EXPECT_EQ(loadDaoDatabase(*db, {c.phyPath, c.phyPath}), 1);
+    EXPECT_EQ(LoadDAODB(*db, {c.phyPath, c.phyPath}), 1);
     EXPECT_EQ(projectContext().lastErrorText.rfind(c.textStart, 0), 0u)
         << toUtf8(projectContext().lastErrorText);
     EXPECT_EQ(db->tables().count(), 0);
@@ -222,7 +222,7 @@ TEST(DaoLoader, ComplexColumnsAndTheExtendedDateLoadAsUnsupportedFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + toUtf8(c.field));
     auto db = makeRef<AGPDatabase>();
-    ASSERT_EQ(loadDaoDatabase(*db, {u"x", filePath(c.file)}), 0);
+    ASSERT_EQ(LoadDAODB(*db, {u"x", filePath(c.file)}), 0);
     Ref<AGPTable> table = db->tables().item(Variant(std::u16string(u"Table1")));
     ASSERT_TRUE(table);
     Ref<AGPField> field = table->fields().item(Variant(std::u16string(c.field)));

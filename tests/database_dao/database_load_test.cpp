@@ -101,7 +101,7 @@ TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
       },
       [&] { LoadTable(*project, u"Table1"); },
       [&] {
-        EXPECT_EQ(loadDaoDatabase(*makeRef<AGPDatabase>(), {path, path}), 0);
+        EXPECT_EQ(LoadDAODB(*makeRef<AGPDatabase>(), {path, path}), 0);
       },
   };
   auto recording = std::make_shared<ui::RecordingBackend>();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "database_entries/shop_schema.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"

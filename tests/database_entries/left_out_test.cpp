@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"

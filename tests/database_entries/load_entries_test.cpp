@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "database_entries/shop_schema.hpp"
 #include "extensions/extensions.hpp"
 #include "extensions/setting_access.hpp"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/ado_database_loader.hpp"
 #include "database/database_load.hpp"
-#include "database/load_entries.hpp"
+#include "database/odbc_database_loader.hpp"
+#include "database/project_database_load.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
@@ -93,7 +93,7 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       DatabaseLoad load;
       load.catalogueInBulk = inBulk;
       ASSERT_EQ(reportLoad(
-                    load, loadAdoDatabase(load, *db, {u"DB", u"", u"", u"", connection, u"", u""})),
+                    load, loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connection, u"", u""})),
                 0)
           << toUtf8(projectContext().lastErrorText);
       for (const Expected& e : kExpected) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "database/ado_database_loader.hpp"
 #include "database/database_load.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
@@ -28,7 +28,7 @@ Ref<AGPDatabase> loadWhole(const std::u16string& connectionString, bool inBulk) 
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  EXPECT_EQ(reportLoad(load, loadAdoDatabase(load, *db,
+  EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
             0);
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");

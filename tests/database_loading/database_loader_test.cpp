@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "database/ado_database_loader.hpp"
 #include "database/connection_details.hpp"
 #include "database/database_load.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
@@ -57,8 +57,8 @@ class DatabaseLoader : public DatabaseTest {
     projectContext().lastErrorText.clear();
   }
 
-  void run(Load& load, const AdoLoadArguments& arguments) {
-    load.result = reportLoad(load.settings, loadAdoDatabase(load.settings, *load.db, arguments));
+  void run(Load& load, const OdbcLoadArguments& arguments) {
+    load.result = reportLoad(load.settings, loadOdbcDatabase(load.settings, *load.db, arguments));
     load.error = projectContext().lastErrorText;
   }
   Load whole(Dbms dbms, bool dynamic = false) {
@@ -279,7 +279,7 @@ TEST_F(DatabaseLoader, TheDatabaseObjectsLoadsLeaveNoEarlierText) {
       },
       [&] { return LoadADOCustomView(*db, sqlite, u"cv", u"SELECT code FROM \"select\""); },
       [&] {
-        return loadDaoDatabase(*makeRef<AGPDatabase>(), {file, file});
+        return LoadDAODB(*makeRef<AGPDatabase>(), {file, file});
       },
   };
   for (std::size_t i = 0; i < std::size(loads); ++i) {

@@ -3,8 +3,8 @@
 // and two columns, a view, the defaults and types each database has its own rules for; names
 // that clash in letter case or across schemas and databases, and a user whose password holds
 // ";".
+#include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
-#include "database/ado_database_loader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool 
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  EXPECT_EQ(reportLoad(load, loadAdoDatabase(load, *db,
+  EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
             0);
   EXPECT_EQ(toUtf8(context.lastErrorText), "");

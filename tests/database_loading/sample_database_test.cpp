@@ -8,7 +8,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "database/ado_database_loader.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
@@ -116,7 +116,7 @@ class SampleDatabaseRealDb : public DatabaseTest {
     projectContext().lastErrorText.clear();
     const std::int16_t result = reportLoad(
         settings,
-        loadAdoDatabase(settings, *project->DB(),
+        loadOdbcDatabase(settings, *project->DB(),
                         {u"DB", u"", u"", u"", connectionString(sample), std::move(table), u""}));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");

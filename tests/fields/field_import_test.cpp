@@ -57,7 +57,7 @@ TEST(FieldImportTest, FromDaoDefinitions) {
     auto field = makeRef<AGPField>();
     field->let(u"FldQuoteS", Variant(u"?"));
     field->let(u"FldQuoteE", Variant(u"?"));
-    DaoFieldDefinition d;
+    AccessFieldDefinition d;
     d.Name = u"Qty";
     d.Type = c.type;
     d.Size = 4;
@@ -117,7 +117,7 @@ TEST(FieldImportTest, FromAdoDefinitions) {
     field->let(u"FldQuoteE", Variant(u"?"));
     field->let(u"FldTypeName", Variant(c.presetTypeName));
     field->let(u"FldReq", Variant(true));
-    AdoFieldDefinition d;
+    OdbcFieldDefinition d;
     d.Name = u"Col";
     d.Type = c.type;
     d.Precision = c.precision;
@@ -132,7 +132,7 @@ TEST(FieldImportTest, FromAdoDefinitions) {
 TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
   auto field = makeRef<AGPField>();
   field->setFldName(u"Before");
-  AdoFieldDefinition d;
+  OdbcFieldDefinition d;
   d.Name = u"After";
   d.Type = 3;
   // The provider offers no ISAUTOINCREMENT.
@@ -145,7 +145,7 @@ TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
   EXPECT_TRUE(field->properties().findValue(u"FldType")->isEmpty());
   // A caption that is no text would fail the defaults half way; the import refuses up front.
   field->properties().item(u"FldCaption")->setValue(Variant::null());
-  DaoFieldDefinition dao;
+  AccessFieldDefinition dao;
   dao.Name = u"After";
   dao.Type = 4;
   EXPECT_FALSE(field->LoadFld_DAO(dao, {}));

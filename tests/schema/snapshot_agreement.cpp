@@ -1,6 +1,6 @@
+#include "database/access_database_loader.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "schema/snapshot_agreement.hpp"
-#include "database/ado_database_loader.hpp"
-#include "database/dao_database_loader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ Ref<AGPDatabase> modelOf(const std::u16string& connectionString) {
 
 Ref<AGPDatabase> accessModelOf(const std::u16string& phyPath) {
   auto db = makeRef<AGPDatabase>();
-  EXPECT_EQ(loadDaoDatabase(*db, {phyPath, phyPath}), 0) << utf8(projectContext().lastErrorText);
+  EXPECT_EQ(LoadDAODB(*db, {phyPath, phyPath}), 0) << utf8(projectContext().lastErrorText);
   return db;
 }
 

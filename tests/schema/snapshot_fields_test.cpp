@@ -44,7 +44,7 @@ TEST(SnapshotFields, DaoAttributes) {
   const Case cases[] = {
       {1 | 16, false, 48}, {0, true, 4}, {0, false, 36}, {1, true, 20}, {16, true, 0}};
   for (const Case& c : cases) {
-    DaoFieldDefinition f;
+    AccessFieldDefinition f;
     f.Attributes = c.attributes;
     f.Required = c.required;
     EXPECT_EQ(GetDAOFldAttributes(f), c.bits) << c.attributes << " " << c.required;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"

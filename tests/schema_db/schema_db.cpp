@@ -1,6 +1,6 @@
 #include "schema_db/schema_db.hpp"
 
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"

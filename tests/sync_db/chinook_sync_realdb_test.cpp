@@ -11,7 +11,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "extensions/extension_operations.hpp"
 #include "extensions/setting_access.hpp"
 #include "foundation/project_context.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"

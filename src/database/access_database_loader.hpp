@@ -36,6 +36,6 @@ std::u16string daoFailureText(const AutomationError& e);
 // Fails with 1 and the reason when the file could not be named, opened or read. Stored queries
 // that could not be read leave the views out and a notice for the user; the tables still load.
 Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
-                              const DaoLoadArguments& arguments);
+                              const AccessLoadArguments& arguments);
 
 }  // namespace vantorel

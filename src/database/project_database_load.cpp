@@ -1,6 +1,6 @@
 // The project object's loads from the live database: LoadDB's gives the project its one database,
 // LoadTable's reads one table or view of it.
-#include "database/load_entries.hpp"
+#include "database/project_database_load.hpp"
 
 #include <exception>
 #include <utility>
@@ -9,9 +9,9 @@
 #include "agp/entry_steps.hpp"
 #include "agp/extension_hooks.hpp"
 #include "agp/menu_sync.hpp"
-#include "database/ado_database_loader.hpp"
-#include "database/dao_database_loader.hpp"
+#include "database/access_database_loader.hpp"
 #include "database/database_load.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "database/schema_question.hpp"
 #include "foundation/product.hpp"
 #include "foundation/project_context.hpp"
@@ -150,7 +150,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult
       return loadAccessDatabase(load, *db,
                                 {a.sPath, a.sPhyPath, a.bDBUseServerMapPath, a.sUID, a.sPwd, u""});
     }
-    return loadAdoDatabase(
+    return loadOdbcDatabase(
         load, *db, {loaderType(a.sDbType), a.sDbName, a.sUID, a.sPwd, a.sConnStr, u"", a.sSchema},
         &askForOracleSchema);
   });
@@ -213,7 +213,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
            settingAsBool(d.setting(kDBUseServerMapPath)), settingAsText(d.setting(kDBUID)),
            settingAsText(d.setting(kDBPwd)), sTableName});
     }
-    return loadAdoDatabase(
+    return loadOdbcDatabase(
         load, *db,
         {loaderType(type), settingAsText(d.setting(kDBName)), settingAsText(d.setting(kDBUID)),
          settingAsText(d.setting(kDBPwd)), settingAsText(d.setting(kDBConnstr)), sTableName,

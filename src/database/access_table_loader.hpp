@@ -11,7 +11,7 @@
 
 namespace vantorel {
 
-DaoFieldDefinition daoFieldDefinition(const data::access::AccessColumn& column);
+AccessFieldDefinition daoFieldDefinition(const data::access::AccessColumn& column);
 
 // Indexes libmdb could not read leave the table without them and their reason in TblError; the
 // table is still generated.

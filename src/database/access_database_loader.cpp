@@ -1,11 +1,11 @@
-#include "database/dao_database_loader.hpp"
+#include "database/access_database_loader.hpp"
 
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
 
-#include "database/dao_table_loader.hpp"
-#include "database/dao_view_key.hpp"
+#include "database/access_table_loader.hpp"
+#include "database/access_view_key.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
@@ -23,9 +23,9 @@ namespace access = data::access;
 namespace {
 
 // One load of one file: the database filled, the file read, the progress shown.
-class DaoDatabaseLoad {
+class AccessDatabaseLoad {
  public:
-  DaoDatabaseLoad(DatabaseLoad& load, AGPDatabase& database, access::AccessFile& file,
+  AccessDatabaseLoad(DatabaseLoad& load, AGPDatabase& database, access::AccessFile& file,
                   const std::u16string& tableName)
       : load_(load),
         database_(database),
@@ -123,7 +123,7 @@ class DaoDatabaseLoad {
 };
 
 void writeDatabaseSettings(DatabaseLoad& load, AGPDatabase& database,
-                           const DaoLoadArguments& arguments, const access::AccessFile& file) {
+                           const AccessLoadArguments& arguments, const access::AccessFile& file) {
   AGProperties& bag = database.properties();
   const std::u16string notApplicable = u"N.A.";
   bag.setting(kDBType) = Variant(std::u16string(u"ACCESS"));
@@ -181,7 +181,7 @@ std::u16string daoFailureText(const AutomationError& e) {
 }
 
 Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
-                              const DaoLoadArguments& arguments) {
+                              const AccessLoadArguments& arguments) {
   // Loading nothing and reporting success would leave the project without tables unexplained.
   if (arguments.DBPhyPath.empty()) {
     return Failure{u"Open MS Access database failed. Error: No database file was named.", 1};
@@ -192,7 +192,7 @@ Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
   if (!file) return Failure{daoFailureText(file.failure(), access::kAccessSource), 1};
   try {
     if (arguments.sTableName.empty()) writeDatabaseSettings(load, database, arguments, *file);
-    DaoDatabaseLoad run(load, database, *file, arguments.sTableName);
+    AccessDatabaseLoad run(load, database, *file, arguments.sTableName);
     Expected<> loaded = run.loadTables();
     if (loaded) loaded = run.loadViews();
     if (!loaded) return Failure{daoFailureText(loaded.failure(), access::kAccessSource), 1};

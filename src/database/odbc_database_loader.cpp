@@ -1,4 +1,4 @@
-#include "database/ado_database_loader.hpp"
+#include "database/odbc_database_loader.hpp"
 
 #include <optional>
 #include <vector>
@@ -35,9 +35,9 @@ constexpr std::size_t kFieldBytes = 2304;
 constexpr std::size_t kTableBytes = 8 * 1024;
 
 // One whole-database load or single-table re-read, with the database it fills.
-class AdoDatabaseLoad {
+class OdbcDatabaseLoad {
  public:
-  AdoDatabaseLoad(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
+  OdbcDatabaseLoad(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
                   SchemaChooser chooseSchema)
       : load_(load),
         db_(db),
@@ -211,7 +211,7 @@ class AdoDatabaseLoad {
   DatabaseLoad& load_;
   AGPDatabase& db_;
   AGProperties& bag_;
-  const AdoLoadArguments& a_;
+  const OdbcLoadArguments& a_;
   bool bLoadAll_;
   SchemaChooser chooseSchema_;
   std::int16_t kind_ = 0;
@@ -243,13 +243,13 @@ std::u16string adoFailureText(const AutomationError& error) {
   return productTitle() + u": ADO Connection Error " + error.description();
 }
 
-Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
+Expected<> loadOdbcDatabase(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
                            const SchemaChooser& chooseSchema) {
   // Raised below the load: the schema question's answer, which the surface asks for and the
   // user may break off; the user's settings store, unreadable as a new table or field takes its
   // defaults from it; a setting a script left on the database that does not convert.
   try {
-    return AdoDatabaseLoad(load, db, arguments, chooseSchema).run();
+    return OdbcDatabaseLoad(load, db, arguments, chooseSchema).run();
   } catch (const AutomationError& e) {
     return Failure{adoFailureText(e), 3};
   }
@@ -315,7 +315,7 @@ Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::
 
 }  // namespace
 
-Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
+Expected<> loadOdbcCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
                              const std::u16string& sTableName, const std::u16string& sSQL) {
   if (const std::optional<std::u16string> file = accessFileOfConnection(sConnStr)) {
     return loadAccessCustomView(load, db, *file, sTableName, sSQL);

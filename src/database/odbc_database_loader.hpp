@@ -17,13 +17,13 @@
 namespace vantorel {
 
 // Fails with 1 when the connection did not open (no reason), 3 with its reason.
-Expected<> loadAdoDatabase(DatabaseLoad& load, AGPDatabase& db, const AdoLoadArguments& arguments,
+Expected<> loadOdbcDatabase(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
                            const SchemaChooser& chooseSchema = &askForOracleSchema);
 
 // Fails with 1: refused (no name, a name taken in any case) or failed, with the reason (none for
 // an empty name or a connection that did not open). Over an Access file, a file that cannot be
 // opened or read fails as the file's failure, the query it could not describe as the query's.
-Expected<> loadAdoCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
+Expected<> loadOdbcCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
                              const std::u16string& sTableName, const std::u16string& sSQL);
 
 // The reason a load failed for the provider's failure, as LastErrorText gets it: the login

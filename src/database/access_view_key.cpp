@@ -1,4 +1,4 @@
-#include "database/dao_view_key.hpp"
+#include "database/access_view_key.hpp"
 
 #include <algorithm>
 #include <string_view>

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "database/access_custom_view.hpp"
-#include "database/ado_database_loader.hpp"
 #include "database/bulk_catalogue.hpp"
 #include "database/catalogue_selection.hpp"
 #include "database/connection_details.hpp"
+#include "database/odbc_database_loader.hpp"
 #include "database/schema_question.hpp"
 #include "database/table_description.hpp"
 #include "foundation/product.hpp"
@@ -43,7 +43,7 @@ void recordColumns(AGSchemaTable& tbl, const TableDescription& d, std::int16_t k
     }
     AGSchemaField& fld = tbl.TblFields.fld[static_cast<std::size_t>(++j)];
     fld.FldSeq = j;
-    readAdoColumn(fld, c, kind, withExtras);
+    readOdbcColumn(fld, c, kind, withExtras);
     if (c.primaryKey) fld.FldIsPrimaryKey = true;
     if (c.required) fld.FldReq = true;
     if (c.uniqueIndex) fld.FldUniqueIdx = true;

@@ -1,9 +1,9 @@
-#include "database/dao_table_loader.hpp"
+#include "database/access_table_loader.hpp"
 
 #include <string>
 #include <vector>
 
-#include "database/dao_database_loader.hpp"
+#include "database/access_database_loader.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/value_format.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -61,8 +61,8 @@ void finish(const DatabaseLoad& load, AGPTable& table) {
 
 }  // namespace
 
-DaoFieldDefinition daoFieldDefinition(const access::AccessColumn& column) {
-  DaoFieldDefinition definition;
+AccessFieldDefinition daoFieldDefinition(const access::AccessColumn& column) {
+  AccessFieldDefinition definition;
   definition.Name = column.name;
   definition.Type = column.daoType;
   definition.Size = column.size;
