@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/data_error.hpp"
@@ -629,11 +628,8 @@ std::u16string textOf(const Variant& value) {
 
 std::int32_t integerOf(const Variant& value, std::int32_t fallback) {
   if (!value.isNumericType() && value.type() != VarType::Boolean) return fallback;
-  try {
-    return toLong(value);
-  } catch (const AutomationError&) {
-    return fallback;
-  }
+  const Expected<std::int32_t> number = tryToLong(value);
+  return number ? *number : fallback;
 }
 
 }  // namespace vantorel::data
