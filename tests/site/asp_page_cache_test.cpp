@@ -74,5 +74,39 @@ TEST(AspPageCacheFiles, AChangedPageOrIncludeIsCompiledAgain) {
   EXPECT_EQ(served(), "f3");
 }
 
+// The host keeps a page's script compiled between requests; each request still starts from
+// nothing an earlier one defined or changed: globals, classes, procedures and constants.
+TEST(AspPageCacheFiles, EachRequestStartsAfresh) {
+  TempDir dir;
+  test::writeFile(dir.path() / "page.asp", R"(<%
+Dim count
+Class Box
+  Function Label()
+    Label = "page"
+  End Function
+End Class
+Function Greeting()
+  Greeting = "hello"
+End Function
+If Request.QueryString("change") = "1" Then
+  ExecuteGlobal "Class Box : Function Label() : Label = ""changed"" : End Function : End Class"
+  ExecuteGlobal "Function Greeting() : Greeting = ""bye"" : End Function"
+  ExecuteGlobal "Const Added = 5"
+  count = 10
+End If
+count = count + 1
+Set b = New Box
+%><%= count %> <%= b.Label %> <%= Greeting() %> <%= Added %>)");
+  AspSite site(dir.path());
+  const auto served = [&](const std::string& url) {
+    const asp::PageRun run = site.get(url);
+    return run.error.empty() ? run.text() : run.error;
+  };
+  EXPECT_EQ(served("page.asp?change=1"), "11 changed bye 5");
+  EXPECT_EQ(served("page.asp"), "1 page hello ");
+  EXPECT_EQ(served("page.asp?change=1"), "11 changed bye 5");
+  EXPECT_EQ(served("page.asp"), "1 page hello ");
+}
+
 }  // namespace
 }  // namespace vantorel::test::site

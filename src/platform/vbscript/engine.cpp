@@ -33,6 +33,12 @@ class LocaleInForce {
 
 }  // namespace
 
+struct CompiledScript {
+  std::u16string source;
+  std::shared_ptr<const CompiledUnit> unit;
+  CompileContext context;  // of the module compiled in
+};
+
 class ModuleImpl {
  public:
   ModuleImpl(EngineImpl* e, ModuleState* s) : engine(e), state(s), name(s->name) {}
@@ -126,13 +132,16 @@ class EngineImpl {
     }
   }
 
-  void runTop(ModuleState& m, CompiledUnit& unit) {
-    std::vector<Variant> temps(static_cast<std::size_t>(unit.numTemps) + 1);
+  // Takes the unit into the module and runs its top level.
+  void run(ModuleState& m, std::shared_ptr<const CompiledUnit> unit) {
+    std::unique_ptr<UnitLink> held;
+    const UnitLink& link = takeIn(m, unit, held);
+    std::vector<Variant> temps(static_cast<std::size_t>(unit->numTemps) + 1);
     Frame f;
     f.rt = rt.get();
-    f.module = &m;
+    f.enter(link);
     f.temps = temps.data();
-    unit.top.run(f);
+    unit->top.run(f);
   }
 
   std::shared_ptr<Runtime> rt;
@@ -152,10 +161,36 @@ void Module::addCode(std::u16string_view code) {
   EngineImpl& e = *impl_->engine;
   e.guarded([&] {
     ModuleState& m = e.stateOf(impl_);
-    Program program = parseProgram(code);
-    std::unique_ptr<CompiledUnit> unit = compileUnit(m, program, {}, code);
-    unit->commit();
-    e.runTop(m, *unit);
+    const Program program = parseProgram(code);
+    e.run(m, compileUnit(m, program, {}, code));
+    return 0;
+  });
+}
+
+Script Module::compile(std::u16string_view code) {
+  EngineImpl& e = *impl_->engine;
+  return e.guarded([&] {
+    const ModuleState& m = e.stateOf(impl_);
+    const Program program = parseProgram(code);
+    auto compiled = std::make_shared<CompiledScript>();
+    compiled->unit = compileUnit(m, program, {}, code);
+    compiled->source = std::u16string(code);
+    compiled->context = contextOf(m);
+    return Script(std::move(compiled));
+  });
+}
+
+void Module::addCode(const Script& script) {
+  EngineImpl& e = *impl_->engine;
+  e.guarded([&] {
+    ModuleState& m = e.stateOf(impl_);
+    const CompiledScript& compiled = *script.compiled_;
+    if (compiled.context == contextOf(m)) {
+      e.run(m, compiled.unit);
+    } else {
+      // Its names would be bound otherwise here: compiled as its text would be.
+      e.run(m, compileUnit(m, parseProgram(compiled.source), {}, compiled.source));
+    }
     return 0;
   });
 }
@@ -169,15 +204,17 @@ Variant Module::eval(std::u16string_view expression) {
   return e.guarded([&] {
     ModuleState& m = e.stateOf(impl_);
     ExprPtr parsed = parseExpression(expression);
-    std::int32_t numTemps = 0;
-    ExprNodePtr node = compileExpression(m, *parsed, {}, numTemps);
-    std::vector<Variant> temps(static_cast<std::size_t>(numTemps) + 1);
+    const CompiledExpression compiled = compileExpression(m, *parsed, {});
+    UnitLink link;
+    link.module = &m;
+    link.entries = entriesFor(m, compiled.globals);
+    std::vector<Variant> temps(static_cast<std::size_t>(compiled.numTemps) + 1);
     Frame f;
     f.rt = e.rt.get();
-    f.module = &m;
+    f.enter(link);
     f.temps = temps.data();
     try {
-      return node->eval(f);
+      return compiled.node->eval(f);
     } catch (...) {
       rethrowPlaced(SourcePos{1, 1});
     }
@@ -202,7 +239,7 @@ Variant Module::run(std::u16string_view procedure, std::span<const Variant> args
     std::vector<Variant> copies(args.begin(), args.end());
     std::vector<Variant*> ptrs;
     for (Variant& v : copies) ptrs.push_back(&v);
-    return e.rt->call(*entry->proc, nullptr, ptrs.data(), ptrs.size());
+    return e.rt->call(entry->proc, ptrs.data(), ptrs.size());
   });
 }
 

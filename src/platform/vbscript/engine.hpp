@@ -19,6 +19,16 @@ namespace vantorel::vbs {
 
 class EngineImpl;
 class ModuleImpl;
+struct CompiledScript;
+
+// Code compiled once that any number of engines can run, one at a time: what a server keeps of
+// a page between requests. Nothing of an engine that ran it stays in it.
+class Script {
+ private:
+  friend class Module;
+  explicit Script(std::shared_ptr<const CompiledScript> compiled) : compiled_(std::move(compiled)) {}
+  std::shared_ptr<const CompiledScript> compiled_;
+};
 
 struct ProcedureInfo {
   std::u16string name;
@@ -33,6 +43,13 @@ class Module {
   // and leaves nothing of this code behind; a runtime error raises ScriptException too, and what
   // ran before it stays. A later definition of a procedure replaces the earlier one.
   void addCode(std::u16string_view code);
+  // Compiles code as addCode would here, without running it or changing the module; a compile
+  // error raises ScriptException. The script runs as compiled in this module, or in the same
+  // module of another engine whose names are what this one's are now (the same named objects
+  // and code run before); anywhere else its text is compiled again.
+  Script compile(std::u16string_view code);
+  // Runs the script as addCode runs its text.
+  void addCode(const Script& script);
   void executeStatement(std::u16string_view statement);
   Variant eval(std::u16string_view expression);
   // Calls a procedure by name (case-insensitive); raises ScriptException (35, "Sub or Function

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -214,6 +215,33 @@ TEST_P(VmValueTest, ScriptGivesExpectedValue) {
   }
 }
 
+// A script compiled once runs in each engine as its text would there: the same value in every
+// one, with nothing an engine did (globals, classes, definitions) seen by the next. The second
+// engine runs while the first still stands, the third after both are gone.
+TEST_P(VmValueTest, ScriptCompiledOnceGivesTheSameInEachEngine) {
+  const ValueCase& c = GetParam();
+  std::optional<Script> script;
+  const auto check = [&](Engine& engine, int number) {
+    Module m = engine.globalModule();
+    try {
+      if (!script) script = m.compile(widen(c.script));
+      m.addCode(*script);
+      EXPECT_EQ(narrow(toString(m.eval(widen(c.expression)))), c.expected)
+          << c.script << "\nin engine " << number;
+    } catch (const ScriptException& e) {
+      ADD_FAILURE() << c.script << "\nraised " << e.error().number << " in engine " << number;
+    }
+  };
+  {
+    Engine first;
+    check(first, 1);
+    Engine second;
+    check(second, 2);
+  }
+  Engine third;
+  check(third, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, VmValueTest, ::testing::ValuesIn(kValueCases));
 
 struct ErrorCase {
@@ -265,6 +293,22 @@ TEST_P(VmErrorTest, ScriptStopsWithError) {
     EXPECT_EQ(e.error().number, c.number) << c.script << "\n" << narrow(e.error().description);
     EXPECT_EQ(e.error().line, c.line) << c.script;
     EXPECT_EQ(engine.lastError().number, c.number);
+  }
+}
+
+TEST_P(VmErrorTest, ScriptCompiledOnceStopsSoInEachEngine) {
+  const ErrorCase& c = GetParam();
+  std::optional<Script> script;
+  for (int number = 1; number <= 2; ++number) {
+    Engine engine;
+    try {
+      if (!script) script = engine.globalModule().compile(widen(c.script));
+      engine.globalModule().addCode(*script);
+      ADD_FAILURE() << c.script << "\nran without error in engine " << number;
+    } catch (const ScriptException& e) {
+      EXPECT_EQ(e.error().number, c.number) << c.script << "\nin engine " << number;
+      EXPECT_EQ(e.error().line, c.line) << c.script << "\nin engine " << number;
+    }
   }
 }
 
@@ -377,6 +421,58 @@ TEST(VmEngineTest, ManyShortLivedInstancesEachTerminate) {
       u"Dim n\nClass Item\n Public v\n Sub Class_Terminate\n  n = n + 1\n End Sub\nEnd Class\n"
       u"For i = 1 To 100000\n Set o = New Item\n o.v = i\nNext\nSet o = Nothing");
   EXPECT_EQ(toLong(m.eval(u"n")), 100000);
+}
+
+// Compiling runs and defines nothing; the script then runs as its text would wherever it runs,
+// also where the names it was compiled against stand for something else.
+TEST(VmScriptTest, CompiledScriptRunsAsItsTextWouldWhereverItRuns) {
+  const char16_t* const kOwnLen = u"Function Len(s)\n Len = 99\nEnd Function";
+  Engine compiling;
+  Module global = compiling.globalModule();
+  const Script script = global.compile(u"x = 1\nFunction Size()\n Size = Len(\"abc\")\nEnd Function");
+  EXPECT_TRUE(global.procedures().empty());
+  EXPECT_TRUE(global.eval(u"IsEmpty(x)").boolValue());
+  struct Place {
+    const char16_t* before;  // code the engine ran first, in its global module
+    bool namedModule;
+    std::int32_t size;
+  };
+  for (const Place& p : {Place{u"", false, 3}, Place{kOwnLen, false, 99}, Place{u"", true, 3},
+                         Place{kOwnLen, true, 99}}) {
+    Engine engine;
+    engine.globalModule().addCode(p.before);
+    Module m = p.namedModule ? engine.addModule(u"Mod") : engine.globalModule();
+    m.addCode(script);
+    EXPECT_EQ(toLong(m.run(u"Size")), p.size) << narrow(p.before) << " " << p.namedModule;
+    EXPECT_EQ(toLong(m.eval(u"x")), 1);
+    EXPECT_EQ(engine.globalModule().eval(u"IsEmpty(x)").boolValue(), p.namedModule);
+  }
+}
+
+// A call site of a shared script remembers the class it last met; an engine's own class of the
+// same name, and the script's class in another engine, are each called as they are.
+TEST(VmScriptTest, CallSitesKeepEachEnginesClassesApart) {
+  Engine compiling;
+  const Script script = compiling.globalModule().compile(
+      u"Class Box\n Function Label()\n  Label = \"shared\"\n End Function\nEnd Class\n"
+      u"Function Probe()\n Dim b\n Set b = New Box\n Probe = b.Label\nEnd Function");
+  const auto probe = [](Engine& e) { return narrow(toString(e.globalModule().run(u"Probe"))); };
+  Engine own;
+  own.globalModule().addCode(script);
+  own.globalModule().addCode(
+      u"ExecuteGlobal \"Class Box: Function Label(): Label = \"\"own\"\": End Function: End Class\"");
+  EXPECT_EQ(probe(own), "own");
+  {
+    Engine other;
+    other.globalModule().addCode(script);
+    EXPECT_EQ(probe(other), "shared");
+    EXPECT_EQ(probe(own), "own");
+    EXPECT_EQ(probe(other), "shared");
+  }
+  EXPECT_EQ(probe(own), "own");
+  Engine later;
+  later.globalModule().addCode(script);
+  EXPECT_EQ(probe(later), "shared");
 }
 
 TEST(VmEngineTest, ModulesHaveTheirOwnNamesAndSeeGlobals) {

@@ -43,13 +43,13 @@ AspSite::AspSite(fs::path root, std::string folder)
   vbs::registerScriptRuntime(ClassFactory::instance());
 }
 
-const CompiledPage& AspSite::page(const fs::path& file) {
+AspSite::KeptPage& AspSite::page(const fs::path& file) {
   auto it = pages_.find(file);
-  if (it != pages_.end() && !isCurrent(it->second)) {
+  if (it != pages_.end() && !isCurrent(it->second.page)) {
     pages_.erase(it);
     it = pages_.end();
   }
-  if (it == pages_.end()) it = pages_.emplace(file, compilePage(root_, file)).first;
+  if (it == pages_.end()) it = pages_.emplace(file, KeptPage{compilePage(root_, file), {}}).first;
   return it->second;
 }
 
@@ -126,7 +126,8 @@ PageRun AspSite::send(HttpRequest request) {
   }
   context.session = &sessions_[sessionId];
 
-  const CompiledPage& compiled = page(context.page);
+  KeptPage& kept = page(context.page);
+  const CompiledPage& compiled = kept.page;
   context.directiveCodePage = compiled.directives.codePage;
   std::vector<Ref<ado::Connection>> connections;
   {
@@ -156,7 +157,11 @@ PageRun AspSite::send(HttpRequest request) {
                      false);
     engine.addObject(u"Application", makeRef<StateObject>(context, application_, nullptr), false);
     try {
-      engine.globalModule().addCode(compiled.script);
+      // Every request's engine holds the same named objects, so the script compiled by the
+      // first runs in the others as it is.
+      vbs::Module global = engine.globalModule();
+      if (!kept.script) kept.script = global.compile(compiled.script);
+      global.addCode(*kept.script);
     } catch (const vbs::ScriptException& e) {
       if (!context.ended) {
         const vbs::ScriptError& error = e.error();

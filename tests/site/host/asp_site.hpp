@@ -5,10 +5,12 @@
 // cookie, and the application's values; and what a browser keeps: its cookies.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/vbscript/engine.hpp"
 #include "site/host/ado_objects.hpp"
 #include "site/host/asp_page.hpp"
 #include "site/host/asp_state.hpp"
@@ -59,15 +61,20 @@ class AspSite {
   void removeComponent(const std::string& progId) { removed_.push_back(progId); }
 
  private:
-  // The page compiled from its files, kept as a server keeps it while they stay as they were.
-  const CompiledPage& page(const std::filesystem::path& file);
+  // A page as a server keeps it while its files stay as they were: its text compiled into one
+  // program, and that program's script, compiled by the first request that runs it.
+  struct KeptPage {
+    CompiledPage page;
+    std::optional<vbs::Script> script;
+  };
+  KeptPage& page(const std::filesystem::path& file);
 
   // Keeps the cookies of the response's headers and Cookies collection, as a browser does.
   void keepCookies(const HttpResponse& response);
 
   std::filesystem::path root_;
   std::string folder_;
-  std::map<std::filesystem::path, CompiledPage> pages_;
+  std::map<std::filesystem::path, KeptPage> pages_;
   std::map<std::u16string, SessionState> sessions_;
   ValueStore application_;
   std::vector<std::pair<std::string, std::string>> cookies_;

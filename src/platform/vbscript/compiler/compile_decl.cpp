@@ -17,13 +17,12 @@ bool isPublic(Visibility v) {
 
 }  // namespace
 
-void Compiler::compileProcedure(const ProcDecl& d, Procedure& p, ClassDef* cls) {
+void Compiler::compileProcedure(const ProcDecl& d, Procedure& p, const ClassDef* cls) {
   Scope s;
   s.proc = &p;
   s.cls = cls;
   p.name = d.name;
   p.kind = d.kind;
-  p.module = &mod_;
   p.owner = cls;
   p.optionExplicit = optionExplicit_;
   p.isPublic = isPublic(d.visibility);
@@ -53,8 +52,6 @@ void Compiler::compileProcedure(const ProcDecl& d, Procedure& p, ClassDef* cls) 
 
 std::shared_ptr<ClassDef> Compiler::declareClass(const ClassDecl& d) {
   auto c = std::make_shared<ClassDef>(d.name);
-  c->runtime = mod_.rt->weak_from_this();
-  c->module = &mod_;
   Scope cs;
   cs.cls = c.get();
   Scope* saved = scope_;
@@ -204,76 +201,22 @@ ExprNodePtr Compiler::compileStandalone(const Expr& e, CodeScope cs, std::int32_
   return node;
 }
 
-void CompiledUnit::commit() {
-  ModuleState& m = *module;
-  for (auto& p : procedures) {
-    GlobalEntry& e = m.entry(p->name);
-    if (e.kind != EntryKind::Procedure) e.proc = e.let = e.set = nullptr;
-    e.kind = EntryKind::Procedure;
-    switch (p->kind) {
-      case ProcKind::PropertyLet:
-        e.let = p.get();
-        break;
-      case ProcKind::PropertySet:
-        e.set = p.get();
-        break;
-      default:
-        e.proc = p.get();
-        break;
-    }
-    e.value.clear();
-    ProcedureInfo info{p->name, static_cast<std::int32_t>(p->numParams()),
-                       p->kind == ProcKind::Function || p->kind == ProcKind::PropertyGet};
-    bool replaced = false;
-    for (ProcedureInfo& old : m.procInfos) {
-      if (equalsNoCase(old.name, info.name)) {
-        // A property's Let or Set does not hide what its Get reports.
-        if (p->kind != ProcKind::PropertyLet && p->kind != ProcKind::PropertySet) old = info;
-        replaced = true;
-      }
-    }
-    if (!replaced) m.procInfos.push_back(std::move(info));
-    m.procedures.push_back(std::move(p));
-  }
-  for (auto& c : classes) {
-    GlobalEntry& e = m.classEntry(c->name);
-    e.kind = EntryKind::Class;
-    e.cls = c;
-    m.classes.push_back(c);
-  }
-  for (auto& [name, value] : constants) {
-    GlobalEntry& e = m.entry(name);
-    e.kind = EntryKind::Constant;
-    e.value = value;
-  }
-  for (const std::u16string& name : variables) {
-    GlobalEntry& e = m.entry(name);
-    // A named object keeps its name: the host put it there.
-    if (e.kind == EntryKind::Variable || e.kind == EntryKind::Object) continue;
-    e.kind = EntryKind::Variable;
-    e.value.clear();
-    m.variableOrder.push_back(&e);
-  }
-  ++m.generation;
-  procedures.clear();
-  classes.clear();
-}
-
-std::unique_ptr<CompiledUnit> compileUnit(ModuleState& module, const Program& program,
+std::shared_ptr<CompiledUnit> compileUnit(const ModuleState& module, const Program& program,
                                           CodeScope scope, std::u16string_view source) {
-  auto unit = std::make_unique<CompiledUnit>();
-  unit->module = &module;
+  auto unit = std::make_shared<CompiledUnit>();
   const bool optionExplicit = program.optionExplicit || (scope.proc && scope.proc->optionExplicit);
-  Compiler c(module, optionExplicit, source);
+  Compiler c(module, optionExplicit, source, UnitNames{unit->globals, unit->memberSites});
   c.compileProgram(program, scope, *unit);
   return unit;
 }
 
-ExprNodePtr compileExpression(ModuleState& module, const Expr& expr, CodeScope scope,
-                              std::int32_t& numTemps) {
+CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
+                                     CodeScope scope) {
+  CompiledExpression out;
   const bool optionExplicit = scope.proc && scope.proc->optionExplicit;
-  Compiler c(module, optionExplicit, {});
-  return c.compileStandalone(expr, scope, numTemps);
+  Compiler c(module, optionExplicit, {}, UnitNames{out.globals, out.memberSites});
+  out.node = c.compileStandalone(expr, scope, out.numTemps);
+  return out;
 }
 
 }  // namespace vantorel::vbs

@@ -218,26 +218,48 @@ void Compiler::compileError(std::int32_t number, SourcePos pos) const {
   throw ScriptException(std::move(e));
 }
 
-GlobalEntry* Compiler::globalEntryFor(std::u16string_view name) {
-  if (pending_.count(name) == 0 && mod_.globalModule != &mod_) {
-    GlobalEntry* own = mod_.find(name);
-    if (!own || own->kind == EntryKind::Undefined) {
-      GlobalEntry* g = mod_.globalModule->find(name);
-      if (g && g->kind != EntryKind::Undefined) return g;
-    }
-  }
-  return &mod_.entry(name);
+namespace {
+
+bool defines(const GlobalEntry* e) {
+  return e && e->kind != EntryKind::Undefined;
 }
 
-GlobalEntry* Compiler::classEntryFor(std::u16string_view name) {
-  if (pendingClasses_.count(name) == 0 && mod_.globalModule != &mod_) {
-    GlobalEntry* own = mod_.findClass(name);
-    if (!own || own->kind == EntryKind::Undefined) {
-      GlobalEntry* g = mod_.globalModule->findClass(name);
-      if (g && g->kind != EntryKind::Undefined) return g;
-    }
-  }
-  return &mod_.classEntry(name);
+}  // namespace
+
+std::int32_t Compiler::numberOf(std::u16string_view name, bool isClass, bool inGlobalModule) {
+  NoCaseMap<std::int32_t>& numbers = numbers_[isClass][inGlobalModule];
+  if (auto it = numbers.find(name); it != numbers.end()) return it->second;
+  const auto number = static_cast<std::int32_t>(names_.globals.size());
+  names_.globals.push_back(GlobalName{std::u16string(name), isClass, inGlobalModule});
+  numbers.emplace(std::u16string(name), number);
+  return number;
+}
+
+// A named module's code uses the global module's entry for a name defined there and not in the
+// module itself (nor by the unit).
+std::int32_t Compiler::globalFor(std::u16string_view name) {
+  const bool inGlobal = pending_.count(name) == 0 && mod_.globalModule != &mod_ &&
+                        !defines(mod_.find(name)) && defines(mod_.globalModule->find(name));
+  return numberOf(name, false, inGlobal);
+}
+
+std::int32_t Compiler::classFor(std::u16string_view name) {
+  const bool inGlobal = pendingClasses_.count(name) == 0 && mod_.globalModule != &mod_ &&
+                        !defines(mod_.findClass(name)) &&
+                        defines(mod_.globalModule->findClass(name));
+  return numberOf(name, true, inGlobal);
+}
+
+EntryKind Compiler::kindNow(std::int32_t global) const {
+  const GlobalName& g = names_.globals[static_cast<std::size_t>(global)];
+  const ModuleState& m = g.inGlobalModule ? *mod_.globalModule : mod_;
+  const GlobalEntry* e = g.isClass ? m.findClass(g.name) : m.find(g.name);
+  return e ? e->kind : EntryKind::Undefined;
+}
+
+ExprNodePtr Compiler::memberSite(std::unique_ptr<MemberNode> node) {
+  names_.memberSites.push_back(node.get());
+  return node;
 }
 
 Binding Compiler::resolve(std::u16string_view name) {
@@ -272,11 +294,11 @@ Binding Compiler::resolve(std::u16string_view name) {
     }
     if (auto it = s->implicits.find(name); it != s->implicits.end()) {
       b.kind = K::Implicit;
-      b.entry = it->second.first;
+      b.global = it->second.first;
       b.slot = it->second.second;
       return b;
     }
-    if (ClassDef* c = s->cls) {
+    if (const ClassDef* c = s->cls) {
       if (auto it = c->byName.find(name); it != c->byName.end()) {
         const ClassMember& m = c->members[static_cast<std::size_t>(it->second)];
         b.kind = m.kind == ClassMember::Kind::Field ? K::Field : K::Member;
@@ -295,17 +317,11 @@ Binding Compiler::resolve(std::u16string_view name) {
     b.value = it->second;
     return b;
   }
-  const bool defined = [&] {
-    if (pending_.count(name)) return true;
-    for (ModuleState* m : {&mod_, mod_.globalModule}) {
-      GlobalEntry* e = m->find(name);
-      if (e && e->kind != EntryKind::Undefined) return true;
-    }
-    return false;
-  }();
+  const bool defined = pending_.count(name) || defines(mod_.find(name)) ||
+                       defines(mod_.globalModule->find(name));
   if (defined) {
     b.kind = K::Global;
-    b.entry = globalEntryFor(name);
+    b.global = globalFor(name);
     return b;
   }
   if (equalsNoCase(name, u"Err")) {
@@ -320,11 +336,12 @@ Binding Compiler::resolve(std::u16string_view name) {
     b.kind = K::GetRef;
     return b;
   }
-  for (const Ref<Object>& o : mod_.rt->memberObjects) {
-    DispId id = o->memberId(name);
+  const std::vector<Ref<Object>>& objects = mod_.rt->memberObjects;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    DispId id = objects[i]->memberId(name);
     if (id != kDispIdUnknown) {
       b.kind = K::NamedMember;
-      b.object = o;
+      b.object = i;
       b.id = id;
       return b;
     }
@@ -339,11 +356,11 @@ Binding Compiler::resolve(std::u16string_view name) {
     b.fn = f;
     return b;
   }
-  b.entry = globalEntryFor(name);
+  b.global = globalFor(name);
   Scope* s = scope_;
   if (s && s->proc && !s->fixedSlots && !optionExplicit_) {
     const std::int32_t slot = s->numSlots++;
-    s->implicits.emplace(std::u16string(name), std::make_pair(b.entry, slot));
+    s->implicits.emplace(std::u16string(name), std::make_pair(b.global, slot));
     b.kind = K::Implicit;
     b.slot = slot;
     return b;
@@ -368,9 +385,9 @@ ExprNodePtr Compiler::bindingNode(const Binding& b, SourcePos pos) {
     case K::Constant:
       return std::make_unique<ConstantNode>(pos, b.value, std::u16string());
     case K::Global:
-      return std::make_unique<GlobalNode>(pos, b.entry, optionExplicit_);
+      return std::make_unique<GlobalNode>(pos, b.global, optionExplicit_);
     case K::Implicit:
-      return std::make_unique<ImplicitNode>(pos, b.entry, b.slot);
+      return std::make_unique<ImplicitNode>(pos, b.global, b.slot);
     case K::NamedMember:
       return std::make_unique<NamedMemberNode>(pos, b.object, b.id);
     case K::Builtin:
@@ -446,7 +463,7 @@ ExprNodePtr Compiler::member(const MemberExpr& m, ArgList a) {
   const bool viaMe = m.object && m.object->kind == ExprKind::Me;
   auto node = std::make_unique<MemberNode>(m.pos, std::move(obj), m.name, std::move(a), viaMe);
   node->objectName = nameOf(m.object.get());
-  return node;
+  return memberSite(std::move(node));
 }
 
 ExprNodePtr Compiler::call(const CallExpr& c) {
@@ -463,11 +480,11 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     if (scope_->cls) {
       return classCall(c.pos, scope_->cls, scope_->cls->byName.at(name), args(c.args));
     }
-    return globalCall(c.pos, globalEntryFor(name), args(c.args), optionExplicit_);
+    return globalCall(c.pos, globalFor(name), args(c.args), optionExplicit_);
   }
   switch (b.kind) {
     case K::Global:
-      return globalCall(c.pos, b.entry, args(c.args), optionExplicit_);
+      return globalCall(c.pos, b.global, args(c.args), optionExplicit_);
     case K::Member:
       return classCall(c.pos, scope_->cls, b.slot, args(c.args));
     case K::Builtin: {
@@ -484,15 +501,16 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     case K::GetRef:
       return makeGetRefNode(c.pos, args(c.args));
     case K::Implicit: {
-      auto global = std::make_unique<GlobalCallNode>(c.pos, b.entry, args(c.args), optionExplicit_);
+      auto global =
+          std::make_unique<GlobalCallNode>(c.pos, b.global, args(c.args), optionExplicit_);
       auto local = std::make_unique<IndexNode>(
           c.pos, std::make_unique<LocalNode>(callee.pos, b.slot), args(c.args));
-      return std::make_unique<ImplicitCallNode>(c.pos, b.entry, std::move(global),
-                                                std::move(local));
+      return std::make_unique<ImplicitCallNode>(c.pos, std::move(global), std::move(local));
     }
     case K::NamedMember: {
-      auto obj = std::make_unique<LiteralNode>(c.pos, Variant(b.object));
-      return std::make_unique<MemberNode>(c.pos, std::move(obj), name, args(c.args), false);
+      auto obj = std::make_unique<MemberObjectNode>(c.pos, b.object);
+      return memberSite(
+          std::make_unique<MemberNode>(c.pos, std::move(obj), name, args(c.args), false));
     }
     default:
       return std::make_unique<IndexNode>(c.pos, bindingNode(b, callee.pos), args(c.args));
@@ -513,7 +531,7 @@ ExprNodePtr Compiler::expr(const Expr& e) {
       return expr(*static_cast<const ParenExpr&>(e).inner);
     case ExprKind::New: {
       const auto& n = static_cast<const NewExpr&>(e);
-      return std::make_unique<NewNode>(e.pos, classEntryFor(n.className), n.className);
+      return std::make_unique<NewNode>(e.pos, classFor(n.className), n.className);
     }
     case ExprKind::Me:
       return std::make_unique<MeNode>(e.pos);
@@ -676,10 +694,11 @@ bool Compiler::isPure(const Expr& e) {
         case Binding::Kind::Field:
         case Binding::Kind::Constant:
           return true;
-        case Binding::Kind::Global:
-          return b.entry->kind == EntryKind::Variable ||
-                 (pending_.count(b.entry->name) &&
-                  pending_.at(b.entry->name) == EntryKind::Variable);
+        case Binding::Kind::Global: {
+          const auto& name = static_cast<const NameExpr&>(e).name;
+          return kindNow(b.global) == EntryKind::Variable ||
+                 (pending_.count(name) && pending_.at(name) == EntryKind::Variable);
+        }
         default:
           return false;
       }
@@ -714,9 +733,8 @@ Variant Compiler::constantValue(const Expr& e) {
   };
   check(check, e);
   ExprNodePtr node = expr(e);
-  Frame f;
+  Frame f;  // a constant expression reads no variable
   f.rt = mod_.rt;
-  f.module = &mod_;
   try {
     return node->eval(f);
   } catch (const AutomationError&) {

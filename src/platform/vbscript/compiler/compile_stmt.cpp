@@ -73,8 +73,9 @@ void Compiler::declare(const Block& b) {
     if (s.locals.count(name) || s.params.count(name) || pending_.count(name)) return true;
     if (s.cls && s.cls->byName.count(name)) return true;
     if (s.proc && equalsNoCase(name, s.proc->name)) return true;
-    for (ModuleState* m : {&mod_, mod_.globalModule}) {
-      GlobalEntry* e = m->find(name);
+    const ModuleState* const modules[] = {&mod_, mod_.globalModule};
+    for (const ModuleState* m : modules) {
+      const GlobalEntry* e = m->find(name);
       if (e && e->kind != EntryKind::Undefined) return true;
     }
     return false;
@@ -170,8 +171,7 @@ VariableSlot Compiler::selfReadTarget(const AssignStmt& a, const Expr& read) {
   const VariableSlot target =
       VariableSlot::of(*bindingNode(targetBinding, a.target->pos), /*plainOnly=*/false);
   const VariableSlot source = VariableSlot::of(*expr(read), /*plainOnly=*/false);
-  if (!target.found() || target.kind != source.kind || target.slot != source.slot ||
-      target.entry != source.entry) {
+  if (!target.found() || target.kind != source.kind || target.slot != source.slot) {
     return {};
   }
   return target;

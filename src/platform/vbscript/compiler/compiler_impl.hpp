@@ -31,10 +31,10 @@ struct Binding {
   };
   Kind kind = Kind::Global;
   std::int32_t slot = 0;
-  GlobalEntry* entry = nullptr;
+  std::int32_t global = -1;  // Global, Implicit: the unit's global number
   Variant value;
   const BuiltinFunction* fn = nullptr;
-  Ref<Object> object;
+  std::size_t object = 0;  // NamedMember: the named object's place in the engine's list
   DispId id = kDispIdUnknown;
   bool isReturnValue = false;
 
@@ -46,7 +46,7 @@ struct Binding {
 
 struct Scope {
   Procedure* proc = nullptr;  // null at module level
-  ClassDef* cls = nullptr;
+  const ClassDef* cls = nullptr;
   bool fixedSlots = false;  // code run inside a live frame (Execute, Eval) cannot add slots
   NoCaseMap<std::int32_t> locals;
   // Variables that code run by Execute inside a procedure declares: they live in its own
@@ -54,16 +54,23 @@ struct Scope {
   NoCaseMap<std::int32_t> tempLocals;
   NoCaseMap<std::int32_t> params;
   NoCaseMap<Variant> consts;
-  NoCaseMap<std::pair<GlobalEntry*, std::int32_t>> implicits;
+  NoCaseMap<std::pair<std::int32_t, std::int32_t>> implicits;  // global number, slot
   std::int32_t numSlots = 0;
   std::vector<std::int32_t> withSlots;
   std::int32_t maxTemps = 0;
 };
 
+// Where the unit's global names and member call sites go as they are compiled.
+struct UnitNames {
+  std::vector<GlobalName>& globals;
+  std::vector<MemberNode*>& memberSites;
+};
+
 class Compiler {
  public:
-  Compiler(ModuleState& module, bool optionExplicit, std::u16string_view source)
-      : mod_(module), optionExplicit_(optionExplicit), source_(source) {}
+  Compiler(const ModuleState& module, bool optionExplicit, std::u16string_view source,
+           UnitNames names)
+      : mod_(module), optionExplicit_(optionExplicit), source_(source), names_(names) {}
 
   void compileProgram(const Program& program, CodeScope scope, CompiledUnit& unit);
   ExprNodePtr compileStandalone(const Expr& e, CodeScope scope, std::int32_t& numTemps);
@@ -103,21 +110,31 @@ class Compiler {
   void declare(const Block& b);
 
   [[noreturn]] void compileError(std::int32_t number, SourcePos pos) const;
+  // The unit's number for a module-level name (a class name for New), the entry it stands
+  // for decided as the module is now.
+  std::int32_t globalFor(std::u16string_view name);
+  std::int32_t classFor(std::u16string_view name);
+  // What the module entry of global number i is now, for questions compiling asks.
+  EntryKind kindNow(std::int32_t global) const;
+  // A member call site, kept among the unit's.
+  ExprNodePtr memberSite(std::unique_ptr<MemberNode> node);
 
-  ModuleState& mod_;
+  const ModuleState& mod_;
   bool optionExplicit_;
   std::u16string_view source_;
+  UnitNames names_;
   Scope* scope_ = nullptr;
   NoCaseMap<EntryKind> pending_;  // module names this unit defines
   NoCaseMap<Variant> pendingConsts_;
   NoCaseMap<bool> pendingClasses_;
 
  private:
-  GlobalEntry* globalEntryFor(std::u16string_view name);
-  GlobalEntry* classEntryFor(std::u16string_view name);
-  void compileProcedure(const ProcDecl& d, Procedure& p, ClassDef* cls);
+  std::int32_t numberOf(std::u16string_view name, bool isClass, bool inGlobalModule);
+  void compileProcedure(const ProcDecl& d, Procedure& p, const ClassDef* cls);
   std::shared_ptr<ClassDef> declareClass(const ClassDecl& d);
   void compileClassBodies(const ClassDecl& d, ClassDef& cls);
+  // Global numbers already given, by name: plain and class names, own and the global module's.
+  NoCaseMap<std::int32_t> numbers_[2][2];
 };
 
 // Eval, GetRef and Execute need the compiler at run time (dynamic_code.cpp).

@@ -10,12 +10,13 @@ namespace vantorel::vbs {
 
 namespace {
 
-// Code compiled inside a procedure runs on that procedure's frame, with its own hidden slots.
+// Code compiled inside a procedure runs on that procedure's frame, with its own hidden slots
+// and its own global names (link).
 struct DynamicFrame {
-  DynamicFrame(Frame& parent, bool global, std::int32_t numTemps)
+  DynamicFrame(Frame& parent, bool global, std::int32_t numTemps, const UnitLink& link)
       : temps(std::make_unique<Variant[]>(static_cast<std::size_t>(numTemps) + 1)) {
     f.rt = parent.rt;
-    f.module = parent.module;
+    f.enter(link);
     if (!global && parent.proc) {
       f.proc = parent.proc;
       f.me = parent.me;
@@ -47,10 +48,12 @@ struct EvalNode final : ExprNode {
   Variant eval(Frame& f) override {
     const std::u16string text = singleTextArgument(f, args, u"Eval");
     ExprPtr e = parseExpression(text);
-    std::int32_t numTemps = 0;
-    ExprNodePtr node = compileExpression(*f.module, *e, scopeOf(f, false), numTemps);
-    DynamicFrame d(f, false, numTemps);
-    return node->eval(d.f);
+    const CompiledExpression compiled = compileExpression(*f.module, *e, scopeOf(f, false));
+    UnitLink link;
+    link.module = f.module;
+    link.entries = entriesFor(*f.module, compiled.globals);
+    DynamicFrame d(f, false, compiled.numTemps, link);
+    return compiled.node->eval(d.f);
   }
   ArgList args;
 };
@@ -58,7 +61,7 @@ struct EvalNode final : ExprNode {
 // What GetRef returns: an object whose default member calls the procedure.
 class ProcRef final : public Object {
  public:
-  ProcRef(std::weak_ptr<Runtime> rt, Procedure* p) : rt_(std::move(rt)), proc_(p) {}
+  ProcRef(std::weak_ptr<Runtime> rt, BoundProcedure p) : rt_(std::move(rt)), proc_(p) {}
   const ClassInfo& classInfo() const noexcept override {
     static const ClassInfo info(u"Object");
     return info;
@@ -71,12 +74,12 @@ class ProcRef final : public Object {
     if (!rt) raiseVbError(vberr::kObjectRequired);
     ArgBuffer buf(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) buf.setRef(i, &args[i]);
-    return rt->call(*proc_, nullptr, buf.ptrs(), buf.size());
+    return rt->call(proc_, buf.ptrs(), buf.size());
   }
 
  private:
   std::weak_ptr<Runtime> rt_;
-  Procedure* proc_;
+  BoundProcedure proc_;  // its link stays while the runtime does
 };
 
 struct GetRefNode final : ExprNode {
@@ -99,9 +102,11 @@ struct ExecuteNode final : StmtNode {
   Flow exec(Frame& f) override {
     const std::u16string text = toString(code->eval(f));
     Program program = parseProgram(text);
-    std::unique_ptr<CompiledUnit> unit = compileUnit(*f.module, program, scopeOf(f, global), text);
-    unit->commit();
-    DynamicFrame d(f, global, unit->numTemps);
+    const std::shared_ptr<const CompiledUnit> unit =
+        compileUnit(*f.module, program, scopeOf(f, global), text);
+    std::unique_ptr<UnitLink> held;
+    const UnitLink& link = takeIn(*f.module, unit, held);
+    DynamicFrame d(f, global, unit->numTemps, link);
     try {
       unit->top.run(d.f);
     } catch (const VmError& e) {

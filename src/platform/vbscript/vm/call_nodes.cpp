@@ -79,10 +79,10 @@ void ArgList::add(ExprNodePtr e, ArgMode m) {
                           : whole && whole->simple(simple) ? ArgStep::Simple
                                                            : ArgStep::Evaluate;
   const VariableSlot named = VariableSlot::of(*e, /*plainOnly=*/false);
-  GlobalEntry* global = named.kind == VariableSlot::Kind::Global ? named.entry : nullptr;
+  const std::int32_t global = named.kind == VariableSlot::Kind::Global ? named.slot : -1;
   const ArgStep byReference = m != ArgMode::Ref  ? byValue
                               : variable.found() ? ArgStep::Reference
-                              : global           ? ArgStep::Global
+                              : global >= 0      ? ArgStep::Global
                                                  : ArgStep::ReferenceOrValue;
   items.push_back(
       Arg{std::move(e), m, variable, element, constant, global, simple, {byReference, byValue}});
@@ -192,10 +192,10 @@ template <ArgShape kShape>
     ++built;
     ref = a.variable.get(f);
     return;
-  } else if (step == ArgStep::Global && a.global->kind == EntryKind::Variable) {
+  } else if (step == ArgStep::Global && f.global(a.global).kind == EntryKind::Variable) {
     new (&slot) Variant();
     ++built;
-    ref = &a.global->value;
+    ref = &f.global(a.global).value;
     return;
   } else {
     if (step == ArgStep::ReferenceOrValue || step == ArgStep::Global) {
@@ -219,6 +219,7 @@ template <ArgShape kShape>
 
 template <CallResult kResult, ArgShape kShape, bool kSmall>
 [[gnu::always_inline]] inline CallResultOf<kResult> ArgList::enter(Frame& f, Procedure& p,
+                                                                   const UnitLink& link,
                                                                    ScriptObject* me,
                                                                    Variant* spill) const {
   // The arguments are evaluated before anything of the call is checked, as a call through an
@@ -226,7 +227,7 @@ template <CallResult kResult, ArgShape kShape, bool kSmall>
   // The parameters' slots are built by their arguments, each once.
   const std::size_t n = kShape == ArgShape::Many ? count : 1;
   constexpr bool kConstant = kShape == ArgShape::OneConstant || kShape == ArgShape::OneText;
-  CallFrame<kSmall> frame(*f.rt, p, me, n);
+  CallFrame<kSmall> frame(*f.rt, p, link, me, n);
   Variant* vals = frame.vals();
   Variant** refs = frame.refs();
   const Arg* const list = items.data();
@@ -278,26 +279,27 @@ void ArgList::storeElementsBack(Frame& f, Variant* vals, const std::uint8_t* byV
 }
 
 template <CallResult kResult>
-CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, ScriptObject* me) const {
-  return enter<kResult, ArgShape::Many, false>(f, p, me);
+CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, const UnitLink& link,
+                                          ScriptObject* me) const {
+  return enter<kResult, ArgShape::Many, false>(f, p, link, me);
 }
 
-Variant ArgList::call(Frame& f, Procedure& p, ScriptObject* me) const {
+Variant ArgList::call(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    return enterLarge<CallResult::Value>(f, p, me);
+    return enterLarge<CallResult::Value>(f, p, link, me);
   }
   // One argument, as recursion and most methods take, without the loop over them.
-  if (count == 1) return enter<CallResult::Value, ArgShape::One, true>(f, p, me);
-  return enter<CallResult::Value, ArgShape::Many, true>(f, p, me);
+  if (count == 1) return enter<CallResult::Value, ArgShape::One, true>(f, p, link, me);
+  return enter<CallResult::Value, ArgShape::Many, true>(f, p, link, me);
 }
 
-void ArgList::run(Frame& f, Procedure& p, ScriptObject* me) const {
+void ArgList::run(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    enterLarge<CallResult::None>(f, p, me);
+    enterLarge<CallResult::None>(f, p, link, me);
   } else if (count == 1) {
-    enter<CallResult::None, ArgShape::One, true>(f, p, me);
+    enter<CallResult::None, ArgShape::One, true>(f, p, link, me);
   } else {
-    enter<CallResult::None, ArgShape::Many, true>(f, p, me);
+    enter<CallResult::None, ArgShape::Many, true>(f, p, link, me);
   }
 }
 
@@ -431,9 +433,10 @@ void IndexNode::storeBack(Frame& f, Variant& v) {
 Variant GlobalCallNode::eval(Frame& f) {
   // A call of a procedure with its own number of arguments, the commonest case, takes no stack
   // of its own here: both returns are tail calls.
-  if (Procedure* p = entry->kind == EntryKind::Procedure ? entry->proc : nullptr;
+  const GlobalEntry& entry = f.global(index);
+  if (Procedure* p = entry.kind == EntryKind::Procedure ? entry.proc.code : nullptr;
       p && args.size() == p->numParams()) {
-    return args.call(f, *p, nullptr);
+    return args.call(f, *p, *entry.proc.link, nullptr);
   }
   return evalOther(f);
 }
@@ -441,9 +444,10 @@ Variant GlobalCallNode::eval(Frame& f) {
 void GlobalCallNode::run(Frame& f) {
   // A Sub called as a statement: no result to build and drop. A Function's result still goes
   // after the call, as an expression's does.
-  if (Procedure* p = entry->kind == EntryKind::Procedure ? entry->proc : nullptr;
+  const GlobalEntry& entry = f.global(index);
+  if (Procedure* p = entry.kind == EntryKind::Procedure ? entry.proc.code : nullptr;
       p && p->retSlot < 0 && args.size() == p->numParams()) {
-    args.run(f, *p, nullptr);
+    args.run(f, *p, *entry.proc.link, nullptr);
     return;
   }
   eval(f);
@@ -477,7 +481,7 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
 // The procedure a module-level name calls with one argument in a frame on the stack; null when
 // the call takes the general way.
 [[gnu::always_inline]] inline Procedure* smallProcOfOne(const GlobalEntry& e) {
-  Procedure* p = e.kind == EntryKind::Procedure ? e.proc : nullptr;
+  Procedure* p = e.kind == EntryKind::Procedure ? e.proc.code : nullptr;
   return p && p->numParams() == 1 && CallFrame<>::fitsInline(*p) ? p : nullptr;
 }
 
@@ -485,93 +489,107 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
 
 template <ArgShape kShape>
 Variant GlobalCallOne<kShape>::eval(Frame& f) {
-  if (Procedure* p = smallProcOfOne(*entry)) return args.enter<CallResult::Value, kShape, true>(f, *p, nullptr);
+  const GlobalEntry& entry = f.global(index);
+  if (Procedure* p = smallProcOfOne(entry)) {
+    return args.enter<CallResult::Value, kShape, true>(f, *p, *entry.proc.link, nullptr);
+  }
   return GlobalCallNode::eval(f);
 }
 
 template <ArgShape kShape>
 Whole GlobalCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
-  if (Procedure* p = smallProcOfOne(*entry)) {
-    return args.enter<CallResult::Whole, kShape, true>(f, *p, nullptr, spill);
+  const GlobalEntry& entry = f.global(index);
+  if (Procedure* p = smallProcOfOne(entry)) {
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, *entry.proc.link, nullptr, spill);
   }
   return ExprNode::evalWholeOr(f, spill);
 }
 
 template <ArgShape kShape>
 void GlobalCallOne<kShape>::run(Frame& f) {
-  if (Procedure* p = smallProcOfOne(*entry); p && p->retSlot < 0) {
-    args.enter<CallResult::None, kShape, true>(f, *p, nullptr);
+  const GlobalEntry& entry = f.global(index);
+  if (Procedure* p = smallProcOfOne(entry); p && p->retSlot < 0) {
+    args.enter<CallResult::None, kShape, true>(f, *p, *entry.proc.link, nullptr);
     return;
   }
   GlobalCallNode::run(f);
 }
 
-ExprNodePtr globalCall(SourcePos pos, GlobalEntry* e, ArgList a, bool explicitOn) {
+ExprNodePtr globalCall(SourcePos pos, std::int32_t index, ArgList a, bool explicitOn) {
   const ArgShape shape = a.shape();
-  if (auto one = oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, e, a, explicitOn)) return one;
-  return std::make_unique<GlobalCallNode>(pos, e, std::move(a), explicitOn);
+  if (auto one = oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, index, a, explicitOn)) {
+    return one;
+  }
+  return std::make_unique<GlobalCallNode>(pos, index, std::move(a), explicitOn);
 }
 
 Variant GlobalCallNode::evalOther(Frame& f) {
-  switch (entry->kind) {
+  GlobalEntry& entry = f.global(index);
+  switch (entry.kind) {
     case EntryKind::Procedure: {
-      Procedure* p = &readableProc(*entry);
-      if (args.size() == p->numParams()) return args.call(f, *p, nullptr);
+      const BoundProcedure& bound = readableProc(entry);
+      Procedure* p = bound.code;
+      const UnitLink& link = *bound.link;
+      if (args.size() == p->numParams()) return args.call(f, *p, link, nullptr);
       if (args.size() > 0 && p->numParams() == 0) {
         // f(1) where f takes nothing: the index applies to what f returns.
-        return fastIndex(f, f.rt->call(*p, nullptr, nullptr, 0), args);
+        return fastIndex(f, f.rt->call(*p, link, nullptr, nullptr, 0), args);
       }
       ArgBuffer buf(args.size());
       args.prepare(f, buf);
-      Variant r = f.rt->call(*p, nullptr, buf.ptrs(), buf.size(), buf.tempStorage());
+      Variant r = f.rt->call(*p, link, nullptr, buf.ptrs(), buf.size(), buf.tempStorage());
       args.storeBack(f, buf, p);
       return r;
     }
     case EntryKind::Variable:
     case EntryKind::Constant:
     case EntryKind::Object:
-      return fastIndex(f, entry->value, args);
+      return fastIndex(f, entry.value, args);
     case EntryKind::Class:
     case EntryKind::Undefined:
       break;
   }
-  if (optionExplicit && entry->kind == EntryKind::Undefined)
-    raiseNamed(vberr::kVariableUndefined, entry->name);
-  raiseNamed(vberr::kTypeMismatch, entry->name);
+  if (optionExplicit && entry.kind == EntryKind::Undefined)
+    raiseNamed(vberr::kVariableUndefined, entry.name);
+  raiseNamed(vberr::kTypeMismatch, entry.name);
 }
 
 void GlobalCallNode::assign(Frame& f, Variant v, bool isSet) {
-  if (entry->kind == EntryKind::Variable || entry->kind == EntryKind::Object) {
+  GlobalEntry& entry = f.global(index);
+  if (entry.kind == EntryKind::Variable || entry.kind == EntryKind::Object) {
     ArgBuffer buf(args.size());
     args.prepareValues(f, buf);
-    assignIndexed(entry->value, buf.args(), std::move(v), isSet);
+    assignIndexed(entry.value, buf.args(), std::move(v), isSet);
     return;
   }
-  if (entry->kind == EntryKind::Undefined) {
-    raiseNamed(optionExplicit ? vberr::kVariableUndefined : vberr::kTypeMismatch, entry->name);
+  if (entry.kind == EntryKind::Undefined) {
+    raiseNamed(optionExplicit ? vberr::kVariableUndefined : vberr::kTypeMismatch, entry.name);
   }
-  if (entry->kind == EntryKind::Procedure) {
+  if (entry.kind == EntryKind::Procedure) {
     ArgsWithValue a(f, args, v);
-    assignThroughProperty(*f.rt, *entry, isSet, a.buf.ptrs(), a.buf.size());
+    assignThroughProperty(*f.rt, entry, isSet, a.buf.ptrs(), a.buf.size());
     return;
   }
-  raiseNamed(vberr::kIllegalAssignment, entry->name);
+  raiseNamed(vberr::kIllegalAssignment, entry.name);
 }
 
 void GlobalCallNode::storeBack(Frame& f, Variant& v) {
-  if (entry->kind == EntryKind::Variable && entry->value.isArray()) assign(f, v, v.isObject());
+  const GlobalEntry& entry = f.global(index);
+  if (entry.kind == EntryKind::Variable && entry.value.isArray()) assign(f, v, v.isObject());
 }
 
 Variant ClassCallNode::eval(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
-  if (Procedure* p = f.me ? directProc(m, args.size()) : nullptr) return args.call(f, *p, f.me);
+  if (Procedure* p = f.me ? directProc(m, args.size()) : nullptr) {
+    return args.call(f, *p, f.me->link(), f.me);
+  }
   return evalOther(f, m);
 }
 
 void ClassCallNode::run(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = f.me ? directProc(m, args.size()) : nullptr; p && p->retSlot < 0) {
-    args.run(f, *p, f.me);
+    args.run(f, *p, f.me->link(), f.me);
     return;
   }
   eval(f);
@@ -591,7 +609,9 @@ namespace {
 template <ArgShape kShape>
 Variant ClassCallOne<kShape>::eval(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
-  if (Procedure* p = smallProcOfOne(f, m)) return args.enter<CallResult::Value, kShape, true>(f, *p, f.me);
+  if (Procedure* p = smallProcOfOne(f, m)) {
+    return args.enter<CallResult::Value, kShape, true>(f, *p, f.me->link(), f.me);
+  }
   return ClassCallNode::eval(f);
 }
 
@@ -599,7 +619,7 @@ template <ArgShape kShape>
 Whole ClassCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m)) {
-    return args.enter<CallResult::Whole, kShape, true>(f, *p, f.me, spill);
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, f.me->link(), f.me, spill);
   }
   return ExprNode::evalWholeOr(f, spill);
 }
@@ -608,7 +628,7 @@ template <ArgShape kShape>
 void ClassCallOne<kShape>::run(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m); p && p->retSlot < 0) {
-    args.enter<CallResult::None, kShape, true>(f, *p, f.me);
+    args.enter<CallResult::None, kShape, true>(f, *p, f.me->link(), f.me);
     return;
   }
   ClassCallNode::run(f);
@@ -666,12 +686,17 @@ Object* MemberNode::target(Frame& f, Ref<Object>& keep) {
   return o;
 }
 
-void MemberNode::resolve(Object& o) {
+void MemberNode::forgetClass() {
+  cachedClass_ = nullptr;
   cachedMember_ = nullptr;
   cachedProc_ = nullptr;
   cachedSub_ = nullptr;
   cachedId_ = kDispIdUnknown;
   cachedRead_ = BoundRead{};
+}
+
+void MemberNode::resolve(Object& o) {
+  forgetClass();
   if (auto* so = dynamic_cast<ScriptObject*>(&o)) {
     const ClassMember* m = so->cls().findMember(name);
     if (m && (m->isPublic || allowPrivate)) {
@@ -702,7 +727,7 @@ inline bool MemberNode::runCached(Frame& f) const {
   ScriptObject* so = cachedTarget(f);
   if (!so) return false;
   const Ref<Object> keep(so);  // the call may assign the variable
-  args.run(f, *cachedSub_, so);
+  args.run(f, *cachedSub_, so->link(), so);
   return true;
 }
 
@@ -731,11 +756,11 @@ Flow MemberCallStatement<K, kShape>::exec(Frame& f) {
   const Ref<Object> keep(so);  // the call may assign the variable
   if constexpr (kShape != ArgShape::Many) {
     if (CallFrame<>::fitsInline(*sub)) [[likely]] {
-      m.args.enter<CallResult::None, kShape, true>(f, *sub, so);
+      m.args.enter<CallResult::None, kShape, true>(f, *sub, so->link(), so);
       return Flow::Normal;
     }
   }
-  m.args.run(f, *sub, so);
+  m.args.run(f, *sub, so->link(), so);
   return Flow::Normal;
 }
 
@@ -796,7 +821,7 @@ Variant MemberNode::eval(Frame& f) {
   if (cachedProc_) {
     if (ScriptObject* so = cachedTarget(f)) {
       const Ref<Object> keep(so);  // the call may assign the variable
-      return args.call(f, *cachedProc_, so);
+      return args.call(f, *cachedProc_, so->link(), so);
     }
   }
   Ref<Object> keep;
@@ -804,7 +829,7 @@ Variant MemberNode::eval(Frame& f) {
   if (cachedMember_) {
     const ClassMember& m = *cachedMember_;
     auto& so = static_cast<ScriptObject&>(*o);
-    if (Procedure* p = directProc(m, args.size())) return args.call(f, *p, &so);
+    if (Procedure* p = directProc(m, args.size())) return args.call(f, *p, so.link(), &so);
     ArgBuffer buf(args.size());
     args.prepare(f, buf);
     Variant r = invokeScriptMember(*f.rt, so, m, kInvokeMethod | kInvokeGet, buf.ptrs(), buf.size(),
@@ -879,9 +904,9 @@ Variant NewNode::eval(Frame& f) {
   if (equalsNoCase(name, u"RegExp")) {
     return Variant(ClassFactory::instance().create(u"VBScript.RegExp"));
   }
-  if (entry && entry->kind == EntryKind::Class) {
-    std::shared_ptr<ClassDef> cls = entry->cls;
-    return Variant(cls->instantiate(cls));
+  if (const GlobalEntry& entry = f.global(index); entry.kind == EntryKind::Class) {
+    const std::shared_ptr<const BoundClass> cls = entry.cls;  // a New in Initialize may replace it
+    return Variant(instantiate(cls));
   }
   for (const auto& [className, make] : f.rt->hostClasses) {
     if (equalsNoCase(className, name)) return Variant(make());

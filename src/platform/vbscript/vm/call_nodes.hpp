@@ -62,7 +62,7 @@ struct ArgList {
     VariableSlot variable;            // where a plain variable argument lives
     const struct IndexNode* element;  // `a(i)` of a plain variable, read in place
     const Variant* constant;          // the value of a literal or constant, copied without a call
-    GlobalEntry* global;              // the module-level name a by-reference argument names
+    std::int32_t global;              // the module-level name a by-reference argument names, or -1
     WholeOperand simple;              // Simple: the variable and the literals
     // The step for a ByRef parameter ([0]) and for a ByVal one ([1]); [1] is also what
     // ReferenceOrValue and Global fall back to. Anything else (`n - 1`, a call) is evaluated
@@ -107,12 +107,13 @@ struct ArgList {
   // The one index of any other kind, converted as an index is.
   std::int32_t convertedIndex(Frame& f) const;
   // Calls p, which takes as many parameters as the list has arguments, with the arguments
-  // evaluated straight into its frame.
+  // evaluated straight into its frame; link is p's unit's in the running engine.
   // One function for the general call nodes, which reach it by a tail call; the nodes for
   // one argument build the frame themselves (enter).
-  [[gnu::noinline]] Variant call(Frame& f, Procedure& p, ScriptObject* me) const;
+  [[gnu::noinline]] Variant call(Frame& f, Procedure& p, const UnitLink& link,
+                                 ScriptObject* me) const;
   // The same for a call statement of a Sub, which has no result to hand back.
-  [[gnu::noinline]] void run(Frame& f, Procedure& p, ScriptObject* me) const;
+  [[gnu::noinline]] void run(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const;
 
  private:
   template <VariableSlot::Kind K, ArgShape kShape>
@@ -125,10 +126,10 @@ struct ArgList {
   // is apart, in enterLarge, so that the common calls neither allocate nor test for it).
   // spill: where a CallResult::Whole call builds a result that is no whole number.
   template <CallResult kResult, ArgShape kShape, bool kSmall>
-  CallResultOf<kResult> enter(Frame& f, Procedure& p, ScriptObject* me,
+  CallResultOf<kResult> enter(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me,
                               Variant* spill = nullptr) const;
   template <CallResult kResult>
-  [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p,
+  [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p, const UnitLink& link,
                                                      ScriptObject* me) const;
   // After the call, while its frame stands: array elements passed to ByRef parameters get
   // what the callee left in their slots.
@@ -163,15 +164,16 @@ struct IndexNode final : ExprNode {
   VariableSlot baseVariable;  // a local, parameter or field base, read without a call
 };
 
-// name(args) for a module-level name: a procedure call, or an index into a global variable.
+// name(args) for a module-level name (the unit's global number index): a procedure call, or an
+// index into a global variable.
 struct GlobalCallNode : ExprNode {
-  GlobalCallNode(SourcePos p, GlobalEntry* e, ArgList a, bool explicitOn)
-      : ExprNode(p), entry(e), args(std::move(a)), optionExplicit(explicitOn) {}
+  GlobalCallNode(SourcePos p, std::int32_t i, ArgList a, bool explicitOn)
+      : ExprNode(p), index(i), args(std::move(a)), optionExplicit(explicitOn) {}
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
   void assign(Frame& f, Variant v, bool isSet) override;
   void storeBack(Frame& f, Variant& v) override;
-  GlobalEntry* entry;
+  std::int32_t index;
   ArgList args;
   bool optionExplicit;
 
@@ -190,32 +192,31 @@ struct GlobalCallOne final : GlobalCallNode {
 };
 
 // The node of name(args) for a module-level name: GlobalCallOne where it applies.
-ExprNodePtr globalCall(SourcePos pos, GlobalEntry* e, ArgList a, bool explicitOn);
+ExprNodePtr globalCall(SourcePos pos, std::int32_t index, ArgList a, bool explicitOn);
 
 // name(args) for a name a procedure uses undeclared: its own local unless a module-level name
 // of that name exists by the time the code runs.
 struct ImplicitCallNode final : ExprNode {
-  ImplicitCallNode(SourcePos p, GlobalEntry* e, std::unique_ptr<GlobalCallNode> g,
-                   std::unique_ptr<IndexNode> l)
-      : ExprNode(p), entry(e), global(std::move(g)), local(std::move(l)) {}
-  Variant eval(Frame& f) override {
-    return entry->kind == EntryKind::Undefined ? local->eval(f) : global->eval(f);
-  }
+  ImplicitCallNode(SourcePos p, std::unique_ptr<GlobalCallNode> g, std::unique_ptr<IndexNode> l)
+      : ExprNode(p), global(std::move(g)), local(std::move(l)) {}
+  Variant eval(Frame& f) override { return isLocal(f) ? local->eval(f) : global->eval(f); }
   void assign(Frame& f, Variant v, bool isSet) override {
-    if (entry->kind == EntryKind::Undefined) {
+    if (isLocal(f)) {
       local->assign(f, std::move(v), isSet);
     } else {
       global->assign(f, std::move(v), isSet);
     }
   }
   void storeBack(Frame& f, Variant& v) override {
-    if (entry->kind == EntryKind::Undefined) {
+    if (isLocal(f)) {
       local->storeBack(f, v);
     } else {
       global->storeBack(f, v);
     }
   }
-  GlobalEntry* entry;
+  bool isLocal(const Frame& f) const {
+    return f.global(global->index).kind == EntryKind::Undefined;
+  }
   std::unique_ptr<GlobalCallNode> global;
   std::unique_ptr<IndexNode> local;
 };
@@ -268,6 +269,9 @@ struct MemberNode final : ExprNode {
   [[gnu::always_inline]] bool runCached(Frame& f) const;
   // Where the object is read: a variable's kind, or None for an expression.
   VariableSlot::Kind objectKind() const { return objectVariable_.kind; }
+  // Empties the cache: the classes it names may belong to an engine that is going away, and
+  // the node to a unit that other engines run.
+  void forgetClass();
   ExprNodePtr object;
   std::u16string name;
   ArgList args;
@@ -335,12 +339,13 @@ struct ArrayBoundNode final : ExprNode {
   BuiltinCallNode general;
 };
 
-// New ClassName: a script class, or RegExp.
+// New ClassName: a script class (the unit's global number index names its class entry), or
+// RegExp.
 struct NewNode final : ExprNode {
-  NewNode(SourcePos p, GlobalEntry* e, std::u16string n)
-      : ExprNode(p), entry(e), name(std::move(n)) {}
+  NewNode(SourcePos p, std::int32_t i, std::u16string n)
+      : ExprNode(p), index(i), name(std::move(n)) {}
   Variant eval(Frame& f) override;
-  GlobalEntry* entry;
+  std::int32_t index;
   std::u16string name;
 };
 

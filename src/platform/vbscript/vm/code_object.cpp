@@ -41,7 +41,7 @@ Variant CodeObject::invoke(DispId id, std::uint8_t flags, CallArgs args) {
       assignThroughProperty(*rt, *e, (flags & kInvokeSet) != 0, buf.ptrs(), buf.size());
       return Variant();
     }
-    return rt->call(readableProc(*e), nullptr, buf.ptrs(), buf.size());
+    return rt->call(readableProc(*e), buf.ptrs(), buf.size());
   }
   if (e->kind != EntryKind::Variable) raiseVbError(vberr::kNotSupported);
   if (flags & (kInvokeMethod | kInvokeGet))

@@ -117,8 +117,8 @@ void CallDepth::checkDeep() const {
   if (rt.depth >= kMaxCallDepth || stackLow()) raiseVbError(vberr::kOutOfStackSpace);
 }
 
-Variant Runtime::call(Procedure& p, ScriptObject* me, Variant* const* args, std::size_t n,
-                      Variant* temps) {
+Variant Runtime::call(Procedure& p, const UnitLink& link, ScriptObject* me, Variant* const* args,
+                      std::size_t n, Variant* temps) {
   if (n != p.numParams()) raiseVbError(vberr::kWrongArgumentCount);
   const auto fill = [&](Variant* vals, Variant** refs) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -139,7 +139,7 @@ Variant Runtime::call(Procedure& p, ScriptObject* me, Variant* const* args, std:
       refs[i] = &vals[i];
     }
   };
-  return callInFrame(p, me, fill, [](Variant*) {});
+  return callInFrame(p, link, me, fill, [](Variant*) {});
 }
 
 void Runtime::startTimer(std::int32_t timeoutMs) {
@@ -159,16 +159,16 @@ void Runtime::checkTime() {
   if (timed_ && std::chrono::steady_clock::now() >= deadline_) throw ScriptAbort();
 }
 
-Procedure& readableProc(GlobalEntry& e) {
+const BoundProcedure& readableProc(const GlobalEntry& e) {
   if (!e.proc) raiseVbError(vberr::kWrongArgumentCount);
-  return *e.proc;
+  return e.proc;
 }
 
 void assignThroughProperty(Runtime& rt, GlobalEntry& e, bool isSet, Variant* const* args,
                            std::size_t n) {
-  Procedure* p = isSet ? (e.set ? e.set : e.let) : (e.let ? e.let : e.set);
+  const BoundProcedure& p = isSet ? (e.set ? e.set : e.let) : (e.let ? e.let : e.set);
   if (!p) raiseNamed(vberr::kIllegalAssignment, e.name);
-  rt.call(*p, nullptr, args, n);
+  rt.call(p, args, n);
 }
 
 std::int32_t vbErrorNumber(std::int32_t number) {

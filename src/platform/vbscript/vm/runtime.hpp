@@ -167,23 +167,35 @@ struct BlockNode {
 
 enum class EntryKind : std::uint8_t { Undefined, Variable, Constant, Procedure, Class, Object };
 
-// One global name of a module. Entries never move or disappear while the module lives, so
-// compiled code holds them by pointer; a later definition changes the entry in place.
+struct UnitLink;
+struct BoundClass;
+struct CompiledUnit;
+
+// A module-level procedure as one engine holds it: the compiled code, which every engine running
+// the unit shares, and the unit's link in this engine, for the names its code reads.
+struct BoundProcedure {
+  Procedure* code = nullptr;
+  const UnitLink* link = nullptr;
+  explicit operator bool() const { return code != nullptr; }
+};
+
+// One global name of a module. Entries never move or disappear while the module lives, so a
+// unit's link holds them by pointer; a later definition changes the entry in place.
 struct GlobalEntry {
   std::u16string name;
   EntryKind kind = EntryKind::Undefined;
-  Variant value;                  // Variable, Constant, Object
-  Procedure* proc = nullptr;      // Procedure (Property Get); null for a write-only property
-  Procedure* let = nullptr;       // Property Let at module level
-  Procedure* set = nullptr;       // Property Set at module level
-  std::shared_ptr<ClassDef> cls;  // Class
+  Variant value;        // Variable, Constant, Object
+  BoundProcedure proc;  // Procedure (Property Get); none for a write-only property
+  BoundProcedure let;   // Property Let at module level
+  BoundProcedure set;   // Property Set at module level
+  std::shared_ptr<const BoundClass> cls;  // Class
 };
 
+// Compiled code, shared by every engine that runs it: nothing in it belongs to one engine.
 struct Procedure {
   std::u16string name;
   ProcKind kind = ProcKind::Sub;
-  ModuleState* module = nullptr;
-  ClassDef* owner = nullptr;
+  const ClassDef* owner = nullptr;
   bool optionExplicit = false;
   bool isPublic = true;
   // Per parameter, 1 by value (the parameter lives in slot i) and 0 by reference; calls index
@@ -207,6 +219,20 @@ struct Procedure {
   }
 };
 
+// A compiled unit as one engine's module took it in: the module entry each of the unit's global
+// names stands for, looked up once, and the unit's classes bound to this engine. Code of the
+// unit reads its globals through the frame (Frame::globals is entries.data()), which is what
+// lets one compiled unit serve many engines.
+struct UnitLink {
+  UnitLink() = default;
+  ~UnitLink();  // the unit's call sites forget the classes they met in this engine
+  UnitLink(const UnitLink&) = delete;
+  UnitLink& operator=(const UnitLink&) = delete;
+  std::shared_ptr<const CompiledUnit> unit;
+  ModuleState* module = nullptr;
+  std::vector<GlobalEntry*> entries;
+};
+
 struct ModuleState {
   std::u16string name;
   Runtime* rt = nullptr;
@@ -217,9 +243,9 @@ struct ModuleState {
       classEntries;
   std::vector<GlobalEntry*> variableOrder;
   std::vector<ProcedureInfo> procInfos;
-  // Compiled code stays alive as long as the module: replaced procedures may still be running.
-  std::vector<std::unique_ptr<Procedure>> procedures;
-  std::vector<std::shared_ptr<ClassDef>> classes;
+  // The units that defined procedures or classes here stay linked as long as the module:
+  // replaced procedures may still be running.
+  std::vector<std::unique_ptr<UnitLink>> links;
   std::uint64_t generation = 0;  // bumped when names are defined
 
   GlobalEntry* find(std::u16string_view n) const;
@@ -231,12 +257,21 @@ struct ModuleState {
 struct Frame {
   Runtime* rt = nullptr;
   ModuleState* module = nullptr;
+  // The running unit's global names in this engine: entry i of its link.
+  GlobalEntry* const* globals = nullptr;
   Procedure* proc = nullptr;
   ScriptObject* me = nullptr;
   Variant* vals = nullptr;
   Variant** refs = nullptr;
   Variant* temps = nullptr;
   bool resumeNext = false;
+
+  // Frames for code of the unit the link is of.
+  void enter(const UnitLink& link) {
+    module = link.module;
+    globals = link.entries.data();
+  }
+  GlobalEntry& global(std::int32_t index) const { return *globals[index]; }
 };
 
 // A run of Variants, inline when short; only the ones asked for are constructed.
@@ -328,14 +363,19 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
   // Calls a compiled procedure; args are pointers to the caller's variables or temporaries.
   // temps, when given, is the caller's run of temporaries (ArgBuffer::tempStorage): a by-value
   // parameter takes its argument's temporary over instead of copying it.
-  Variant call(Procedure& p, ScriptObject* me, Variant* const* args, std::size_t n,
-               Variant* temps = nullptr);
+  // link is the procedure's unit's in this engine (a method's is its object's class's).
+  Variant call(Procedure& p, const UnitLink& link, ScriptObject* me, Variant* const* args,
+               std::size_t n, Variant* temps = nullptr);
+  Variant call(const BoundProcedure& p, Variant* const* args, std::size_t n) {
+    return call(*p.code, *p.link, nullptr, args, n);
+  }
   // Calls p with its arguments put straight into its frame, as compiled calls do:
   // fill(vals, refs) sets each parameter (a by-value one, or the value a by-reference one gets
   // when it names no variable, in vals[i]; refs[i] for every one), then the body runs, then
   // done(vals) sees the arguments while they are still there (to store elements back).
   template <class Fill, class Done>
-  Variant callInFrame(Procedure& p, ScriptObject* me, Fill&& fill, Done&& done);
+  Variant callInFrame(Procedure& p, const UnitLink& link, ScriptObject* me, Fill&& fill,
+                      Done&& done);
   // Counts calls and backward jumps; looks at the clock now and then.
   void tick() {
     if (--budget_ == 0) checkTime();
@@ -395,9 +435,9 @@ class CallFrame {
   static bool fitsInline(const Procedure& p) { return slotsOf(p) <= kInline; }
 
   // The first `built` slots are the caller's to build (or fillFrom) before the frame ends.
-  [[gnu::always_inline]] CallFrame(Runtime& rt, Procedure& p, ScriptObject* me,
-                                   std::size_t built = 0)
-      : n_(slotsOf(p)), f_(frameFor(rt, p, me)) {
+  [[gnu::always_inline]] CallFrame(Runtime& rt, Procedure& p, const UnitLink& link,
+                                   ScriptObject* me, std::size_t built = 0)
+      : n_(slotsOf(p)), f_(frameFor(rt, p, link, me)) {
     fillFrom(built);
   }
   [[gnu::always_inline]] ~CallFrame() {
@@ -429,7 +469,8 @@ class CallFrame {
 
  private:
   // The frame with its storage, every field written once (n_ is set).
-  [[gnu::always_inline]] Frame frameFor(Runtime& rt, Procedure& p, ScriptObject* me) {
+  [[gnu::always_inline]] Frame frameFor(Runtime& rt, Procedure& p, const UnitLink& link,
+                                        ScriptObject* me) {
     Variant* vals = reinterpret_cast<Variant*>(inlineVals_);
     Variant** refs = inlineRefs_;
     if constexpr (!kSmall) {
@@ -439,7 +480,8 @@ class CallFrame {
         refs = reinterpret_cast<Variant**>(vals + n_);
       }
     }
-    return Frame{&rt, p.module, &p, me, vals, refs, vals + p.numSlots, false};
+    return Frame{&rt, link.module, link.entries.data(), &p, me, vals, refs, vals + p.numSlots,
+                 false};
   }
   std::size_t n_;
   Frame f_;
@@ -448,11 +490,12 @@ class CallFrame {
 };
 
 template <class Fill, class Done>
-[[gnu::always_inline]] inline Variant Runtime::callInFrame(Procedure& p, ScriptObject* me,
-                                                           Fill&& fill, Done&& done) {
+[[gnu::always_inline]] inline Variant Runtime::callInFrame(Procedure& p, const UnitLink& link,
+                                                           ScriptObject* me, Fill&& fill,
+                                                           Done&& done) {
   // The arguments are evaluated before anything of the call is checked, as a call through an
   // argument list does.
-  CallFrame<> frame(*this, p, me);
+  CallFrame<> frame(*this, p, link, me);
   Variant* vals = frame.vals();
   fill(vals, frame.refs());
   frame.run();
@@ -461,7 +504,7 @@ template <class Fill, class Done>
 }
 
 // Reading a module-level name that only has Property Let/Set raises 450 as VBScript does.
-Procedure& readableProc(GlobalEntry& e);
+const BoundProcedure& readableProc(const GlobalEntry& e);
 // Assigns through a module-level Property Let/Set; args end with the value.
 void assignThroughProperty(Runtime& rt, GlobalEntry& e, bool isSet, Variant* const* args,
                            std::size_t n);

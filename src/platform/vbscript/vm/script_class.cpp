@@ -67,33 +67,34 @@ void assignIndexed(Variant& base, CallArgs args, Variant value, bool isSet) {
   raiseVbError(vberr::kTypeMismatch);
 }
 
-Ref<ScriptObject> ScriptObject::create(std::shared_ptr<ClassDef> cls) {
-  const auto n = static_cast<std::size_t>(cls->numFields);
+Ref<ScriptObject> ScriptObject::create(std::shared_ptr<const BoundClass> cls) {
+  const auto n = static_cast<std::size_t>(cls->def->numFields);
   void* mem = ::operator new(sizeof(ScriptObject) + n * sizeof(Variant));
   auto* fields = reinterpret_cast<Variant*>(static_cast<char*>(mem) + sizeof(ScriptObject));
   for (std::size_t i = 0; i < n; ++i) new (fields + i) Variant();
   return Ref<ScriptObject>(new (mem) ScriptObject(std::move(cls)));
 }
 
-ScriptObject::ScriptObject(std::shared_ptr<ClassDef> cls) : cls_(std::move(cls)) {}
+ScriptObject::ScriptObject(std::shared_ptr<const BoundClass> cls)
+    : def_(cls->def.get()), bound_(std::move(cls)) {}
 
 ScriptObject::~ScriptObject() {
-  for (std::int32_t i = cls_->numFields; i-- > 0;) fields()[i].~Variant();
+  for (std::int32_t i = def_->numFields; i-- > 0;) fields()[i].~Variant();
 }
 
 // A linked list of instances is released in a loop, not one nested destructor per node.
 void ScriptObject::detachHeld(std::vector<Variant>& held) noexcept {
-  for (std::int32_t i = 0; i < cls_->numFields; ++i) {
+  for (std::int32_t i = 0; i < def_->numFields; ++i) {
     if (fields()[i].holdsContainer()) held.push_back(std::move(fields()[i]));
   }
 }
 
 void ScriptObject::terminate() noexcept {
-  if (!cls_->terminate) return;
-  std::shared_ptr<Runtime> rt = cls_->runtime.lock();
+  if (!def_->terminate) return;
+  std::shared_ptr<Runtime> rt = bound_->runtime.lock();
   if (!rt) return;
   try {
-    rt->call(*cls_->terminate, this, nullptr, 0);
+    rt->call(*def_->terminate, link(), this, nullptr, 0);
   } catch (...) {
     // An error in Class_Terminate has nowhere to go: the release that ran it cannot fail.
   }
@@ -102,12 +103,12 @@ void ScriptObject::terminate() noexcept {
 Variant ScriptObject::invoke(DispId id, std::uint8_t flags, CallArgs args) {
   const ClassMember* m = nullptr;
   if (id == kDispIdValue) {
-    if (cls_->defaultMember >= 0) m = &cls_->members[static_cast<std::size_t>(cls_->defaultMember)];
-  } else if (id > 0 && static_cast<std::size_t>(id) <= cls_->byDispId.size()) {
-    m = &cls_->members[static_cast<std::size_t>(cls_->byDispId[static_cast<std::size_t>(id) - 1])];
+    if (def_->defaultMember >= 0) m = &def_->members[static_cast<std::size_t>(def_->defaultMember)];
+  } else if (id > 0 && static_cast<std::size_t>(id) <= def_->byDispId.size()) {
+    m = &def_->members[static_cast<std::size_t>(def_->byDispId[static_cast<std::size_t>(id) - 1])];
   }
   if (!m) raiseVbError(vberr::kNotSupported);
-  std::shared_ptr<Runtime> rt = cls_->runtime.lock();
+  std::shared_ptr<Runtime> rt = bound_->runtime.lock();
   if (!rt) raiseVbError(vberr::kObjectRequired);
   Ref<ScriptObject> keep(this);
   ArgBuffer buf(args.size());
@@ -141,10 +142,10 @@ Variant invokeScriptMember(Runtime& rt, ScriptObject& obj, const ClassMember& m,
       if (!reading) raiseVbError(vberr::kNotSupported);
       if (n > 0 && m.method->numParams() == 0) {
         // f(1) where f takes nothing: the index applies to what f returns.
-        return indexValue(rt.call(*m.method, &obj, nullptr, 0),
+        return indexValue(rt.call(*m.method, obj.link(), &obj, nullptr, 0),
                           CallArgs(std::span<Variant* const>(args, n)));
       }
-      return rt.call(*m.method, &obj, args, n, temps);
+      return rt.call(*m.method, obj.link(), &obj, args, n, temps);
     case ClassMember::Kind::Property: {
       Procedure* p = nullptr;
       if (reading) {
@@ -156,27 +157,28 @@ Variant invokeScriptMember(Runtime& rt, ScriptObject& obj, const ClassMember& m,
       }
       if (!p) raiseVbError(vberr::kNotSupported);
       if (reading && n > 0 && p->numParams() == 0) {
-        return indexValue(rt.call(*p, &obj, nullptr, 0),
+        return indexValue(rt.call(*p, obj.link(), &obj, nullptr, 0),
                           CallArgs(std::span<Variant* const>(args, n)));
       }
-      return rt.call(*p, &obj, args, n, temps);
+      return rt.call(*p, obj.link(), &obj, args, n, temps);
     }
   }
   raiseVbError(vberr::kNotSupported);
 }
 
-Ref<ScriptObject> ClassDef::instantiate(const std::shared_ptr<ClassDef>& self) {
-  Ref<ScriptObject> obj = ScriptObject::create(self);
-  for (const FieldInit& init : fieldInits) {
+Ref<ScriptObject> instantiate(const std::shared_ptr<const BoundClass>& cls) {
+  Ref<ScriptObject> obj = ScriptObject::create(cls);
+  const ClassDef& def = *cls->def;
+  for (const FieldInit& init : def.fieldInits) {
     std::vector<ArrayBound> bounds;
     for (std::int32_t ub : init.upperBounds) bounds.push_back(boundFromZeroTo(ub));
     Ref<SafeArray> arr(new SafeArray(std::move(bounds)));
     arr->setFixed(!init.dynamicArray);
     obj->field(init.slot) = Variant(arr);
   }
-  if (initialize) {
-    std::shared_ptr<Runtime> rt = runtime.lock();
-    if (rt) rt->call(*initialize, obj.get(), nullptr, 0);
+  if (def.initialize) {
+    std::shared_ptr<Runtime> rt = cls->runtime.lock();
+    if (rt) rt->call(*def.initialize, *cls->link, obj.get(), nullptr, 0);
   }
   return obj;
 }

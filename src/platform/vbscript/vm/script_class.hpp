@@ -30,6 +30,7 @@ struct FieldInit {
   bool dynamicArray = false;
 };
 
+// A class as compiled: shared by every engine that runs the code, and not changed by any.
 struct ClassDef {
   explicit ClassDef(std::u16string n) : name(n), info(std::move(n)) {}
   std::u16string name;
@@ -43,29 +44,39 @@ struct ClassDef {
   std::unordered_map<std::u16string, Variant, NoCaseHash, NoCaseEqual> consts;
   Procedure* initialize = nullptr;
   Procedure* terminate = nullptr;
-  std::weak_ptr<Runtime> runtime;
-  ModuleState* module = nullptr;
   std::vector<std::unique_ptr<Procedure>> procs;
 
   const ClassMember* findMember(std::u16string_view n) const {
     auto it = byName.find(n);
     return it == byName.end() ? nullptr : &members[static_cast<std::size_t>(it->second)];
   }
-  // Creates an instance and runs Class_Initialize.
-  Ref<ScriptObject> instantiate(const std::shared_ptr<ClassDef>& self);
 };
+
+// A class as one engine defined it: the shared definition, the engine whose runtime runs its
+// methods (an instance may outlive it), and its unit's link there, for the names they read.
+struct BoundClass {
+  std::shared_ptr<const ClassDef> def;
+  std::weak_ptr<Runtime> runtime;
+  const UnitLink* link = nullptr;
+};
+
+// Creates an instance and runs Class_Initialize.
+Ref<ScriptObject> instantiate(const std::shared_ptr<const BoundClass>& cls);
 
 class ScriptObject final : public Object {
  public:
-  static Ref<ScriptObject> create(std::shared_ptr<ClassDef> cls);
+  static Ref<ScriptObject> create(std::shared_ptr<const BoundClass> cls);
   static void operator delete(void* p) { ::operator delete(p); }
 
-  const ClassInfo& classInfo() const noexcept override { return cls_->info; }
-  std::u16string typeName() const override { return cls_->name; }
+  const ClassInfo& classInfo() const noexcept override { return def_->info; }
+  std::u16string typeName() const override { return def_->name; }
   bool invokesThroughTable() const noexcept override { return false; }
   Variant invoke(DispId id, std::uint8_t flags, CallArgs args) override;
 
-  ClassDef& cls() const noexcept { return *cls_; }
+  const ClassDef& cls() const noexcept { return *def_; }
+  const BoundClass& bound() const noexcept { return *bound_; }
+  // The names the class's methods read, in the engine that defined it.
+  const UnitLink& link() const noexcept { return *bound_->link; }
   // Methods read fields on every statement: found from the object's own address, no load.
   Variant& field(std::int32_t slot) noexcept { return fields()[slot]; }
 
@@ -74,11 +85,12 @@ class ScriptObject final : public Object {
   void detachHeld(std::vector<Variant>& held) noexcept override;
 
  private:
-  explicit ScriptObject(std::shared_ptr<ClassDef> cls);
+  explicit ScriptObject(std::shared_ptr<const BoundClass> cls);
   ~ScriptObject() override;
   // The fields are allocated right after the object (see create).
   Variant* fields() noexcept { return reinterpret_cast<Variant*>(this + 1); }
-  std::shared_ptr<ClassDef> cls_;
+  const ClassDef* def_;  // bound_->def, read on every member call
+  std::shared_ptr<const BoundClass> bound_;
 };
 
 static_assert(sizeof(ScriptObject) % alignof(Variant) == 0, "fields follow the object aligned");

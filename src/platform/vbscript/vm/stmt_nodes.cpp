@@ -112,7 +112,7 @@ Flow AssignElementNode::assignGeneral(Frame& f) {
 }
 
 Flow AssignGlobalNode::exec(Frame& f) {
-  GlobalEntry* e = target->entry;
+  GlobalEntry* e = &f.global(target->index);
   if (e->kind != EntryKind::Variable) [[unlikely]] {
     return assignOther(f);
   }
@@ -401,7 +401,7 @@ Flow ForNode::exec(Frame& f) {
   Variant* const fixedCounter =
       counter.kind == VariableSlot::Kind::Global ? nullptr : counter.get(f);
   GlobalEntry* const globalCounter =
-      counter.kind == VariableSlot::Kind::Global ? counter.entry : nullptr;
+      counter.kind == VariableSlot::Kind::Global ? &f.global(counter.slot) : nullptr;
   const auto counterRef = [&]() -> Variant& {
     if (fixedCounter) return *fixedCounter;
     if (globalCounter && globalCounter->kind == EntryKind::Variable) return globalCounter->value;

@@ -28,63 +28,66 @@ VariableSlot VariableSlot::of(const ExprNode& e, bool plainOnly) {
     v.slot = static_cast<const FieldNode&>(e).slot;
   } else if (type == typeid(GlobalNode) && !plainOnly) {
     v.kind = Kind::Global;
-    v.entry = static_cast<const GlobalNode&>(e).entry;
+    v.slot = static_cast<const GlobalNode&>(e).index;
   }
   return v;
 }
 
 Variant GlobalNode::eval(Frame& f) {
-  switch (entry->kind) {
+  GlobalEntry& entry = f.global(index);
+  switch (entry.kind) {
     case EntryKind::Variable:
     case EntryKind::Constant:
     case EntryKind::Object:
-      return entry->value;
+      return entry.value;
     case EntryKind::Procedure:
-      return f.rt->call(readableProc(*entry), nullptr, nullptr, 0);
+      return f.rt->call(readableProc(entry), nullptr, 0);
     case EntryKind::Class:
-      raiseNamed(vberr::kTypeMismatch, entry->name);
+      raiseNamed(vberr::kTypeMismatch, entry.name);
     case EntryKind::Undefined:
       break;
   }
-  if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry->name);
+  if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry.name);
   return Variant();
 }
 
 Variant* GlobalNode::ref(Frame& f) {
-  switch (entry->kind) {
+  GlobalEntry& entry = f.global(index);
+  switch (entry.kind) {
     case EntryKind::Variable:
-      return &entry->value;
+      return &entry.value;
     case EntryKind::Undefined:
-      if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry->name);
-      defineVariable(f, *entry);
-      return &entry->value;
+      if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry.name);
+      defineVariable(f, entry);
+      return &entry.value;
     default:
       return nullptr;
   }
 }
 
 void GlobalNode::assign(Frame& f, Variant v, bool isSet) {
-  if (entry->kind == EntryKind::Variable && !isSet && !v.isObject() && !v.isArray() &&
-      !entry->value.isArray()) {
-    entry->value.swap(v);
+  GlobalEntry& entry = f.global(index);
+  if (entry.kind == EntryKind::Variable && !isSet && !v.isObject() && !v.isArray() &&
+      !entry.value.isArray()) {
+    entry.value.swap(v);
     return;
   }
-  switch (entry->kind) {
+  switch (entry.kind) {
     case EntryKind::Variable:
-      storeValue(entry->value, std::move(v), isSet);
+      storeValue(entry.value, std::move(v), isSet);
       return;
     case EntryKind::Undefined:
-      if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry->name);
-      storeValue(entry->value, std::move(v), isSet);
-      defineVariable(f, *entry);
+      if (optionExplicit) raiseNamed(vberr::kVariableUndefined, entry.name);
+      storeValue(entry.value, std::move(v), isSet);
+      defineVariable(f, entry);
       return;
     case EntryKind::Procedure: {
       Variant* p = &v;
-      assignThroughProperty(*f.rt, *entry, isSet, &p, 1);
+      assignThroughProperty(*f.rt, entry, isSet, &p, 1);
       return;
     }
     default:
-      raiseNamed(vberr::kIllegalAssignment, entry->name);
+      raiseNamed(vberr::kIllegalAssignment, entry.name);
   }
 }
 

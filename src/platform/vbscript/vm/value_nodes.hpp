@@ -156,60 +156,61 @@ struct ErrNode final : ExprNode {
   Variant eval(Frame& f) override { return Variant(f.rt->errRef()); }
 };
 
-// A module-level name. What it is may change between runs (a later AddCode defines it), so the
-// entry's kind is checked each time: one predictable branch.
+// A module-level name, the unit's global number `index` (its entry in the running engine is
+// the frame's globals[index]). What it is may change between runs (a later AddCode defines
+// it), so the entry's kind is checked each time: one predictable branch.
 struct GlobalNode final : ExprNode {
-  GlobalNode(SourcePos p, GlobalEntry* e, bool explicitOn)
-      : ExprNode(p), entry(e), optionExplicit(explicitOn) {}
+  GlobalNode(SourcePos p, std::int32_t i, bool explicitOn)
+      : ExprNode(p), index(i), optionExplicit(explicitOn) {}
   Variant eval(Frame& f) override;
   Variant* ref(Frame& f) override;
   void assign(Frame& f, Variant v, bool isSet) override;
   // A bare name as a statement calls it; nothing of that name exists to call.
   void run(Frame& f) override {
-    if (entry->kind == EntryKind::Undefined) {
-      raiseNamed(optionExplicit ? vberr::kVariableUndefined : vberr::kTypeMismatch, entry->name);
+    const GlobalEntry& entry = f.global(index);
+    if (entry.kind == EntryKind::Undefined) {
+      raiseNamed(optionExplicit ? vberr::kVariableUndefined : vberr::kTypeMismatch, entry.name);
     }
     eval(f);
   }
-  GlobalEntry* entry;
+  std::int32_t index;
   bool optionExplicit;
 };
 
 // A name a procedure assigns without declaring it: a local, unless a global of that name exists
 // by the time the code runs.
 struct ImplicitNode final : ExprNode {
-  ImplicitNode(SourcePos p, GlobalEntry* e, std::int32_t s)
-      : ExprNode(p), global(p, e, false), slot(s) {}
+  ImplicitNode(SourcePos p, std::int32_t i, std::int32_t s)
+      : ExprNode(p), global(p, i, false), slot(s) {}
   Variant eval(Frame& f) override {
-    return global.entry->kind == EntryKind::Undefined ? f.vals[slot] : global.eval(f);
+    return isLocal(f) ? f.vals[slot] : global.eval(f);
   }
-  Variant* ref(Frame& f) override {
-    return global.entry->kind == EntryKind::Undefined ? &f.vals[slot] : global.ref(f);
-  }
+  Variant* ref(Frame& f) override { return isLocal(f) ? &f.vals[slot] : global.ref(f); }
   void run(Frame& f) override {
-    if (global.entry->kind == EntryKind::Undefined) {
-      raiseNamed(vberr::kTypeMismatch, global.entry->name);
-    }
+    if (isLocal(f)) raiseNamed(vberr::kTypeMismatch, f.global(global.index).name);
     global.eval(f);
   }
   void assign(Frame& f, Variant v, bool isSet) override {
-    if (global.entry->kind == EntryKind::Undefined) {
+    if (isLocal(f)) {
       storeValue(f.vals[slot], std::move(v), isSet);
     } else {
       global.assign(f, std::move(v), isSet);
     }
+  }
+  bool isLocal(const Frame& f) const {
+    return f.global(global.index).kind == EntryKind::Undefined;
   }
   GlobalNode global;
   std::int32_t slot;
 };
 
 // Where a variable node's value lives, so that hot paths read it without a virtual call: a
-// local, a parameter, a field of the running object, or a module-level variable.
+// local, a parameter, a field of the running object, or a module-level variable (slot is then
+// the unit's global number).
 struct VariableSlot {
   enum class Kind : std::uint8_t { None, Local, Param, Field, Global };
   Kind kind = Kind::None;
   std::int32_t slot = 0;
-  GlobalEntry* entry = nullptr;
 
   // None unless e is one of the four; with plainOnly, a module-level name is None too (its
   // reference may define it, which only the node itself does).
@@ -224,8 +225,10 @@ struct VariableSlot {
         return f.refs[slot];
       case Kind::Field:
         return &f.me->field(slot);
-      case Kind::Global:
-        return entry->kind == EntryKind::Variable ? &entry->value : nullptr;
+      case Kind::Global: {
+        GlobalEntry& entry = f.global(slot);
+        return entry.kind == EntryKind::Variable ? &entry.value : nullptr;
+      }
       case Kind::None:
         break;
     }
@@ -245,7 +248,8 @@ template <VariableSlot::Kind K>
   } else if constexpr (K == Kind::Param) {
     return f.refs[v.slot];
   } else if constexpr (K == Kind::Global) {
-    return v.entry->kind == EntryKind::Variable ? &v.entry->value : nullptr;
+    GlobalEntry& entry = f.global(v.slot);
+    return entry.kind == EntryKind::Variable ? &entry.value : nullptr;
   } else {
     return v.get(f);
   }
@@ -281,18 +285,25 @@ struct FixedVariable {
   return v && v->isArray() && v->arrayValue().firstBound(upper, out);
 }
 
+// A named object added with its members as globals, the engine's memberObjects[index].
+struct MemberObjectNode final : ExprNode {
+  MemberObjectNode(SourcePos p, std::size_t i) : ExprNode(p), index(i) {}
+  Variant eval(Frame& f) override { return Variant(f.rt->memberObjects[index]); }
+  std::size_t index;
+};
+
 // A member of a named object added with its members as globals.
 struct NamedMemberNode final : ExprNode {
-  NamedMemberNode(SourcePos p, Ref<Object> o, DispId i)
-      : ExprNode(p), object(std::move(o)), id(i) {}
-  Variant eval(Frame&) override {
-    return object->invoke(id, kInvokeMethod | kInvokeGet, CallArgs());
+  NamedMemberNode(SourcePos p, std::size_t o, DispId i) : ExprNode(p), object(o), id(i) {}
+  Variant eval(Frame& f) override {
+    return f.rt->memberObjects[object]->invoke(id, kInvokeMethod | kInvokeGet, CallArgs());
   }
-  void assign(Frame&, Variant v, bool isSet) override {
+  void assign(Frame& f, Variant v, bool isSet) override {
     Variant* p = &v;
-    object->invoke(id, isSet ? kInvokeSet : kInvokeLet, CallArgs(std::span<Variant* const>(&p, 1)));
+    f.rt->memberObjects[object]->invoke(id, isSet ? kInvokeSet : kInvokeLet,
+                                        CallArgs(std::span<Variant* const>(&p, 1)));
   }
-  Ref<Object> object;
+  std::size_t object;  // memberObjects[object]
   DispId id;
 };
 

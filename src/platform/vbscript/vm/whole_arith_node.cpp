@@ -34,7 +34,7 @@ bool WholeOperand::of(const ExprNode& e, WholeOperand& out) {
       return true;
     case VariableSlot::Kind::Global:
       out.kind = WholeKind::Global;
-      out.entry = v.entry;
+      out.offset = scaled(sizeof(GlobalEntry*));
       return true;
     case VariableSlot::Kind::None:
       break;

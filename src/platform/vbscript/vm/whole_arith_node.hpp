@@ -25,8 +25,8 @@ class WholeArithBase;
 struct WholeOperand {
   WholeKind kind = WholeKind::Literal;
   WholeKind variable = WholeKind::Local;  // Simple: its variable's kind
-  std::ptrdiff_t offset = 0;     // Local, Field: bytes into the slots; Param: into the refs
-  GlobalEntry* entry = nullptr;  // Global
+  // Local, Field: bytes into the slots; Param: into the refs; Global: into the frame's globals
+  std::ptrdiff_t offset = 0;
   std::int64_t literal = 0;      // Literal; Simple: what is added
   std::int64_t scale = 1;        // Simple: what the variable is multiplied by
   bool literalInteger = false;
@@ -63,7 +63,9 @@ template <WholeKind K>
                                             d.offset);
   } else {
     static_assert(K == WholeKind::Global);
-    return d.entry->kind == EntryKind::Variable ? &d.entry->value : nullptr;
+    GlobalEntry* entry =
+        *reinterpret_cast<GlobalEntry* const*>(reinterpret_cast<const char*>(f.globals) + d.offset);
+    return entry->kind == EntryKind::Variable ? &entry->value : nullptr;
   }
 }
 
