@@ -2,6 +2,7 @@
 // reuse, under a template set whose condition script moves a table while the walk runs.
 #include "generation_run_support.hpp"
 #include "generator/generation_run.hpp"
+#include "support/failure_text.hpp"
 
 namespace vantorel::test {
 namespace {
@@ -29,8 +30,7 @@ TEST_F(GenerationRunTest, CheckMeetsATableMovedOntoAFreeNumberOnceAndListsWhatIs
         move + "\r\nEnd If\r\nEnd Function\r\n";
     writeTemplate(files);
     std::vector<SiteOutput> outputs;
-    checkSiteForHost(*proj_, {}, &outputs);
-    ASSERT_EQ(u8(projectContext().lastErrorText), "") << move;
+    ASSERT_EQ(u8(test::failureText(checkSiteForHost(*proj_, {}, &outputs))), "") << move;
     std::multiset<std::string> walked;
     for (const SiteOutput& o : outputs) walked.insert(fsys::path(u8(o.path)).filename().string());
     EXPECT_EQ(walked.count("Summaryreport.asp"), 1u) << move;
