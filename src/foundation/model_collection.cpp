@@ -25,7 +25,7 @@ bool isPositionType(VarType type) noexcept {
 
 }  // namespace
 
-std::u16string storedText(const Variant& value) noexcept {
+std::u16string storedText(const Variant& value) {
   Expected<std::u16string> text = tryToString(value);
   return text ? std::move(*text) : std::u16string();
 }

@@ -27,9 +27,9 @@
 namespace vantorel {
 
 // A stored value as text; "" when something that has no text form was stored there.
-std::u16string storedText(const Variant& value) noexcept;
+std::u16string storedText(const Variant& value);
 // An index argument as the text a key lookup uses; "" (never a key) when it has no text form.
-inline std::u16string indexText(const Variant& index) noexcept {
+inline std::u16string indexText(const Variant& index) {
   return storedText(index);
 }
 

@@ -10,12 +10,12 @@ bool settingAsBool(const Variant& value) {
   return truth && *truth;
 }
 
-std::int32_t settingAsLong(const Variant& value) noexcept {
+std::int32_t settingAsLong(const Variant& value) {
   const Expected<std::int32_t> number = tryToLong(value);
   return number ? *number : 0;
 }
 
-std::int16_t settingAsInteger(const Variant& value) noexcept {
+std::int16_t settingAsInteger(const Variant& value) {
   const Expected<std::int16_t> number = tryToInteger(value);
   return number ? *number : 0;
 }

@@ -8,10 +8,11 @@
 namespace vantorel {
 
 // A value the bag cannot give in that type (Empty, Null, text that is no number) reads as False
-// or 0, so that a hand-edited project file makes a difference, never a failed check.
+// or 0, so that a hand-edited project file makes a difference, never a failed check. A script
+// object's default member stopped while it runs (its time limit, Ctrl-C) passes through.
 bool settingAsBool(const Variant& value);
-std::int32_t settingAsLong(const Variant& value) noexcept;
-std::int16_t settingAsInteger(const Variant& value) noexcept;
+std::int32_t settingAsLong(const Variant& value);
+std::int16_t settingAsInteger(const Variant& value);
 // "" for Empty and Null.
 std::u16string settingAsText(const Variant& value);
 // As settingAsText, and "" also for a value that has no text (an object without a default
