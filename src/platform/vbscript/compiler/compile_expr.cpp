@@ -257,6 +257,11 @@ EntryKind Compiler::kindNow(std::int32_t global) const {
   return e ? e->kind : EntryKind::Undefined;
 }
 
+Procedure* Compiler::ownProcedure(std::u16string_view name) const {
+  auto it = ownProcedures_.find(name);
+  return it == ownProcedures_.end() ? nullptr : it->second;
+}
+
 ExprNodePtr Compiler::memberSite(std::unique_ptr<MemberNode> node) {
   names_.memberSites.push_back(node.get());
   return node;
@@ -480,11 +485,11 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     if (scope_->cls) {
       return classCall(c.pos, scope_->cls, scope_->cls->byName.at(name), args(c.args));
     }
-    return globalCall(c.pos, globalFor(name), args(c.args), optionExplicit_);
+    return globalCall(c.pos, globalFor(name), ownProcedure(name), args(c.args), optionExplicit_);
   }
   switch (b.kind) {
     case K::Global:
-      return globalCall(c.pos, b.global, args(c.args), optionExplicit_);
+      return globalCall(c.pos, b.global, ownProcedure(name), args(c.args), optionExplicit_);
     case K::Member:
       return classCall(c.pos, scope_->cls, b.slot, args(c.args));
     case K::Builtin: {
@@ -501,8 +506,8 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     case K::GetRef:
       return makeGetRefNode(c.pos, args(c.args));
     case K::Implicit: {
-      auto global =
-          std::make_unique<GlobalCallNode>(c.pos, b.global, args(c.args), optionExplicit_);
+      auto global = std::make_unique<GlobalCallNode>(c.pos, b.global, nullptr, args(c.args),
+                                                     optionExplicit_);
       auto local = std::make_unique<IndexNode>(
           c.pos, std::make_unique<LocalNode>(callee.pos, b.slot), args(c.args));
       return std::make_unique<ImplicitCallNode>(c.pos, std::move(global), std::move(local));

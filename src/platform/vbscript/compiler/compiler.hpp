@@ -85,7 +85,9 @@ struct CompiledExpression {
 };
 CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
                                      CodeScope scope);
-// The module's entries for the names (made where missing), in their order.
-std::vector<GlobalEntry*> entriesFor(ModuleState& module, const std::vector<GlobalName>& names);
+// A link of the names to their entries in the module (made where missing), for unit's code or,
+// without one, an expression's.
+std::unique_ptr<UnitLink> linkNames(ModuleState& module, const std::vector<GlobalName>& names,
+                                    std::shared_ptr<const CompiledUnit> unit = nullptr);
 
 }  // namespace vantorel::vbs

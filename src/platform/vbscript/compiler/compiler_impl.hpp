@@ -116,6 +116,8 @@ class Compiler {
   std::int32_t classFor(std::u16string_view name);
   // What the module entry of global number i is now, for questions compiling asks.
   EntryKind kindNow(std::int32_t global) const;
+  // The procedure the unit defines that a call of the name runs; null when it defines none.
+  Procedure* ownProcedure(std::u16string_view name) const;
   // A member call site, kept among the unit's.
   ExprNodePtr memberSite(std::unique_ptr<MemberNode> node);
 
@@ -127,6 +129,7 @@ class Compiler {
   NoCaseMap<EntryKind> pending_;  // module names this unit defines
   NoCaseMap<Variant> pendingConsts_;
   NoCaseMap<bool> pendingClasses_;
+  NoCaseMap<Procedure*> ownProcedures_;  // what a call of each name runs, of those the unit defines
 
  private:
   std::int32_t numberOf(std::u16string_view name, bool isClass, bool inGlobalModule);
