@@ -210,7 +210,7 @@ std::shared_ptr<CompiledUnit> compileUnit(const ModuleState& module, const Progr
                                           CodeScope scope, std::u16string_view source) {
   auto unit = std::make_shared<CompiledUnit>();
   const bool optionExplicit = program.optionExplicit || (scope.proc && scope.proc->optionExplicit);
-  Compiler c(module, optionExplicit, source, UnitNames{unit->globals, unit->memberSites});
+  Compiler c(module, optionExplicit, source, UnitNames{unit->globals, &unit->memberSites});
   c.compileProgram(program, scope, *unit);
   return unit;
 }
@@ -219,7 +219,7 @@ CompiledExpression compileExpression(const ModuleState& module, const Expr& expr
                                      CodeScope scope) {
   CompiledExpression out;
   const bool optionExplicit = scope.proc && scope.proc->optionExplicit;
-  Compiler c(module, optionExplicit, {}, UnitNames{out.globals, out.memberSites});
+  Compiler c(module, optionExplicit, {}, UnitNames{out.globals, nullptr});
   out.node = c.compileStandalone(expr, scope, out.numTemps);
   return out;
 }

@@ -227,12 +227,10 @@ bool defines(const GlobalEntry* e) {
 }  // namespace
 
 std::int32_t Compiler::numberOf(std::u16string_view name, bool isClass, bool inGlobalModule) {
-  NoCaseMap<std::int32_t>& numbers = numbers_[isClass][inGlobalModule];
-  if (auto it = numbers.find(name); it != numbers.end()) return it->second;
-  const auto number = static_cast<std::int32_t>(names_.globals.size());
-  names_.globals.push_back(GlobalName{std::u16string(name), isClass, inGlobalModule});
-  numbers.emplace(std::u16string(name), number);
-  return number;
+  const auto [it, added] = numbers_[isClass][inGlobalModule].try_emplace(
+      name, static_cast<std::int32_t>(names_.globals.size()));
+  if (added) names_.globals.push_back(GlobalName{std::u16string(name), isClass, inGlobalModule});
+  return it->second;
 }
 
 // A named module's code uses the global module's entry for a name defined there and not in the
@@ -263,7 +261,7 @@ Procedure* Compiler::ownProcedure(std::u16string_view name) const {
 }
 
 ExprNodePtr Compiler::memberSite(std::unique_ptr<MemberNode> node) {
-  names_.memberSites.push_back(node.get());
+  if (names_.memberSites) names_.memberSites->push_back(node.get());
   return node;
 }
 

@@ -60,10 +60,11 @@ struct Scope {
   std::int32_t maxTemps = 0;
 };
 
-// Where the unit's global names and member call sites go as they are compiled.
+// Where the unit's global names and member call sites go as they are compiled; an expression
+// Eval compiles keeps no sites, as no other engine runs it.
 struct UnitNames {
   std::vector<GlobalName>& globals;
-  std::vector<MemberNode*>& memberSites;
+  std::vector<MemberNode*>* memberSites;
 };
 
 class Compiler {
@@ -137,7 +138,8 @@ class Compiler {
   std::shared_ptr<ClassDef> declareClass(const ClassDecl& d);
   void compileClassBodies(const ClassDecl& d, ClassDef& cls);
   // Global numbers already given, by name: plain and class names, own and the global module's.
-  NoCaseMap<std::int32_t> numbers_[2][2];
+  // The names are the program's, which outlives the compile.
+  std::unordered_map<std::u16string_view, std::int32_t, NoCaseHash, NoCaseEqual> numbers_[2][2];
 };
 
 // Eval, GetRef and Execute need the compiler at run time (dynamic_code.cpp).

@@ -283,7 +283,7 @@ struct Frame {
   Variant* temps = nullptr;
   bool resumeNext = false;
 
-  // Frames for code of the unit the link is of.
+  // The frame runs code of the link's unit.
   void enter(const UnitLink& link) { globals = link.entries(); }
   GlobalEntry& global(std::int32_t index) const { return *globals[index]; }
   ModuleState& module() const { return *UnitLink::of(globals).module; }
