@@ -215,8 +215,7 @@ std::shared_ptr<CompiledUnit> compileUnit(const ModuleState& module, const Progr
   return unit;
 }
 
-CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
-                                     CodeScope scope) {
+CompiledExpression compileExpression(const ModuleState& module, const Expr& expr, CodeScope scope) {
   CompiledExpression out;
   const bool optionExplicit = scope.proc && scope.proc->optionExplicit;
   Compiler c(module, optionExplicit, {}, UnitNames{out.globals, nullptr});

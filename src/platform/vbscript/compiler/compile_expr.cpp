@@ -320,8 +320,8 @@ Binding Compiler::resolve(std::u16string_view name) {
     b.value = it->second;
     return b;
   }
-  const bool defined = pending_.count(name) || defines(mod_.find(name)) ||
-                       defines(mod_.globalModule->find(name));
+  const bool defined =
+      pending_.count(name) || defines(mod_.find(name)) || defines(mod_.globalModule->find(name));
   if (defined) {
     b.kind = K::Global;
     b.global = globalFor(name);
@@ -504,8 +504,8 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     case K::GetRef:
       return makeGetRefNode(c.pos, args(c.args));
     case K::Implicit: {
-      auto global = std::make_unique<GlobalCallNode>(c.pos, b.global, nullptr, args(c.args),
-                                                     optionExplicit_);
+      auto global =
+          std::make_unique<GlobalCallNode>(c.pos, b.global, nullptr, args(c.args), optionExplicit_);
       auto local = std::make_unique<IndexNode>(
           c.pos, std::make_unique<LocalNode>(callee.pos, b.slot), args(c.args));
       return std::make_unique<ImplicitCallNode>(c.pos, std::move(global), std::move(local));

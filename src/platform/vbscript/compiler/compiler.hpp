@@ -51,7 +51,7 @@ struct CompiledUnit {
   std::vector<std::shared_ptr<ClassDef>> classes;
   std::vector<std::pair<std::u16string, Variant>> constants;
   std::vector<std::u16string> variables;
-  std::vector<GlobalName> globals;  // global number i of the unit's code names globals[i]
+  std::vector<GlobalName> globals;       // global number i of the unit's code names globals[i]
   std::vector<MemberNode*> memberSites;  // every member call site of the unit's code
   BlockNode top;
   std::int32_t numTemps = 0;
@@ -83,8 +83,7 @@ struct CompiledExpression {
   std::vector<GlobalName> globals;
   std::int32_t numTemps = 0;
 };
-CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
-                                     CodeScope scope);
+CompiledExpression compileExpression(const ModuleState& module, const Expr& expr, CodeScope scope);
 // A link of the names to their entries in the module (made where missing), for the unit's code
 // or, without one, an expression's.
 std::unique_ptr<UnitLink> linkNames(ModuleState& module, const std::vector<GlobalName>& names,

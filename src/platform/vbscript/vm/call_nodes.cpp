@@ -284,8 +284,7 @@ CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, GlobalEntry* c
   return enter<kResult, ArgShape::Many, false>(f, p, globals, me);
 }
 
-Variant ArgList::call(Frame& f, Procedure& p, GlobalEntry* const* globals,
-                      ScriptObject* me) const {
+Variant ArgList::call(Frame& f, Procedure& p, GlobalEntry* const* globals, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
     return enterLarge<CallResult::Value>(f, p, globals, me);
   }
@@ -515,8 +514,7 @@ void GlobalCallOne<kShape>::run(Frame& f) {
 ExprNodePtr globalCall(SourcePos pos, std::int32_t index, Procedure* own, ArgList a,
                        bool explicitOn) {
   const ArgShape shape = a.shape();
-  if (auto one =
-          oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, index, own, a, explicitOn)) {
+  if (auto one = oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, index, own, a, explicitOn)) {
     return one;
   }
   return std::make_unique<GlobalCallNode>(pos, index, own, std::move(a), explicitOn);

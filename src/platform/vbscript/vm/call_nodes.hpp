@@ -127,8 +127,8 @@ struct ArgList {
   // is apart, in enterLarge, so that the common calls neither allocate nor test for it).
   // spill: where a CallResult::Whole call builds a result that is no whole number.
   template <CallResult kResult, ArgShape kShape, bool kSmall>
-  CallResultOf<kResult> enter(Frame& f, Procedure& p, GlobalEntry* const* globals,
-                              ScriptObject* me, Variant* spill = nullptr) const;
+  CallResultOf<kResult> enter(Frame& f, Procedure& p, GlobalEntry* const* globals, ScriptObject* me,
+                              Variant* spill = nullptr) const;
   template <CallResult kResult>
   [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p,
                                                      GlobalEntry* const* globals,
