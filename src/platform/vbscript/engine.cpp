@@ -205,13 +205,11 @@ Variant Module::eval(std::u16string_view expression) {
     ModuleState& m = e.stateOf(impl_);
     ExprPtr parsed = parseExpression(expression);
     const CompiledExpression compiled = compileExpression(m, *parsed, {});
-    UnitLink link;
-    link.module = &m;
-    link.entries = entriesFor(m, compiled.globals);
+    const std::unique_ptr<UnitLink> link = linkNames(m, compiled.globals);
     std::vector<Variant> temps(static_cast<std::size_t>(compiled.numTemps) + 1);
     Frame f;
     f.rt = e.rt.get();
-    f.enter(link);
+    f.enter(*link);
     f.temps = temps.data();
     try {
       return compiled.node->eval(f);

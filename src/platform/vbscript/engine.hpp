@@ -26,7 +26,8 @@ struct CompiledScript;
 class Script {
  private:
   friend class Module;
-  explicit Script(std::shared_ptr<const CompiledScript> compiled) : compiled_(std::move(compiled)) {}
+  explicit Script(std::shared_ptr<const CompiledScript> compiled)
+      : compiled_(std::move(compiled)) {}
   std::shared_ptr<const CompiledScript> compiled_;
 };
 

@@ -429,7 +429,8 @@ TEST(VmScriptTest, CompiledScriptRunsAsItsTextWouldWhereverItRuns) {
   const char16_t* const kOwnLen = u"Function Len(s)\n Len = 99\nEnd Function";
   Engine compiling;
   Module global = compiling.globalModule();
-  const Script script = global.compile(u"x = 1\nFunction Size()\n Size = Len(\"abc\")\nEnd Function");
+  const Script script =
+      global.compile(u"x = 1\nFunction Size()\n Size = Len(\"abc\")\nEnd Function");
   EXPECT_TRUE(global.procedures().empty());
   EXPECT_TRUE(global.eval(u"IsEmpty(x)").boolValue());
   struct Place {
@@ -460,7 +461,8 @@ TEST(VmScriptTest, CallSitesKeepEachEnginesClassesApart) {
   Engine own;
   own.globalModule().addCode(script);
   own.globalModule().addCode(
-      u"ExecuteGlobal \"Class Box: Function Label(): Label = \"\"own\"\": End Function: End Class\"");
+      u"ExecuteGlobal \"Class Box: Function Label(): Label = \"\"own\"\": End Function: End "
+      u"Class\"");
   EXPECT_EQ(probe(own), "own");
   {
     Engine other;

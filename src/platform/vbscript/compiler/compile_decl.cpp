@@ -176,11 +176,16 @@ void Compiler::compileProgram(const Program& program, CodeScope cs, CompiledUnit
   for (const ClassDecl& d : program.classes) pendingClasses_.insert_or_assign(d.name, true);
   declare(program.statements);
   for (const ClassDecl& d : program.classes) unit.classes.push_back(declareClass(d));
+  // Every procedure is there before any body is compiled, for the calls between them.
   for (const ProcDecl& d : program.procedures) {
-    auto p = std::make_unique<Procedure>();
-    compileProcedure(d, *p, nullptr);
-    unit.procedures.push_back(std::move(p));
+    unit.procedures.push_back(std::make_unique<Procedure>());
+    // A call of the name runs the last Sub, Function or Property Get of it.
+    if (d.kind != ProcKind::PropertyLet && d.kind != ProcKind::PropertySet) {
+      ownProcedures_.insert_or_assign(d.name, unit.procedures.back().get());
+    }
   }
+  for (std::size_t i = 0; i < program.procedures.size(); ++i)
+    compileProcedure(program.procedures[i], *unit.procedures[i], nullptr);
   for (std::size_t i = 0; i < program.classes.size(); ++i)
     compileClassBodies(program.classes[i], *unit.classes[i]);
   block(program.statements, unit.top);
@@ -205,16 +210,15 @@ std::shared_ptr<CompiledUnit> compileUnit(const ModuleState& module, const Progr
                                           CodeScope scope, std::u16string_view source) {
   auto unit = std::make_shared<CompiledUnit>();
   const bool optionExplicit = program.optionExplicit || (scope.proc && scope.proc->optionExplicit);
-  Compiler c(module, optionExplicit, source, UnitNames{unit->globals, unit->memberSites});
+  Compiler c(module, optionExplicit, source, UnitNames{unit->globals, &unit->memberSites});
   c.compileProgram(program, scope, *unit);
   return unit;
 }
 
-CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
-                                     CodeScope scope) {
+CompiledExpression compileExpression(const ModuleState& module, const Expr& expr, CodeScope scope) {
   CompiledExpression out;
   const bool optionExplicit = scope.proc && scope.proc->optionExplicit;
-  Compiler c(module, optionExplicit, {}, UnitNames{out.globals, out.memberSites});
+  Compiler c(module, optionExplicit, {}, UnitNames{out.globals, nullptr});
   out.node = c.compileStandalone(expr, scope, out.numTemps);
   return out;
 }

@@ -227,12 +227,10 @@ bool defines(const GlobalEntry* e) {
 }  // namespace
 
 std::int32_t Compiler::numberOf(std::u16string_view name, bool isClass, bool inGlobalModule) {
-  NoCaseMap<std::int32_t>& numbers = numbers_[isClass][inGlobalModule];
-  if (auto it = numbers.find(name); it != numbers.end()) return it->second;
-  const auto number = static_cast<std::int32_t>(names_.globals.size());
-  names_.globals.push_back(GlobalName{std::u16string(name), isClass, inGlobalModule});
-  numbers.emplace(std::u16string(name), number);
-  return number;
+  const auto [it, added] = numbers_[isClass][inGlobalModule].try_emplace(
+      name, static_cast<std::int32_t>(names_.globals.size()));
+  if (added) names_.globals.push_back(GlobalName{std::u16string(name), isClass, inGlobalModule});
+  return it->second;
 }
 
 // A named module's code uses the global module's entry for a name defined there and not in the
@@ -257,8 +255,13 @@ EntryKind Compiler::kindNow(std::int32_t global) const {
   return e ? e->kind : EntryKind::Undefined;
 }
 
+Procedure* Compiler::ownProcedure(std::u16string_view name) const {
+  auto it = ownProcedures_.find(name);
+  return it == ownProcedures_.end() ? nullptr : it->second;
+}
+
 ExprNodePtr Compiler::memberSite(std::unique_ptr<MemberNode> node) {
-  names_.memberSites.push_back(node.get());
+  if (names_.memberSites) names_.memberSites->push_back(node.get());
   return node;
 }
 
@@ -317,8 +320,8 @@ Binding Compiler::resolve(std::u16string_view name) {
     b.value = it->second;
     return b;
   }
-  const bool defined = pending_.count(name) || defines(mod_.find(name)) ||
-                       defines(mod_.globalModule->find(name));
+  const bool defined =
+      pending_.count(name) || defines(mod_.find(name)) || defines(mod_.globalModule->find(name));
   if (defined) {
     b.kind = K::Global;
     b.global = globalFor(name);
@@ -480,11 +483,11 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
     if (scope_->cls) {
       return classCall(c.pos, scope_->cls, scope_->cls->byName.at(name), args(c.args));
     }
-    return globalCall(c.pos, globalFor(name), args(c.args), optionExplicit_);
+    return globalCall(c.pos, globalFor(name), ownProcedure(name), args(c.args), optionExplicit_);
   }
   switch (b.kind) {
     case K::Global:
-      return globalCall(c.pos, b.global, args(c.args), optionExplicit_);
+      return globalCall(c.pos, b.global, ownProcedure(name), args(c.args), optionExplicit_);
     case K::Member:
       return classCall(c.pos, scope_->cls, b.slot, args(c.args));
     case K::Builtin: {
@@ -502,7 +505,7 @@ ExprNodePtr Compiler::call(const CallExpr& c) {
       return makeGetRefNode(c.pos, args(c.args));
     case K::Implicit: {
       auto global =
-          std::make_unique<GlobalCallNode>(c.pos, b.global, args(c.args), optionExplicit_);
+          std::make_unique<GlobalCallNode>(c.pos, b.global, nullptr, args(c.args), optionExplicit_);
       auto local = std::make_unique<IndexNode>(
           c.pos, std::make_unique<LocalNode>(callee.pos, b.slot), args(c.args));
       return std::make_unique<ImplicitCallNode>(c.pos, std::move(global), std::move(local));

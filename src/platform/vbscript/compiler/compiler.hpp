@@ -51,11 +51,12 @@ struct CompiledUnit {
   std::vector<std::shared_ptr<ClassDef>> classes;
   std::vector<std::pair<std::u16string, Variant>> constants;
   std::vector<std::u16string> variables;
-  std::vector<GlobalName> globals;  // global number i of the unit's code names globals[i]
-  std::vector<MemberNode*> memberSites;
+  std::vector<GlobalName> globals;       // global number i of the unit's code names globals[i]
+  std::vector<MemberNode*> memberSites;  // every member call site of the unit's code
   BlockNode top;
   std::int32_t numTemps = 0;
 
+  // Empties the caches of the member call sites.
   void forgetClasses() const;
 };
 
@@ -80,12 +81,12 @@ const UnitLink& takeIn(ModuleState& module, std::shared_ptr<const CompiledUnit> 
 struct CompiledExpression {
   ExprNodePtr node;
   std::vector<GlobalName> globals;
-  std::vector<MemberNode*> memberSites;
   std::int32_t numTemps = 0;
 };
-CompiledExpression compileExpression(const ModuleState& module, const Expr& expr,
-                                     CodeScope scope);
-// The module's entries for the names (made where missing), in their order.
-std::vector<GlobalEntry*> entriesFor(ModuleState& module, const std::vector<GlobalName>& names);
+CompiledExpression compileExpression(const ModuleState& module, const Expr& expr, CodeScope scope);
+// A link of the names to their entries in the module (made where missing), for the unit's code
+// or, without one, an expression's.
+std::unique_ptr<UnitLink> linkNames(ModuleState& module, const std::vector<GlobalName>& names,
+                                    std::shared_ptr<const CompiledUnit> unit = nullptr);
 
 }  // namespace vantorel::vbs

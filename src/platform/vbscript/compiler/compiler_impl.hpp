@@ -60,10 +60,11 @@ struct Scope {
   std::int32_t maxTemps = 0;
 };
 
-// Where the unit's global names and member call sites go as they are compiled.
+// Where the unit's global names and member call sites go as they are compiled; an expression
+// Eval compiles keeps no sites, as no other engine runs it.
 struct UnitNames {
   std::vector<GlobalName>& globals;
-  std::vector<MemberNode*>& memberSites;
+  std::vector<MemberNode*>* memberSites;
 };
 
 class Compiler {
@@ -116,6 +117,8 @@ class Compiler {
   std::int32_t classFor(std::u16string_view name);
   // What the module entry of global number i is now, for questions compiling asks.
   EntryKind kindNow(std::int32_t global) const;
+  // The procedure the unit defines that a call of the name runs; null when it defines none.
+  Procedure* ownProcedure(std::u16string_view name) const;
   // A member call site, kept among the unit's.
   ExprNodePtr memberSite(std::unique_ptr<MemberNode> node);
 
@@ -127,6 +130,7 @@ class Compiler {
   NoCaseMap<EntryKind> pending_;  // module names this unit defines
   NoCaseMap<Variant> pendingConsts_;
   NoCaseMap<bool> pendingClasses_;
+  NoCaseMap<Procedure*> ownProcedures_;  // what a call of each name runs, of those the unit defines
 
  private:
   std::int32_t numberOf(std::u16string_view name, bool isClass, bool inGlobalModule);
@@ -134,7 +138,8 @@ class Compiler {
   std::shared_ptr<ClassDef> declareClass(const ClassDecl& d);
   void compileClassBodies(const ClassDecl& d, ClassDef& cls);
   // Global numbers already given, by name: plain and class names, own and the global module's.
-  NoCaseMap<std::int32_t> numbers_[2][2];
+  // The names are the program's, which outlives the compile.
+  std::unordered_map<std::u16string_view, std::int32_t, NoCaseHash, NoCaseEqual> numbers_[2][2];
 };
 
 // Eval, GetRef and Execute need the compiler at run time (dynamic_code.cpp).

@@ -48,11 +48,9 @@ struct EvalNode final : ExprNode {
   Variant eval(Frame& f) override {
     const std::u16string text = singleTextArgument(f, args, u"Eval");
     ExprPtr e = parseExpression(text);
-    const CompiledExpression compiled = compileExpression(*f.module, *e, scopeOf(f, false));
-    UnitLink link;
-    link.module = f.module;
-    link.entries = entriesFor(*f.module, compiled.globals);
-    DynamicFrame d(f, false, compiled.numTemps, link);
+    const CompiledExpression compiled = compileExpression(f.module(), *e, scopeOf(f, false));
+    const std::unique_ptr<UnitLink> link = linkNames(f.module(), compiled.globals);
+    DynamicFrame d(f, false, compiled.numTemps, *link);
     return compiled.node->eval(d.f);
   }
   ArgList args;
@@ -86,7 +84,7 @@ struct GetRefNode final : ExprNode {
   GetRefNode(SourcePos p, ArgList a) : ExprNode(p), args(std::move(a)) {}
   Variant eval(Frame& f) override {
     const std::u16string name = singleTextArgument(f, args, u"GetRef");
-    for (ModuleState* m : {f.module, f.module->globalModule}) {
+    for (ModuleState* m : {&f.module(), f.module().globalModule}) {
       GlobalEntry* e = m->find(name);
       if (e && e->kind == EntryKind::Procedure && e->proc) {
         return Variant(makeRef<ProcRef>(f.rt->weak_from_this(), e->proc));
@@ -103,9 +101,9 @@ struct ExecuteNode final : StmtNode {
     const std::u16string text = toString(code->eval(f));
     Program program = parseProgram(text);
     const std::shared_ptr<const CompiledUnit> unit =
-        compileUnit(*f.module, program, scopeOf(f, global), text);
+        compileUnit(f.module(), program, scopeOf(f, global), text);
     std::unique_ptr<UnitLink> held;
-    const UnitLink& link = takeIn(*f.module, unit, held);
+    const UnitLink& link = takeIn(f.module(), unit, held);
     DynamicFrame d(f, global, unit->numTemps, link);
     try {
       unit->top.run(d.f);

@@ -50,24 +50,23 @@ void CompiledUnit::forgetClasses() const {
   for (MemberNode* site : memberSites) site->forgetClass();
 }
 
-std::vector<GlobalEntry*> entriesFor(ModuleState& module, const std::vector<GlobalName>& names) {
-  std::vector<GlobalEntry*> entries;
-  entries.reserve(names.size());
+std::unique_ptr<UnitLink> linkNames(ModuleState& module, const std::vector<GlobalName>& names,
+                                    std::shared_ptr<const CompiledUnit> unit) {
+  std::unique_ptr<UnitLink> link = UnitLink::make(module, names.size(), std::move(unit));
+  GlobalEntry** entries = link->entries();
   for (const GlobalName& g : names) {
     ModuleState& m = g.inGlobalModule ? *module.globalModule : module;
-    entries.push_back(g.isClass ? &m.classEntry(g.name) : &m.entry(g.name));
+    *entries++ = g.isClass ? &m.classEntry(g.name) : &m.entry(g.name);
   }
-  return entries;
+  return link;
 }
 
 const UnitLink& takeIn(ModuleState& m, std::shared_ptr<const CompiledUnit> unit,
                        std::unique_ptr<UnitLink>& held) {
   // What another engine's run left in the call sites names classes of that engine.
   unit->forgetClasses();
-  auto link = std::make_unique<UnitLink>();
-  link->module = &m;
-  link->entries = entriesFor(m, unit->globals);
-  link->unit = std::move(unit);
+  const std::vector<GlobalName>& names = unit->globals;
+  std::unique_ptr<UnitLink> link = linkNames(m, names, std::move(unit));
   const CompiledUnit& u = *link->unit;
   for (const std::unique_ptr<Procedure>& p : u.procedures) addProcedure(m, *p, *link);
   for (const std::shared_ptr<ClassDef>& c : u.classes) {

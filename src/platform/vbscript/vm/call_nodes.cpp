@@ -219,7 +219,7 @@ template <ArgShape kShape>
 
 template <CallResult kResult, ArgShape kShape, bool kSmall>
 [[gnu::always_inline]] inline CallResultOf<kResult> ArgList::enter(Frame& f, Procedure& p,
-                                                                   const UnitLink& link,
+                                                                   GlobalEntry* const* globals,
                                                                    ScriptObject* me,
                                                                    Variant* spill) const {
   // The arguments are evaluated before anything of the call is checked, as a call through an
@@ -227,7 +227,7 @@ template <CallResult kResult, ArgShape kShape, bool kSmall>
   // The parameters' slots are built by their arguments, each once.
   const std::size_t n = kShape == ArgShape::Many ? count : 1;
   constexpr bool kConstant = kShape == ArgShape::OneConstant || kShape == ArgShape::OneText;
-  CallFrame<kSmall> frame(*f.rt, p, link, me, n);
+  CallFrame<kSmall> frame(*f.rt, p, globals, me, n);
   Variant* vals = frame.vals();
   Variant** refs = frame.refs();
   const Arg* const list = items.data();
@@ -279,27 +279,27 @@ void ArgList::storeElementsBack(Frame& f, Variant* vals, const std::uint8_t* byV
 }
 
 template <CallResult kResult>
-CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, const UnitLink& link,
+CallResultOf<kResult> ArgList::enterLarge(Frame& f, Procedure& p, GlobalEntry* const* globals,
                                           ScriptObject* me) const {
-  return enter<kResult, ArgShape::Many, false>(f, p, link, me);
+  return enter<kResult, ArgShape::Many, false>(f, p, globals, me);
 }
 
-Variant ArgList::call(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const {
+Variant ArgList::call(Frame& f, Procedure& p, GlobalEntry* const* globals, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    return enterLarge<CallResult::Value>(f, p, link, me);
+    return enterLarge<CallResult::Value>(f, p, globals, me);
   }
   // One argument, as recursion and most methods take, without the loop over them.
-  if (count == 1) return enter<CallResult::Value, ArgShape::One, true>(f, p, link, me);
-  return enter<CallResult::Value, ArgShape::Many, true>(f, p, link, me);
+  if (count == 1) return enter<CallResult::Value, ArgShape::One, true>(f, p, globals, me);
+  return enter<CallResult::Value, ArgShape::Many, true>(f, p, globals, me);
 }
 
-void ArgList::run(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const {
+void ArgList::run(Frame& f, Procedure& p, GlobalEntry* const* globals, ScriptObject* me) const {
   if (!CallFrame<>::fitsInline(p)) [[unlikely]] {
-    enterLarge<CallResult::None>(f, p, link, me);
+    enterLarge<CallResult::None>(f, p, globals, me);
   } else if (count == 1) {
-    enter<CallResult::None, ArgShape::One, true>(f, p, link, me);
+    enter<CallResult::None, ArgShape::One, true>(f, p, globals, me);
   } else {
-    enter<CallResult::None, ArgShape::Many, true>(f, p, link, me);
+    enter<CallResult::None, ArgShape::Many, true>(f, p, globals, me);
   }
 }
 
@@ -433,10 +433,9 @@ void IndexNode::storeBack(Frame& f, Variant& v) {
 Variant GlobalCallNode::eval(Frame& f) {
   // A call of a procedure with its own number of arguments, the commonest case, takes no stack
   // of its own here: both returns are tail calls.
-  const GlobalEntry& entry = f.global(index);
-  if (Procedure* p = entry.kind == EntryKind::Procedure ? entry.proc.code : nullptr;
-      p && args.size() == p->numParams()) {
-    return args.call(f, *p, *entry.proc.link, nullptr);
+  GlobalEntry* const* globals = nullptr;
+  if (Procedure* p = callee(f, globals); p && args.size() == p->numParams()) {
+    return args.call(f, *p, globals, nullptr);
   }
   return evalOther(f);
 }
@@ -444,10 +443,9 @@ Variant GlobalCallNode::eval(Frame& f) {
 void GlobalCallNode::run(Frame& f) {
   // A Sub called as a statement: no result to build and drop. A Function's result still goes
   // after the call, as an expression's does.
-  const GlobalEntry& entry = f.global(index);
-  if (Procedure* p = entry.kind == EntryKind::Procedure ? entry.proc.code : nullptr;
-      p && p->retSlot < 0 && args.size() == p->numParams()) {
-    args.run(f, *p, *entry.proc.link, nullptr);
+  GlobalEntry* const* globals = nullptr;
+  if (Procedure* p = callee(f, globals); p && p->retSlot < 0 && args.size() == p->numParams()) {
+    args.run(f, *p, globals, nullptr);
     return;
   }
   eval(f);
@@ -478,49 +476,48 @@ std::unique_ptr<Base> oneArgumentNode(ArgShape shape, Args&... args) {
   return nullptr;
 }
 
-// The procedure a module-level name calls with one argument in a frame on the stack; null when
-// the call takes the general way.
-[[gnu::always_inline]] inline Procedure* smallProcOfOne(const GlobalEntry& e) {
-  Procedure* p = e.kind == EntryKind::Procedure ? e.proc.code : nullptr;
-  return p && p->numParams() == 1 && CallFrame<>::fitsInline(*p) ? p : nullptr;
+// Whether p takes one argument in a frame on the stack; else the call takes the general way.
+[[gnu::always_inline]] inline bool smallOfOne(const Procedure* p) {
+  return p && p->numParams() == 1 && CallFrame<>::fitsInline(*p);
 }
 
 }  // namespace
 
 template <ArgShape kShape>
 Variant GlobalCallOne<kShape>::eval(Frame& f) {
-  const GlobalEntry& entry = f.global(index);
-  if (Procedure* p = smallProcOfOne(entry)) {
-    return args.enter<CallResult::Value, kShape, true>(f, *p, *entry.proc.link, nullptr);
+  GlobalEntry* const* globals = nullptr;
+  if (Procedure* p = callee(f, globals); smallOfOne(p)) {
+    return args.enter<CallResult::Value, kShape, true>(f, *p, globals, nullptr);
   }
   return GlobalCallNode::eval(f);
 }
 
 template <ArgShape kShape>
 Whole GlobalCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
-  const GlobalEntry& entry = f.global(index);
-  if (Procedure* p = smallProcOfOne(entry)) {
-    return args.enter<CallResult::Whole, kShape, true>(f, *p, *entry.proc.link, nullptr, spill);
+  GlobalEntry* const* globals = nullptr;
+  if (Procedure* p = callee(f, globals); smallOfOne(p)) {
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, globals, nullptr, spill);
   }
   return ExprNode::evalWholeOr(f, spill);
 }
 
 template <ArgShape kShape>
 void GlobalCallOne<kShape>::run(Frame& f) {
-  const GlobalEntry& entry = f.global(index);
-  if (Procedure* p = smallProcOfOne(entry); p && p->retSlot < 0) {
-    args.enter<CallResult::None, kShape, true>(f, *p, *entry.proc.link, nullptr);
+  GlobalEntry* const* globals = nullptr;
+  if (Procedure* p = callee(f, globals); smallOfOne(p) && p->retSlot < 0) {
+    args.enter<CallResult::None, kShape, true>(f, *p, globals, nullptr);
     return;
   }
   GlobalCallNode::run(f);
 }
 
-ExprNodePtr globalCall(SourcePos pos, std::int32_t index, ArgList a, bool explicitOn) {
+ExprNodePtr globalCall(SourcePos pos, std::int32_t index, Procedure* own, ArgList a,
+                       bool explicitOn) {
   const ArgShape shape = a.shape();
-  if (auto one = oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, index, a, explicitOn)) {
+  if (auto one = oneArgumentNode<GlobalCallOne, ExprNode>(shape, pos, index, own, a, explicitOn)) {
     return one;
   }
-  return std::make_unique<GlobalCallNode>(pos, index, std::move(a), explicitOn);
+  return std::make_unique<GlobalCallNode>(pos, index, own, std::move(a), explicitOn);
 }
 
 Variant GlobalCallNode::evalOther(Frame& f) {
@@ -529,15 +526,15 @@ Variant GlobalCallNode::evalOther(Frame& f) {
     case EntryKind::Procedure: {
       const BoundProcedure& bound = readableProc(entry);
       Procedure* p = bound.code;
-      const UnitLink& link = *bound.link;
-      if (args.size() == p->numParams()) return args.call(f, *p, link, nullptr);
+      GlobalEntry* const* globals = bound.link->entries();
+      if (args.size() == p->numParams()) return args.call(f, *p, globals, nullptr);
       if (args.size() > 0 && p->numParams() == 0) {
         // f(1) where f takes nothing: the index applies to what f returns.
-        return fastIndex(f, f.rt->call(*p, link, nullptr, nullptr, 0), args);
+        return fastIndex(f, f.rt->call(*p, globals, nullptr, nullptr, 0), args);
       }
       ArgBuffer buf(args.size());
       args.prepare(f, buf);
-      Variant r = f.rt->call(*p, link, nullptr, buf.ptrs(), buf.size(), buf.tempStorage());
+      Variant r = f.rt->call(*p, globals, nullptr, buf.ptrs(), buf.size(), buf.tempStorage());
       args.storeBack(f, buf, p);
       return r;
     }
@@ -581,7 +578,7 @@ void GlobalCallNode::storeBack(Frame& f, Variant& v) {
 Variant ClassCallNode::eval(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = f.me ? directProc(m, args.size()) : nullptr) {
-    return args.call(f, *p, f.me->link(), f.me);
+    return args.call(f, *p, f.me->globals(), f.me);
   }
   return evalOther(f, m);
 }
@@ -589,7 +586,7 @@ Variant ClassCallNode::eval(Frame& f) {
 void ClassCallNode::run(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = f.me ? directProc(m, args.size()) : nullptr; p && p->retSlot < 0) {
-    args.run(f, *p, f.me->link(), f.me);
+    args.run(f, *p, f.me->globals(), f.me);
     return;
   }
   eval(f);
@@ -610,7 +607,7 @@ template <ArgShape kShape>
 Variant ClassCallOne<kShape>::eval(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m)) {
-    return args.enter<CallResult::Value, kShape, true>(f, *p, f.me->link(), f.me);
+    return args.enter<CallResult::Value, kShape, true>(f, *p, f.me->globals(), f.me);
   }
   return ClassCallNode::eval(f);
 }
@@ -619,7 +616,7 @@ template <ArgShape kShape>
 Whole ClassCallOne<kShape>::evalWholeOr(Frame& f, Variant* spill) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m)) {
-    return args.enter<CallResult::Whole, kShape, true>(f, *p, f.me->link(), f.me, spill);
+    return args.enter<CallResult::Whole, kShape, true>(f, *p, f.me->globals(), f.me, spill);
   }
   return ExprNode::evalWholeOr(f, spill);
 }
@@ -628,7 +625,7 @@ template <ArgShape kShape>
 void ClassCallOne<kShape>::run(Frame& f) {
   const ClassMember& m = cls->members[static_cast<std::size_t>(member)];
   if (Procedure* p = smallProcOfOne(f, m); p && p->retSlot < 0) {
-    args.enter<CallResult::None, kShape, true>(f, *p, f.me->link(), f.me);
+    args.enter<CallResult::None, kShape, true>(f, *p, f.me->globals(), f.me);
     return;
   }
   ClassCallNode::run(f);
@@ -727,7 +724,7 @@ inline bool MemberNode::runCached(Frame& f) const {
   ScriptObject* so = cachedTarget(f);
   if (!so) return false;
   const Ref<Object> keep(so);  // the call may assign the variable
-  args.run(f, *cachedSub_, so->link(), so);
+  args.run(f, *cachedSub_, so->globals(), so);
   return true;
 }
 
@@ -756,11 +753,11 @@ Flow MemberCallStatement<K, kShape>::exec(Frame& f) {
   const Ref<Object> keep(so);  // the call may assign the variable
   if constexpr (kShape != ArgShape::Many) {
     if (CallFrame<>::fitsInline(*sub)) [[likely]] {
-      m.args.enter<CallResult::None, kShape, true>(f, *sub, so->link(), so);
+      m.args.enter<CallResult::None, kShape, true>(f, *sub, so->globals(), so);
       return Flow::Normal;
     }
   }
-  m.args.run(f, *sub, so->link(), so);
+  m.args.run(f, *sub, so->globals(), so);
   return Flow::Normal;
 }
 
@@ -821,7 +818,7 @@ Variant MemberNode::eval(Frame& f) {
   if (cachedProc_) {
     if (ScriptObject* so = cachedTarget(f)) {
       const Ref<Object> keep(so);  // the call may assign the variable
-      return args.call(f, *cachedProc_, so->link(), so);
+      return args.call(f, *cachedProc_, so->globals(), so);
     }
   }
   Ref<Object> keep;
@@ -829,7 +826,7 @@ Variant MemberNode::eval(Frame& f) {
   if (cachedMember_) {
     const ClassMember& m = *cachedMember_;
     auto& so = static_cast<ScriptObject&>(*o);
-    if (Procedure* p = directProc(m, args.size())) return args.call(f, *p, so.link(), &so);
+    if (Procedure* p = directProc(m, args.size())) return args.call(f, *p, so.globals(), &so);
     ArgBuffer buf(args.size());
     args.prepare(f, buf);
     Variant r = invokeScriptMember(*f.rt, so, m, kInvokeMethod | kInvokeGet, buf.ptrs(), buf.size(),

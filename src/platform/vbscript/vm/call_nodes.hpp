@@ -107,13 +107,14 @@ struct ArgList {
   // The one index of any other kind, converted as an index is.
   std::int32_t convertedIndex(Frame& f) const;
   // Calls p, which takes as many parameters as the list has arguments, with the arguments
-  // evaluated straight into its frame; link is p's unit's in the running engine.
+  // evaluated straight into its frame; globals are p's unit's names in the running engine.
   // One function for the general call nodes, which reach it by a tail call; the nodes for
   // one argument build the frame themselves (enter).
-  [[gnu::noinline]] Variant call(Frame& f, Procedure& p, const UnitLink& link,
+  [[gnu::noinline]] Variant call(Frame& f, Procedure& p, GlobalEntry* const* globals,
                                  ScriptObject* me) const;
   // The same for a call statement of a Sub, which has no result to hand back.
-  [[gnu::noinline]] void run(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me) const;
+  [[gnu::noinline]] void run(Frame& f, Procedure& p, GlobalEntry* const* globals,
+                             ScriptObject* me) const;
 
  private:
   template <VariableSlot::Kind K, ArgShape kShape>
@@ -126,10 +127,11 @@ struct ArgList {
   // is apart, in enterLarge, so that the common calls neither allocate nor test for it).
   // spill: where a CallResult::Whole call builds a result that is no whole number.
   template <CallResult kResult, ArgShape kShape, bool kSmall>
-  CallResultOf<kResult> enter(Frame& f, Procedure& p, const UnitLink& link, ScriptObject* me,
+  CallResultOf<kResult> enter(Frame& f, Procedure& p, GlobalEntry* const* globals, ScriptObject* me,
                               Variant* spill = nullptr) const;
   template <CallResult kResult>
-  [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p, const UnitLink& link,
+  [[gnu::noinline]] CallResultOf<kResult> enterLarge(Frame& f, Procedure& p,
+                                                     GlobalEntry* const* globals,
                                                      ScriptObject* me) const;
   // After the call, while its frame stands: array elements passed to ByRef parameters get
   // what the callee left in their slots.
@@ -165,17 +167,34 @@ struct IndexNode final : ExprNode {
 };
 
 // name(args) for a module-level name (the unit's global number index): a procedure call, or an
-// index into a global variable.
+// index into a global variable. own is the procedure the unit itself defines under the name, if
+// any: while the name still stands for it, it is called with the caller's globals (the unit's
+// own), known without asking the entry, so the call does not wait for the entry's load.
 struct GlobalCallNode : ExprNode {
-  GlobalCallNode(SourcePos p, std::int32_t i, ArgList a, bool explicitOn)
-      : ExprNode(p), index(i), args(std::move(a)), optionExplicit(explicitOn) {}
+  GlobalCallNode(SourcePos p, std::int32_t i, Procedure* o, ArgList a, bool explicitOn)
+      : ExprNode(p), index(i), own(o), args(std::move(a)), optionExplicit(explicitOn) {}
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
   void assign(Frame& f, Variant v, bool isSet) override;
   void storeBack(Frame& f, Variant& v) override;
   std::int32_t index;
+  Procedure* own;
   ArgList args;
   bool optionExplicit;
+
+ protected:
+  // The procedure the name calls now and the globals it runs with; none when it is no
+  // procedure (or a write-only property).
+  [[gnu::always_inline]] Procedure* callee(const Frame& f, GlobalEntry* const*& globals) const {
+    const GlobalEntry& entry = f.global(index);
+    if (entry.kind != EntryKind::Procedure) return nullptr;
+    if (entry.proc.code == own) [[likely]] {
+      globals = f.globals;
+      return own;
+    }
+    if (entry.proc.code) globals = entry.proc.link->entries();
+    return entry.proc.code;
+  }
 
  private:
   Variant evalOther(Frame& f);  // everything but a call with the procedure's own count
@@ -192,7 +211,8 @@ struct GlobalCallOne final : GlobalCallNode {
 };
 
 // The node of name(args) for a module-level name: GlobalCallOne where it applies.
-ExprNodePtr globalCall(SourcePos pos, std::int32_t index, ArgList a, bool explicitOn);
+ExprNodePtr globalCall(SourcePos pos, std::int32_t index, Procedure* own, ArgList a,
+                       bool explicitOn);
 
 // name(args) for a name a procedure uses undeclared: its own local unless a module-level name
 // of that name exists by the time the code runs.

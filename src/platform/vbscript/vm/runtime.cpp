@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "platform/automation/safe_array.hpp"
@@ -95,6 +96,14 @@ GlobalEntry& ModuleState::classEntry(std::u16string_view n) {
   return ref;
 }
 
+std::unique_ptr<UnitLink> UnitLink::make(ModuleState& module, std::size_t count,
+                                         std::shared_ptr<const CompiledUnit> unit) {
+  void* memory = ::operator new(sizeof(UnitLink) + count * sizeof(GlobalEntry*));
+  std::unique_ptr<UnitLink> link(new (memory) UnitLink(module, std::move(unit)));
+  std::uninitialized_fill_n(link->entries(), count, nullptr);
+  return link;
+}
+
 Runtime::Runtime() : err_(makeRef<ErrObject>()) {}
 
 Runtime::~Runtime() {
@@ -117,8 +126,8 @@ void CallDepth::checkDeep() const {
   if (rt.depth >= kMaxCallDepth || stackLow()) raiseVbError(vberr::kOutOfStackSpace);
 }
 
-Variant Runtime::call(Procedure& p, const UnitLink& link, ScriptObject* me, Variant* const* args,
-                      std::size_t n, Variant* temps) {
+Variant Runtime::call(Procedure& p, GlobalEntry* const* globals, ScriptObject* me,
+                      Variant* const* args, std::size_t n, Variant* temps) {
   if (n != p.numParams()) raiseVbError(vberr::kWrongArgumentCount);
   const auto fill = [&](Variant* vals, Variant** refs) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -139,7 +148,7 @@ Variant Runtime::call(Procedure& p, const UnitLink& link, ScriptObject* me, Vari
       refs[i] = &vals[i];
     }
   };
-  return callInFrame(p, link, me, fill, [](Variant*) {});
+  return callInFrame(p, globals, me, fill, [](Variant*) {});
 }
 
 void Runtime::startTimer(std::int32_t timeoutMs) {

@@ -220,18 +220,36 @@ struct Procedure {
 };
 
 // A compiled unit as one engine's module took it in: the module entry each of the unit's global
-// names stands for, looked up once, and the unit's classes bound to this engine. Code of the
-// unit reads its globals through the frame (Frame::globals is entries.data()), which is what
-// lets one compiled unit serve many engines.
+// names stands for, looked up once. Code of the unit reads its globals through the frame
+// (Frame::globals is entries()), which is what lets one compiled unit serve many engines. The
+// entries follow the link in its allocation: a call finds them from the link without a load,
+// and code finds the link from them.
 struct UnitLink {
-  UnitLink() = default;
+  // A link of module for unit (none for an expression Eval compiled) with room for count
+  // entries, all null.
+  static std::unique_ptr<UnitLink> make(ModuleState& module, std::size_t count,
+                                        std::shared_ptr<const CompiledUnit> unit);
+  static void operator delete(void* p) { ::operator delete(p); }
   ~UnitLink();  // the unit's call sites forget the classes they met in this engine
   UnitLink(const UnitLink&) = delete;
   UnitLink& operator=(const UnitLink&) = delete;
-  std::shared_ptr<const CompiledUnit> unit;
-  ModuleState* module = nullptr;
-  std::vector<GlobalEntry*> entries;
+
+  GlobalEntry** entries() { return reinterpret_cast<GlobalEntry**>(this + 1); }
+  GlobalEntry* const* entries() const { return reinterpret_cast<GlobalEntry* const*>(this + 1); }
+  // The link whose entries these are.
+  static const UnitLink& of(GlobalEntry* const* entries) {
+    return *reinterpret_cast<const UnitLink*>(reinterpret_cast<const char*>(entries) -
+                                              sizeof(UnitLink));
+  }
+
+  const std::shared_ptr<const CompiledUnit> unit;
+  ModuleState* const module;
+
+ private:
+  UnitLink(ModuleState& m, std::shared_ptr<const CompiledUnit> u)
+      : unit(std::move(u)), module(&m) {}
 };
+static_assert(sizeof(UnitLink) % alignof(GlobalEntry*) == 0, "entries follow the link aligned");
 
 struct ModuleState {
   std::u16string name;
@@ -256,8 +274,7 @@ struct ModuleState {
 
 struct Frame {
   Runtime* rt = nullptr;
-  ModuleState* module = nullptr;
-  // The running unit's global names in this engine: entry i of its link.
+  // The running code's unit's global names in this engine: its link's entries().
   GlobalEntry* const* globals = nullptr;
   Procedure* proc = nullptr;
   ScriptObject* me = nullptr;
@@ -266,12 +283,10 @@ struct Frame {
   Variant* temps = nullptr;
   bool resumeNext = false;
 
-  // Frames for code of the unit the link is of.
-  void enter(const UnitLink& link) {
-    module = link.module;
-    globals = link.entries.data();
-  }
+  // The frame runs code of the link's unit.
+  void enter(const UnitLink& link) { globals = link.entries(); }
   GlobalEntry& global(std::int32_t index) const { return *globals[index]; }
+  ModuleState& module() const { return *UnitLink::of(globals).module; }
 };
 
 // A run of Variants, inline when short; only the ones asked for are constructed.
@@ -363,18 +378,19 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
   // Calls a compiled procedure; args are pointers to the caller's variables or temporaries.
   // temps, when given, is the caller's run of temporaries (ArgBuffer::tempStorage): a by-value
   // parameter takes its argument's temporary over instead of copying it.
-  // link is the procedure's unit's in this engine (a method's is its object's class's).
-  Variant call(Procedure& p, const UnitLink& link, ScriptObject* me, Variant* const* args,
+  // globals are the procedure's unit's names in this engine (its link's entries; a method's
+  // are its object's class's).
+  Variant call(Procedure& p, GlobalEntry* const* globals, ScriptObject* me, Variant* const* args,
                std::size_t n, Variant* temps = nullptr);
   Variant call(const BoundProcedure& p, Variant* const* args, std::size_t n) {
-    return call(*p.code, *p.link, nullptr, args, n);
+    return call(*p.code, p.link->entries(), nullptr, args, n);
   }
   // Calls p with its arguments put straight into its frame, as compiled calls do:
   // fill(vals, refs) sets each parameter (a by-value one, or the value a by-reference one gets
   // when it names no variable, in vals[i]; refs[i] for every one), then the body runs, then
   // done(vals) sees the arguments while they are still there (to store elements back).
   template <class Fill, class Done>
-  Variant callInFrame(Procedure& p, const UnitLink& link, ScriptObject* me, Fill&& fill,
+  Variant callInFrame(Procedure& p, GlobalEntry* const* globals, ScriptObject* me, Fill&& fill,
                       Done&& done);
   // Counts calls and backward jumps; looks at the clock now and then.
   void tick() {
@@ -435,9 +451,9 @@ class CallFrame {
   static bool fitsInline(const Procedure& p) { return slotsOf(p) <= kInline; }
 
   // The first `built` slots are the caller's to build (or fillFrom) before the frame ends.
-  [[gnu::always_inline]] CallFrame(Runtime& rt, Procedure& p, const UnitLink& link,
+  [[gnu::always_inline]] CallFrame(Runtime& rt, Procedure& p, GlobalEntry* const* globals,
                                    ScriptObject* me, std::size_t built = 0)
-      : n_(slotsOf(p)), f_(frameFor(rt, p, link, me)) {
+      : n_(slotsOf(p)), f_(frameFor(rt, p, globals, me)) {
     fillFrom(built);
   }
   [[gnu::always_inline]] ~CallFrame() {
@@ -469,7 +485,7 @@ class CallFrame {
 
  private:
   // The frame with its storage, every field written once (n_ is set).
-  [[gnu::always_inline]] Frame frameFor(Runtime& rt, Procedure& p, const UnitLink& link,
+  [[gnu::always_inline]] Frame frameFor(Runtime& rt, Procedure& p, GlobalEntry* const* globals,
                                         ScriptObject* me) {
     Variant* vals = reinterpret_cast<Variant*>(inlineVals_);
     Variant** refs = inlineRefs_;
@@ -480,8 +496,7 @@ class CallFrame {
         refs = reinterpret_cast<Variant**>(vals + n_);
       }
     }
-    return Frame{&rt, link.module, link.entries.data(), &p, me, vals, refs, vals + p.numSlots,
-                 false};
+    return Frame{&rt, globals, &p, me, vals, refs, vals + p.numSlots, false};
   }
   std::size_t n_;
   Frame f_;
@@ -490,12 +505,13 @@ class CallFrame {
 };
 
 template <class Fill, class Done>
-[[gnu::always_inline]] inline Variant Runtime::callInFrame(Procedure& p, const UnitLink& link,
+[[gnu::always_inline]] inline Variant Runtime::callInFrame(Procedure& p,
+                                                           GlobalEntry* const* globals,
                                                            ScriptObject* me, Fill&& fill,
                                                            Done&& done) {
   // The arguments are evaluated before anything of the call is checked, as a call through an
   // argument list does.
-  CallFrame<> frame(*this, p, link, me);
+  CallFrame<> frame(*this, p, globals, me);
   Variant* vals = frame.vals();
   fill(vals, frame.refs());
   frame.run();

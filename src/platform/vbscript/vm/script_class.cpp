@@ -94,7 +94,7 @@ void ScriptObject::terminate() noexcept {
   std::shared_ptr<Runtime> rt = bound_->runtime.lock();
   if (!rt) return;
   try {
-    rt->call(*def_->terminate, link(), this, nullptr, 0);
+    rt->call(*def_->terminate, globals(), this, nullptr, 0);
   } catch (...) {
     // An error in Class_Terminate has nowhere to go: the release that ran it cannot fail.
   }
@@ -142,10 +142,10 @@ Variant invokeScriptMember(Runtime& rt, ScriptObject& obj, const ClassMember& m,
       if (!reading) raiseVbError(vberr::kNotSupported);
       if (n > 0 && m.method->numParams() == 0) {
         // f(1) where f takes nothing: the index applies to what f returns.
-        return indexValue(rt.call(*m.method, obj.link(), &obj, nullptr, 0),
+        return indexValue(rt.call(*m.method, obj.globals(), &obj, nullptr, 0),
                           CallArgs(std::span<Variant* const>(args, n)));
       }
-      return rt.call(*m.method, obj.link(), &obj, args, n, temps);
+      return rt.call(*m.method, obj.globals(), &obj, args, n, temps);
     case ClassMember::Kind::Property: {
       Procedure* p = nullptr;
       if (reading) {
@@ -157,10 +157,10 @@ Variant invokeScriptMember(Runtime& rt, ScriptObject& obj, const ClassMember& m,
       }
       if (!p) raiseVbError(vberr::kNotSupported);
       if (reading && n > 0 && p->numParams() == 0) {
-        return indexValue(rt.call(*p, obj.link(), &obj, nullptr, 0),
+        return indexValue(rt.call(*p, obj.globals(), &obj, nullptr, 0),
                           CallArgs(std::span<Variant* const>(args, n)));
       }
-      return rt.call(*p, obj.link(), &obj, args, n, temps);
+      return rt.call(*p, obj.globals(), &obj, args, n, temps);
     }
   }
   raiseVbError(vberr::kNotSupported);
@@ -178,7 +178,7 @@ Ref<ScriptObject> instantiate(const std::shared_ptr<const BoundClass>& cls) {
   }
   if (def.initialize) {
     std::shared_ptr<Runtime> rt = cls->runtime.lock();
-    if (rt) rt->call(*def.initialize, *cls->link, obj.get(), nullptr, 0);
+    if (rt) rt->call(*def.initialize, cls->link->entries(), obj.get(), nullptr, 0);
   }
   return obj;
 }

@@ -74,9 +74,8 @@ class ScriptObject final : public Object {
   Variant invoke(DispId id, std::uint8_t flags, CallArgs args) override;
 
   const ClassDef& cls() const noexcept { return *def_; }
-  const BoundClass& bound() const noexcept { return *bound_; }
   // The names the class's methods read, in the engine that defined it.
-  const UnitLink& link() const noexcept { return *bound_->link; }
+  GlobalEntry* const* globals() const noexcept { return bound_->link->entries(); }
   // Methods read fields on every statement: found from the object's own address, no load.
   Variant& field(std::int32_t slot) noexcept { return fields()[slot]; }
 

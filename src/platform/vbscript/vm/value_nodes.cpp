@@ -6,8 +6,9 @@ namespace {
 
 void defineVariable(Frame& f, GlobalEntry& e) {
   e.kind = EntryKind::Variable;
-  f.module->variableOrder.push_back(&e);
-  ++f.module->generation;
+  ModuleState& m = f.module();
+  m.variableOrder.push_back(&e);
+  ++m.generation;
 }
 
 }  // namespace

@@ -182,9 +182,7 @@ struct GlobalNode final : ExprNode {
 struct ImplicitNode final : ExprNode {
   ImplicitNode(SourcePos p, std::int32_t i, std::int32_t s)
       : ExprNode(p), global(p, i, false), slot(s) {}
-  Variant eval(Frame& f) override {
-    return isLocal(f) ? f.vals[slot] : global.eval(f);
-  }
+  Variant eval(Frame& f) override { return isLocal(f) ? f.vals[slot] : global.eval(f); }
   Variant* ref(Frame& f) override { return isLocal(f) ? &f.vals[slot] : global.ref(f); }
   void run(Frame& f) override {
     if (isLocal(f)) raiseNamed(vberr::kTypeMismatch, f.global(global.index).name);
@@ -197,9 +195,7 @@ struct ImplicitNode final : ExprNode {
       global.assign(f, std::move(v), isSet);
     }
   }
-  bool isLocal(const Frame& f) const {
-    return f.global(global.index).kind == EntryKind::Undefined;
-  }
+  bool isLocal(const Frame& f) const { return f.global(global.index).kind == EntryKind::Undefined; }
   GlobalNode global;
   std::int32_t slot;
 };
