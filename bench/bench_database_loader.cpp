@@ -30,7 +30,7 @@
 #include "agp/agp.hpp"
 #include "database/odbc_database_loader.hpp"
 #include "database/project_database_load.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "memory_use.hpp"
 #include "model/database.hpp"
 #include "platform/data/connection.hpp"
@@ -214,7 +214,7 @@ Ref<AGPDatabase> loadWhole(benchmark::State& state, const std::u16string& connec
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
   if (reportLoad(load, loadOdbcDatabase(load, *db,
-                                       {u"DB", u"", u"", u"", connectionString, u"", u""})) != 0 ||
+                                        {u"DB", u"", u"", u"", connectionString, u"", u""})) != 0 ||
       !projectContext().lastErrorText.empty()) {
     static std::string error;
     error = toUtf8(projectContext().lastErrorText);

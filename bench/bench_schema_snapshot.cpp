@@ -12,7 +12,7 @@
 #include "database/odbc_database_loader.hpp"
 #include "database/project_database_load.hpp"
 #include "engine/engine_setup.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/sys/folders.hpp"
 #include "platform/text/unicode.hpp"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
 #include "foundation/string_builder.hpp"

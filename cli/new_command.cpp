@@ -12,7 +12,8 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
+#include "command_line.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
@@ -26,7 +27,6 @@
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
-#include "command_line.hpp"
 #include "project_session.hpp"
 #include "projectfile/database_file_path.hpp"
 #include "projectfile/project_backups.hpp"

@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
-#include "model_at_exit.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "model/tables.hpp"
+#include "model_at_exit.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_factory.hpp"
 #include "platform/fs/files.hpp"

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"

@@ -1,10 +1,12 @@
 #include "agp/agp.hpp"
 
+#include <utility>
+
 #include "foundation/captions.hpp"
 #include "foundation/custom_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/script_text.hpp"
 #include "foundation/setting_members.hpp"
@@ -38,36 +40,37 @@ void requireName(const std::u16string& name) {
 
 }  // namespace
 
-AGP::AGP() {
+AGP::AGP() : AGP(threadSession()) {}
+
+AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   InitProjProperties();
   fullVersion_ = fullVersion();
   scriptExt_ = u"asp";
 
-  const Variant languageFolder =
-      GetRegValue(u"HKCU", installation().generalKey, u"LanguageFolder");
+  const Variant languageFolder = GetRegValue(u"HKCU", installation().generalKey, u"LanguageFolder");
   CopyDefaultSettings(!toString(languageFolder).empty());
 
-  projectContext().extensionsFolder =
+  session().extensionsFolder =
       toString(GetRegValue(u"HKCU", installation().extensionsKey, u"SourceFolder"));
   templateInUse_ = UsersTemplateSet();
-  if (projectContext().extensionsFolder.empty()) {
-    projectContext().extensionsFolder = fs::joinPath(sys::programFolder(), u"extensions");
+  if (session().extensionsFolder.empty()) {
+    session().extensionsFolder = fs::joinPath(sys::programFolder(), u"extensions");
   }
 
   LoadDefault();
 
-  projectContext().myDocumentsFolder = GetSpecialFolderPath(lhWnd_, kFolderIdDocuments);
-  const std::u16string documents(trimBlanks(projectContext().myDocumentsFolder));
+  session().myDocumentsFolder = GetSpecialFolderPath(lhWnd_, kFolderIdDocuments);
+  const std::u16string documents(trimBlanks(session().myDocumentsFolder));
   // Without a documents folder the working folders would land in the file system's root.
   if (documents.empty()) {
-    projectContext().userDataFolder.clear();
+    session().userDataFolder.clear();
     MakeBackupAndReportFolders({});
     return;
   }
-  projectContext().userDataFolder =
+  session().userDataFolder =
       fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
-  MakeFolderPath(projectContext().userDataFolder);
-  MakeBackupAndReportFolders(projectContext().userDataFolder);
+  MakeFolderPath(session().userDataFolder);
+  MakeBackupAndReportFolders(session().userDataFolder);
 }
 
 AGP::~AGP() = default;
@@ -106,10 +109,10 @@ AGPLanguage& AGP::Language() const {
 }
 
 const std::u16string& AGP::ProjErr() const {
-  return projectContext().lastErrorText;
+  return session().lastErrorText;
 }
 void AGP::setProjErr(const std::u16string& text) {
-  projectContext().lastErrorText = text;
+  session().lastErrorText = text;
 }
 
 Variant AGP::GetV(const std::u16string& Name) {
@@ -159,7 +162,7 @@ std::u16string AGP::Destination() {
 
 void AGP::setDestination(const std::u16string& str) {
   properties().setting(kProjDestination) = Variant(str);
-  projectContext().destinationFolder = str;
+  session().destinationFolder = str;
 }
 
 void AGP::AddProj(const std::u16string& strProjName) {

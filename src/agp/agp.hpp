@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/control_items.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_slot_memo.hpp"
 #include "foundation/template_lookup.hpp"
@@ -33,8 +34,13 @@ struct ReportLoad {
 
 class AGP final : public Object {
  public:
+  // A project object in the calling thread's session.
   AGP();
+  // A project object in the given session, which it shares with every other object made in it.
+  explicit AGP(Ref<EngineSession> shared);
   ~AGP() override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   const ClassInfo& classInfo() const noexcept override;
 
@@ -151,6 +157,7 @@ class AGP final : public Object {
   void MakeFolderPath(const std::u16string& path);
   void ClearSecurityTable();
 
+  Ref<EngineSession> session_;
   std::int32_t lhWnd_ = 0;
   bool projInit_ = false;
   bool backupFileFlag_ = false;

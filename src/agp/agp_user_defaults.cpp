@@ -3,8 +3,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/automation/variant_convert.hpp"

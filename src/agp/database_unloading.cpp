@@ -5,8 +5,8 @@
 
 #include "agp/agp.hpp"
 #include "agp/extension_hooks.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
 #include "project/menus.hpp"
@@ -17,7 +17,7 @@ namespace vantorel {
 void AGP::UnLoadDB() {
   Ref<AGPDatabase> db = DB();
   if (!db) return;
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   if (db->tables().count() > UnloadThreshold()) {
     context.statusText = productTitle() + u" - Unloading Database...";
   }

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -30,7 +30,7 @@ std::u16string databaseNotLoaded() {
 }
 
 EntryStatus::EntryStatus(AGP& project, std::u16string_view phase, bool second) {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.statusText = productTitle() + u" - " + std::u16string(phase) + u"...";
   // This display takes the caption as it is: the length in front is the other display's form.
   const Variant owner(project.lhWnd());

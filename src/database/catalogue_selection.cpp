@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "database/load_steps.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/query.hpp"

@@ -13,8 +13,8 @@
 #include "database/database_load.hpp"
 #include "database/odbc_database_loader.hpp"
 #include "database/schema_question.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
@@ -124,7 +124,7 @@ class KeptTableSettings {
 // The database read into the project, up to its extensions and menus; a load that fails leaves
 // no database behind. The keyword reload's outcome and the notices go to `result`.
 Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult& result) {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.statusText = productTitle() + u" - Loading Database...";
   if (project.DB()) return Failure{u"database already loaded!"};
   const std::u16string key = databaseKey(a);

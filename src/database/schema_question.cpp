@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/question.hpp"
 
 namespace vantorel {

@@ -11,8 +11,8 @@
 #include "database/load_steps.hpp"
 #include "database/postgresql_fields.hpp"
 #include "database/sqlite_columns.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/data_error.hpp"
@@ -214,7 +214,7 @@ Expected<std::vector<data::FieldDescription>> probeTableColumns(data::Connection
 }
 
 Expected<TableDescription> describeOdbcTable(data::Connection& cnn, const data::TableRow& row,
-                                            std::int16_t kind, const SqlQuote& quote) {
+                                             std::int16_t kind, const SqlQuote& quote) {
   TableDescription table;
   table.schema = row.schema;
   table.name = row.name;

@@ -1,6 +1,6 @@
 #include "extensions/custom_scripts.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/model_items.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/text/case_fold.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/fs/files.hpp"

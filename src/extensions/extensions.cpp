@@ -1,6 +1,6 @@
 #include "extensions/extensions.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/model_items.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/data_folder_paths.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -54,12 +54,12 @@ std::shared_ptr<reg::RegStore> storeOf(std::int32_t classKey) {
 
 // The hive of classKey; nullptr when it reaches no store. A store that cannot be read fails
 // with errorNumber. During a bulk load the current user's hive is the load's one snapshot
-// (ProjectContext), until a write makes it stale for the reads that follow.
+// (EngineSession), until a write makes it stale for the reads that follow.
 Expected<std::shared_ptr<const reg::RegKey>> readHive(std::int32_t classKey,
                                                       std::int32_t errorNumber) {
   auto store = storeOf(classKey);
   if (!store) return std::shared_ptr<const reg::RegKey>();
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   const bool pinned =
       classKey == kHkeyCurrentUser && context.userHivePinned && !context.userHiveWritten;
   if (pinned && context.pinnedUserHive) return context.pinnedUserHive;
@@ -402,9 +402,9 @@ Expected<> cRegistry::tryWrite(const Variant& value) {
     storedValue_ = value;
     return {};
   }
-  if (Expected<> written = writeHive(classKey_, description(), [&](reg::RegKey& root) {
-        return setIn(root, sectionKey_, data);
-      });
+  if (Expected<> written =
+          writeHive(classKey_, description(),
+                    [&](reg::RegKey& root) { return setIn(root, sectionKey_, data); });
       !written) {
     return written;
   }

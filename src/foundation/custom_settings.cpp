@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/settings_key.hpp"
 #include "foundation/value_conversion.hpp"

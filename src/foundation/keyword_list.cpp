@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/captions.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/unicode.hpp"

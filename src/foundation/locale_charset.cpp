@@ -3,7 +3,7 @@
 #include <exception>
 #include <initializer_list>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/code_page.hpp"
 #include "platform/text/strings.hpp"

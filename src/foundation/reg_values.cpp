@@ -1,14 +1,13 @@
 #include "foundation/reg_values.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {
 
 namespace {
 
-cRegistry& selectValue(std::u16string_view hive, std::u16string section,
-                       std::u16string valueName) {
+cRegistry& selectValue(std::u16string_view hive, std::u16string section, std::u16string valueName) {
   cRegistry& registry = projectContext().registry;
   // Only the exact spelling selects the machine-wide tree.
   registry.ClassKey(hive == u"HKLM" ? kHkeyLocalMachine : kHkeyCurrentUser);

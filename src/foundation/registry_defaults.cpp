@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/c_registry.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/registry/reg_error.hpp"
@@ -19,7 +19,7 @@ namespace vantorel {
 namespace {
 
 std::shared_ptr<const reg::RegKey> userHive() {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   if (context.userHivePinned && context.pinnedUserHive) return context.pinnedUserHive;
   Expected<std::shared_ptr<const reg::RegKey>> hive =
       reg::hiveStore(reg::RegHive::CurrentUser)->snapshot();
@@ -82,7 +82,7 @@ const RegistryDefaultsCache::Entry& cached(const SettingCatalog& catalog,
 }  // namespace
 
 RegistryDefaultsScope::RegistryDefaultsScope() {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   if (context.userHivePinned) return;
   context.userHivePinned = true;
   context.userHiveWritten = false;
@@ -91,7 +91,7 @@ RegistryDefaultsScope::RegistryDefaultsScope() {
 
 RegistryDefaultsScope::~RegistryDefaultsScope() {
   if (!outermost_) return;
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.userHivePinned = false;
   context.userHiveWritten = false;
   context.pinnedUserHive.reset();

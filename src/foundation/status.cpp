@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/sys/embedded_files.hpp"

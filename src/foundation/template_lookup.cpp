@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/fs/files.hpp"

@@ -1,6 +1,6 @@
 #include "foundation/user_folders.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
 #include "platform/sys/folders.hpp"
@@ -10,7 +10,7 @@ namespace vantorel {
 void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
   const std::u16string home = sys::configuredUserHome();
   const std::u16string base = home.empty() ? userDataFolder : home;
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   if (base.empty()) {
     context.backupFolder.clear();
     context.reportFolder.clear();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator/control_conditions.hpp"

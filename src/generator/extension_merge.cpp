@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator/generation_extensions.hpp"
 #include "generator/generation_run.hpp"

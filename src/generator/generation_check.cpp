@@ -6,8 +6,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/question.hpp"
 #include "foundation/status.hpp"
 #include "generator/control_item_lists.hpp"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/question.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
@@ -486,8 +486,7 @@ class Driver {
   }
 
   void generate() {
-    OpenPhase(run_, u" - Generating " + installation().techName + u" Scripts...", 3,
-              false);
+    OpenPhase(run_, u" - Generating " + installation().techName + u" Scripts...", 3, false);
     // Nothing is made for a run that did not pass validation.
     if (!run_.failure) CreateOutputFolders(run_);
     SharedMenus().Sort();

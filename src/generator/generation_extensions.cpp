@@ -1,7 +1,7 @@
 #include "generator/generation_extensions.hpp"
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator/template_folders.hpp"
 #include "platform/fs/files.hpp"

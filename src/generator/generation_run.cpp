@@ -4,8 +4,8 @@
 
 #include "agp/agp.hpp"
 #include "fields/field.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "foundation/string_builder.hpp"
 #include "model/table.hpp"

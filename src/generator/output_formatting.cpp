@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
 

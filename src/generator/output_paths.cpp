@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "generator/output_naming.hpp"
 #include "generator/run_end.hpp"

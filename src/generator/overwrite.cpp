@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/output_paths.hpp"
 #include "generator/overwrite_prompt.hpp"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/question.hpp"
 #include "generator/generation_run.hpp"
 #include "platform/fs/path.hpp"

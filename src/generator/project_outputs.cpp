@@ -8,8 +8,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/status.hpp"
 #include "foundation/text_files.hpp"

@@ -1,7 +1,7 @@
 #include "generator/run_locks.hpp"
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/output_naming.hpp"

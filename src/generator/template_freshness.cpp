@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/text_files.hpp"
 #include "foundation/value_format.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "foundation/captions.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/user_folders.hpp"
 #include "output/write_target.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/settings_key.hpp"
 #include "platform/automation/class_info.hpp"
@@ -35,9 +35,8 @@ Expected<T> readOptionValue(const std::u16string& optionKey, const std::u16strin
   if (!value) return value.failure();
   Expected<T> converted = convert(*value);
   if (!converted) {
-    converted.failure().text +=
-        u": the \"" + std::u16string(valueName) + u"\" value of advanced filter " + group + u"\\" +
-        option;
+    converted.failure().text += u": the \"" + std::u16string(valueName) +
+                                u"\" value of advanced filter " + group + u"\\" + option;
   }
   return converted;
 }

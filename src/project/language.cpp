@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/foundation_classes.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "project/language_file.hpp"

@@ -4,9 +4,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/foundation_classes.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"

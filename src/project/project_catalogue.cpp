@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/locale_charset.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {

@@ -5,8 +5,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/database.hpp"
@@ -48,8 +48,7 @@ void saveProjectDefaults(AGP& project) {
   }
   // Nothing gives the project a language of its own; the value is kept for hosts that read it.
   writeValue(installation().generalKey, u"Language", kRegText, Variant(u""));
-  writeValue(installation().generalKey, u"BackupFile", kRegText,
-             Variant(project.BackupFileFlag()));
+  writeValue(installation().generalKey, u"BackupFile", kRegText, Variant(project.BackupFileFlag()));
   writeValue(installation().generalKey, u"USERCODE", kRegText, Variant(project.UserCodePath()));
   writeValue(installation().generalKey, u"ScriptEngineTimeout", kRegNumber,
              Variant(projectContext().scriptEngineTimeout));

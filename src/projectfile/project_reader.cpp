@@ -10,11 +10,11 @@
 
 #include "agp/agp.hpp"
 #include "agp/menu_sync.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/notice.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/script_text.hpp"

@@ -7,9 +7,9 @@
 
 #include "agp/agp.hpp"
 #include "fields/fields.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/template_lookup.hpp"

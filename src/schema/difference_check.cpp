@@ -4,8 +4,8 @@
 
 #include "agp/agp.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "model/database.hpp"
@@ -61,7 +61,7 @@ std::int16_t checkDifferences(AGP& project, AGPDatabase& db, AGPSchema& snapshot
 }  // namespace
 
 std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes) {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.statusText = productTitle() + u" - Database Synchronization check...";
   HeldSnapshot snapshot(project);
   return checkDifferences(project, db, snapshot.get(), notes);

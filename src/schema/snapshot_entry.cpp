@@ -1,7 +1,7 @@
 // The reading behind AGPSchema.LoadDB: checks the settings it is given, shows the progress
 // display and hands the work to the Access or the ODBC loader.
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/status.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/ui/ui.hpp"

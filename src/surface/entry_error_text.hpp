@@ -3,7 +3,7 @@
 // calls reports it once per call, at its end.
 #include <utility>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/base/expected.hpp"
 
 namespace vantorel {

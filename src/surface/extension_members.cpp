@@ -6,7 +6,7 @@
 #include "extensions/custom_scripts.hpp"
 #include "extensions/ext_entries.hpp"
 #include "extensions/extensions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/bind.hpp"
 #include "platform/automation/variant_convert.hpp"

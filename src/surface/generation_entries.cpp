@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"

@@ -8,7 +8,7 @@
 #include "database/access_database_loader.hpp"
 #include "database/odbc_database_loader.hpp"
 #include "database/project_database_load.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/custom_views.hpp"
 #include "surface/entry_error_text.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/bind.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 #include "project/menu.hpp"
 #include "project/menus.hpp"

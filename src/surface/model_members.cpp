@@ -3,7 +3,7 @@
 #include "database/mysql_fields.hpp"
 #include "fields/fields.hpp"
 #include "foundation/control_items.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/setting_members.hpp"
 #include "model/chart.hpp"
 #include "model/charts.hpp"

@@ -2,7 +2,7 @@
 
 #include "extensions/extension_operations.hpp"
 #include "extensions/script_functions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 namespace vantorel {
 

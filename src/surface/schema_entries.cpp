@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "model/tables.hpp"
 #include "schema/custom_views.hpp"
@@ -40,7 +40,7 @@ std::int16_t LoadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnS
 std::int16_t CheckDB(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return 0;
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.lastErrorText.clear();
   CheckNotes notes;
   const std::int16_t count = checkDatabase(project, *db, notes);

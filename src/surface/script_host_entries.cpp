@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/project_context.hpp"
-#include "platform/base/expected.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/safe_array.hpp"
+#include "platform/base/expected.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"
 #include "templates/script_host.hpp"

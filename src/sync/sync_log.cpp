@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/setting_values.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/sys/clock.hpp"

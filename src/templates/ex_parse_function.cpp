@@ -3,8 +3,8 @@
 #include <string>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/string_builder.hpp"
 #include "foundation/value_conversion.hpp"

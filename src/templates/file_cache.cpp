@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/status.hpp"
 #include "foundation/text_files.hpp"
 #include "platform/automation/class_info.hpp"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "foundation/captions.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/value_format.hpp"
 #include "platform/automation/automation_error.hpp"

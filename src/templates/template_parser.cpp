@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/text/strings.hpp"

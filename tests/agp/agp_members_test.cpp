@@ -10,7 +10,7 @@
 
 #include "agp/agp.hpp"
 #include "agp/agp_classes.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "foundation/script_text.hpp"
 #include "model/database.hpp"

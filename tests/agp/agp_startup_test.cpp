@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/locale_charset.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
@@ -142,8 +142,7 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
                              "\"SecType\"=\"Basic\"\n\"AppRelatedProject\"=\"other\"\n");
   const Ref<AGP> agp = makeRef<AGP>();
   // No first-run copy: the user already has a language folder.
-  EXPECT_TRUE(
-      GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order").isEmpty());
+  EXPECT_TRUE(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order").isEmpty());
   EXPECT_EQ(projectContext().extensionsFolder, u"/ext");
   EXPECT_EQ(agp->templateInUse().name, u"Blue Sky");
   EXPECT_EQ(agp->UnloadThreshold(), 5);
@@ -247,9 +246,8 @@ TEST_F(AgpStartupTest, AHalfCopiedStoreIsCompletedInOneWrite) {
     EXPECT_FALSE(userText(installation().extensionsKey, u"SourceFolder").empty());
     // The advanced filters came first and whole in any earlier copy; one the user removed
     // stays removed.
-    EXPECT_TRUE(
-        GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
-            .isEmpty());
+    EXPECT_TRUE(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
+                    .isEmpty());
   }
   // A complete store is not written again.
   const std::string whole = test::readFile(userFile());

@@ -11,7 +11,7 @@
 #include "agp/menu_sync.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/captions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "foundation/status.hpp"
 #include "model/database.hpp"

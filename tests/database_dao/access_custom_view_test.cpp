@@ -14,7 +14,7 @@
 #include "database/project_database_load.hpp"
 #include "database_dao/damaged_access_file.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"

@@ -11,7 +11,7 @@
 
 #include "database/access_database_loader.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/value_format.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"

@@ -8,7 +8,7 @@
 #include "database/access_table_loader.hpp"
 #include "database/access_view_key.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "surface/load_entries.hpp"

@@ -10,7 +10,7 @@
 #include "agp/agp.hpp"
 #include "database/database_load.hpp"
 #include "database_dao/damaged_access_file.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "model/database.hpp"
 #include "model/tables.hpp"

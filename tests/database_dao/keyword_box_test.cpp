@@ -10,9 +10,9 @@
 
 #include "agp/agp.hpp"
 #include "database/load_arguments.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "model/database.hpp"

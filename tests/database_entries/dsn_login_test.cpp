@@ -10,7 +10,7 @@
 #include "agp/agp.hpp"
 #include "database/project_database_load.hpp"
 #include "database_entries/shop_schema.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "project/menus.hpp"

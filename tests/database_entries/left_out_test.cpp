@@ -9,7 +9,7 @@
 
 #include "agp/agp.hpp"
 #include "database/project_database_load.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"

@@ -14,8 +14,8 @@
 #include "extensions/extensions.hpp"
 #include "extensions/setting_access.hpp"
 #include "foundation/c_registry.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/status.hpp"
 #include "model/database.hpp"
@@ -385,7 +385,7 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
       << "<Project><Database><Table><attribute name=\"Note\" default=\"none\"/>"
          "<Chart><attribute name=\"Colour\" default=\"red\"/></Chart></Table></Database>"
          "</Project>";
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.extensionsFolder = fromUtf8(folder.path().string());
   const std::u16string key = installation().extensionsKey + u"\\Notes";
   // The user's settings are the whole test program's: the projects that the host program makes

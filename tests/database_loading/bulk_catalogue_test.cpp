@@ -9,7 +9,7 @@
 #include "database/bulk_catalogue.hpp"
 #include "database/catalogue_selection.hpp"
 #include "database_loading/loading_schema.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "model/database.hpp"
 #include "platform/data/query.hpp"

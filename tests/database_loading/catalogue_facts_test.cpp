@@ -13,7 +13,7 @@
 #include "database/project_database_load.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -92,8 +92,8 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       projectContext().lastErrorText.clear();
       DatabaseLoad load;
       load.catalogueInBulk = inBulk;
-      ASSERT_EQ(reportLoad(
-                    load, loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connection, u"", u""})),
+      ASSERT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
+                                                  {u"DB", u"", u"", u"", connection, u"", u""})),
                 0)
           << toUtf8(projectContext().lastErrorText);
       for (const Expected& e : kExpected) {

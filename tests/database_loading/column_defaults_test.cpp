@@ -12,7 +12,7 @@
 #include "database/column_defaults.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"

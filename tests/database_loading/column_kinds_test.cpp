@@ -10,7 +10,7 @@
 #include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/ado_types.hpp"
@@ -29,7 +29,7 @@ Ref<AGPDatabase> loadWhole(const std::u16string& connectionString, bool inBulk) 
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
-                                             {u"DB", u"", u"", u"", connectionString, u"", u""})),
+                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
             0);
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
   return db;

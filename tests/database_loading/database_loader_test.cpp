@@ -13,7 +13,7 @@
 #include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/strings.hpp"

@@ -3,13 +3,13 @@
 // and two columns, a view, the defaults and types each database has its own rules for; names
 // that clash in letter case or across schemas and databases, and a user whose password holds
 // ";".
-#include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
+#include "database/odbc_database_loader.hpp"
 
 #include <gtest/gtest.h>
 
 #include "database/table_schema_loader.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/variant_description.hpp"
 #include "platform/data/connection.hpp"
 #include "platform/data/query.hpp"
@@ -105,13 +105,13 @@ std::vector<std::string> loadSettings(const std::u16string& connectionString, bo
 }  // namespace
 
 Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool inBulk) {
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.lastErrorText.clear();
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
-                                             {u"DB", u"", u"", u"", connectionString, u"", u""})),
+                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
             0);
   EXPECT_EQ(toUtf8(context.lastErrorText), "");
   return db;

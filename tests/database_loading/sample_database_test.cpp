@@ -11,7 +11,7 @@
 #include "database/odbc_database_loader.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/connection.hpp"
@@ -117,7 +117,7 @@ class SampleDatabaseRealDb : public DatabaseTest {
     const std::int16_t result = reportLoad(
         settings,
         loadOdbcDatabase(settings, *project->DB(),
-                        {u"DB", u"", u"", u"", connectionString(sample), std::move(table), u""}));
+                         {u"DB", u"", u"", u"", connectionString(sample), std::move(table), u""}));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
     return project;

@@ -8,7 +8,7 @@
 #include "database/pg_metadata.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/connection.hpp"
 #include "platform/text/unicode.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/test_files.hpp"
 #include "surface/script_host_entries.hpp"

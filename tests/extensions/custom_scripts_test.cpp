@@ -7,7 +7,7 @@
 #include "agp/agp.hpp"
 #include "extensions/custom_scripts.hpp"
 #include "extensions/script_functions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
 #include "model/tables.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "extensions/extensions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -79,10 +79,10 @@ TEST_F(ExtensionTreeTest, EntryListsRenameNumberAndSelect) {
     bool result;
   };
   const Case cases[] = {
-      {u"Orders", u"orders", true},       // a change of case only
-      {u"orders", u"Customers", false},   // onto another entry
-      {u"orders", u"orders", true},       // nothing to do
-      {u"Nothing", u"Other", false},      // no such entry
+      {u"Orders", u"orders", true},      // a change of case only
+      {u"orders", u"Customers", false},  // onto another entry
+      {u"orders", u"orders", true},      // nothing to do
+      {u"Nothing", u"Other", false},     // no such entry
       {u"", u"x", false},
       {u"orders", u"Sales", true},
   };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/captions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/system_info.hpp"
 #include "foundation/template_lookup.hpp"
 #include "foundation/value_conversion.hpp"

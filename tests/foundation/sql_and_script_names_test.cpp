@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/field_kind.hpp"
 #include "foundation/keyword_list.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/script_text.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/variant_description.hpp"

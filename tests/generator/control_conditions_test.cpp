@@ -1,5 +1,5 @@
 #include "generator/control_conditions.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "generator/run_end.hpp"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #include "generator/copy_controls.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <string>
 #include <vector>

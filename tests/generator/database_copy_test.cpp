@@ -1,5 +1,5 @@
 #include "generator/database_copy.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "foundation/installation.hpp"
 #include "generator/extension_merge.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
+#include "foundation/installation.hpp"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/template_lookup.hpp"
 #include "generator_test_support.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fields/field_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "generation_fixture.hpp"
 #include "projectfile/project_file_seams.hpp"
 #include "support/test_files.hpp"

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "foundation/control_items.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
 #include "generator/copy_controls.hpp"
 #include "generator/generation_loop.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
 #include "platform/text/unicode.hpp"

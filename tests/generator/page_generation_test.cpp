@@ -1,5 +1,5 @@
 #include "generator/page_generation.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include "foundation/control_items.hpp"
 #include "foundation/product.hpp"

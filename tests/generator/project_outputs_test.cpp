@@ -1,6 +1,6 @@
-#include "foundation/installation.hpp"
 #include "generator/project_outputs.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
+#include "foundation/installation.hpp"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "generation_run_support.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "support/test_files.hpp"

@@ -1,7 +1,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "generation_run_support.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "support/test_files.hpp"

@@ -1,5 +1,5 @@
 #include "generator/template_compiler.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "extension_list.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "generator/generation_extensions.hpp"
 #include "generator/template_folders.hpp"
 #include "platform/fs/path.hpp"

@@ -1,5 +1,5 @@
 #include "generator/template_freshness.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 #include "generator/template_loading.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <set>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "model/model_test_support.hpp"
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/reg_values.hpp"
 #include "project/language.hpp"
 #include "project/menus.hpp"

@@ -1,5 +1,5 @@
 #include "project/project_catalogue.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "output/working_folders.hpp"
 #include "platform/automation/automation_error.hpp"

@@ -2,8 +2,8 @@
 // first-run copy of the machine-wide settings.
 #include <gtest/gtest.h>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "projectfile/project_defaults.hpp"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/custom_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/keyword_list.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/settings_key.hpp"
 #include "projectfile/project_test_support.hpp"

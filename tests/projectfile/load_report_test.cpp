@@ -7,8 +7,8 @@
 
 #include <random>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "platform/automation/variant_convert.hpp"

@@ -3,7 +3,7 @@
 // entry that are none of its own come back from a save as they were written.
 #include <gtest/gtest.h>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "projectfile/project_reader.hpp"
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"

@@ -12,7 +12,7 @@
 
 #include "agp/agp.hpp"
 #include "fields/fields.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "model/charts.hpp"
 #include "model/databases.hpp"

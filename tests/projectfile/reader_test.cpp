@@ -2,9 +2,9 @@
 // node reader's placement rules and fix-ups, its messages and its progress display.
 #include <gtest/gtest.h>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/database.hpp"
 #include "platform/automation/automation_error.hpp"

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/xml/attributes.hpp"
 #include "projectfile/project_test_support.hpp"

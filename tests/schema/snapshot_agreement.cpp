@@ -1,11 +1,11 @@
+#include "schema/snapshot_agreement.hpp"
 #include "database/access_database_loader.hpp"
 #include "database/odbc_database_loader.hpp"
-#include "schema/snapshot_agreement.hpp"
 
 #include <gtest/gtest.h>
 
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "surface/load_entries.hpp"

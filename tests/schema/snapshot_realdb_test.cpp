@@ -3,7 +3,7 @@
 // column.
 #include <gtest/gtest.h>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/data/shared_access_folder.hpp"
 #include "schema/snapshot_agreement.hpp"
 #include "support/sample_databases.hpp"
@@ -15,7 +15,7 @@ namespace {
 class SnapshotRealDb : public DatabaseTest {
  protected:
   void SetUp() override {
-    ProjectContext& context = projectContext();
+    EngineSession& context = projectContext();
     context.lastErrorText.clear();
   }
 };

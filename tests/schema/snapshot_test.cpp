@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/engine_setup.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
-#include "foundation/project_context.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/class_factory.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -35,7 +35,7 @@ class SnapshotTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    ProjectContext& context = projectContext();
+    EngineSession& context = projectContext();
     context.lastErrorText.clear();
   }
   std::u16string connectionString(Dbms dbms) { return connectionStringFor(databases(), dbms); }

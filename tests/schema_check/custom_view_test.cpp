@@ -1,7 +1,7 @@
 // The custom views' connection string and field sources, and the copies of definitions.
 #include <gtest/gtest.h>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "schema/custom_views.hpp"

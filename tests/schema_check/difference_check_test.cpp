@@ -1,7 +1,7 @@
 // The difference check's counts, on a model and snapshots made by hand.
 #include <gtest/gtest.h>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "schema/difference_check.hpp"

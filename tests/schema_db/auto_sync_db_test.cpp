@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/recording_backend.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
 #include "platform/data/connection_string.hpp"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/connection.hpp"

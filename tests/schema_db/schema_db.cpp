@@ -1,7 +1,7 @@
 #include "schema_db/schema_db.hpp"
 
 #include "database/project_database_load.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
@@ -20,7 +20,7 @@ namespace {
 void SchemaDbTest::SetUp() {
   DatabaseTest::SetUp();
   clearMenus();
-  ProjectContext& context = projectContext();
+  EngineSession& context = projectContext();
   context.lastErrorText.clear();
 }
 

@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_setup.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/sys/folders.hpp"
 #include "support/temp_home.hpp"
+
+namespace {
+
+// Every test starts in a session of its own: nothing one test leaves behind (a failure's text,
+// a folder, a shared object) reaches the next.
+class FreshSessionPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    vantorel::useThreadSession(vantorel::makeRef<vantorel::EngineSession>());
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -10,5 +23,6 @@ int main(int argc, char** argv) {
   vantorel::test::isolateHome();
   vantorel::sys::publishDataFolder();
   vantorel::installEngineOperations();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSessionPerTest);
   return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 
 #include "agp/agp.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"

@@ -14,7 +14,7 @@
 #include "database/project_database_load.hpp"
 #include "extensions/extension_operations.hpp"
 #include "extensions/setting_access.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"

@@ -11,7 +11,7 @@
 #include "agp/agp.hpp"
 #include "database/project_database_load.hpp"
 #include "fields/field_settings.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/charts.hpp"
 #include "model/database.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/status.hpp"
 #include "foundation/string_builder.hpp"
 #include "model/database.hpp"

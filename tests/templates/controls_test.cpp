@@ -1,5 +1,5 @@
 #include "templates/controls.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +114,9 @@ TEST(ControlsTest, RefusesUnusableFilesAndKeepsWhatWasLoaded) {
        u":2:1: the attribute \"space\" of control \"a\" is \"maybe\", neither true, "
        u"false nor a number"},
       // More sessions than an Integer counts: the count is the file's fault, not a place's.
-      {"sessions.xml", head + "<control id='a'>" + repeated("<session/>", 32768) + "</control>" +
-       "</Vantorel>", 1, u": Overflow"},
+      {"sessions.xml",
+       head + "<control id='a'>" + repeated("<session/>", 32768) + "</control>" + "</Vantorel>", 1,
+       u": Overflow"},
   };
   auto controls = makeRef<AGPControls>();
   for (const BadFile& c : cases) {

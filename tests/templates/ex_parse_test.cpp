@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/text/unicode.hpp"
 #include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"

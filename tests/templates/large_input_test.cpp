@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/text_files.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/strings.hpp"

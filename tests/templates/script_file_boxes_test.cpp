@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "templates/script_host.hpp"

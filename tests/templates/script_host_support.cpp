@@ -4,8 +4,8 @@
 
 #include "fields/field.hpp"
 #include "fields/fields.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
-#include "foundation/project_context.hpp"
 #include "foundation/reg_values.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"

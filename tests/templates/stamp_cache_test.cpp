@@ -1,5 +1,5 @@
 #include "templates/stamp_cache.hpp"
-#include "foundation/project_context.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 

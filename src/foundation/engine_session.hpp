@@ -1,12 +1,15 @@
 #pragma once
-// The state a thread's project work shares: the working folders, the text of the last failure
-// (the project object's ProjErr), and the settings the shared procedures work with (template
-// lookup, code page, registry access). One object per thread, made on first use.
+// What the project objects of one host share: the working folders, the text of the last failure
+// (the project object's ProjErr), the settings the shared procedures work with (template lookup,
+// code page, registry access) and the shared objects (status, settings, keywords, and those of
+// later layers). Every project object refers to one; scripts' CreateObject gives the objects it
+// makes the session of the engine that runs the script.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "foundation/c_registry.hpp"
+#include "platform/automation/creation_context.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/registry/reg_key.hpp"
@@ -18,12 +21,9 @@ class AGPSettings;
 class AGPStatus;
 struct RegistryDefaultsCache;
 
-class ProjectContext {
+class EngineSession final : public CreationContext {
  public:
-  ProjectContext();
-  ~ProjectContext();
-  ProjectContext(const ProjectContext&) = delete;
-  ProjectContext& operator=(const ProjectContext&) = delete;
+  EngineSession();
 
   // Text of the last failure; empty means none. Set at the project object's entry points.
   std::u16string lastErrorText;
@@ -68,10 +68,16 @@ class ProjectContext {
   Ref<Object> fileCache, unzip;
   // The extension list, the custom scripts and the code base.
   Ref<Object> extensions, customScripts, codeBase;
+
+ private:
+  ~EngineSession() override;
 };
 
-// The calling thread's context.
-ProjectContext& projectContext();
+// The session of the calling thread, made on first use: what code not yet handed a session works
+// with. A host that starts afresh (a test) gives the thread a new one.
+EngineSession& projectContext();
+Ref<EngineSession> threadSession();
+void useThreadSession(Ref<EngineSession> session);
 
 // The shared object kept in one of the context's slots, made on first use.
 template <typename T, typename Slot>
