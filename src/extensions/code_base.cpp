@@ -167,8 +167,10 @@ bool AGPCodeBase::Load(const std::u16string& file) {
   return true;
 }
 
-AGPCodeBase& SharedCodeBase() {
-  return sharedObject<AGPCodeBase>(projectContext().codeBase);
+AGPCodeBase& SharedCodeBase(EngineSession& session) {
+  return sharedObject<AGPCodeBase>(session.codeBase);
 }
+
+AGPCodeBase& SharedCodeBase() { return SharedCodeBase(projectContext()); }
 
 }  // namespace vantorel

@@ -13,6 +13,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 struct CodeBaseSnippet {
   std::u16string scriptType, codeType, codeName, source;
 };
@@ -52,6 +54,9 @@ class AGPCodeBase final : public Object {
   std::u16string loadErrorText_;
 };
 
+// The session's, made on first use.
+AGPCodeBase& SharedCodeBase(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPCodeBase& SharedCodeBase();
 
 }  // namespace vantorel

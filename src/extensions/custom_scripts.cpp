@@ -177,8 +177,10 @@ Ref<AGPCustomScript> AGPCustomScripts::seq(std::int16_t index) const {
   return Ref<AGPCustomScript>(firstWithSeq(index, &AGPCustomScript::seq));
 }
 
-AGPCustomScripts& SharedCustomScripts() {
-  return sharedObject<AGPCustomScripts>(projectContext().customScripts);
+AGPCustomScripts& SharedCustomScripts(EngineSession& session) {
+  return sharedObject<AGPCustomScripts>(session.customScripts);
 }
+
+AGPCustomScripts& SharedCustomScripts() { return SharedCustomScripts(projectContext()); }
 
 }  // namespace vantorel

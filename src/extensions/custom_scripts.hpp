@@ -21,6 +21,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 struct CustomScriptKeys {
   std::u16string type, codeType, name, ctrlId, l1Key, l2Key;
 };
@@ -92,6 +94,9 @@ class AGPCustomScripts final : public ModelCollection<AGPCustomScript> {
   std::int16_t curSeq_ = 0;
 };
 
+// The session's, made on first use.
+AGPCustomScripts& SharedCustomScripts(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPCustomScripts& SharedCustomScripts();
 
 }  // namespace vantorel

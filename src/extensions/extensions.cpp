@@ -197,8 +197,10 @@ Ref<AGPExtension> AGPExtensions::seq(std::int16_t index) const {
   return Ref<AGPExtension>(firstWithSeq(index, &AGPExtension::seq));
 }
 
-AGPExtensions& SharedExtensions() {
-  return sharedObject<AGPExtensions>(projectContext().extensions);
+AGPExtensions& SharedExtensions(EngineSession& session) {
+  return sharedObject<AGPExtensions>(session.extensions);
 }
+
+AGPExtensions& SharedExtensions() { return SharedExtensions(projectContext()); }
 
 }  // namespace vantorel

@@ -14,6 +14,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPExtDb final : public Object {
  public:
   AGPExtDb();
@@ -120,7 +122,9 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
   bool noneWanted_ = false;
 };
 
-// The thread's list, made on first use.
+// The session's list, made on first use.
+AGPExtensions& SharedExtensions(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPExtensions& SharedExtensions();
 
 }  // namespace vantorel

@@ -84,8 +84,10 @@ Variant AGPSettings::LoadSettingValue(const std::u16string& Section,
   return ConvertSetting(Variant(found.value), Variant(found.type));
 }
 
-AGPSettings& SharedSettings() {
-  Ref<AGPSettings>& shared = projectContext().settings;
+AGPSettings& SharedSettings() { return SharedSettings(projectContext()); }
+
+AGPSettings& SharedSettings(EngineSession& session) {
+  Ref<AGPSettings>& shared = session.settings;
   if (!shared) {
     Ref<AGPSettings> settings = makeRef<AGPSettings>();
     // The first lookup loads the file, wherever it comes from, and tells of it there.

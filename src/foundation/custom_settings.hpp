@@ -17,6 +17,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPSettings : public Object {
  public:
   AGPSettings();
@@ -47,7 +49,9 @@ class AGPSettings : public Object {
   std::unique_ptr<xml::Document> doc_;
 };
 
-// The thread's one instance, created (and its file loaded, a failure shown) on first use.
+// The session's one instance, created (and its file loaded, a failure shown) on first use.
+AGPSettings& SharedSettings(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPSettings& SharedSettings();
 
 // For the steps that load the settings file: tells the user of a failed load (tellUser).

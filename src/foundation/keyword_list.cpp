@@ -61,9 +61,11 @@ Expected<> AGPKeyword::addWordsFrom(const std::u16string& path) {
   return {};
 }
 
-AGPKeyword& SharedKeywords() {
-  return sharedObject<AGPKeyword>(projectContext().keywords);
+AGPKeyword& SharedKeywords(EngineSession& session) {
+  return sharedObject<AGPKeyword>(session.keywords);
 }
+
+AGPKeyword& SharedKeywords() { return SharedKeywords(projectContext()); }
 
 std::u16string keywordFileRootName() {
   return StripSpacesAndSlashes(kProductName) + u".keyword";

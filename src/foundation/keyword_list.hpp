@@ -12,6 +12,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // Why a keyword file added no words: the number of a failed load.
 inline constexpr std::int32_t kKeywordFileUnreadable = 1;  // missing, unreadable or not XML
 inline constexpr std::int32_t kKeywordFileWrongRoot = 2;   // a document of another kind
@@ -44,7 +46,9 @@ class AGPKeyword : public Object {
   bool lastLoadFailed_ = false;
 };
 
-// The thread's one list, created empty on first use and never released by the engine.
+// The session's one list, created empty on first use and never released by the engine.
+AGPKeyword& SharedKeywords(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPKeyword& SharedKeywords();
 
 // For the steps that load a keyword file: tells the user of a failed load (tellUser), when the

@@ -107,8 +107,10 @@ void AGPStatus::terminate() noexcept {
   }
 }
 
-AGPStatus& Status() {
-  return sharedObject<AGPStatus>(projectContext().status);
+AGPStatus& Status(EngineSession& session) {
+  return sharedObject<AGPStatus>(session.status);
 }
+
+AGPStatus& Status() { return Status(projectContext()); }
 
 }  // namespace vantorel

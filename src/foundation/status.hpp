@@ -14,6 +14,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPStatus : public Object {
  public:
   AGPStatus();
@@ -48,7 +50,9 @@ class AGPStatus : public Object {
   sys::TimePoint lastUpdate_;
 };
 
-// The thread's shared instance, created on first use.
+// The session's shared instance, created on first use.
+AGPStatus& Status(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPStatus& Status();
 
 // Captions and status lines are at most this long; longer ones are shortened.

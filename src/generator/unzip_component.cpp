@@ -153,8 +153,10 @@ std::int32_t UnzipComponent::Extract() {
   return kOk;
 }
 
-UnzipComponent& SharedUnzipComponent() {
-  return sharedObject<UnzipComponent>(projectContext().unzip);
+UnzipComponent& SharedUnzipComponent(EngineSession& session) {
+  return sharedObject<UnzipComponent>(session.unzip);
 }
+
+UnzipComponent& SharedUnzipComponent() { return SharedUnzipComponent(projectContext()); }
 
 }  // namespace vantorel

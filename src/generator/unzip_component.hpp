@@ -9,6 +9,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class UnzipComponent final : public Object {
  public:
   // The results of Extract.
@@ -56,7 +58,9 @@ class UnzipComponent final : public Object {
   std::int32_t fileCount_ = 0;
 };
 
-// The unpacker generation uses, one per thread, created on first use.
+// The unpacker generation uses of the session, created on first use.
+UnzipComponent& SharedUnzipComponent(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 UnzipComponent& SharedUnzipComponent();
 
 }  // namespace vantorel

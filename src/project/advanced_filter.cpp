@@ -169,8 +169,10 @@ Expected<> AGPFilter::tryLoad() {
   return {};
 }
 
-AGPFilter& SharedFilter() {
-  return sharedObject<AGPFilter>(projectContext().filter);
+AGPFilter& SharedFilter(EngineSession& session) {
+  return sharedObject<AGPFilter>(session.filter);
 }
+
+AGPFilter& SharedFilter() { return SharedFilter(projectContext()); }
 
 }  // namespace vantorel

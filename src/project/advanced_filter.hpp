@@ -15,6 +15,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 struct FilterOption {
   std::u16string GroupName;
   std::u16string OptionName;
@@ -60,7 +62,9 @@ class AGPFilter final : public Object {
   std::int32_t optionTotal_ = 0;
 };
 
-// The thread's one filter object, created empty on first use and never released by the engine.
+// The session's one filter object, created empty on first use and never released by the engine.
+AGPFilter& SharedFilter(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPFilter& SharedFilter();
 
 }  // namespace vantorel

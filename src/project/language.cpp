@@ -212,9 +212,11 @@ void AGPLanguage::InitSettings() {
   lastLoadError_.clear();
 }
 
-AGPLanguage& SharedLanguage() {
-  return sharedObject<AGPLanguage>(projectContext().language);
+AGPLanguage& SharedLanguage(EngineSession& session) {
+  return sharedObject<AGPLanguage>(session.language);
 }
+
+AGPLanguage& SharedLanguage() { return SharedLanguage(projectContext()); }
 
 void registerProjectLanguageClasses(ClassFactory& factory) {
   registerEngineClass<AGPLanguage>(factory, u"AGPLanguage");

@@ -14,6 +14,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPLanguage : public Object {
  public:
   struct FileEntry {
@@ -130,7 +132,9 @@ class AGPLanguage : public Object {
   std::u16string lastLoadError_;
 };
 
-// The thread's one instance, created on first use and never released by the engine.
+// The session's one instance, created on first use and never released by the engine.
+AGPLanguage& SharedLanguage(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPLanguage& SharedLanguage();
 
 // Makes AGPLanguage creatable as "vantorel4.AGPLanguage".

@@ -226,9 +226,11 @@ Ref<AGPMenu> AGPMenus::Item(std::int32_t Id) {
   return makeCurrent(static_cast<std::size_t>(Id - 1));
 }
 
-AGPMenus& SharedMenus() {
-  return sharedObject<AGPMenus>(projectContext().menus);
+AGPMenus& SharedMenus(EngineSession& session) {
+  return sharedObject<AGPMenus>(session.menus);
 }
+
+AGPMenus& SharedMenus() { return SharedMenus(projectContext()); }
 
 void registerProjectMenuClasses(ClassFactory& factory) {
   registerEngineClass<AGPMenu>(factory, u"AGPMenu");

@@ -16,6 +16,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPMenus final : public Object {
  public:
   AGPMenus() = default;
@@ -85,7 +87,9 @@ class AGPMenus final : public Object {
   std::int32_t curIndex_ = 0;
 };
 
-// The thread's one list, created on first use and never released by the engine.
+// The session's one list, created on first use and never released by the engine.
+AGPMenus& SharedMenus(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPMenus& SharedMenus();
 
 // Makes AGPMenu and AGPMenus creatable as "vantorel4.<class>".

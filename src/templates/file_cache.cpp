@@ -125,8 +125,10 @@ std::u16string AGPFileCache::GetSession(const std::u16string& FileName,
   return content ? *content : std::u16string();
 }
 
-AGPFileCache& SharedFileCache() {
-  return sharedObject<AGPFileCache>(projectContext().fileCache);
+AGPFileCache& SharedFileCache(EngineSession& session) {
+  return sharedObject<AGPFileCache>(session.fileCache);
 }
+
+AGPFileCache& SharedFileCache() { return SharedFileCache(projectContext()); }
 
 }  // namespace vantorel

@@ -12,6 +12,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPFileCache final : public Object {
  public:
   const ClassInfo& classInfo() const noexcept override;
@@ -51,7 +53,9 @@ class AGPFileCache final : public Object {
   std::unordered_map<std::u16string, std::unordered_map<std::u16string, std::size_t>> index_;
 };
 
-// The thread's shared section cache, created on first use.
+// The session's shared section cache, created on first use.
+AGPFileCache& SharedFileCache(EngineSession& session);
+// The calling thread's session's; code handed a session uses the form above.
 AGPFileCache& SharedFileCache();
 
 }  // namespace vantorel
