@@ -102,10 +102,10 @@ void AGP::ClearProperties() {
 }
 
 AGPMenus& AGP::MenuList() const {
-  return SharedMenus();
+  return SharedMenus(session());
 }
 AGPLanguage& AGP::Language() const {
-  return SharedLanguage();
+  return SharedLanguage(session());
 }
 
 const std::u16string& AGP::ProjErr() const {
@@ -121,8 +121,8 @@ Variant AGP::GetV(const std::u16string& Name) {
   if (const std::optional<SettingSlot> slot = settingSlots_.slotOf(bag, Name)) {
     return convertSetting(bag.value(*slot), bag.record(*slot).conversion);
   }
-  const std::u16string type = SharedSettings().LoadSettingType(u"Project", Name);
-  Variant value = SharedSettings().LoadSettingValue(u"Project", Name);
+  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", Name);
+  Variant value = SharedSettings(session()).LoadSettingValue(u"Project", Name);
   bag.add(Name, type, false, 0, true, true);
   bag.setValue(*bag.slotOf(Name), value);
   return value;
@@ -135,7 +135,7 @@ Variant AGP::SetV(const std::u16string& Name, const Variant& Value) {
     bag.setValue(*slot, ConvertSetting(Value, Variant(bag.record(*slot).dataType)));
     return Variant();
   }
-  const std::u16string type = SharedSettings().LoadSettingType(u"Project", Name);
+  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", Name);
   bag.add(Name, type, false, 0, true, true);
   bag.setValue(*bag.slotOf(Name), Value);
   return Variant();

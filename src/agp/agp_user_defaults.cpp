@@ -37,11 +37,11 @@ void AGP::LoadDefault() {
                                           Variant(row.dataType)));
   }
 
-  projectContext().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
+  session().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
   backupFileFlag_ = toBool(ConvertSetting(
       Variant(regText(installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
   userCodePath_ = regText(installation().generalKey, u"USERCODE");
-  projectContext().scriptEngineTimeout = toLong(ConvertSetting(
+  session().scriptEngineTimeout = toLong(ConvertSetting(
       Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
 
   applyProjectFixedValues(bag);
@@ -52,7 +52,7 @@ void AGP::LoadDefault() {
 }
 
 void AGP::CopyDefaultSettings(bool missingOnly) {
-  RegistryBatch batch(projectContext().registry);
+  RegistryBatch batch(session().registry);
   // The advanced filters were copied first, whole, before any general value existed; a user who
   // has removed some of them must not get them back.
   if (!missingOnly) CopyRegistryKey(installation().advancedFiltersKey, false);
@@ -63,7 +63,7 @@ void AGP::CopyDefaultSettings(bool missingOnly) {
 }
 
 void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
-  cRegistry& registry = projectContext().registry;
+  cRegistry& registry = session().registry;
   std::vector<std::u16string> names;
   std::int32_t count = 0;
   registry.ClassKey(kHkeyLocalMachine);
@@ -78,8 +78,7 @@ void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
       }
       const Variant value = GetRegValue(u"HKLM", key, name);
       // Write failures are not reported: the user's copy simply lacks the value.
-      static_cast<void>(
-          trySetRegValue(u"HKCU", key, name, projectContext().lastRegValueType, value));
+      static_cast<void>(trySetRegValue(u"HKCU", key, name, session().lastRegValueType, value));
     }
   }
   std::vector<std::u16string> subkeys;

@@ -10,7 +10,7 @@ namespace vantorel {
 
 Expected<> AGP::ReloadKeywords() {
   keywordFile_ = settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword"));
-  return SharedKeywords().load(keywordFile_);
+  return SharedKeywords(session()).load(keywordFile_);
 }
 
 }  // namespace vantorel
