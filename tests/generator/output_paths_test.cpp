@@ -48,7 +48,7 @@ TEST_F(OutputPathTest, PlacesFilesBelowTheirRoot) {
     EXPECT_EQ(u8(GetDestPath(*proj_, c.folder, c.name, c.noCreate)), expected.string());
     EXPECT_EQ(fsys::is_directory(expected.parent_path()), !c.noCreate) << c.expected;
   }
-  EXPECT_TRUE(projectContext().lastErrorText.empty());
+  EXPECT_TRUE(proj_->session().lastErrorText.empty());
 }
 
 TEST_F(OutputPathTest, RefusesPathsOutsideTheRoot) {
