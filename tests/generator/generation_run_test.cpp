@@ -71,7 +71,7 @@ TEST_F(GenerationRunTest, ReusesCompiledTemplatesAndRecompilesOnlyChangedOnes) {
 
   // A template file changed in the working folder: only its control is compiled again.
   const std::u16string unpacked =
-      PrepareTemplatePath(u16(zipPath()), u"Script", false, false, false).folder;
+      PrepareTemplatePath(proj_->session(), u16(zipPath()), u"Script", false, false, false).folder;
   const fsys::path list = fsys::path(u8(unpacked)) / "list.htm";
   test::writeFile(list, "<h2><!--##=TABLE.TblName##--></h2>\r\n");
   fsys::last_write_time(list, fsys::last_write_time(list) + std::chrono::seconds(5));
