@@ -47,12 +47,13 @@ AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   fullVersion_ = fullVersion();
   scriptExt_ = u"asp";
 
-  const Variant languageFolder = GetRegValue(u"HKCU", installation().generalKey, u"LanguageFolder");
+  const Variant languageFolder =
+      GetRegValue(session(), u"HKCU", installation().generalKey, u"LanguageFolder");
   CopyDefaultSettings(!toString(languageFolder).empty());
 
   session().extensionsFolder =
-      toString(GetRegValue(u"HKCU", installation().extensionsKey, u"SourceFolder"));
-  templateInUse_ = UsersTemplateSet();
+      toString(GetRegValue(session(), u"HKCU", installation().extensionsKey, u"SourceFolder"));
+  templateInUse_ = UsersTemplateSet(session());
   if (session().extensionsFolder.empty()) {
     session().extensionsFolder = fs::joinPath(sys::programFolder(), u"extensions");
   }
@@ -64,13 +65,13 @@ AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   // Without a documents folder the working folders would land in the file system's root.
   if (documents.empty()) {
     session().userDataFolder.clear();
-    MakeBackupAndReportFolders({});
+    MakeBackupAndReportFolders(session(), {});
     return;
   }
   session().userDataFolder =
       fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
   MakeFolderPath(session().userDataFolder);
-  MakeBackupAndReportFolders(session().userDataFolder);
+  MakeBackupAndReportFolders(session(), session().userDataFolder);
 }
 
 AGP::~AGP() = default;
@@ -147,7 +148,7 @@ std::u16string AGP::ProjName() {
 
 void AGP::setProjName(const std::u16string& str) {
   properties().setting(kProjName) = Variant(str);
-  properties().setting(kProjVar) = GetVarName(Variant(str), Variant(u""));
+  properties().setting(kProjVar) = GetVarName(session(), Variant(str), Variant(u""));
 }
 
 std::u16string AGP::ProjVar() {

@@ -15,8 +15,9 @@ namespace vantorel {
 namespace {
 
 // The registry value's text; a missing value gives the empty text.
-std::u16string regText(const std::u16string& key, const std::u16string& name) {
-  return toString(GetRegValue(u"HKCU", key, name));
+std::u16string regText(EngineSession& session, const std::u16string& key,
+                       const std::u16string& name) {
+  return toString(GetRegValue(session, u"HKCU", key, name));
 }
 
 }  // namespace
@@ -33,21 +34,23 @@ void AGP::LoadDefault() {
     if (record.regSave) rows.push_back({slot, record.name, record.dataType});
   });
   for (const Row& row : rows) {
-    bag.setValue(row.slot, ConvertSetting(Variant(regText(installation().projectKey, row.name)),
-                                          Variant(row.dataType)));
+    bag.setValue(row.slot,
+                 ConvertSetting(Variant(regText(session(), installation().projectKey, row.name)),
+                                Variant(row.dataType)));
   }
 
-  session().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
+  session().languageFolderPath = regText(session(), installation().generalKey, u"LanguageFolder");
   backupFileFlag_ = toBool(ConvertSetting(
-      Variant(regText(installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
-  userCodePath_ = regText(installation().generalKey, u"USERCODE");
-  session().scriptEngineTimeout = toLong(ConvertSetting(
-      Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
+      Variant(regText(session(), installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
+  userCodePath_ = regText(session(), installation().generalKey, u"USERCODE");
+  session().scriptEngineTimeout = toLong(
+      ConvertSetting(Variant(regText(session(), installation().generalKey, u"ScriptEngineTimeout")),
+                     Variant(u"Long")));
 
   applyProjectFixedValues(bag);
 
-  const std::int16_t threshold =
-      toInteger(GetRegValue(u"HKCU", installation().generalKey, u"UnloadThresholdCount"));
+  const std::int16_t threshold = toInteger(
+      GetRegValue(session(), u"HKCU", installation().generalKey, u"UnloadThresholdCount"));
   unloadThreshold_ = threshold < 1 ? static_cast<std::int16_t>(20) : threshold;
 }
 
@@ -76,9 +79,10 @@ void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
         registry.ValueKey(name);
         if (registry.ValueExists()) continue;
       }
-      const Variant value = GetRegValue(u"HKLM", key, name);
+      const Variant value = GetRegValue(session(), u"HKLM", key, name);
       // Write failures are not reported: the user's copy simply lacks the value.
-      static_cast<void>(trySetRegValue(u"HKCU", key, name, session().lastRegValueType, value));
+      static_cast<void>(
+          trySetRegValue(session(), u"HKCU", key, name, session().lastRegValueType, value));
     }
   }
   std::vector<std::u16string> subkeys;

@@ -9,7 +9,8 @@
 namespace vantorel {
 
 Expected<> AGP::ReloadKeywords() {
-  keywordFile_ = settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword"));
+  keywordFile_ =
+      settingAsText(GetRegValue(session(), u"HKCU", installation().generalKey, u"Keyword"));
   return SharedKeywords(session()).load(keywordFile_);
 }
 
