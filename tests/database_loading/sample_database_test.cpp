@@ -111,7 +111,7 @@ class SampleDatabaseRealDb : public DatabaseTest {
       project = makeRef<AGP>();
       project->setDB(makeRef<AGPDatabase>());
     }
-    DatabaseLoad settings;
+    DatabaseLoad settings(project->session());
     settings.dynamicLoad = dynamic;
     projectContext().lastErrorText.clear();
     const std::int16_t result = reportLoad(
