@@ -19,6 +19,8 @@ class AGPDatabases final : public ModelCollection<AGPDatabase> {
 
   const ClassInfo& classInfo() const noexcept override;
 
+  EngineSession& session() const noexcept { return *session_; }
+
   const std::u16string& curName() const noexcept { return curName_; }
   std::u16string curSeq() const;
 

@@ -41,6 +41,8 @@ class AGPSchema final : public Object {
 
   const ClassInfo& classInfo() const noexcept override;
 
+  EngineSession& session() const noexcept { return *session_; }
+
   std::int16_t tblcnt() const noexcept { return db_.DBTblCnt; }
   // A copy of record i (0 is the empty record); raises 9 outside the array.
   AGSchemaTable Tbl(std::int16_t i) const;

@@ -7,22 +7,10 @@
 namespace vantorel {
 
 class AGParser;
-class AGPDatabase;
-class AGPDatabases;
 class AGPExtDbs;
 class AGPMenus;
-class AGPSchema;
 class AGScript;
 
-inline EngineSession& sessionServed(const AGPDatabase& /*db*/) {
-  return projectContext();
-}
-inline EngineSession& sessionServed(const AGPDatabases& /*databases*/) {
-  return projectContext();
-}
-inline EngineSession& sessionServed(const AGPSchema& /*snapshot*/) {
-  return projectContext();
-}
 inline EngineSession& sessionServed(const AGPExtDbs& /*dbs*/) {
   return projectContext();
 }
