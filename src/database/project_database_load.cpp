@@ -144,7 +144,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult
   // The thousands of tables and fields a large database makes take their defaults from one
   // snapshot of the user's settings.
   Expected<> loaded = runLoader([&] {
-    const RegistryDefaultsScope pinned;
+    const RegistryDefaultsScope pinned(load.session);
     if (isAccess(a.sDbType)) {
       return loadAccessDatabase(load, *db,
                                 {a.sPath, a.sPhyPath, a.bDBUseServerMapPath, a.sUID, a.sPwd, u""});
@@ -204,7 +204,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   AGProperties& d = db->properties();
   const std::u16string type = settingAsText(d.setting(kDBType));
   Expected<> read = runLoader([&] {
-    const RegistryDefaultsScope pinned;
+    const RegistryDefaultsScope pinned(load.session);
     if (isAccess(type)) {
       return loadAccessDatabase(
           load, *db,

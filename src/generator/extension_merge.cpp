@@ -36,7 +36,7 @@ bool walkExtensionFiles(
     GenerationRun& run, const std::u16string& name,
     const std::function<void(const std::u16string&, const std::u16string&)>& visit) {
   if (!extensionInstalled(name)) return false;
-  const std::optional<std::u16string> folder = ExtensionFolder(name);
+  const std::optional<std::u16string> folder = ExtensionFolder(run.session(), name);
   if (!folder) return true;
   const std::u16string controlFile = fs::joinPath(*folder, u"control.xml");
   if (!fs::fileExists(controlFile) || !run.extensionControls->LoadControls(controlFile))
@@ -84,7 +84,7 @@ void CacheExtFiles(GenerationRun& run, const std::u16string& name) {
 
 Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
   const std::optional<std::u16string> folder =
-      extensionInstalled(name) ? ExtensionFolder(name) : std::nullopt;
+      extensionInstalled(name) ? ExtensionFolder(run.session(), name) : std::nullopt;
   if (!folder && extensionInstalled(name) && !run.session().extensionWorkFolder.empty()) {
     return Failure{u"its name \"" + name +
                        u"\" was refused: it names the extension's folder among the unpacked "

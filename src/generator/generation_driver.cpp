@@ -293,8 +293,8 @@ class Driver {
 
   // The user's code base, for the templates' snippets; a bad file keeps the last good one.
   void loadCodeBase() {
-    const std::u16string path = toString(
-        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
+    const std::u16string path = toString(GetRegValue(
+        session_, Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
     GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
     if (extensions && !path.empty() && fs::fileExists(path)) extensions->loadCodeBase(path);
   }
@@ -352,8 +352,9 @@ class Driver {
   }
 
   void readUserOptions() {
-    const auto general = [](std::u16string_view name) {
-      return GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name));
+    const auto general = [this](std::u16string_view name) {
+      return GetRegValue(session_, Variant(u"HKCU"), Variant(installation().generalKey),
+                         Variant(name));
     };
     proj_.setBackupFileFlag(toBool(ConvertSetting(general(u"BackupFile"), Variant(u"Boolean"))));
     session_.scriptEngineTimeout =
@@ -576,8 +577,8 @@ std::u16string TemplateUnpackFailure(const std::u16string& cause) {
 
 void DefaultHeaderLogo(AGP& proj) {
   if (!projectSettingText(proj, u"HeaderLogo").empty()) return;
-  const Variant logo =
-      GetRegValue(Variant(u"HKCU"), Variant(installation().projectKey), Variant(u"HeaderLogo"));
+  const Variant logo = GetRegValue(proj.session(), Variant(u"HKCU"),
+                                   Variant(installation().projectKey), Variant(u"HeaderLogo"));
   proj.SetV(u"HeaderLogo", Variant(toString(logo)));
 }
 

@@ -42,9 +42,9 @@ struct AttributeList {
   std::vector<std::u16string> names;
 };
 
-AttributeList attributeList(std::u16string_view valueName) {
+AttributeList attributeList(EngineSession& session, std::u16string_view valueName) {
   AttributeList list;
-  const std::u16string value = userGeneralText(valueName);
+  const std::u16string value = userGeneralText(session, valueName);
   list.configured = !value.empty();
   for (const std::u16string& name : split(value, u",")) {
     const std::u16string_view trimmed = trimBlanks(name);
@@ -116,14 +116,15 @@ class PhraseWriter {
 
   void project(xml::Node parent) {
     AGProperties& bag = proj_.properties();
-    for (const std::u16string& name : attributeList(u"LanguageProjectAttributes").names) {
+    for (const std::u16string& name :
+         attributeList(proj_.session(), u"LanguageProjectAttributes").names) {
       if (!bag.exists(name)) continue;
       appendPhrase(parent, name, phraseText(lang_.GetProjectPhrase(id_, name), bag, name));
     }
   }
 
   void menus(xml::Node parent) {
-    const AttributeList list = attributeList(u"LanguageMenuAttributes");
+    const AttributeList list = attributeList(proj_.session(), u"LanguageMenuAttributes");
     if (!list.configured) return;
     AGPMenus& menus = proj_.MenuList();
     for (std::int32_t i = 1; i <= menus.Count(); ++i) {
@@ -141,10 +142,10 @@ class PhraseWriter {
   }
 
   void tables(xml::Node parent) {
-    const AttributeList tableList = attributeList(u"LanguageTableAttributes");
+    const AttributeList tableList = attributeList(proj_.session(), u"LanguageTableAttributes");
     if (!tableList.configured) return;
-    const AttributeList chartList = attributeList(u"LanguageChartAttributes");
-    const AttributeList fieldList = attributeList(u"LanguageFieldAttributes");
+    const AttributeList chartList = attributeList(proj_.session(), u"LanguageChartAttributes");
+    const AttributeList fieldList = attributeList(proj_.session(), u"LanguageFieldAttributes");
     const Ref<AGPDatabase> db = proj_.DB();
     if (!db) return;
     AGPTables& tables = db->tables();

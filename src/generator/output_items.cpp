@@ -38,9 +38,9 @@ std::u16string settingValueText(const AGProperties& bag, std::u16string_view nam
   return value ? textOf(*value) : std::u16string();
 }
 
-std::u16string userGeneralText(std::u16string_view name) {
+std::u16string userGeneralText(EngineSession& session, std::u16string_view name) {
   try {
-    return textOf(GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
+    return textOf(GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey),
                               Variant(std::u16string(name))));
   } catch (const std::exception&) {
     return {};

@@ -6,6 +6,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGP;
 class AGProperties;
 
@@ -18,7 +20,7 @@ bool IsOutputItemOn(AGP& proj, const std::u16string& id);
 std::u16string settingValueText(const AGProperties& bag, std::u16string_view name);
 
 // The current user's value of that name under GeneralKey as text; "" when it is missing.
-std::u16string userGeneralText(std::u16string_view name);
+std::u16string userGeneralText(EngineSession& session, std::u16string_view name);
 
 // The text after the last "\" or "/"; all of path when it has neither.
 std::u16string fileNamePart(std::u16string_view path);

@@ -144,7 +144,7 @@ class ProjectFiles {
     if (projectSettingFlag(proj_, u"OutputNameLCase")) name = toLower(name);
     const std::u16string folder = GetFolderById(controls_, u"_css");
     // The sheet is made from the user's style sheet template, and only when there is one.
-    const std::u16string cssFile = userGeneralText(u"CssFile");
+    const std::u16string cssFile = userGeneralText(proj_.session(), u"CssFile");
     const bool made = !cssFile.empty() && fs::fileExists(cssFile);
     if (checkOnly_) {
       proj_.controlList().Add(u"@css", name, true, u"Create CSS file");

@@ -39,8 +39,8 @@ namespace {
 
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-bool userOption(std::u16string_view name) {
-  const Variant value = GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
+bool userOption(EngineSession& session, std::u16string_view name) {
+  const Variant value = GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey),
                                     Variant(std::u16string(name)));
   return toBool(ConvertSetting(value, Variant(u"Boolean")));
 }
@@ -208,8 +208,8 @@ Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
 
 void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
                          const std::u16string& compiledPath) {
-  const bool showSession = userOption(u"ShowSession");
-  const bool showTime = userOption(u"ShowSessionTime");
+  const bool showSession = userOption(run.session(), u"ShowSession");
+  const bool showTime = userOption(run.session(), u"ShowSessionTime");
   // Session conditions on "ctrl" read the control being compiled.
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
   const NoticeSink tell = run.noticeSink();

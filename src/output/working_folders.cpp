@@ -41,7 +41,7 @@ std::u16string InitAppFolders(EngineSession& session, const std::u16string& temp
   if (documents.empty()) return {};
   session.userDataFolder =
       fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
-  MakeBackupAndReportFolders(session.userDataFolder);
+  MakeBackupAndReportFolders(session, session.userDataFolder);
   session.userDataFolder = fs::joinPath(session.userDataFolder, u"Templates");
   MakeFolderPath(session.userDataFolder);
   if (templateFileName.empty()) return {};
