@@ -44,7 +44,7 @@ void AGP::LoadDefault() {
   projectContext().scriptEngineTimeout = toLong(ConvertSetting(
       Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
 
-  applyProjectFixedValues(bag);
+  applyProjectFixedValues(session(), bag);
 
   const std::int16_t threshold =
       toInteger(GetRegValue(u"HKCU", installation().generalKey, u"UnloadThresholdCount"));

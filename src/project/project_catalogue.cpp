@@ -153,7 +153,7 @@ const SettingCatalog& projectCatalog() {
   return catalog;
 }
 
-void applyProjectFixedValues(AGProperties& bag) {
+void applyProjectFixedValues(EngineSession& session, AGProperties& bag) {
   bag.setting(kProjIncFiles) = Variant(u"");
   bag.setting(kProjIncVirtuals) = Variant(u"");
   bag.setting(kProjSecType) = Variant(u"None");
@@ -169,7 +169,7 @@ void applyProjectFixedValues(AGProperties& bag) {
   // Compared as text, so Empty counts as empty.
   if (encoding.isEmpty() || (encoding.isString() && encoding.stringValue().empty())) {
     InitLocaleCharset();
-    encoding = Variant(projectContext().systemCharset);
+    encoding = Variant(session.systemCharset);
   }
   bag.setting(kProjOtherGen) = Variant(true);
   bag.setting(kProjLinkOnLeft) = Variant(false);

@@ -41,7 +41,8 @@ void writeRegSaveSettings(const AGProperties& bag, const std::u16string& key) {
 
 void saveProjectDefaults(AGP& project) {
   // One write of the store for the whole call; a failure on the way writes nothing.
-  RegistryBatch batch(projectContext().registry);
+  EngineSession& session = project.session();
+  RegistryBatch batch(session.registry);
   writeRegSaveSettings(project.properties(), installation().projectKey);
   if (const Ref<AGPDatabase> db = project.DB()) {
     writeRegSaveSettings(db->properties(), installation().databaseKey);
@@ -51,7 +52,7 @@ void saveProjectDefaults(AGP& project) {
   writeValue(installation().generalKey, u"BackupFile", kRegText, Variant(project.BackupFileFlag()));
   writeValue(installation().generalKey, u"USERCODE", kRegText, Variant(project.UserCodePath()));
   writeValue(installation().generalKey, u"ScriptEngineTimeout", kRegNumber,
-             Variant(projectContext().scriptEngineTimeout));
+             Variant(session.scriptEngineTimeout));
   batch.commit();
 }
 
