@@ -27,10 +27,10 @@ std::vector<std::u16string> subkeysOf(cRegistry& registry, const std::u16string&
 // Reads one value of an option; a conversion that fails names the option and value, so that a
 // broken definition can be found.
 template <class T>
-Expected<T> readOptionValue(const std::u16string& optionKey, const std::u16string& group,
-                            const std::u16string& option, const char16_t* valueName,
-                            Expected<T> (*convert)(const Variant&)) {
-  const Expected<Variant> value = tryGetRegValue(u"HKCU", optionKey, valueName);
+Expected<T> readOptionValue(EngineSession& session, const std::u16string& optionKey,
+                            const std::u16string& group, const std::u16string& option,
+                            const char16_t* valueName, Expected<T> (*convert)(const Variant&)) {
+  const Expected<Variant> value = tryGetRegValue(session, u"HKCU", optionKey, valueName);
   if (!value) return value.failure();
   Expected<T> converted = convert(*value);
   if (!converted) {
@@ -147,11 +147,11 @@ Expected<> AGPFilter::tryLoad() {
       option.GroupName = group;
       option.OptionName = names[k];
       Expected<std::u16string> expression =
-          readOptionValue(optionKey, group, names[k], u"EvalString", &tryToString);
+          readOptionValue(*session_, optionKey, group, names[k], u"EvalString", &tryToString);
       if (!expression) return std::move(expression).failure();
       option.EvalString = std::move(*expression);
       const Expected<std::int32_t> order =
-          readOptionValue(optionKey, group, names[k], u"Order", &tryToLong);
+          readOptionValue(*session_, optionKey, group, names[k], u"Order", &tryToLong);
       if (!order) return order.failure();
       option.Order = *order;
     }

@@ -25,6 +25,8 @@ class AGPMenus final : public Object {
   // their phrases in that session's language.
   AGPMenus();
   explicit AGPMenus(EngineSession& session);
+  // The form the class factory makes a script's list with, in the session of its creator.
+  explicit AGPMenus(const Ref<EngineSession>& session) : AGPMenus(*session) {}
   const ClassInfo& classInfo() const noexcept override;
 
   // The values AddMenu takes for arguments left out: id and parent -1 (choose an id, top level),

@@ -168,7 +168,7 @@ void applyProjectFixedValues(EngineSession& session, AGProperties& bag) {
   Variant& encoding = bag.setting(kProjXMLEncoding);
   // Compared as text, so Empty counts as empty.
   if (encoding.isEmpty() || (encoding.isString() && encoding.stringValue().empty())) {
-    InitLocaleCharset();
+    InitLocaleCharset(session);
     encoding = Variant(session.systemCharset);
   }
   bag.setting(kProjOtherGen) = Variant(true);

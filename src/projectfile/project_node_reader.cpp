@@ -375,7 +375,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
     table.LoadTableDefault(NewTableDefaults{});
     AGProperties& props = table.properties();
     loadTagAttributes(project_.session(), tag, props, notes_);
-    props.setting(kTblVar) = GetVarName(props.setting(kTblName), Variant(u""));
+    props.setting(kTblVar) = GetVarName(project_.session(), props.setting(kTblName), Variant(u""));
     const Variant& reportType = props.setting(kTblReportType);
     if (reportType.isString() && reportType.stringValue() == u"list") {
       props.setting(kTblReportType) = Variant(u"rpt");
@@ -398,7 +398,8 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
     }
     AGProperties& props = chart->properties();
     loadTagAttributes(project_.session(), tag, props, notes_);
-    props.setting(kChartVar) = GetVarName(props.setting(kChartName), Variant(u""));
+    props.setting(kChartVar) =
+        GetVarName(project_.session(), props.setting(kChartName), Variant(u""));
     opened.readChildren = true;
     opened.chart = chart;
   } else if (xml::nameEqualsAscii(rawName, "trendline")) {
@@ -448,7 +449,7 @@ void ProjectElementReader::readField(const ElementTag& tag) {
   }
   AGProperties& props = field->properties();
   loadTagAttributes(project_.session(), tag, props, notes_);
-  props.setting(kFldVar) = GetVarName(props.setting(kFldName), Variant(u"x_"));
+  props.setting(kFldVar) = GetVarName(project_.session(), props.setting(kFldName), Variant(u"x_"));
   const std::int16_t kind =
       GetDbmsType(settingAsText(project_.DB()->properties().setting(kDBDBMSName)));
   if (const auto quote = fieldQuote(fieldType(*field), kind)) {

@@ -203,7 +203,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     }
     // A keyword file that does not load is told of here, before anything else the load says.
     if (const Expected<> keywords = SharedKeywords(session).load(
-            settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword")));
+            settingAsText(GetRegValue(session, u"HKCU", installation().generalKey, u"Keyword")));
         !keywords) {
       tellKeywordLoadFailure(keywords.failure());
     }
@@ -231,7 +231,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
       props.setting(kProjSmtpServer) = Variant(u"localhost");
       props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
     }
-    props.setting(kProjVar) = GetVarName(props.setting(kProjName), Variant(u""));
+    props.setting(kProjVar) = GetVarName(session, props.setting(kProjName), Variant(u""));
     if (Expected<> read = stream.read(
             project, notes, progress.tables(),
             [&](std::size_t tables) {
@@ -253,7 +253,8 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   // site with foreign pages, and the next save would make the swap permanent. Generation stops
   // and says the set is not found.
   if (trimBlanks(settingAsText(props.setting(kProjTemplate))).empty()) {
-    props.setting(kProjTemplate) = GetRegValue(u"HKCU", installation().projectKey, u"Template");
+    props.setting(kProjTemplate) =
+        GetRegValue(project.session(), u"HKCU", installation().projectKey, u"Template");
   }
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
@@ -312,7 +313,7 @@ std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
 ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
                             const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
   // A project of thousands of objects reads the same defaults for each of them.
-  RegistryDefaultsScope pinned;
+  RegistryDefaultsScope pinned(project.session());
   ProjectLoad load;
   try {
     load.outcome = readProject(project, projFile, keepOld, check, load.warnings, load.keepAnswer);

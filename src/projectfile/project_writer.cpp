@@ -475,11 +475,12 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out, std::u16string_vie
 
 Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
   if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
-  InitLocaleCharset();
+  EngineSession& session = project.session();
+  InitLocaleCharset(session);
   // Saves killed before their renames left their temporaries in both folders a save writes to.
   const std::u16string parent = fs::parentFolder(projFile);
   const std::u16string folder = parent.empty() ? std::u16string(u".") : parent;
-  const std::u16string backupFolder = projectBackupFolder(project.session().backupFolder, projFile);
+  const std::u16string backupFolder = projectBackupFolder(session.backupFolder, projFile);
   fs::removeStaleTemporaries(folder, false);
   if (!backupFolder.empty()) fs::removeStaleTemporaries(backupFolder, false);
   if (Expected<> refused = fs::refuseLinksBelow(folder, projFile, "save"); !refused) {
@@ -488,7 +489,7 @@ Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
   // The old file is backed up once the new one is whole: a model that cannot be written, or a
   // file that cannot be, leaves the backups as they were.
   const auto backUp = [&] {
-    if (Expected<> copied = MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount());
+    if (Expected<> copied = MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount(session));
         !copied) {
       raiseVbError(vberr::kPermissionDenied,
                    u"The project file \"" + projFile +
