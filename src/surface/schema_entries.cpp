@@ -72,14 +72,14 @@ void SyncCustom(AGP& project, const std::u16string& sTable) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !db->tables().item(Variant(sTable))) return;
   project.session().lastErrorText.clear();
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncRun run(project.session(), project, *db, Ref<AGPSchema>(), u"");
   SyncCustom(run, sTable);
 }
 
 void SyncReport(AGP& project, const std::u16string& sTable) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return;
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncRun run(project.session(), project, *db, Ref<AGPSchema>(), u"");
   SyncReport(run, sTable);
 }
 
