@@ -47,7 +47,7 @@ void AGP::LoadDefault() {
       ConvertSetting(Variant(regText(session(), installation().generalKey, u"ScriptEngineTimeout")),
                      Variant(u"Long")));
 
-  applyProjectFixedValues(bag);
+  applyProjectFixedValues(session(), bag);
 
   const std::int16_t threshold = toInteger(
       GetRegValue(session(), u"HKCU", installation().generalKey, u"UnloadThresholdCount"));

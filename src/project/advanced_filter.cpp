@@ -17,8 +17,7 @@ namespace {
 
 // The subkey names of key in the current user's hive; nothing when there are none or the store
 // cannot be read.
-std::vector<std::u16string> subkeysOf(const std::u16string& key) {
-  cRegistry& registry = projectContext().registry;
+std::vector<std::u16string> subkeysOf(cRegistry& registry, const std::u16string& key) {
   registry.ClassKey(kHkeyCurrentUser);
   registry.SectionKey(key);
   Expected<std::vector<std::u16string>> names = registry.trySectionNames();
@@ -28,10 +27,10 @@ std::vector<std::u16string> subkeysOf(const std::u16string& key) {
 // Reads one value of an option; a conversion that fails names the option and value, so that a
 // broken definition can be found.
 template <class T>
-Expected<T> readOptionValue(const std::u16string& optionKey, const std::u16string& group,
-                            const std::u16string& option, const char16_t* valueName,
-                            Expected<T> (*convert)(const Variant&)) {
-  const Expected<Variant> value = tryGetRegValue(u"HKCU", optionKey, valueName);
+Expected<T> readOptionValue(EngineSession& session, const std::u16string& optionKey,
+                            const std::u16string& group, const std::u16string& option,
+                            const char16_t* valueName, Expected<T> (*convert)(const Variant&)) {
+  const Expected<Variant> value = tryGetRegValue(session, u"HKCU", optionKey, valueName);
   if (!value) return value.failure();
   Expected<T> converted = convert(*value);
   if (!converted) {
@@ -52,6 +51,13 @@ std::optional<std::u16string> textOf(const Variant& v) {
 }
 
 }  // namespace
+
+AGPFilter::AGPFilter() : AGPFilter(threadSession()) {}
+
+AGPFilter::AGPFilter(Ref<EngineSession> session)
+    : heldSession_(std::move(session)), session_(heldSession_.get()) {}
+
+AGPFilter::AGPFilter(OwnedBy owner) noexcept : session_(&owner.session) {}
 
 const ClassInfo& AGPFilter::classInfo() const noexcept {
   return MemberTable<AGPFilter>::get(u"AGPFilter");
@@ -119,7 +125,8 @@ Expected<> AGPFilter::tryLoad() {
   options_.clear();
 
   const std::u16string root = registryKey();
-  const std::vector<std::u16string> groups = subkeysOf(root);
+  cRegistry& registry = session_->registry;
+  const std::vector<std::u16string> groups = subkeysOf(registry, root);
   if (groups.empty()) return {};
   groupCount_ = static_cast<std::int32_t>(groups.size());
   groupNames_.assign(groups.size(), std::u16string());
@@ -128,7 +135,7 @@ Expected<> AGPFilter::tryLoad() {
     const std::u16string& group = groups[g];
     groupNames_[g] = group;
     const std::u16string groupKey = root + u"\\" + group;
-    const std::vector<std::u16string> names = subkeysOf(groupKey);
+    const std::vector<std::u16string> names = subkeysOf(registry, groupKey);
     if (names.empty()) continue;
 
     const auto first = static_cast<std::size_t>(optionTotal_);
@@ -140,11 +147,11 @@ Expected<> AGPFilter::tryLoad() {
       option.GroupName = group;
       option.OptionName = names[k];
       Expected<std::u16string> expression =
-          readOptionValue(optionKey, group, names[k], u"EvalString", &tryToString);
+          readOptionValue(*session_, optionKey, group, names[k], u"EvalString", &tryToString);
       if (!expression) return std::move(expression).failure();
       option.EvalString = std::move(*expression);
       const Expected<std::int32_t> order =
-          readOptionValue(optionKey, group, names[k], u"Order", &tryToLong);
+          readOptionValue(*session_, optionKey, group, names[k], u"Order", &tryToLong);
       if (!order) return order.failure();
       option.Order = *order;
     }
@@ -170,9 +177,12 @@ Expected<> AGPFilter::tryLoad() {
 }
 
 AGPFilter& SharedFilter(EngineSession& session) {
-  return sharedObject<AGPFilter>(session.filter);
+  if (!session.filter) session.filter = Ref<AGPFilter>(new AGPFilter(AGPFilter::OwnedBy{session}));
+  return static_cast<AGPFilter&>(*session.filter);
 }
 
-AGPFilter& SharedFilter() { return SharedFilter(projectContext()); }
+AGPFilter& SharedFilter() {
+  return SharedFilter(projectContext());
+}
 
 }  // namespace vantorel

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/base/expected.hpp"
 
 namespace vantorel {
-
-class EngineSession;
 
 struct FilterOption {
   std::u16string GroupName;
@@ -27,6 +27,10 @@ struct FilterOption {
 
 class AGPFilter final : public Object {
  public:
+  // A filter apart from the session's own (one a script makes): it reads the settings store of
+  // the calling thread's session, or of the one given, and holds that session.
+  AGPFilter();
+  explicit AGPFilter(Ref<EngineSession> session);
   const ClassInfo& classInfo() const noexcept override;
 
   // productRegRoot() & "\AdvancedFilters". Formed here rather than taken from the project's
@@ -54,8 +58,20 @@ class AGPFilter final : public Object {
   std::vector<FilterOption> options() const;
 
  private:
+  friend AGPFilter& SharedFilter(EngineSession& session);
+  // The session's own filter. The session holds it, so it does not hold the session back: the
+  // two would keep each other alive for ever.
+  struct OwnedBy {
+    EngineSession& session;
+  };
+  explicit AGPFilter(OwnedBy owner) noexcept;
+
   const FilterOption* findOption(const Variant& groupName, const Variant& order) const;
 
+  // Empty for the session's own filter.
+  Ref<EngineSession> heldSession_;
+  // Whose settings store load reads.
+  EngineSession* session_;
   std::vector<std::u16string> groupNames_;
   std::vector<FilterOption> options_;
   std::int32_t groupCount_ = 0;

@@ -30,6 +30,10 @@ std::u16string baseName(const xml::Node& node) {
 
 }  // namespace
 
+AGPMenus::AGPMenus() : AGPMenus(*threadSession()) {}
+
+AGPMenus::AGPMenus(EngineSession& session) : language_(&SharedLanguage(session)) {}
+
 const ClassInfo& AGPMenus::classInfo() const noexcept {
   return MemberTable<AGPMenus>::get(u"AGPMenus");
 }
@@ -131,7 +135,7 @@ bool AGPMenus::ChangeMenu(const AGMenuFields& entry) {
 bool AGPMenus::DeleteMenu(std::int32_t Id) {
   const std::optional<std::size_t> found = findId(Id);
   if (!found) return false;
-  SharedLanguage().DeleteMenuPhrase(toU16(Id));
+  language_->DeleteMenuPhrase(toU16(Id));
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*found));
   highestMenuId_ = 0;
   for (const Ref<AGPMenu>& m : items_) {
@@ -158,7 +162,7 @@ void AGPMenus::deleteMenus(const std::vector<std::int32_t>& ids) {
     return true;
   });
   if (removed.empty()) return;
-  for (const std::int32_t id : removed) SharedLanguage().DeleteMenuPhrase(toU16(id));
+  for (const std::int32_t id : removed) language_->DeleteMenuPhrase(toU16(id));
   highestMenuId_ = 0;
   for (const Ref<AGPMenu>& m : items_) {
     if (removed.contains(m->MenuParentId())) m->setMenuParentId(-1);
@@ -227,10 +231,13 @@ Ref<AGPMenu> AGPMenus::Item(std::int32_t Id) {
 }
 
 AGPMenus& SharedMenus(EngineSession& session) {
-  return sharedObject<AGPMenus>(session.menus);
+  if (!session.menus) session.menus = makeRef<AGPMenus>(session);
+  return static_cast<AGPMenus&>(*session.menus);
 }
 
-AGPMenus& SharedMenus() { return SharedMenus(projectContext()); }
+AGPMenus& SharedMenus() {
+  return SharedMenus(projectContext());
+}
 
 void registerProjectMenuClasses(ClassFactory& factory) {
   registerEngineClass<AGPMenu>(factory, u"AGPMenu");

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/automation/class_factory.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
+#include "project/language.hpp"
 #include "project/menu.hpp"
 
 namespace vantorel {
@@ -20,7 +21,12 @@ class EngineSession;
 
 class AGPMenus final : public Object {
  public:
-  AGPMenus() = default;
+  // A list of the calling thread's session, or of the given one: the entries it deletes lose
+  // their phrases in that session's language.
+  AGPMenus();
+  explicit AGPMenus(EngineSession& session);
+  // The form the class factory makes a script's list with, in the session of its creator.
+  explicit AGPMenus(const Ref<EngineSession>& session) : AGPMenus(*session) {}
   const ClassInfo& classInfo() const noexcept override;
 
   // The values AddMenu takes for arguments left out: id and parent -1 (choose an id, top level),
@@ -82,6 +88,9 @@ class AGPMenus final : public Object {
   void SwapMenus(std::size_t i, std::size_t j) noexcept;
   void MoveMenu(std::size_t k, std::size_t j);
 
+  // Held rather than the session: the session holds its own list, and the two would keep each
+  // other alive for ever.
+  Ref<AGPLanguage> language_;
   std::vector<Ref<AGPMenu>> items_;
   std::int32_t highestMenuId_ = 0;
   std::int32_t curIndex_ = 0;

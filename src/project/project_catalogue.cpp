@@ -153,7 +153,7 @@ const SettingCatalog& projectCatalog() {
   return catalog;
 }
 
-void applyProjectFixedValues(AGProperties& bag) {
+void applyProjectFixedValues(EngineSession& session, AGProperties& bag) {
   bag.setting(kProjIncFiles) = Variant(u"");
   bag.setting(kProjIncVirtuals) = Variant(u"");
   bag.setting(kProjSecType) = Variant(u"None");
@@ -168,8 +168,8 @@ void applyProjectFixedValues(AGProperties& bag) {
   Variant& encoding = bag.setting(kProjXMLEncoding);
   // Compared as text, so Empty counts as empty.
   if (encoding.isEmpty() || (encoding.isString() && encoding.stringValue().empty())) {
-    InitLocaleCharset();
-    encoding = Variant(projectContext().systemCharset);
+    InitLocaleCharset(session);
+    encoding = Variant(session.systemCharset);
   }
   bag.setting(kProjOtherGen) = Variant(true);
   bag.setting(kProjLinkOnLeft) = Variant(false);

@@ -9,6 +9,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 const SettingCatalog& projectCatalog();
 
 // One slot per catalogue row, in catalogue order.
@@ -156,7 +158,7 @@ enum ProjectSetting : SettingSlot {
 // The values every project starts from after the user's defaults, whatever the registry holds:
 // include lists, security and the generation switches. XMLEncoding becomes the system's charset
 // name only when it is still empty.
-void applyProjectFixedValues(AGProperties& bag);
+void applyProjectFixedValues(EngineSession& session, AGProperties& bag);
 
 // The project's defaultDateFormat as new date fields take it: its 16-bit value when it is a
 // number that fits, else 0.

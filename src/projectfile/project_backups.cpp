@@ -76,8 +76,9 @@ Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& back
   return fs::copyFile(file, copy(1), true, backupFolder, fs::kPrivateFileMode);
 }
 
-std::int16_t maxProjectBackupCount() {
-  const Variant value = GetRegValue(u"HKCU", installation().generalKey, u"MaxProjectBackupCount");
+std::int16_t maxProjectBackupCount(EngineSession& session) {
+  const Variant value =
+      GetRegValue(session, u"HKCU", installation().generalKey, u"MaxProjectBackupCount");
   const Expected<std::int16_t> count = tryToInteger(value);
   return !count || *count < 1 ? static_cast<std::int16_t>(10) : *count;
 }

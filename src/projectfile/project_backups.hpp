@@ -8,6 +8,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // The name of backup copy n of file in folder: base + "(" + n + ")" + "." + extension.
 std::u16string backupCopyPath(const std::u16string& folder, const std::u16string& file,
                               std::int32_t n);
@@ -26,6 +28,6 @@ Expected<> MakeBackupCopy(const std::u16string& file, const std::u16string& back
                           std::int16_t maximum);
 
 // The user's "MaxProjectBackupCount"; 10 when missing, not a number or below 1.
-std::int16_t maxProjectBackupCount();
+std::int16_t maxProjectBackupCount(EngineSession& session);
 
 }  // namespace vantorel

@@ -21,6 +21,7 @@ namespace vantorel {
 class AGP;
 class AGPTable;
 class AGProperties;
+class EngineSession;
 class LoadNotes;
 
 // One element's name and attributes, from the stream or from a node.
@@ -36,8 +37,8 @@ enum class UnconvertedValue { Emptied, KeptAsText };
 
 // Copies the tag's attributes into the bag as LoadNodeAttribs does; what it cannot take as
 // written is said to notes.
-void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes,
-                       UnconvertedValue unconverted = UnconvertedValue::Emptied);
+void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperties& props,
+                       LoadNotes* notes, UnconvertedValue unconverted = UnconvertedValue::Emptied);
 
 // The attributes of a tag read from `text` that a later save can write again: one whose name is
 // no XML name or whose value holds a character XML cannot hold is left out and said to notes
@@ -51,8 +52,9 @@ struct TableProgress {
   std::int32_t total = 0;
   std::int32_t count = 0;
 
-  // Shows the table begun, unless the count of tables is unknown.
-  void begin(const std::u16string& table);
+  // Shows the table begun in the session's progress display, unless the count of tables is
+  // unknown.
+  void begin(EngineSession& session, const std::u16string& table);
 };
 
 class ProjectElementReader {

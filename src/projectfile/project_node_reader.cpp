@@ -30,8 +30,8 @@
 #include "model/trend.hpp"
 #include "model/trends.hpp"
 #include "platform/automation/automation_error.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/text/byte_words.hpp"
 #include "platform/text/case_fold.hpp"
@@ -304,17 +304,18 @@ struct NodeTag {
 };
 
 // An extension settings element's attributes into its entry's bag.
-void loadExtensionAttribs(const xml::Node& node, AGProperties& props) {
-  loadTagAttributes(NodeTag(node).tag, props, nullptr, UnconvertedValue::KeptAsText);
+void loadExtensionAttribs(EngineSession& session, const xml::Node& node, AGProperties& props) {
+  loadTagAttributes(session, NodeTag(node).tag, props, nullptr, UnconvertedValue::KeptAsText);
 }
 
 }  // namespace
 
-void TableProgress::begin(const std::u16string& table) {
+void TableProgress::begin(EngineSession& session, const std::u16string& table) {
   if (total <= 0) return;
-  Status().DispStatus(Variant(u"Loading TABLE/VIEW \"" + table + u"\"..."));
+  AGPStatus& status = Status(session);
+  status.DispStatus(Variant(u"Loading TABLE/VIEW \"" + table + u"\"..."));
   ++count;
-  Status().SetStatus(Variant(GetPercent(count, total)));
+  status.SetStatus(Variant(GetPercent(count, total)));
 }
 
 ProjectElementReader::Kind ProjectElementReader::kindOf(const char* name) {
@@ -354,7 +355,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
     databases.add(name);
     project_.setDB(databases.item(Variant(name)));
     project_.setCurrentDbKey(name);
-    loadTagAttributes(tag, project_.DB()->properties(), notes_);
+    loadTagAttributes(project_.session(), tag, project_.DB()->properties(), notes_);
     opened.readChildren = true;
   } else if (xml::nameEqualsAscii(rawName, "table")) {
     AGPDatabase* database = project_.DB().get();
@@ -363,7 +364,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
       dropped(tag, database ? u"the table has no name" : u"no database before it");
       return opened;
     }
-    if (progress_) progress_->begin(name);
+    if (progress_) progress_->begin(project_.session(), name);
     AGPTables& tables = database->tables();
     if (!tables.add(name)) {
       dropped(tag, u"a table of that name is read already");
@@ -373,8 +374,8 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
     // The file's attributes follow; a security the file leaves out is none.
     table.LoadTableDefault(NewTableDefaults{});
     AGProperties& props = table.properties();
-    loadTagAttributes(tag, props, notes_);
-    props.setting(kTblVar) = GetVarName(props.setting(kTblName), Variant(u""));
+    loadTagAttributes(project_.session(), tag, props, notes_);
+    props.setting(kTblVar) = GetVarName(project_.session(), props.setting(kTblName), Variant(u""));
     const Variant& reportType = props.setting(kTblReportType);
     if (reportType.isString() && reportType.stringValue() == u"list") {
       props.setting(kTblReportType) = Variant(u"rpt");
@@ -396,8 +397,9 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
       return opened;
     }
     AGProperties& props = chart->properties();
-    loadTagAttributes(tag, props, notes_);
-    props.setting(kChartVar) = GetVarName(props.setting(kChartName), Variant(u""));
+    loadTagAttributes(project_.session(), tag, props, notes_);
+    props.setting(kChartVar) =
+        GetVarName(project_.session(), props.setting(kChartName), Variant(u""));
     opened.readChildren = true;
     opened.chart = chart;
   } else if (xml::nameEqualsAscii(rawName, "trendline")) {
@@ -419,7 +421,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
       return opened;
     }
     if (const Ref<AGPTrend> trend = trends.item(Variant(name))) {
-      loadTagAttributes(tag, trend->properties(), notes_);
+      loadTagAttributes(project_.session(), tag, trend->properties(), notes_);
     }
   } else if (xml::nameEqualsAscii(rawName, "field")) {
     readField(tag);
@@ -446,8 +448,8 @@ void ProjectElementReader::readField(const ElementTag& tag) {
     return;
   }
   AGProperties& props = field->properties();
-  loadTagAttributes(tag, props, notes_);
-  props.setting(kFldVar) = GetVarName(props.setting(kFldName), Variant(u"x_"));
+  loadTagAttributes(project_.session(), tag, props, notes_);
+  props.setting(kFldVar) = GetVarName(project_.session(), props.setting(kFldName), Variant(u"x_"));
   const std::int16_t kind =
       GetDbmsType(settingAsText(project_.DB()->properties().setting(kDBDBMSName)));
   if (const auto quote = fieldQuote(fieldType(*field), kind)) {
@@ -460,7 +462,7 @@ void ProjectElementReader::readField(const ElementTag& tag) {
 
 void ProjectElementReader::readPhrase(const ElementTag& tag) {
   const char* rawName = tag.name;
-  AGPLanguage& language = SharedLanguage();
+  AGPLanguage& language = SharedLanguage(project_.session());
   const auto a = [&](std::string_view attr) {
     return xml::attributeTextNoCase(tag.attributes, attr);
   };
@@ -540,10 +542,10 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
   } else if (!stored_) {
     dropped(NodeTag(element).tag, u"no extension before it");
   } else if (xml::nameEqualsAscii(name, "extproject")) {
-    loadExtensionAttribs(element, stored_->project());
+    loadExtensionAttribs(project_.session(), element, stored_->project());
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extdatabase")) {
-    loadExtensionAttribs(element, stored_->database());
+    loadExtensionAttribs(project_.session(), element, stored_->database());
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "exttable")) {
     AGProperties* props = stored_->table(xml::attributeTextNoCase(element, "TblName"));
@@ -551,7 +553,7 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
       dropped(NodeTag(element).tag, u"the table entry has no name");
       return;
     }
-    loadExtensionAttribs(element, *props);
+    loadExtensionAttribs(project_.session(), element, *props);
     read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extchart") || xml::nameEqualsAscii(name, "extfield")) {
     const bool chart = xml::nameEqualsAscii(name, "extchart");
@@ -564,7 +566,7 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
               entry.empty() ? u"the entry has no name" : u"no table entry before it");
       return;
     }
-    loadExtensionAttribs(element, *props);
+    loadExtensionAttribs(project_.session(), element, *props);
   }
 }
 
@@ -591,7 +593,7 @@ void ProjectElementReader::readExtension(ProjectExtensionStore& store, const xml
   tell();
   if (!stored_) return;
   const std::size_t elementAt = notes_ ? notes_->at() : 0;
-  LoadNodeAttribs(element, stored_->properties());
+  LoadNodeAttribs(project_.session(), element, stored_->properties());
   read(element, depth + 1);
   stored_->finish(problems);
   if (notes_) notes_->at(elementAt);
@@ -641,12 +643,12 @@ std::span<const xml::AttributeView> attributesToKeep(const ElementTag& tag, std:
   return kept;
 }
 
-void LoadNodeAttribs(const xml::Node& node, AGProperties& props) {
-  loadTagAttributes(NodeTag(node).tag, props, nullptr);
+void LoadNodeAttribs(EngineSession& session, const xml::Node& node, AGProperties& props) {
+  loadTagAttributes(session, NodeTag(node).tag, props, nullptr);
 }
 
-void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* notes,
-                       UnconvertedValue unconverted) {
+void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperties& props,
+                       LoadNotes* notes, UnconvertedValue unconverted) {
   const bool projectElement = xml::nameEqualsAscii(tag.name, "project");
   // While every row of the bag's catalog is in place (in every new model object), a name
   // written as the catalog declares it is found by that spelling; any other name, and every
@@ -714,7 +716,7 @@ void loadTagAttributes(const ElementTag& tag, AGProperties& props, LoadNotes* no
     }
     std::u16string value = fromUtf8(a.value);
     const std::u16string type =
-        projectElement ? SharedSettings().LoadSettingType(u"Project", name) : u"String";
+        projectElement ? SharedSettings(session).LoadSettingType(u"Project", name) : u"String";
     if (!props.add(name, type, false, 0, true, true)) continue;
     // An attribute no declaration knows is kept exactly as the file holds it, so that it is
     // written back unchanged; typed ones are converted as the settings file types them.

@@ -54,7 +54,7 @@ namespace {
 // database starts, with the number of its tables.
 class LoadProgress {
  public:
-  explicit LoadProgress(std::int32_t hwnd) : hwnd_(hwnd) {}
+  LoadProgress(EngineSession& session, std::int32_t hwnd) : session_(session), hwnd_(hwnd) {}
   ~LoadProgress() { close(); }
   LoadProgress(const LoadProgress&) = delete;
   LoadProgress& operator=(const LoadProgress&) = delete;
@@ -63,15 +63,16 @@ class LoadProgress {
     tables_ = TableProgress{total, 0};
     if (total <= 0 || open_) return;
     // The display takes its caption as text; no length prefix is needed here.
-    Status().ShowStatus(Variant(hwnd_), Variant(u"Loading Project File..."));
+    Status(session_).ShowStatus(Variant(hwnd_), Variant(u"Loading Project File..."));
     open_ = true;
   }
   void close() {
-    if (open_) Status().CloseStatus();
+    if (open_) Status(session_).CloseStatus();
     open_ = false;
   }
 
  private:
+  EngineSession& session_;
   std::int32_t hwnd_;
   TableProgress tables_;
   bool open_ = false;
@@ -128,7 +129,8 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
                                   settingAsText(props.setting(kDBPwd)),
                                   settingAsText(props.setting(kDBConnstr)),
                                   settingAsText(props.setting(kDBSchema))};
-  Status().DispStatus(Variant(productTitle() + u" - Database Synchronization Check..."));
+  Status(project.session())
+      .DispStatus(Variant(productTitle() + u" - Database Synchronization Check..."));
   const Expected<> loaded = TakeLoadSnapshot(project, connection);
   if (!loaded) {
     warnings.unreadableDatabase = unreadableDatabaseNotice(loaded.failure().text);
@@ -168,6 +170,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     store->setNoneWanted(false);
   ProjectFileStream stream;
   if (Expected<> opened = stream.open(projFile); !opened) return refuse(opened.failure(), projFile);
+  EngineSession& session = project.session();
   AGProperties& props = project.properties();
   LoadNotes notes(projFile);
   notes.setText(stream.text());
@@ -196,11 +199,11 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     // the load below, with a message of its own.
     {
       xml::Document none;
-      static_cast<void>(SharedMenus().LoadMenusFrom(none.append_child(stream.rootName())));
+      static_cast<void>(SharedMenus(session).LoadMenusFrom(none.append_child(stream.rootName())));
     }
     // A keyword file that does not load is told of here, before anything else the load says.
-    if (const Expected<> keywords = SharedKeywords().load(
-            settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword")));
+    if (const Expected<> keywords = SharedKeywords(session).load(
+            settingAsText(GetRegValue(session, u"HKCU", installation().generalKey, u"Keyword")));
         !keywords) {
       tellKeywordLoadFailure(keywords.failure());
     }
@@ -208,13 +211,14 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     if (std::string_view(stream.rootName()) != "Project") {
       return Failure{productTitle() + u": Invalid Project File!"};
     }
-    LoadProgress progress(project.lhWnd());
+    LoadProgress progress(session, project.lhWnd());
 
     bool namesMailServer = false;
     {
       const ElementTag root{stream.rootName(), stream.rootAttributes()};
       std::vector<xml::AttributeView> kept;
-      loadTagAttributes(ElementTag{root.name, attributesToKeep(root, stream.text(), kept, &notes)},
+      loadTagAttributes(session,
+                        ElementTag{root.name, attributesToKeep(root, stream.text(), kept, &notes)},
                         props, &notes);
       namesMailServer = std::any_of(root.attributes.begin(), root.attributes.end(),
                                     [](const xml::AttributeView& a) {
@@ -227,13 +231,15 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
       props.setting(kProjSmtpServer) = Variant(u"localhost");
       props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
     }
-    props.setting(kProjVar) = GetVarName(props.setting(kProjName), Variant(u""));
+    props.setting(kProjVar) = GetVarName(session, props.setting(kProjName), Variant(u""));
     if (Expected<> read = stream.read(
             project, notes, progress.tables(),
             [&](std::size_t tables) {
               progress.start(static_cast<std::int32_t>(std::min<std::size_t>(tables, INT32_MAX)));
             },
-            [](const xml::Node& menus) { static_cast<void>(SharedMenus().LoadMenusFrom(menus)); });
+            [&session](const xml::Node& menus) {
+              static_cast<void>(SharedMenus(session).LoadMenusFrom(menus));
+            });
         !read) {
       return refuse(read.failure(), projFile);
     }
@@ -247,7 +253,8 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   // site with foreign pages, and the next save would make the swap permanent. Generation stops
   // and says the set is not found.
   if (trimBlanks(settingAsText(props.setting(kProjTemplate))).empty()) {
-    props.setting(kProjTemplate) = GetRegValue(u"HKCU", installation().projectKey, u"Template");
+    props.setting(kProjTemplate) =
+        GetRegValue(project.session(), u"HKCU", installation().projectKey, u"Template");
   }
   const Ref<AGPDatabase> db = project.DB();
   if (!db) {
@@ -306,7 +313,7 @@ std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
 ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
                             const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
   // A project of thousands of objects reads the same defaults for each of them.
-  RegistryDefaultsScope pinned;
+  RegistryDefaultsScope pinned(project.session());
   ProjectLoad load;
   try {
     load.outcome = readProject(project, projFile, keepOld, check, load.warnings, load.keepAnswer);

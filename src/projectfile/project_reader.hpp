@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
 namespace vantorel {
 
 class AGP;
 class AGProperties;
+class EngineSession;
 
 // 2 when a's major part is newer, 1 when its minor part is, -1 when one of the first three
 // parts is older, else 0. A part that is no 16-bit whole number raises 13.
@@ -31,7 +32,7 @@ void SetNodeAttribute(xml::Node node, std::u16string_view name, const Variant& v
 // Copies an element's attributes into the bag: declared FileSave settings converted to their
 // types, unknown names declared as saved settings (typed by the custom settings file on the
 // project element) so that a later save writes them back unchanged.
-void LoadNodeAttribs(const xml::Node& node, AGProperties& props);
+void LoadNodeAttribs(EngineSession& session, const xml::Node& node, AGProperties& props);
 
 // Reads the children of one element into the model (model elements, then extension elements).
 void LoadProjectNode(AGP& project, const xml::Node& node);

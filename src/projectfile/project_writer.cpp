@@ -271,8 +271,8 @@ void writeCustomScripts(ProjectMarkup& m) {
   }
 }
 
-void writeMenus(ProjectMarkup& m) {
-  const std::vector<Ref<AGPMenu>>& menus = SharedMenus().items();
+void writeMenus(ProjectMarkup& m, const AGPMenus& list) {
+  const std::vector<Ref<AGPMenu>>& menus = list.items();
   if (menus.empty()) return;
   m.out().lineBreak();
   for (const Ref<AGPMenu>& menu : menus) {
@@ -301,10 +301,9 @@ void writeMenus(ProjectMarkup& m) {
 
 // Writes one phrase element per record that qualifies, with the record's fields as attributes.
 template <class R>
-void writePhrases(ProjectMarkup& m, const char* elementName, std::int32_t count,
-                  R (AGPLanguage::*item)(std::int32_t) const,
+void writePhrases(ProjectMarkup& m, const AGPLanguage& language, const char* elementName,
+                  std::int32_t count, R (AGPLanguage::*item)(std::int32_t) const,
                   const std::function<bool(const R&)>& qualifies) {
-  const AGPLanguage& language = SharedLanguage();
   for (std::int32_t i = 1; i <= count; ++i) {
     const R record = (language.*item)(i);
     if (record.Phrase.empty() || !qualifies(record)) continue;
@@ -317,31 +316,29 @@ void writePhrases(ProjectMarkup& m, const char* elementName, std::int32_t count,
   }
 }
 
-bool menuExists(const AGMenuPhrase& record) {
-  // An identifier that is no number names no menu item.
-  const Expected<std::int32_t> id = tryToLong(Variant(record.MenuId));
-  return id && SharedMenus().MenuHasID(*id);
-}
-
-void writeAllPhrases(ProjectMarkup& m, AGPDatabase* db) {
-  const AGPLanguage& language = SharedLanguage();
-  writePhrases<AGProjectPhrase>(m, "ProjectPhrase", language.ProjectCount(),
+void writeAllPhrases(ProjectMarkup& m, const AGPLanguage& language, const AGPMenus& menus,
+                     AGPDatabase* db) {
+  writePhrases<AGProjectPhrase>(m, language, "ProjectPhrase", language.ProjectCount(),
                                 &AGPLanguage::ProjectItem,
                                 [](const AGProjectPhrase&) { return true; });
-  writePhrases<AGMenuPhrase>(m, "MenuPhrase", language.MenuCount(), &AGPLanguage::MenuItem,
-                             menuExists);
+  writePhrases<AGMenuPhrase>(m, language, "MenuPhrase", language.MenuCount(),
+                             &AGPLanguage::MenuItem, [&](const AGMenuPhrase& r) {
+                               // An identifier that is no number names no menu item.
+                               const Expected<std::int32_t> id = tryToLong(Variant(r.MenuId));
+                               return id && menus.MenuHasID(*id);
+                             });
   if (!db) return;
   AGPTables& tables = db->tables();
   writePhrases<AGTablePhrase>(
-      m, "TablePhrase", language.TableCount(), &AGPLanguage::TableItem,
+      m, language, "TablePhrase", language.TableCount(), &AGPLanguage::TableItem,
       [&](const AGTablePhrase& r) { return tables.find(r.TableName) != nullptr; });
-  writePhrases<AGChartPhrase>(m, "ChartPhrase", language.ChartCount(), &AGPLanguage::ChartItem,
-                              [&](const AGChartPhrase& r) {
+  writePhrases<AGChartPhrase>(m, language, "ChartPhrase", language.ChartCount(),
+                              &AGPLanguage::ChartItem, [&](const AGChartPhrase& r) {
                                 AGPTable* table = tables.find(r.TableName);
                                 return table && table->charts().chartExist(Variant(r.ChartName));
                               });
-  writePhrases<AGFieldPhrase>(m, "FieldPhrase", language.FieldCount(), &AGPLanguage::FieldItem,
-                              [&](const AGFieldPhrase& r) {
+  writePhrases<AGFieldPhrase>(m, language, "FieldPhrase", language.FieldCount(),
+                              &AGPLanguage::FieldItem, [&](const AGFieldPhrase& r) {
                                 AGPTable* table = tables.find(r.TableName);
                                 return table && table->fields().find(r.FieldName) != nullptr;
                               });
@@ -469,18 +466,21 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out, std::u16string_vie
   if (db) writeDatabase(m, *db, projectFolder);
   writeExtensions(m);
   writeCustomScripts(m);
-  writeMenus(m);
-  writeAllPhrases(m, db.get());
+  EngineSession& session = project.session();
+  const AGPMenus& menus = SharedMenus(session);
+  writeMenus(m, menus);
+  writeAllPhrases(m, SharedLanguage(session), menus, db.get());
   out.close("Project");
 }
 
 Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
   if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
-  InitLocaleCharset();
+  EngineSession& session = project.session();
+  InitLocaleCharset(session);
   // Saves killed before their renames left their temporaries in both folders a save writes to.
   const std::u16string parent = fs::parentFolder(projFile);
   const std::u16string folder = parent.empty() ? std::u16string(u".") : parent;
-  const std::u16string backupFolder = projectBackupFolder(projectContext().backupFolder, projFile);
+  const std::u16string backupFolder = projectBackupFolder(session.backupFolder, projFile);
   fs::removeStaleTemporaries(folder, false);
   if (!backupFolder.empty()) fs::removeStaleTemporaries(backupFolder, false);
   if (Expected<> refused = fs::refuseLinksBelow(folder, projFile, "save"); !refused) {
@@ -489,7 +489,7 @@ Expected<> writeProjectFile(AGP& project, const std::u16string& projFile) {
   // The old file is backed up once the new one is whole: a model that cannot be written, or a
   // file that cannot be, leaves the backups as they were.
   const auto backUp = [&] {
-    if (Expected<> copied = MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount());
+    if (Expected<> copied = MakeBackupCopy(projFile, backupFolder, maxProjectBackupCount(session));
         !copied) {
       raiseVbError(vberr::kPermissionDenied,
                    u"The project file \"" + projFile +

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -169,6 +170,14 @@ TEST_F(AdvancedFilterTest, ShippedDefinitionsLoad) {
   EXPECT_EQ(filter.optionCount(Variant(u"Text")), 5);
   EXPECT_EQ(filter.expression(Variant(u"Text"), Variant(3.0)),
             u"fld & \" LIKE '%\" & val & \"%'\"");
+}
+
+TEST_F(AdvancedFilterTest, ASessionsOwnFilterLetsItGo) {
+  Ref<EngineSession> session = makeRef<EngineSession>();
+  const Ref<AGPFilter> filter(&SharedFilter(*session));
+  const std::size_t held = filter->refCount();
+  session = nullptr;
+  EXPECT_EQ(filter->refCount(), held - 1);
 }
 
 TEST_F(AdvancedFilterTest, SharedFilterIsPerThread) {

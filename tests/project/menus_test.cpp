@@ -173,6 +173,22 @@ TEST_F(MenusTest, DeletingManyAtOnceEndsAsDeletingEachInTurn) {
   language.InitSettings();
 }
 
+TEST_F(MenusTest, ASessionsOwnListDeletesItsPhrasesAndLetsItGo) {
+  Ref<EngineSession> session = makeRef<EngineSession>();
+  const Ref<AGPMenus> menus(&SharedMenus(*session));
+  ASSERT_TRUE(menus->AddMenu(link(u"Table", u"P", 1)));
+  SharedLanguage(*session).SetMenuPhrase(u"en", u"1", u"MenuText", u"P");
+  AGPLanguage& threadLanguage = SharedLanguage(projectContext());
+  threadLanguage.SetMenuPhrase(u"en", u"1", u"MenuText", u"P");
+  EXPECT_TRUE(menus->DeleteMenu(1));
+  EXPECT_EQ(SharedLanguage(*session).MenuCount(), 0);
+  EXPECT_EQ(threadLanguage.MenuCount(), 1);
+  // The list holds nothing that holds its session: the session goes, and lets its list go.
+  const std::size_t held = menus->refCount();
+  session = nullptr;
+  EXPECT_EQ(menus->refCount(), held - 1);
+}
+
 TEST_F(MenusTest, SortGivesTreeOrder) {
   struct Case {
     std::vector<AGMenuFields> entries;

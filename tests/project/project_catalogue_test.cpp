@@ -74,7 +74,7 @@ TEST(ProjectCatalogueTest, FixedValuesOverrideWhateverWasThere) {
     for (SettingSlot s = 0; s < kProjSettingCount; ++s) bag->setting(s) = Variant(u"x");
     bag->setting(kProjPagerStyle) = Variant(std::int16_t{9});
     bag->setting(kProjXMLEncoding) = c.encodingBefore;
-    applyProjectFixedValues(*bag);
+    applyProjectFixedValues(projectContext(), *bag);
     const std::vector<std::pair<SettingSlot, std::u16string>> texts = {
         {kProjIncFiles, u""},      {kProjIncVirtuals, u""},  {kProjSecType, u"None"},
         {kProjSecLoginID, u""},    {kProjSecPasswd, u""},    {kProjSecTbl, u""},

@@ -82,10 +82,10 @@ TEST_F(BackupsTest, SaveKeepsTheUsersNumberOfBackups) {
                                                      {Variant(std::int32_t{-3}), 10},
                                                      {Variant(u"abc"), 10},
                                                      {Variant(std::int32_t{2}), 2}};
-  EXPECT_EQ(maxProjectBackupCount(), 10);
+  EXPECT_EQ(maxProjectBackupCount(projectContext()), 10);
   for (const auto& [value, expected] : maxima) {
     setMaximum(value.isString() ? 1 : 4, value);
-    EXPECT_EQ(maxProjectBackupCount(), expected);
+    EXPECT_EQ(maxProjectBackupCount(projectContext()), expected);
   }
   Ref<AGP> p = makeRef<AGP>();
   for (int i = 0; i < 4; ++i) {
