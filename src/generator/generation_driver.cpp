@@ -57,12 +57,12 @@ namespace {
 // Loads the engine with the project's objects; a failure becomes the run's.
 void initialize(AGScript& engine, GenerationRun& run) {
   AGP& proj = run.proj();
-  ScriptOutcome started =
-      engine.initialize(ScriptObjects{Ref<Object>(&proj), proj.DB(), run.templateControls,
-                                      Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                                      Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
-                                      Ref<Object>(&SharedMenus())},
-                        run.failure.has_value(), run.noticeSink());
+  ScriptOutcome started = engine.initialize(
+      ScriptObjects{Ref<Object>(&proj), proj.DB(), run.templateControls,
+                    Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj.session()),
+                    Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj.session()),
+                    Ref<Object>(&SharedMenus())},
+      run.failure.has_value(), run.noticeSink());
   if (!started) run.failure = std::move(started).failure();
 }
 
@@ -137,7 +137,7 @@ class Driver {
       return;
     }
     LockTemplateFolders(run_, templateFile);
-    run_.templateCache = makeRef<AGPCache>(proj_.templateInUse());
+    run_.templateCache = makeRef<AGPCache>(proj_.session(), proj_.templateInUse());
     PreparedTemplates prepared =
         PrepareTemplatePath(templateFile, u"Script", false, true, !keepAnswer_);
     run_.folders.templateFolder = std::move(prepared.folder);

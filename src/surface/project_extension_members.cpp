@@ -1,5 +1,6 @@
 #include "surface/project_extension_members.hpp"
 
+#include "agp/agp.hpp"
 #include "extensions/extension_operations.hpp"
 #include "extensions/script_functions.hpp"
 #include "foundation/engine_session.hpp"
@@ -27,8 +28,8 @@ Ref<AGPCodeBase> codeBaseMember(AGP& /*project*/) {
 Ref<AGPCustomScripts> customScriptsMember(AGP& /*project*/) {
   return Ref<AGPCustomScripts>(&SharedCustomScripts());
 }
-bool deleteExtensionMember(AGP& /*project*/, const std::u16string& name) {
-  return DeleteExtension(name);
+bool deleteExtensionMember(AGP& project, const std::u16string& name) {
+  return DeleteExtension(project.session(), name);
 }
 
 // A script holds no XML node of the engine's declaration documents: whatever it passes is no

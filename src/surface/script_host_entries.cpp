@@ -70,7 +70,8 @@ void parserParse(AGParser& parser, const std::u16string& sSrc) {
 }
 
 Variant parserGetSession(AGParser&, const std::u16string& sFileID, const std::u16string& sSessID) {
-  templates::ExpandedSection expanded = templates::expandSection(sFileID, sSessID);
+  templates::ExpandedSection expanded =
+      templates::expandSection(projectContext(), sFileID, sSessID);
   reportFailureOnly(std::move(expanded.outcome));
   std::vector<Variant> values;
   values.reserve(expanded.pieces.size());

@@ -287,8 +287,8 @@ TEST_F(ExtensionOperationsTest, EntriesFollowRenamesAndDeletions) {
   EXPECT_TRUE(proj_->DB()->tables().remove(u"Sales"));
   EXPECT_EQ(ext().proj().db().tables().count(), 0);
 
-  EXPECT_TRUE(DeleteExtension(u"cal"));
-  EXPECT_FALSE(DeleteExtension(u"cal"));
+  EXPECT_TRUE(DeleteExtension(proj_->session(), u"cal"));
+  EXPECT_FALSE(DeleteExtension(proj_->session(), u"cal"));
   EXPECT_EQ(ext(u"Plain").seq(), 1);
 }
 

@@ -222,7 +222,7 @@ TEST_F(StoredSettingsTest, AProjectWhoseExtensionsWereDeletedStaysWithout) {
   // A file that names no extension receives the installed ones.
   roundTrip(proj);
   ASSERT_EQ(SharedExtensions().count(), 1);
-  ASSERT_TRUE(DeleteExtension(u"Cal"));
+  ASSERT_TRUE(DeleteExtension(proj->session(), u"Cal"));
   const std::string without = roundTrip(proj);
   EXPECT_NE(without.find("<Extensions/>"), std::string::npos);
   EXPECT_EQ(SharedExtensions().count(), 0);

@@ -69,8 +69,8 @@ class GenerationFixture : public GeneratorTest {
   void startEngine() {
     run().scriptEngine = makeRef<AGScript>();
     hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
-                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
+                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj_->session()),
+                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj_->session()),
                    Ref<Object>(&SharedMenus()));
     ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(projectContext().lastErrorText);
     ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);

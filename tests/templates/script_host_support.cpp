@@ -67,8 +67,8 @@ void ScriptHostTest::addDatabase() {
 Ref<AGScript> ScriptHostTest::initializedHost() {
   Ref<AGScript> host = makeRef<AGScript>();
   hostInitialize(*host, project_, project_->DB(), projectTemplateControls(*project_),
-                 Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                 Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
+                 Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(project_->session()),
+                 Ref<Object>(&SharedFilter()), ScriptExtensionsObject(project_->session()),
                  Ref<Object>(&SharedMenus()));
   return host;
 }
