@@ -213,8 +213,9 @@ Ref<AGPDatabase> loadWhole(benchmark::State& state, const std::u16string& connec
   projectContext().lastErrorText.clear();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  if (reportLoad(load, loadOdbcDatabase(load, *db,
-                                        {u"DB", u"", u"", u"", connectionString, u"", u""})) != 0 ||
+  if (reportLoad(projectContext(), load,
+                 loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})) !=
+          0 ||
       !projectContext().lastErrorText.empty()) {
     static std::string error;
     error = toUtf8(projectContext().lastErrorText);

@@ -189,11 +189,8 @@ struct Fixture {
     project->setProjErr(u"");
     checkSite(*project);
     generateSite(*project);
-    if (!project->ProjErr().empty() || !projectContext().lastErrorText.empty()) {
-      std::fprintf(
-          stderr, "generation failed: %s\n",
-          toUtf8(project->ProjErr().empty() ? projectContext().lastErrorText : project->ProjErr())
-              .c_str());
+    if (!project->ProjErr().empty()) {
+      std::fprintf(stderr, "generation failed: %s\n", toUtf8(project->ProjErr()).c_str());
       std::exit(1);
     }
     return clock->phases();

@@ -288,9 +288,9 @@ bool mayWrite(const NewArguments& args, const ProjectSession& session) {
 
 // A named language file must be one the template sets' language folder holds: a generation
 // could not load any other.
-bool languageFileFound(const NewArguments& args, const ProjectSession& session) {
+bool languageFileFound(const NewArguments& args, ProjectSession& session) {
   if (args.language.empty()) return true;
-  const std::u16string& folder = projectContext().languageFolderPath;
+  const std::u16string& folder = session.project().session().languageFolderPath;
   const std::optional<std::u16string> path = fs::joinInside(folder, fromUtf8(args.language));
   if (!folder.empty() && path && fs::fileExists(*path)) return true;
   session.fail("the language file " + args.language + " is not in the language folder " +
@@ -395,7 +395,7 @@ int newProject(int argc, char** argv) {
               static_cast<int>(count));
   session.reportTableNotes();
   const std::u16string backup =
-      replacing ? backupCopyPath(projectBackupFolder(projectContext().backupFolder, file), file, 1)
+      replacing ? backupCopyPath(projectBackupFolder(project.session().backupFolder, file), file, 1)
                 : std::u16string();
   if (replacing) std::printf("The file it replaced is kept as %s\n", toUtf8(backup).c_str());
   tellWherePasswordWent(*db, file);

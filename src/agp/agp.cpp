@@ -47,12 +47,13 @@ AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   fullVersion_ = fullVersion();
   scriptExt_ = u"asp";
 
-  const Variant languageFolder = GetRegValue(u"HKCU", installation().generalKey, u"LanguageFolder");
+  const Variant languageFolder =
+      GetRegValue(session(), u"HKCU", installation().generalKey, u"LanguageFolder");
   CopyDefaultSettings(!toString(languageFolder).empty());
 
   session().extensionsFolder =
-      toString(GetRegValue(u"HKCU", installation().extensionsKey, u"SourceFolder"));
-  templateInUse_ = UsersTemplateSet();
+      toString(GetRegValue(session(), u"HKCU", installation().extensionsKey, u"SourceFolder"));
+  templateInUse_ = UsersTemplateSet(session());
   if (session().extensionsFolder.empty()) {
     session().extensionsFolder = fs::joinPath(sys::programFolder(), u"extensions");
   }
@@ -64,13 +65,13 @@ AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   // Without a documents folder the working folders would land in the file system's root.
   if (documents.empty()) {
     session().userDataFolder.clear();
-    MakeBackupAndReportFolders({});
+    MakeBackupAndReportFolders(session(), {});
     return;
   }
   session().userDataFolder =
       fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
   MakeFolderPath(session().userDataFolder);
-  MakeBackupAndReportFolders(session().userDataFolder);
+  MakeBackupAndReportFolders(session(), session().userDataFolder);
 }
 
 AGP::~AGP() = default;
@@ -102,10 +103,10 @@ void AGP::ClearProperties() {
 }
 
 AGPMenus& AGP::MenuList() const {
-  return SharedMenus();
+  return SharedMenus(session());
 }
 AGPLanguage& AGP::Language() const {
-  return SharedLanguage();
+  return SharedLanguage(session());
 }
 
 const std::u16string& AGP::ProjErr() const {
@@ -121,8 +122,8 @@ Variant AGP::GetV(const std::u16string& Name) {
   if (const std::optional<SettingSlot> slot = settingSlots_.slotOf(bag, Name)) {
     return convertSetting(bag.value(*slot), bag.record(*slot).conversion);
   }
-  const std::u16string type = SharedSettings().LoadSettingType(u"Project", Name);
-  Variant value = SharedSettings().LoadSettingValue(u"Project", Name);
+  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", Name);
+  Variant value = SharedSettings(session()).LoadSettingValue(u"Project", Name);
   bag.add(Name, type, false, 0, true, true);
   bag.setValue(*bag.slotOf(Name), value);
   return value;
@@ -135,7 +136,7 @@ Variant AGP::SetV(const std::u16string& Name, const Variant& Value) {
     bag.setValue(*slot, ConvertSetting(Value, Variant(bag.record(*slot).dataType)));
     return Variant();
   }
-  const std::u16string type = SharedSettings().LoadSettingType(u"Project", Name);
+  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", Name);
   bag.add(Name, type, false, 0, true, true);
   bag.setValue(*bag.slotOf(Name), Value);
   return Variant();
@@ -147,7 +148,7 @@ std::u16string AGP::ProjName() {
 
 void AGP::setProjName(const std::u16string& str) {
   properties().setting(kProjName) = Variant(str);
-  properties().setting(kProjVar) = GetVarName(Variant(str), Variant(u""));
+  properties().setting(kProjVar) = GetVarName(session(), Variant(str), Variant(u""));
 }
 
 std::u16string AGP::ProjVar() {

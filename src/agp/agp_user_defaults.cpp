@@ -15,8 +15,9 @@ namespace vantorel {
 namespace {
 
 // The registry value's text; a missing value gives the empty text.
-std::u16string regText(const std::u16string& key, const std::u16string& name) {
-  return toString(GetRegValue(u"HKCU", key, name));
+std::u16string regText(EngineSession& session, const std::u16string& key,
+                       const std::u16string& name) {
+  return toString(GetRegValue(session, u"HKCU", key, name));
 }
 
 }  // namespace
@@ -33,26 +34,28 @@ void AGP::LoadDefault() {
     if (record.regSave) rows.push_back({slot, record.name, record.dataType});
   });
   for (const Row& row : rows) {
-    bag.setValue(row.slot, ConvertSetting(Variant(regText(installation().projectKey, row.name)),
-                                          Variant(row.dataType)));
+    bag.setValue(row.slot,
+                 ConvertSetting(Variant(regText(session(), installation().projectKey, row.name)),
+                                Variant(row.dataType)));
   }
 
-  projectContext().languageFolderPath = regText(installation().generalKey, u"LanguageFolder");
+  session().languageFolderPath = regText(session(), installation().generalKey, u"LanguageFolder");
   backupFileFlag_ = toBool(ConvertSetting(
-      Variant(regText(installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
-  userCodePath_ = regText(installation().generalKey, u"USERCODE");
-  projectContext().scriptEngineTimeout = toLong(ConvertSetting(
-      Variant(regText(installation().generalKey, u"ScriptEngineTimeout")), Variant(u"Long")));
+      Variant(regText(session(), installation().generalKey, u"BackupFile")), Variant(u"Boolean")));
+  userCodePath_ = regText(session(), installation().generalKey, u"USERCODE");
+  session().scriptEngineTimeout = toLong(
+      ConvertSetting(Variant(regText(session(), installation().generalKey, u"ScriptEngineTimeout")),
+                     Variant(u"Long")));
 
   applyProjectFixedValues(bag);
 
-  const std::int16_t threshold =
-      toInteger(GetRegValue(u"HKCU", installation().generalKey, u"UnloadThresholdCount"));
+  const std::int16_t threshold = toInteger(
+      GetRegValue(session(), u"HKCU", installation().generalKey, u"UnloadThresholdCount"));
   unloadThreshold_ = threshold < 1 ? static_cast<std::int16_t>(20) : threshold;
 }
 
 void AGP::CopyDefaultSettings(bool missingOnly) {
-  RegistryBatch batch(projectContext().registry);
+  RegistryBatch batch(session().registry);
   // The advanced filters were copied first, whole, before any general value existed; a user who
   // has removed some of them must not get them back.
   if (!missingOnly) CopyRegistryKey(installation().advancedFiltersKey, false);
@@ -63,7 +66,7 @@ void AGP::CopyDefaultSettings(bool missingOnly) {
 }
 
 void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
-  cRegistry& registry = projectContext().registry;
+  cRegistry& registry = session().registry;
   std::vector<std::u16string> names;
   std::int32_t count = 0;
   registry.ClassKey(kHkeyLocalMachine);
@@ -76,10 +79,10 @@ void AGP::CopyRegistryKey(const std::u16string& key, bool missingOnly) {
         registry.ValueKey(name);
         if (registry.ValueExists()) continue;
       }
-      const Variant value = GetRegValue(u"HKLM", key, name);
+      const Variant value = GetRegValue(session(), u"HKLM", key, name);
       // Write failures are not reported: the user's copy simply lacks the value.
       static_cast<void>(
-          trySetRegValue(u"HKCU", key, name, projectContext().lastRegValueType, value));
+          trySetRegValue(session(), u"HKCU", key, name, session().lastRegValueType, value));
     }
   }
   std::vector<std::u16string> subkeys;

@@ -9,8 +9,9 @@
 namespace vantorel {
 
 Expected<> AGP::ReloadKeywords() {
-  keywordFile_ = settingAsText(GetRegValue(u"HKCU", installation().generalKey, u"Keyword"));
-  return SharedKeywords().load(keywordFile_);
+  keywordFile_ =
+      settingAsText(GetRegValue(session(), u"HKCU", installation().generalKey, u"Keyword"));
+  return SharedKeywords(session()).load(keywordFile_);
 }
 
 }  // namespace vantorel

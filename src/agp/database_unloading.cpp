@@ -17,9 +17,8 @@ namespace vantorel {
 void AGP::UnLoadDB() {
   Ref<AGPDatabase> db = DB();
   if (!db) return;
-  EngineSession& context = projectContext();
   if (db->tables().count() > UnloadThreshold()) {
-    context.statusText = productTitle() + u" - Unloading Database...";
+    session().statusText = productTitle() + u" - Unloading Database...";
   }
   setDB(nullptr);
   // Removed as the object it is: a database renamed since it was added is not missed.

@@ -29,23 +29,24 @@ std::u16string databaseNotLoaded() {
   return titledMessage(u"Database not loaded!");
 }
 
-EntryStatus::EntryStatus(AGP& project, std::u16string_view phase, bool second) {
-  EngineSession& context = projectContext();
-  context.statusText = productTitle() + u" - " + std::u16string(phase) + u"...";
+EntryStatus::EntryStatus(AGP& project, std::u16string_view phase, bool second)
+    : session_(project.session()) {
+  session_.statusText = productTitle() + u" - " + std::u16string(phase) + u"...";
   // This display takes the caption as it is: the length in front is the other display's form.
   const Variant owner(project.lhWnd());
+  AGPStatus& display = Status(session_);
   if (second) {
-    Status().ShowStatus2(owner, Variant(context.statusText));
-    Status().DispStatus(Variant(u"Please wait..."));
+    display.ShowStatus2(owner, Variant(session_.statusText));
+    display.DispStatus(Variant(u"Please wait..."));
   } else {
-    Status().ShowStatus(owner, Variant(context.statusText));
+    display.ShowStatus(owner, Variant(session_.statusText));
   }
   ui::yieldToHost();
 }
 
 void EntryStatus::close() noexcept {
   try {
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
   } catch (...) {
     // A display that cannot close must not hide the entry's own outcome.
   }

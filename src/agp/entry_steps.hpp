@@ -9,6 +9,7 @@
 namespace vantorel {
 
 class AGP;
+class EngineSession;
 
 // The first table in TblSeq order whose TblName is exactly `name` (letter case counts), or
 // nullptr. The collection's own lookups ignore case; the entries match names exactly.
@@ -31,6 +32,10 @@ class EntryStatus {
   EntryStatus(const EntryStatus&) = delete;
   EntryStatus& operator=(const EntryStatus&) = delete;
   void close() noexcept;
+
+ private:
+  // The project's session: its StatusText and its progress display.
+  EngineSession& session_;
 };
 
 }  // namespace vantorel

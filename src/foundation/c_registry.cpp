@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "foundation/data_folder_paths.hpp"
-#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -50,37 +49,6 @@ std::shared_ptr<reg::RegStore> storeOf(std::int32_t classKey) {
     default:
       return nullptr;
   }
-}
-
-// The hive of classKey; nullptr when it reaches no store. A store that cannot be read fails
-// with errorNumber. During a bulk load the current user's hive is the load's one snapshot
-// (EngineSession), until a write makes it stale for the reads that follow.
-Expected<std::shared_ptr<const reg::RegKey>> readHive(std::int32_t classKey,
-                                                      std::int32_t errorNumber) {
-  auto store = storeOf(classKey);
-  if (!store) return std::shared_ptr<const reg::RegKey>();
-  EngineSession& context = projectContext();
-  const bool pinned =
-      classKey == kHkeyCurrentUser && context.userHivePinned && !context.userHiveWritten;
-  if (pinned && context.pinnedUserHive) return context.pinnedUserHive;
-  Expected<std::shared_ptr<const reg::RegKey>> hive = store->snapshot();
-  if (!hive) return Failure{std::move(hive).failure().text, errorNumber};
-  if (pinned) context.pinnedUserHive = *hive;
-  return hive;
-}
-
-// Applies change to the hive of classKey. A hive that cannot be written fails with 26001 and
-// description, and with the store's own reason when there is one.
-Expected<> writeHive(std::int32_t classKey, const std::u16string& description,
-                     const std::function<Expected<bool>(reg::RegKey&)>& change) {
-  auto store = storeOf(classKey);
-  if (!store || store->readOnly()) return Failure{description, kRegistryError};
-  // A pinned snapshot would hide the write from the reads after it.
-  if (projectContext().userHivePinned) projectContext().userHiveWritten = true;
-  if (Expected<> written = store->update(change); !written) {
-    return Failure{description + u" (" + written.failure().text + u")", kRegistryError};
-  }
-  return {};
 }
 
 void raiseIfFailed(const Expected<>& done) {
@@ -154,6 +122,55 @@ Expected<std::shared_ptr<const reg::RegKey>> cRegistry::hive(std::int32_t classK
     return std::shared_ptr<const reg::RegKey>(batch_->view);
   }
   return readHive(classKey, errorNumber);
+}
+
+// The hive of classKey; nullptr when it reaches no store. A store that cannot be read fails
+// with errorNumber. While pinned the current user's hive is the one snapshot, until a write
+// makes it stale for the reads that follow.
+Expected<std::shared_ptr<const reg::RegKey>> cRegistry::readHive(std::int32_t classKey,
+                                                                 std::int32_t errorNumber) const {
+  auto store = storeOf(classKey);
+  if (!store) return std::shared_ptr<const reg::RegKey>();
+  UserHivePin& pin = userHivePin_;
+  const bool pinned = classKey == kHkeyCurrentUser && pin.pinned && !pin.written;
+  if (pinned && pin.snapshot) return pin.snapshot;
+  Expected<std::shared_ptr<const reg::RegKey>> hive = store->snapshot();
+  if (!hive) return Failure{std::move(hive).failure().text, errorNumber};
+  if (pinned) pin.snapshot = *hive;
+  return hive;
+}
+
+// Applies change to the hive of classKey. A hive that cannot be written fails with 26001 and
+// description, and with the store's own reason when there is one.
+Expected<> cRegistry::writeHive(std::int32_t classKey, const std::u16string& description,
+                                const std::function<Expected<bool>(reg::RegKey&)>& change) {
+  auto store = storeOf(classKey);
+  if (!store || store->readOnly()) return Failure{description, kRegistryError};
+  // A pinned snapshot would hide the write from the reads after it.
+  if (userHivePin_.pinned) userHivePin_.written = true;
+  if (Expected<> written = store->update(change); !written) {
+    return Failure{description + u" (" + written.failure().text + u")", kRegistryError};
+  }
+  return {};
+}
+
+bool cRegistry::pinUserHive() noexcept {
+  if (userHivePin_.pinned) return false;
+  userHivePin_.pinned = true;
+  userHivePin_.written = false;
+  return true;
+}
+
+void cRegistry::unpinUserHive() noexcept {
+  userHivePin_ = UserHivePin();
+}
+
+Expected<std::shared_ptr<const reg::RegKey>> cRegistry::userHiveForDefaults() {
+  UserHivePin& pin = userHivePin_;
+  if (pin.pinned && pin.snapshot) return pin.snapshot;
+  Expected<std::shared_ptr<const reg::RegKey>> hive = storeOf(kHkeyCurrentUser)->snapshot();
+  if (hive && pin.pinned) pin.snapshot = *hive;
+  return hive;
 }
 
 std::shared_ptr<const reg::RegKey> cRegistry::hiveOrRaise(std::int32_t classKey,

@@ -15,6 +15,7 @@
 //
 // Text is kept as full Unicode in the stores; nothing is narrowed to a code page.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -123,6 +124,16 @@ class cRegistry {
   Expected<> tryCommitBatch();
   void DiscardBatch() noexcept;
 
+  // While pinned (a bulk load: RegistryDefaultsScope), the current user's store is read through
+  // this accessor from one snapshot, taken at the first read, until a write through it makes the
+  // snapshot stale for the reads that follow. Pinning again while pinned does nothing and is
+  // false, so that only the outermost pin's holder unpins.
+  bool pinUserHive() noexcept;
+  void unpinUserHive() noexcept;
+  // The current user's hive the defaults of new objects are read from: while pinned the pinned
+  // snapshot, writes notwithstanding, so that every object of one load takes the same defaults.
+  Expected<std::shared_ptr<const reg::RegKey>> userHiveForDefaults();
+
   std::int32_t ValueType() const noexcept { return valueType_; }
   void ValueType(std::int32_t type) noexcept { valueType_ = type; }
   std::int32_t ClassKey() const noexcept { return classKey_; }
@@ -142,6 +153,10 @@ class cRegistry {
   struct Batch;
   Expected<std::shared_ptr<const reg::RegKey>> hive(std::int32_t classKey,
                                                     std::int32_t errorNumber) const;
+  Expected<std::shared_ptr<const reg::RegKey>> readHive(std::int32_t classKey,
+                                                        std::int32_t errorNumber) const;
+  Expected<> writeHive(std::int32_t classKey, const std::u16string& description,
+                       const std::function<Expected<bool>(reg::RegKey&)>& change);
   std::shared_ptr<const reg::RegKey> hiveOrRaise(std::int32_t classKey,
                                                  std::int32_t errorNumber) const;
   Expected<> sendBatch();
@@ -153,6 +168,14 @@ class cRegistry {
   Variant default_;
   std::int32_t valueType_ = 0;
   std::shared_ptr<Batch> batch_;
+  // The user's hive pinned for a bulk load; the snapshot is taken by the first read, const ones
+  // included.
+  struct UserHivePin {
+    bool pinned = false;
+    bool written = false;
+    std::shared_ptr<const reg::RegKey> snapshot;
+  };
+  mutable UserHivePin userHivePin_;
 };
 
 // Holds a batch of the user's store open for a scope; what is not committed is dropped.

@@ -17,10 +17,11 @@ namespace vantorel {
 
 namespace {
 
-std::u16string configFilePath() {
+std::u16string configFilePath(EngineSession& session) {
   try {
-    const Variant value = GetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
-                                      Variant(std::u16string(u"ConfigFile")));
+    const Variant value =
+        GetRegValue(session, Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+                    Variant(std::u16string(u"ConfigFile")));
     if (value.isEmpty() || value.isNull()) return {};
     return toString(value);
   } catch (const std::exception&) {
@@ -37,11 +38,16 @@ const ClassInfo& AGPSettings::classInfo() const noexcept {
   return MemberTable<AGPSettings>::get(u"AGPSettings");
 }
 
-Expected<> AGPSettings::load() {
-  const std::u16string path = configFilePath();
+Expected<> AGPSettings::load(EngineSession& session) {
+  const std::u16string path = configFilePath(session);
   if (!loadFrom(path))
     return Failure{u"Unable to load custom setting file: '" + path + u"'. Please check."};
   return {};
+}
+
+// Transitional: the thread's session, for callers not yet handed one.
+Expected<> AGPSettings::load() {
+  return load(projectContext());
 }
 
 Expected<> AGPSettings::loadFrom(const std::u16string& path) {
@@ -84,14 +90,17 @@ Variant AGPSettings::LoadSettingValue(const std::u16string& Section,
   return ConvertSetting(Variant(found.value), Variant(found.type));
 }
 
-AGPSettings& SharedSettings() { return SharedSettings(projectContext()); }
+AGPSettings& SharedSettings() {
+  return SharedSettings(projectContext());
+}
 
 AGPSettings& SharedSettings(EngineSession& session) {
   Ref<AGPSettings>& shared = session.settings;
   if (!shared) {
     Ref<AGPSettings> settings = makeRef<AGPSettings>();
     // The first lookup loads the file, wherever it comes from, and tells of it there.
-    if (Expected<> loaded = settings->load(); !loaded) tellSettingsLoadFailure(loaded.failure());
+    if (Expected<> loaded = settings->load(session); !loaded)
+      tellSettingsLoadFailure(loaded.failure());
     shared = settings;
   }
   return *shared;

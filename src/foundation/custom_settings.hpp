@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
 namespace vantorel {
@@ -25,9 +25,11 @@ class AGPSettings : public Object {
   ~AGPSettings() override;
   const ClassInfo& classInfo() const noexcept override;
 
-  // Re-reads the file named by the registry value "ConfigFile" under settingsKey(); shows
-  // nothing. A missing or malformed file leaves no document and fails with the text the user is
-  // to be told.
+  // Re-reads the file named by the registry value "ConfigFile" under settingsKey(), read through
+  // the session's accessor; shows nothing. A missing or malformed file leaves no document and
+  // fails with the text the user is to be told.
+  Expected<> load(EngineSession& session);
+  // Transitional: the same through the thread's session.
   Expected<> load();
   // The setting's type name ("String" when its type is empty); empty when not found.
   std::u16string LoadSettingType(const std::u16string& Section, const std::u16string& Id) const;

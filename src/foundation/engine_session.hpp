@@ -44,16 +44,13 @@ class EngineSession final : public CreationContext {
   Variant systemCodePage;
   std::u16string systemCharset;
 
-  // The shared registry accessor, and the value type of its last GetRegValue.
-  cRegistry registry;
-  std::int32_t lastRegValueType = 0;
-  // While a bulk load runs (RegistryDefaultsScope), the current user's settings as the store
+  // The shared registry accessor, and the value type of its last GetRegValue. While a bulk load
+  // runs (RegistryDefaultsScope) the accessor holds the current user's settings as the store
   // held them when it began: the defaults of each new object, and every other read of them
   // until something writes to the store, take this one snapshot instead of checking the store
   // file again.
-  bool userHivePinned = false;
-  bool userHiveWritten = false;
-  std::shared_ptr<const reg::RegKey> pinnedUserHive;
+  cRegistry registry;
+  std::int32_t lastRegValueType = 0;
   // The converted per-user defaults of new objects, by catalog and key, until the store changes.
   std::shared_ptr<RegistryDefaultsCache> registryDefaults;
 

@@ -44,9 +44,14 @@ const CharsetRow kCharsets[] = {
 
 }  // namespace
 
+void InitLocaleCharset(EngineSession& session) {
+  session.systemCodePage = Variant(toU16(systemCodePage()));
+  session.systemCharset = toString(CodePageToCharset(session.systemCodePage));
+}
+
+// Transitional: the thread's session, for callers not yet handed one.
 void InitLocaleCharset() {
-  projectContext().systemCodePage = Variant(toU16(systemCodePage()));
-  projectContext().systemCharset = toString(CodePageToCharset(projectContext().systemCodePage));
+  InitLocaleCharset(projectContext());
 }
 
 Variant CodePageToCharset(const Variant& codePage) {

@@ -7,8 +7,9 @@ namespace vantorel {
 
 namespace {
 
-cRegistry& selectValue(std::u16string_view hive, std::u16string section, std::u16string valueName) {
-  cRegistry& registry = projectContext().registry;
+cRegistry& selectValue(EngineSession& session, std::u16string_view hive, std::u16string section,
+                       std::u16string valueName) {
+  cRegistry& registry = session.registry;
   // Only the exact spelling selects the machine-wide tree.
   registry.ClassKey(hive == u"HKLM" ? kHkeyLocalMachine : kHkeyCurrentUser);
   registry.SectionKey(std::move(section));
@@ -16,45 +17,66 @@ cRegistry& selectValue(std::u16string_view hive, std::u16string section, std::u1
   return registry;
 }
 
-cRegistry& selectValue(const Variant& hive, const Variant& section, const Variant& valueName) {
+cRegistry& selectValue(EngineSession& session, const Variant& hive, const Variant& section,
+                       const Variant& valueName) {
   std::u16string hiveName = toString(hive);
   std::u16string sectionName = toString(section);
-  return selectValue(hiveName, std::move(sectionName), toString(valueName));
-}
-
-Variant readSelected(cRegistry& registry) {
-  Variant value = registry.Value();
-  projectContext().lastRegValueType = registry.ValueType();
-  return value;
+  return selectValue(session, hiveName, std::move(sectionName), toString(valueName));
 }
 
 }  // namespace
 
-Variant GetRegValue(const Variant& hive, const Variant& section, const Variant& valueName) {
-  return readSelected(selectValue(hive, section, valueName));
+Variant GetRegValue(EngineSession& session, const Variant& hive, const Variant& section,
+                    const Variant& valueName) {
+  cRegistry& registry = selectValue(session, hive, section, valueName);
+  Variant value = registry.Value();
+  session.lastRegValueType = registry.ValueType();
+  return value;
 }
 
-void SetRegValue(const Variant& hive, const Variant& section, const Variant& valueName,
-                 std::int32_t valueType, const Variant& value) {
-  cRegistry& registry = selectValue(hive, section, valueName);
+void SetRegValue(EngineSession& session, const Variant& hive, const Variant& section,
+                 const Variant& valueName, std::int32_t valueType, const Variant& value) {
+  cRegistry& registry = selectValue(session, hive, section, valueName);
   registry.ValueType(valueType);
   registry.Value(value);
 }
 
+Expected<Variant> tryGetRegValue(EngineSession& session, std::u16string_view hive,
+                                 const std::u16string& section, const std::u16string& valueName) {
+  cRegistry& registry = selectValue(session, hive, section, valueName);
+  Expected<Variant> value = registry.tryRead();
+  if (value) session.lastRegValueType = registry.ValueType();
+  return value;
+}
+
+Expected<> trySetRegValue(EngineSession& session, std::u16string_view hive,
+                          const std::u16string& section, const std::u16string& valueName,
+                          std::int32_t valueType, const Variant& value) {
+  cRegistry& registry = selectValue(session, hive, section, valueName);
+  registry.ValueType(valueType);
+  return registry.tryWrite(value);
+}
+
+// Transitional forms: the thread's session, for callers not yet handed one.
+
+Variant GetRegValue(const Variant& hive, const Variant& section, const Variant& valueName) {
+  return GetRegValue(projectContext(), hive, section, valueName);
+}
+
+void SetRegValue(const Variant& hive, const Variant& section, const Variant& valueName,
+                 std::int32_t valueType, const Variant& value) {
+  SetRegValue(projectContext(), hive, section, valueName, valueType, value);
+}
+
 Expected<Variant> tryGetRegValue(std::u16string_view hive, const std::u16string& section,
                                  const std::u16string& valueName) {
-  cRegistry& registry = selectValue(hive, section, valueName);
-  Expected<Variant> value = registry.tryRead();
-  if (value) projectContext().lastRegValueType = registry.ValueType();
-  return value;
+  return tryGetRegValue(projectContext(), hive, section, valueName);
 }
 
 Expected<> trySetRegValue(std::u16string_view hive, const std::u16string& section,
                           const std::u16string& valueName, std::int32_t valueType,
                           const Variant& value) {
-  cRegistry& registry = selectValue(hive, section, valueName);
-  registry.ValueType(valueType);
-  return registry.tryWrite(value);
+  return trySetRegValue(projectContext(), hive, section, valueName, valueType, value);
 }
 
 }  // namespace vantorel

@@ -18,13 +18,9 @@ namespace vantorel {
 
 namespace {
 
-std::shared_ptr<const reg::RegKey> userHive() {
-  EngineSession& context = projectContext();
-  if (context.userHivePinned && context.pinnedUserHive) return context.pinnedUserHive;
-  Expected<std::shared_ptr<const reg::RegKey>> hive =
-      reg::hiveStore(reg::RegHive::CurrentUser)->snapshot();
+std::shared_ptr<const reg::RegKey> userHive(EngineSession& session) {
+  Expected<std::shared_ptr<const reg::RegKey>> hive = session.registry.userHiveForDefaults();
   if (!hive) throw AutomationError(26001, u"cRegistry", std::move(hive).failure().text);
-  if (context.userHivePinned) context.pinnedUserHive = *hive;
   return *hive;
 }
 
@@ -54,10 +50,10 @@ struct RegistryDefaultsCache {
 
 namespace {
 
-const RegistryDefaultsCache::Entry& cached(const SettingCatalog& catalog,
+const RegistryDefaultsCache::Entry& cached(EngineSession& session, const SettingCatalog& catalog,
                                            std::u16string_view userKey, MissingDefault missing,
                                            const std::shared_ptr<const reg::RegKey>& hive) {
-  std::shared_ptr<RegistryDefaultsCache>& cache = projectContext().registryDefaults;
+  std::shared_ptr<RegistryDefaultsCache>& cache = session.registryDefaults;
   if (!cache) cache = std::make_shared<RegistryDefaultsCache>();
   std::vector<RegistryDefaultsCache::Entry>& entries = cache->entries;
   auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
@@ -81,20 +77,14 @@ const RegistryDefaultsCache::Entry& cached(const SettingCatalog& catalog,
 
 }  // namespace
 
-RegistryDefaultsScope::RegistryDefaultsScope() {
-  EngineSession& context = projectContext();
-  if (context.userHivePinned) return;
-  context.userHivePinned = true;
-  context.userHiveWritten = false;
-  outermost_ = true;
-}
+RegistryDefaultsScope::RegistryDefaultsScope(EngineSession& session)
+    : session_(&session), outermost_(session.registry.pinUserHive()) {}
+
+// Transitional: the thread's session, for callers not yet handed one.
+RegistryDefaultsScope::RegistryDefaultsScope() : RegistryDefaultsScope(projectContext()) {}
 
 RegistryDefaultsScope::~RegistryDefaultsScope() {
-  if (!outermost_) return;
-  EngineSession& context = projectContext();
-  context.userHivePinned = false;
-  context.userHiveWritten = false;
-  context.pinnedUserHive.reset();
+  if (outermost_) session_->registry.unpinUserHive();
 }
 
 Variant typedZero(SettingType type) {
@@ -117,12 +107,13 @@ Variant typedZero(SettingType type) {
   return Variant();
 }
 
-void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, MissingDefault missing) {
-  std::shared_ptr<const reg::RegKey> hive = userHive();
+void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16string_view userKey,
+                          MissingDefault missing) {
+  std::shared_ptr<const reg::RegKey> hive = userHive(session);
   const SettingCatalog* catalog = bag.catalog();
   if (catalog) {
     const bool asDeclared = bag.matchesCatalog();
-    for (const auto& [slot, value] : cached(*catalog, userKey, missing, hive).values) {
+    for (const auto& [slot, value] : cached(session, *catalog, userKey, missing, hive).values) {
       // A row whose declaration a caller edited is read by its own record below.
       if (asDeclared || bag.record(slot).regSave) bag.setting(slot) = value;
     }
@@ -139,6 +130,11 @@ void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, Missin
     }
   });
   for (auto& [slot, value] : others) bag.setValue(slot, std::move(value));
+}
+
+// Transitional: the thread's session, for callers not yet handed one.
+void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, MissingDefault missing) {
+  loadRegistryDefaults(projectContext(), bag, userKey, missing);
 }
 
 }  // namespace vantorel

@@ -7,6 +7,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 enum class MissingDefault {
   // A missing value is converted from the empty text: "" for a String setting, Empty otherwise.
   EmptyText,
@@ -15,22 +17,28 @@ enum class MissingDefault {
 };
 
 // Store failures raise as the registry accessor raises them. The converted defaults of a
-// catalog are kept per thread until the store changes, so making thousands of objects does not
-// read and convert the same values thousands of times.
+// catalog are kept in the session until the store changes, so making thousands of objects does
+// not read and convert the same values thousands of times.
+void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16string_view userKey,
+                          MissingDefault missing);
+// Transitional: the same in the thread's session.
 void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, MissingDefault missing);
 
-// While one exists on a thread, new objects there take their defaults from the store as it was
+// While one exists for a session, new objects there take their defaults from the store as it was
 // when the outermost one began, so a bulk load need not look at the store file for each of its
 // thousands of objects. Changes made to the store meanwhile are seen after it ends.
 class RegistryDefaultsScope {
  public:
+  explicit RegistryDefaultsScope(EngineSession& session);
+  // Transitional: pins the thread's session.
   RegistryDefaultsScope();
   ~RegistryDefaultsScope();
   RegistryDefaultsScope(const RegistryDefaultsScope&) = delete;
   RegistryDefaultsScope& operator=(const RegistryDefaultsScope&) = delete;
 
  private:
-  bool outermost_ = false;
+  EngineSession* session_;
+  bool outermost_;
 };
 
 // The zero of a setting type: "", False, 0 or Empty.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/value_conversion.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -46,9 +47,10 @@ std::u16string ansiHexOf(char16_t c) {
 
 }  // namespace
 
-Variant GetVarName(const Variant& name, const Variant& prefix) {
+Variant GetVarName(EngineSession& session, const Variant& name, const Variant& prefix) {
   std::u16string raw = toString(name);
-  while (SharedKeywords().IsKeyword(raw)) raw.push_back(u'z');
+  AGPKeyword& keywords = SharedKeywords(session);
+  while (keywords.IsKeyword(raw)) raw.push_back(u'z');
   std::u16string text;
   text.reserve(raw.size());
   for (char16_t c : raw) {
@@ -62,6 +64,11 @@ Variant GetVarName(const Variant& name, const Variant& prefix) {
   }
   if (!text.empty() && !isAsciiLetter(text.front())) text.insert(text.begin(), u'z');
   return Variant(toString(prefix) + text);
+}
+
+// Transitional: the thread's session, for callers not yet handed one.
+Variant GetVarName(const Variant& name, const Variant& prefix) {
+  return GetVarName(projectContext(), name, prefix);
 }
 
 Variant QuoteStr(const Variant& text, const Variant& level) {

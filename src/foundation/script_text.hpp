@@ -8,10 +8,14 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // A script identifier: the name with "z" appended while it is a reserved word (SharedKeywords),
 // every character other than letters, digits, blank and "_" replaced by the hexadecimal form of
 // its code in the system code page (of its UTF-16 code unit when the code page lacks it), blanks
 // turned into "_", and "z" put in front when it would not start with a letter; then the prefix.
+Variant GetVarName(EngineSession& session, const Variant& name, const Variant& prefix);
+// Transitional: the same with the thread's session's keywords.
 Variant GetVarName(const Variant& name, const Variant& prefix);
 // The text without enclosing quotes; for a level above 0 wrapped in that many double quotes on
 // each side, with its own double quotes doubled.

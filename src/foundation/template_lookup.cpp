@@ -50,9 +50,9 @@ std::u16string TemplateInUse::workName() const {
   return name;
 }
 
-TemplateInUse UsersTemplateSet() {
+TemplateInUse UsersTemplateSet(EngineSession& session) {
   const std::u16string file =
-      toString(GetRegValue(u"HKCU", installation().projectKey, u"Template"));
+      toString(GetRegValue(session, u"HKCU", installation().projectKey, u"Template"));
   if (const std::size_t at = file.find_last_of(u"\\/"); at != std::u16string::npos) {
     return {file.substr(at + 1), file};
   }
@@ -67,17 +67,32 @@ std::u16string AddBackslash(std::u16string_view path) {
   return out;
 }
 
-std::optional<std::u16string> ExtensionFolder(std::u16string_view name) {
-  const std::u16string& work = projectContext().extensionWorkFolder;
+std::optional<std::u16string> ExtensionFolder(EngineSession& session, std::u16string_view name) {
+  const std::u16string& work = session.extensionWorkFolder;
   // A path made from an unknown folder would name the file system's root.
   if (work.empty()) return std::nullopt;
   return fs::joinInside(work, name);
 }
 
-std::u16string ControlSourceFolder(std::u16string_view templateFolder,
+std::u16string ControlSourceFolder(EngineSession& session, std::u16string_view templateFolder,
                                    std::u16string_view extension) {
   if (extension.empty()) return std::u16string(templateFolder);
-  return ExtensionFolder(extension).value_or(std::u16string());
+  return ExtensionFolder(session, extension).value_or(std::u16string());
+}
+
+// Transitional forms: the thread's session, for callers not yet handed one.
+
+TemplateInUse UsersTemplateSet() {
+  return UsersTemplateSet(projectContext());
+}
+
+std::optional<std::u16string> ExtensionFolder(std::u16string_view name) {
+  return ExtensionFolder(projectContext(), name);
+}
+
+std::u16string ControlSourceFolder(std::u16string_view templateFolder,
+                                   std::u16string_view extension) {
+  return ControlSourceFolder(projectContext(), templateFolder, extension);
 }
 
 }  // namespace vantorel

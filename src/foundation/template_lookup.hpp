@@ -7,12 +7,18 @@
 
 namespace vantorel {
 
-// The folder an extension is unpacked into, below the extensions' work folder; nothing while
-// that folder is unknown or when the name would lead outside it.
-std::optional<std::u16string> ExtensionFolder(std::u16string_view name);
+class EngineSession;
+
+// The folder an extension is unpacked into, below the session's extensions' work folder;
+// nothing while that folder is unknown or when the name would lead outside it.
+std::optional<std::u16string> ExtensionFolder(EngineSession& session, std::u16string_view name);
 // The folder a control's input files are read from: templateFolder (the unpacked set) for a
 // control of the set, its extension's for one an extension added (empty when that extension has
 // no folder).
+std::u16string ControlSourceFolder(EngineSession& session, std::u16string_view templateFolder,
+                                   std::u16string_view extension);
+// Transitional: the two above in the thread's session.
+std::optional<std::u16string> ExtensionFolder(std::u16string_view name);
 std::u16string ControlSourceFolder(std::u16string_view templateFolder,
                                    std::u16string_view extension);
 
@@ -35,6 +41,8 @@ struct TemplateInUse {
 // The set the user's settings name ("Template" of the project defaults): a path goes by the
 // name after its last separator; a name alone is a set shipped in the data folder. Nothing when
 // the settings name none.
+TemplateInUse UsersTemplateSet(EngineSession& session);
+// Transitional: the same in the thread's session.
 TemplateInUse UsersTemplateSet();
 
 // The path of the template set of that name shipped in the data folder's "templates" folder

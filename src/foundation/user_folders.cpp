@@ -7,22 +7,26 @@
 
 namespace vantorel {
 
-void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
+void MakeBackupAndReportFolders(EngineSession& session, const std::u16string& userDataFolder) {
   const std::u16string home = sys::configuredUserHome();
   const std::u16string base = home.empty() ? userDataFolder : home;
-  EngineSession& context = projectContext();
   if (base.empty()) {
-    context.backupFolder.clear();
-    context.reportFolder.clear();
+    session.backupFolder.clear();
+    session.reportFolder.clear();
     return;
   }
   // The folder of the user's settings store, which may keep passwords, is private when made
   // here first.
   if (!home.empty()) static_cast<void>(fs::makePrivateFolder(home));
-  context.backupFolder = fs::joinPath(base, u"Backup");
-  static_cast<void>(fs::makePrivateFolder(context.backupFolder));
-  context.reportFolder = fs::joinPath(base, u"Report");
-  static_cast<void>(fs::makeFolders(context.reportFolder));
+  session.backupFolder = fs::joinPath(base, u"Backup");
+  static_cast<void>(fs::makePrivateFolder(session.backupFolder));
+  session.reportFolder = fs::joinPath(base, u"Report");
+  static_cast<void>(fs::makeFolders(session.reportFolder));
+}
+
+// Transitional: the thread's session, for callers not yet handed one.
+void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
+  MakeBackupAndReportFolders(projectContext(), userDataFolder);
 }
 
 }  // namespace vantorel

@@ -6,9 +6,13 @@
 
 namespace vantorel {
 
-// Sets BackupFolder and ReportFolder from the user data folder and makes them. The backup
-// folder holds copies of project files, passwords included: a folder made here is for its
-// owner only.
+class EngineSession;
+
+// Sets the session's BackupFolder and ReportFolder from the user data folder and makes them.
+// The backup folder holds copies of project files, passwords included: a folder made here is
+// for its owner only.
+void MakeBackupAndReportFolders(EngineSession& session, const std::u16string& userDataFolder);
+// Transitional: the same in the thread's session.
 void MakeBackupAndReportFolders(const std::u16string& userDataFolder);
 
 }  // namespace vantorel

@@ -295,14 +295,14 @@ bool EvalCtrlCond(GenerationRun& run, std::u16string_view cond) {
     // A failure the run went on after (a script file that did not compile) is the cause of
     // this one, which would otherwise name a function that merely is not there.
     if (failed->number == kScriptFunctionFailed) {
-      RaiseGenError(run.failure ? run.failure->text : failed->text);
+      RaiseGenError(run.session(), run.failure ? run.failure->text : failed->text);
     }
     reason = std::move(failed->text);
   }
   // A failure the run went on after is the message it ends with.
-  if (run.failure) RaiseGenError(run.failure->text);
-  RaiseGenError(productTitle() + u": Condition \"" + std::u16string(cond) +
-                u"\" cannot be evaluated: " + reason + u". Generation aborted.");
+  if (run.failure) RaiseGenError(run.session(), run.failure->text);
+  RaiseGenError(run.session(), productTitle() + u": Condition \"" + std::u16string(cond) +
+                                   u"\" cannot be evaluated: " + reason + u". Generation aborted.");
 }
 
 Ref<AGPControl> ConditionControl(GenerationRun& run) {

@@ -44,9 +44,10 @@ std::u16string withoutTrailingSeparator(std::u16string_view path) {
 }
 
 // Without a source folder a name would be read from the current folder.
-std::u16string fromSourceFolder(const TemplateFolders& folders, std::u16string_view name) {
+std::u16string fromSourceFolder(EngineSession& session, const TemplateFolders& folders,
+                                std::u16string_view name) {
   if (folders.currentSourceFolder.empty()) return {};
-  return CheckPathExists(folders.currentSourceFolder, name);
+  return CheckPathExists(session, folders.currentSourceFolder, name);
 }
 
 bool hasContent(const std::u16string& folder) {
@@ -76,14 +77,15 @@ std::u16string timeStamp() {
 }
 
 // The reason the archive could not be unpacked; empty when it was.
-std::u16string unpackTemplate(const std::u16string& templateFile, const std::u16string& folder) {
+std::u16string unpackTemplate(EngineSession& session, const std::u16string& templateFile,
+                              const std::u16string& folder) {
   const std::u16string f = withoutTrailingSeparator(folder);
   if (fs::fileExists(f)) {
     if (Expected<> moved = fs::renamePath(f, f + u"." + timeStamp()); !moved) {
       return moved.failure().text;
     }
   }
-  UnzipComponent& unzip = SharedUnzipComponent();
+  UnzipComponent& unzip = SharedUnzipComponent(session);
   unzip.setZipFile(templateFile);
   unzip.setOverwrite(true);
   unzip.setUseFolders(true);
@@ -108,13 +110,15 @@ class CopyRun {
   bool copyFiles(const AGPControl& control) {
     const AGControlFields& c = control.fields();
     if (leavesFolder(c.CtrlIFolder)) return stop(outsideMessage(u"Source folder", c.CtrlIFolder));
-    const std::u16string sourceFolder = fromSourceFolder(run_.folders, c.CtrlIFolder);
+    const std::u16string sourceFolder =
+        fromSourceFolder(run_.session(), run_.folders, c.CtrlIFolder);
     const std::vector<std::u16string> entries = split(c.CtrlIFiles, u",");
     const bool namedFolder = !c.CtrlOFolderID.empty() || !c.CtrlOFolder.empty();
     for (const std::u16string& entry : entries) {
       if (leavesFolder(entry)) return stop(outsideMessage(u"Source file", entry));
-      const std::u16string source =
-          sourceFolder.empty() ? std::u16string() : CheckPathExists(sourceFolder, entry);
+      const std::u16string source = sourceFolder.empty()
+                                        ? std::u16string()
+                                        : CheckPathExists(run_.session(), sourceFolder, entry);
       std::u16string targetName = entry;
       if (namedFolder) targetName = fileNamePart(entry);
       if (source.empty()) {
@@ -135,7 +139,7 @@ class CopyRun {
         ++count_;
         continue;
       }
-      Status().DispStatus(Variant(u"Copying file " + entry + u"..."));
+      Status(run_.session()).DispStatus(Variant(u"Copying file " + entry + u"..."));
       try {
         // An entry with sub-folders keeps them below the site: the copy makes them.
         if (Expected<> copied = fs::copyFile(source, target, true, OutputRootOf(proj_, target));
@@ -152,7 +156,7 @@ class CopyRun {
   bool copyFolder(const AGPControl& control) {
     const AGControlFields& c = control.fields();
     if (leavesFolder(c.CtrlIFolder)) return stop(outsideMessage(u"Source folder", c.CtrlIFolder));
-    const std::u16string source = fromSourceFolder(run_.folders, c.CtrlIFolder);
+    const std::u16string source = fromSourceFolder(run_.session(), run_.folders, c.CtrlIFolder);
     const std::u16string shownFolder = withoutTrailingSeparator(c.CtrlIFolder);
     if (source.empty()) {
       result_ = Failure{productTitle() + u": Source folder does not exist - " +
@@ -177,7 +181,7 @@ class CopyRun {
       ++count_;
       return true;
     }
-    Status().DispStatus(Variant(u"Copying folder " + shownFolder + u"..."));
+    Status(run_.session()).DispStatus(Variant(u"Copying folder " + shownFolder + u"..."));
     if (Expected<> copied =
             fs::copyFolder(withoutTrailingSeparator(source), target, OutputRootOf(proj_, target));
         !copied) {
@@ -230,16 +234,16 @@ class CopyRun {
 
 }  // namespace
 
-PreparedTemplates PrepareTemplatePath(const std::u16string& templateFile,
+PreparedTemplates PrepareTemplatePath(EngineSession& session, const std::u16string& templateFile,
                                       const std::u16string& folderKind, bool forExtension,
                                       bool unpack, bool force) {
   if (templateFile.empty()) return {};
   std::u16string folder;
   std::u16string failure;
   try {
-    folder =
-        InitAppFolders(forExtension ? fileNamePart(templateFile) : TemplateWorkName(templateFile),
-                       folderKind, forExtension);
+    folder = InitAppFolders(
+        session, forExtension ? fileNamePart(templateFile) : TemplateWorkName(templateFile),
+        folderKind, forExtension);
     if (unpack && !folder.empty() &&
         (force || !fs::fileExists(fs::joinPath(folder, kControlFile))) &&
         fs::fileExists(templateFile)) {
@@ -247,7 +251,7 @@ PreparedTemplates PrepareTemplatePath(const std::u16string& templateFile,
         DeleteFolderIfExists(folder);
         MakeFolderPath(folder);
       }
-      failure = unpackTemplate(templateFile, folder);
+      failure = unpackTemplate(session, templateFile, folder);
     }
   } catch (const std::exception& e) {
     failure = fromUtf8(e.what());
@@ -262,7 +266,8 @@ Expected<> CheckScriptFiles(GenerationRun& run) {
     const std::u16string folder = run.folders.enter(control->CtrlExt());
     const std::u16string& file = control->CtrlIFiles();
     if (file.empty()) continue;
-    const std::u16string path = folder.empty() ? std::u16string() : CheckPathExists(folder, file);
+    const std::u16string path =
+        folder.empty() ? std::u16string() : CheckPathExists(run.session(), folder, file);
     if (path.empty()) {
       return Failure{productTitle() + u": Script file does not exist - " + inQuotes(file) +
                      u"! Check if correct template."};

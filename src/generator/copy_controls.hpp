@@ -14,9 +14,10 @@ class GenerationRun;
 
 class AGP;
 class AGPControl;
+class EngineSession;
 
-// Makes the working folders of the template set (or extension) named by templateFile
-// (InitAppFolders) and returns the one it lives in ("" for an empty templateFile) with the
+// Makes the working folders of the template set (or extension) named by templateFile in the
+// session (InitAppFolders) and returns the one it lives in ("" for an empty templateFile) with the
 // outcome of the unpack. With unpack,
 // the archive is unpacked there when the folder has no "control.xml" or force is set; a file
 // standing where the folder should be is first renamed aside with a time stamp. An extension's
@@ -26,7 +27,7 @@ struct PreparedTemplates {
   std::u16string folder;
   Expected<> unpacked;
 };
-PreparedTemplates PrepareTemplatePath(const std::u16string& templateFile,
+PreparedTemplates PrepareTemplatePath(EngineSession& session, const std::u16string& templateFile,
                                       const std::u16string& folderKind, bool forExtension,
                                       bool unpack, bool force);
 

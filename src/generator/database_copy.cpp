@@ -142,7 +142,7 @@ StepOutcome CopyDatabase(GenerationRun& run, bool checkOnly, std::u16string* cop
                     u"Folder " + inQuotes(folder) + u" does not exist! Do you want to create it?",
                     productTitle(), ui::Buttons::YesNoCancel, ui::Icon::Question))
             .button;
-    if (answer == ui::Answer::Cancel) RaiseCancelled();
+    if (answer == ui::Answer::Cancel) RaiseCancelled(run.session());
     if (answer != ui::Answer::Yes) {
       run.notify(Notice{u"Database Folder " + inQuotes(folder) +
                             u" not created! Database will not be copied. Make sure you set up "

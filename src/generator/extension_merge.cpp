@@ -85,7 +85,7 @@ void CacheExtFiles(GenerationRun& run, const std::u16string& name) {
 Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
   const std::optional<std::u16string> folder =
       extensionInstalled(name) ? ExtensionFolder(name) : std::nullopt;
-  if (!folder && extensionInstalled(name) && !projectContext().extensionWorkFolder.empty()) {
+  if (!folder && extensionInstalled(name) && !run.session().extensionWorkFolder.empty()) {
     return Failure{u"its name \"" + name +
                        u"\" was refused: it names the extension's folder among the unpacked "
                        u"extensions, and this one would lead outside them",
@@ -119,11 +119,12 @@ Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
   return {};
 }
 
-std::u16string MergeFailureReason(const GenerationExtensions::Entry& extension,
+std::u16string MergeFailureReason(EngineSession& session,
+                                  const GenerationExtensions::Entry& extension,
                                   const Failure& failure) {
   if (!failure.text.empty()) return failure.text;
-  return u"no control file was unpacked from its archive \"" + extensionArchivePath(extension) +
-         u"\"";
+  return u"no control file was unpacked from its archive \"" +
+         extensionArchivePath(session, extension) + u"\"";
 }
 
 void MergeCtrlSessions(AGPControl& templateControl, const AGPControl& extensionControl) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "generator/generation_extensions.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -27,7 +27,8 @@ void CacheExtFiles(GenerationRun& run, const std::u16string& name);
 // folder name of its own (with a text), or the file does not load (the loader's failure).
 Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name);
 // Why a merge failed, as the host names it.
-std::u16string MergeFailureReason(const GenerationExtensions::Entry& extension,
+std::u16string MergeFailureReason(EngineSession& session,
+                                  const GenerationExtensions::Entry& extension,
                                   const Failure& failure);
 // Applies the extension control's sessions to the template control by their SessAction.
 void MergeCtrlSessions(AGPControl& templateControl, const AGPControl& extensionControl);

@@ -41,7 +41,7 @@ namespace {
 
 std::int16_t endCheck(GenerationRun& run, std::u16string message) {
   run.failure = Failure{std::move(message)};
-  Status().CloseStatus();
+  Status(run.session()).CloseStatus();
   return 0;
 }
 
@@ -75,6 +75,7 @@ void dropSwitchedOff(AGP& proj, std::vector<SiteOutput>& outputs) {
 
 std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   AGP& proj = run.proj();
+  EngineSession& session = run.session();
   if (Expected<> ready = CheckComponents(); !ready) {
     run.failure = std::move(ready).failure();
     return 0;
@@ -88,7 +89,7 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
     run.failure = std::move(root).failure();
     return 0;
   }
-  if (Expected<> declared = CheckExtensionDeclarations(); !declared) {
+  if (Expected<> declared = CheckExtensionDeclarations(session); !declared) {
     run.failure = std::move(declared).failure();
     return 0;
   }
@@ -117,14 +118,14 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   }
 
   const PreparedTemplates prepared =
-      PrepareTemplatePath(templateFile, u"Script", false, true, !keepAnswer);
+      PrepareTemplatePath(session, templateFile, u"Script", false, true, !keepAnswer);
   run.folders.templateFolder = prepared.folder;
   if (!kept) {
     CacheFileStamp(run.templateCache.get(), u"template", u"template", templateFile);
     run.templateCache->WriteCacheFile();
   }
   if (!keepAnswer) {
-    DeleteFilesByExt(projectContext().templateCacheFolder, u"tpl");
+    DeleteFilesByExt(session.templateCacheFolder, u"tpl");
     run.templateCache->DeleteCacheGroup(Variant(u"tpl"));
   }
 
@@ -140,7 +141,7 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
     for (std::int32_t i = 1; i <= extensions->count(); ++i) {
       const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
       if (!e || !e->enabled) continue;
-      const std::u16string file = extensionArchivePath(*e);
+      const std::u16string file = extensionArchivePath(session, *e);
       const std::u16string named = u"the extension '" + e->name + u"'";
       // What the generation would go without is told as it would be, so that the check ends as
       // the generation would.
@@ -153,23 +154,24 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
       const std::int16_t changed =
           IsArchiveChanged(run.templateCache.get(), u"extension", e->name, file);
       const Expected<> unpacked =
-          PrepareTemplatePath(file, e->name, true, true, changed > 0).unpacked;
+          PrepareTemplatePath(session, file, e->name, true, true, changed > 0).unpacked;
       if (!unpacked) {
         ui::reportLeftOut(named, u"its archive \"" + file + u"\" could not be unpacked: " +
                                      unpacked.failure().text);
         continue;
       }
       if (const Expected<> merged = MergeExtControls(run, e->name); !merged) {
-        ui::reportLeftOut(named, MergeFailureReason(*e, merged.failure()));
+        ui::reportLeftOut(named, MergeFailureReason(session, *e, merged.failure()));
       }
     }
   }
 
   // The language files the generation loads: one it would go without is told of as it would.
-  SharedLanguage().ResetFiles();
+  AGPLanguage& language = SharedLanguage(session);
+  language.ResetFiles();
   for (const std::u16string& entry : ProjectLanguageFiles(proj)) {
-    if (!SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) {
-      ReportLanguageFileLeftOut(entry);
+    if (!language.Load(session.languageFolderPath + u"\\" + entry)) {
+      ReportLanguageFileLeftOut(session, entry);
     }
   }
 
@@ -197,7 +199,7 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
     run.scriptEngine->Reset();
     run.scriptEngine = nullptr;
   }
-  Status().CloseStatus();
+  Status(session).CloseStatus();
   return result;
 }
 

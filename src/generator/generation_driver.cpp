@@ -57,11 +57,12 @@ namespace {
 // Loads the engine with the project's objects; a failure becomes the run's.
 void initialize(AGScript& engine, GenerationRun& run) {
   AGP& proj = run.proj();
+  EngineSession& session = run.session();
   ScriptOutcome started = engine.initialize(
       ScriptObjects{Ref<Object>(&proj), proj.DB(), run.templateControls,
-                    Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj.session()),
-                    Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj.session()),
-                    Ref<Object>(&SharedMenus())},
+                    Ref<Object>(&SharedLanguage(session)), ScriptCustomScriptsObject(session),
+                    Ref<Object>(&SharedFilter(session)), ScriptExtensionsObject(session),
+                    Ref<Object>(&SharedMenus(session))},
       run.failure.has_value(), run.noticeSink());
   if (!started) run.failure = std::move(started).failure();
 }
@@ -92,13 +93,13 @@ std::u16string extensionNamed(const std::u16string& name) {
 }
 
 // The enabled extensions whose archives exist, in sequence order.
-std::vector<GenerationExtensions::Entry> presentExtensions() {
+std::vector<GenerationExtensions::Entry> presentExtensions(EngineSession& session) {
   std::vector<GenerationExtensions::Entry> present;
   const GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
   if (!extensions) return present;
   for (std::int32_t i = 1; i <= extensions->count(); ++i) {
     const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
-    if (e && e->enabled && fs::fileExists(extensionArchivePath(*e))) present.push_back(*e);
+    if (e && e->enabled && fs::fileExists(extensionArchivePath(session, *e))) present.push_back(*e);
   }
   return present;
 }
@@ -106,7 +107,7 @@ std::vector<GenerationExtensions::Entry> presentExtensions() {
 class Driver {
  public:
   Driver(GenerationRun& run, bool keepAnswer)
-      : run_(run), proj_(run.proj()), keepAnswer_(keepAnswer) {}
+      : run_(run), proj_(run.proj()), session_(run.session()), keepAnswer_(keepAnswer) {}
 
   void run() {
     SaveOtherGenList(proj_);
@@ -116,7 +117,7 @@ class Driver {
     }
     DefaultHeaderLogo(proj_);
     if (!checkDatabase()) return;
-    if (Expected<> declared = CheckExtensionDeclarations(); !declared) {
+    if (Expected<> declared = CheckExtensionDeclarations(session_); !declared) {
       end(std::move(declared.failure().text));
       return;
     }
@@ -139,7 +140,7 @@ class Driver {
     LockTemplateFolders(run_, templateFile);
     run_.templateCache = makeRef<AGPCache>(proj_.session(), proj_.templateInUse());
     PreparedTemplates prepared =
-        PrepareTemplatePath(templateFile, u"Script", false, true, !keepAnswer_);
+        PrepareTemplatePath(session_, templateFile, u"Script", false, true, !keepAnswer_);
     run_.folders.templateFolder = std::move(prepared.folder);
     templateUnpacked_ = std::move(prepared.unpacked);
     if (!checkExtensions() || !checkUserCode() || !loadControls() || !checkVersion()) return;
@@ -155,7 +156,7 @@ class Driver {
     if (!run_.failure) {
       OpenPhase(run_, u" - Validating project settings...", 2, true);
       if (run_.scriptEngine) keepFailure(run_.scriptEngine->validate().outcome);
-      Status().CloseStatus();
+      Status(session_).CloseStatus();
     }
     // The template's own validation explains a missing root best; this catches the rest
     // before a folder is made.
@@ -200,7 +201,7 @@ class Driver {
       for (std::int32_t i = 1; i <= extensions->count(); ++i) {
         const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
         if (!e || !e->enabled) continue;
-        const std::u16string file = extensionArchivePath(*e);
+        const std::u16string file = extensionArchivePath(session_, *e);
         const std::int16_t r =
             IsArchiveChanged(run_.templateCache.get(), u"extension", e->name, file);
         if (r == -1) {
@@ -217,7 +218,8 @@ class Driver {
                                                u"\" leads outside the extensions folder"
                                          : u"its archive \"" + file + u"\" is not found");
         }
-        const Expected<> unpacked = PrepareTemplatePath(file, e->name, true, true, r > 0).unpacked;
+        const Expected<> unpacked =
+            PrepareTemplatePath(session_, file, e->name, true, true, r > 0).unpacked;
         if (!unpacked) {
           // What an earlier archive left is gone; the run goes on without the extension.
           extensions->setEnabled(e->name, false);
@@ -298,21 +300,22 @@ class Driver {
   }
 
   bool loadLanguages() {
-    SharedLanguage().ResetFiles();
+    AGPLanguage& language = SharedLanguage(session_);
+    language.ResetFiles();
     const bool multi = projectSettingFlag(proj_, u"MultiLanguage");
     std::u16string list =
         projectSettingText(proj_, multi ? u"LanguageFiles" : u"DefaultLanguageFile");
     if (!list.empty()) {
       std::vector<std::u16string> entries = ProjectLanguageFiles(proj_);
       for (std::u16string& entry : entries) {
-        if (SharedLanguage().Load(projectContext().languageFolderPath + u"\\" + entry)) continue;
+        if (language.Load(session_.languageFolderPath + u"\\" + entry)) continue;
         if (!askYesNo(u"Load language file '" + entry +
                       u"' failed! Do you want to ignore the language file and continue "
                       u"generation?")) {
           return end(productTitle() + u" - Error in loading the language file '" + entry +
                      u"'. Generation aborted.");
         }
-        ReportLanguageFileLeftOut(entry);
+        ReportLanguageFileLeftOut(session_, entry);
         entry.clear();
       }
       if (multi) {
@@ -333,11 +336,12 @@ class Driver {
 
   void purgeCompiledTemplates() {
     if (keepAnswer_ && !extensionsChanged_ && !userCodeChanged_ && !controlChanged_) return;
-    DeleteFilesByExt(projectContext().templateCacheFolder, u"tpl");
+    DeleteFilesByExt(session_.templateCacheFolder, u"tpl");
     run_.templateCache->DeleteCacheGroup(Variant(u"tpl"));
     if (extensionsChanged_) {
-      for (const GenerationExtensions::Entry& e : presentExtensions()) {
-        CacheArchiveStamp(run_.templateCache.get(), u"extension", e.name, extensionArchivePath(e));
+      for (const GenerationExtensions::Entry& e : presentExtensions(session_)) {
+        CacheArchiveStamp(run_.templateCache.get(), u"extension", e.name,
+                          extensionArchivePath(session_, e));
         CacheExtFiles(run_, e.name);
       }
     }
@@ -352,18 +356,18 @@ class Driver {
       return GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name));
     };
     proj_.setBackupFileFlag(toBool(ConvertSetting(general(u"BackupFile"), Variant(u"Boolean"))));
-    projectContext().scriptEngineTimeout =
+    session_.scriptEngineTimeout =
         toLong(ConvertSetting(general(u"ScriptEngineTimeout"), Variant(u"Long")));
   }
 
   bool startEngines() {
     OpenPhase(run_, u" - Initializing VBScript Engine...", 2, true);
-    SharedFilter().load();
+    SharedFilter(session_).load();
     InitScriptEngine(run_);
     if (!run_.failure && !run_.exParseEngine) {
       run_.setExParseEngine(makeRef<AGScript>());
       if (!run_.exParseEngine->IsInitialized()) {
-        Status().CloseStatus();
+        Status(session_).CloseStatus();
         run_.scriptEngine = nullptr;
         run_.setExParseEngine(nullptr);
         return end(productTitle() + u": The expression engine could not be started.");
@@ -371,9 +375,9 @@ class Driver {
       initialize(*run_.exParseEngine, run_);
     }
     if (!run_.failure) {
-      for (const GenerationExtensions::Entry& e : presentExtensions()) {
+      for (const GenerationExtensions::Entry& e : presentExtensions(session_)) {
         const std::optional<std::u16string> folder =
-            fs::joinInside(projectContext().extensionWorkFolder, e.name);
+            fs::joinInside(session_.extensionWorkFolder, e.name);
         if (!folder) continue;
         const std::u16string userCode = fs::joinPath(*folder, u"usercode.vbs");
         // Each extension's code is added; the last failure is the one reported.
@@ -381,10 +385,10 @@ class Driver {
           keepFailure(run_.scriptEngine->addUserCode(userCode, run_.noticeSink()));
         }
         const std::u16string language = fs::joinPath(*folder, u"lang.xml");
-        if (fs::fileExists(language)) SharedLanguage().LoadExtension(language);
+        if (fs::fileExists(language)) SharedLanguage(session_).LoadExtension(language);
       }
     }
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
     if (run_.failure) {
       run_.templateCache = nullptr;
       run_.releaseEngines();
@@ -396,11 +400,11 @@ class Driver {
   bool mergeExtensions() {
     OpenPhase(run_, u" - Merging extensions...", 2, true);
     bool allMerged = true;
-    for (const GenerationExtensions::Entry& e : presentExtensions()) {
+    for (const GenerationExtensions::Entry& e : presentExtensions(session_)) {
       const Expected<> merged = MergeExtControls(run_, e.name);
       if (merged) continue;
       Installed<GenerationExtensions>::get()->setEnabled(e.name, false);
-      ui::reportLeftOut(extensionNamed(e.name), MergeFailureReason(e, merged.failure()));
+      ui::reportLeftOut(extensionNamed(e.name), MergeFailureReason(session_, e, merged.failure()));
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
       run_.notify(Notice{
@@ -410,7 +414,7 @@ class Driver {
           ui::Icon::Exclamation});
       allMerged = false;
     }
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
     if (allMerged && !unpackFailed_) return true;
     if (askYesNo(u"Some extensions are disabled due to error in loading the extensions. Do you "
                  u"want to continue generation?")) {
@@ -447,12 +451,12 @@ class Driver {
     const std::vector<Ref<AGPControl>> controls = run_.templateControls->items();
     for (const Ref<AGPControl>& control : controls) {
       if (!compiledTemplate(*control) ||
-          !IsTplOutdated(run_.folders, run_.templateCache.get(), *control))
+          !IsTplOutdated(session_, run_.folders, run_.templateCache.get(), *control))
         continue;
       anyOutdated = true;
       run_.compileProgressTotal += control->Sessions()->Count();
     }
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
     if (!anyOutdated) return;
 
     OpenPhase(run_, u" - Loading template...", 2, true);
@@ -460,27 +464,28 @@ class Driver {
     for (const Ref<AGPControl>& control : controls) {
       if (compiledTemplate(*control)) LoadCtrlTplFiles(*run_.fileCache, run_.folders, *control);
     }
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
 
     OpenPhase(run_, u" - Creating Cache Files...", 3, true);
+    AGPStatus& status = Status(session_);
     for (const Ref<AGPControl>& control : controls) {
       if (!compiledTemplate(*control)) continue;
-      if (Status().StatusIsCancelled()) RaiseCancelled();
+      if (status.StatusIsCancelled()) RaiseCancelled(session_);
       ui::yieldToHost();
       if (!control->CtrlGen()) continue;
       std::u16string label = control->CtrlID();
       if (!control->CtrlTagExt().empty()) label += u"(" + control->CtrlTagExt() + u")";
-      Status().DispStatus(Variant(u"Loading " + label + u" script..."));
-      BuildTemplateScript(run_, *control, GetTplFileName(*control));
+      status.DispStatus(Variant(u"Loading " + label + u" script..."));
+      BuildTemplateScript(run_, *control, GetTplFileName(session_, *control));
     }
-    Status().CloseStatus();
+    status.CloseStatus();
 
-    for (const std::u16string& name : fs::listFiles(projectContext().templateCacheFolder)) {
+    for (const std::u16string& name : fs::listFiles(session_.templateCacheFolder)) {
       const std::size_t dot = name.rfind(u'.');
       const std::u16string ext = dot == std::u16string::npos ? u"" : name.substr(dot + 1);
       if (ext != u"xml")
         CacheFileStamp(run_.templateCache.get(), u"tpl", name,
-                       fs::joinPath(projectContext().templateCacheFolder, name));
+                       fs::joinPath(session_.templateCacheFolder, name));
     }
     run_.templateCache->WriteCacheFile();
   }
@@ -489,15 +494,16 @@ class Driver {
     OpenPhase(run_, u" - Generating " + installation().techName + u" Scripts...", 3, false);
     // Nothing is made for a run that did not pass validation.
     if (!run_.failure) CreateOutputFolders(run_);
-    SharedMenus().Sort();
+    SharedMenus(session_).Sort();
     run_.deferOutputs = true;
     static_cast<void>(GenerateAll(run_, PageWalk::Generate));
     run_.commitOutputs();
-    Status().CloseStatus();
+    Status(session_).CloseStatus();
   }
 
   GenerationRun& run_;
   AGP& proj_;
+  EngineSession& session_;
   // The project's keep-or-update answer: unless it keeps, the template set is unpacked afresh
   // and its compiled templates go.
   bool keepAnswer_;
@@ -535,7 +541,7 @@ void InitScriptEngine(GenerationRun& run) {
     initialize(*run.scriptEngine, run);
     return;
   }
-  Status().CloseStatus();
+  Status(run.session()).CloseStatus();
   run.scriptEngine = nullptr;
   if (!run.failure)
     run.failure = Failure{productTitle() + u": The script engine could not be started."};
@@ -583,22 +589,23 @@ std::vector<std::u16string> ProjectLanguageFiles(AGP& proj) {
   return split(list, u",");
 }
 
-void ReportLanguageFileLeftOut(const std::u16string& entry) {
+void ReportLanguageFileLeftOut(EngineSession& session, const std::u16string& entry) {
   // A site without its texts is not a whole site, whoever let the run go on.
-  ui::reportLeftOut(u"the language file '" + entry + u"'",
-                    u"it could not be loaded from the language folder \"" +
-                        projectContext().languageFolderPath + u"\"");
+  ui::reportLeftOut(
+      u"the language file '" + entry + u"'",
+      u"it could not be loaded from the language folder \"" + session.languageFolderPath + u"\"");
 }
 
 void OpenPhase(GenerationRun& run, std::u16string_view phaseText, int variant, bool keep) {
   AGP& proj = run.proj();
   const std::u16string caption = productTitle() + std::u16string(phaseText);
   if (keep) run.statusText = caption;
+  AGPStatus& status = Status(run.session());
   if (variant == 2) {
-    Status().ShowStatus2(Variant(proj.lhWnd()), Variant(caption));
-    Status().DispStatus(Variant(u"Please wait..."));
+    status.ShowStatus2(Variant(proj.lhWnd()), Variant(caption));
+    status.DispStatus(Variant(u"Please wait..."));
   } else {
-    Status().ShowStatus3(Variant(proj.lhWnd()), Variant(caption));
+    status.ShowStatus3(Variant(proj.lhWnd()), Variant(caption));
   }
 }
 

@@ -11,6 +11,7 @@
 
 namespace vantorel {
 
+class EngineSession;
 class GenerationRun;
 struct SiteOutput;
 
@@ -58,8 +59,9 @@ std::u16string TemplateUnpackFailure(const std::u16string& cause);
 // The language files the project names ("LanguageFiles" of a multi-language project, else
 // "DefaultLanguageFile"), as written in the setting.
 std::vector<std::u16string> ProjectLanguageFiles(AGP& proj);
-// Tells the host that the run goes (or would go) on without that language file.
-void ReportLanguageFileLeftOut(const std::u16string& entry);
+// Tells the host that the run goes (or would go) on without that language file, which is not in
+// the session's language folder.
+void ReportLanguageFileLeftOut(EngineSession& session, const std::u16string& entry);
 
 // Gives the project's "HeaderLogo" the user's default when it is empty.
 void DefaultHeaderLogo(AGP& proj);

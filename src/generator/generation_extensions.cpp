@@ -9,19 +9,20 @@
 
 namespace vantorel {
 
-std::u16string extensionArchivePath(const GenerationExtensions::Entry& extension) {
-  if (extension.templateFile.empty()) return AddBackslash(projectContext().extensionsFolder);
-  return fs::joinInside(projectContext().extensionsFolder, extension.templateFile)
+std::u16string extensionArchivePath(EngineSession& session,
+                                    const GenerationExtensions::Entry& extension) {
+  if (extension.templateFile.empty()) return AddBackslash(session.extensionsFolder);
+  return fs::joinInside(session.extensionsFolder, extension.templateFile)
       .value_or(std::u16string());
 }
 
-Expected<> CheckExtensionDeclarations() {
+Expected<> CheckExtensionDeclarations(EngineSession& session) {
   const GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
   if (!extensions) return {};
   for (std::int32_t i = 1; i <= extensions->count() && i <= INT16_MAX; ++i) {
     const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
     // One whose archive is missing is asked about later, and a run without it needs none.
-    if (!e || !e->enabled || !fs::fileExists(extensionArchivePath(*e))) continue;
+    if (!e || !e->enabled || !fs::fileExists(extensionArchivePath(session, *e))) continue;
     const std::u16string fault = extensions->declarationFault(e->name);
     if (fault.empty()) continue;
     return Failure{productTitle() + u": The extension '" + e->name +

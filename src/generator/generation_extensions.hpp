@@ -15,6 +15,7 @@
 
 namespace vantorel {
 
+class EngineSession;
 struct TemplateFolders;
 
 class GenerationExtensions {
@@ -55,14 +56,15 @@ class GenerationExtensions {
 
 // Installed<GenerationExtensions> at start-up; the view works on the given session's list.
 
-// The archive of an extension: ExtensionsFolder with its template file name; "" (no file) for a
-// name that would lead outside that folder.
-std::u16string extensionArchivePath(const GenerationExtensions::Entry& extension);
+// The archive of an extension: the session's ExtensionsFolder with its template file name; ""
+// (no file) for a name that would lead outside that folder.
+std::u16string extensionArchivePath(EngineSession& session,
+                                    const GenerationExtensions::Entry& extension);
 
 // Fails, with the message the run ends with, when an enabled extension whose archive is in place
 // has settings its declarations do not type: its pages would test text where they expect a
 // Boolean or a number, so a run must end before it writes anything.
-Expected<> CheckExtensionDeclarations();
+Expected<> CheckExtensionDeclarations(EngineSession& session);
 
 // The path of a template input file for the control whose folder is current. A control of an
 // extension reads its own folder, then the template set's; a control of the template set reads

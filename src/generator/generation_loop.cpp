@@ -74,7 +74,8 @@ bool outputExists(GenerationRun& run, const AGPControl& control, const std::u16s
 
 AGPTables& tablesOf(AGP& proj) {
   const Ref<AGPDatabase> db = proj.DB();
-  if (!db) RaiseGenError(productTitle() + u": Database not loaded! Generation aborted!");
+  if (!db)
+    RaiseGenError(proj.session(), productTitle() + u": Database not loaded! Generation aborted!");
   return db->tables();
 }
 
@@ -142,9 +143,10 @@ std::int16_t GenerateTableFiles(GenerationRun& run, AGPTable& table, bool checkO
       if (outputExists(run, *control, name)) addCount(count, 1);
       continue;
     }
-    Status().DispStatus(Variant(u"Generating " + name + u"..."));
-    if (Status().StatusIsCancelled()) RaiseCancelled();
-    const std::u16string compiled = GetTplFileName(*control);
+    AGPStatus& status = Status(run.session());
+    status.DispStatus(Variant(u"Generating " + name + u"..."));
+    if (status.StatusIsCancelled()) RaiseCancelled(run.session());
+    const std::u16string compiled = GetTplFileName(run.session(), *control);
     const std::u16string path = outputPath(run, *control, name, false);
     run.noteOutput(path, control->CtrlID());
     PageOutcome page = GenTablePage(run, table, compiled, path, *control);
@@ -180,10 +182,11 @@ std::int16_t GenerateFieldFiles(GenerationRun& run, AGPField& field, bool checkO
       if (outputExists(run, *control, name)) addCount(count, 1);
       continue;
     }
-    Status().DispStatus(Variant(u"Generating " + name + u"..."));
+    Status(run.session()).DispStatus(Variant(u"Generating " + name + u"..."));
     const std::u16string path = outputPath(run, *control, name, false);
     run.noteOutput(path, {}, true);
-    PageOutcome page = GenFieldPage(run, field, GetTplFileName(*control), path, *control);
+    PageOutcome page =
+        GenFieldPage(run, field, GetTplFileName(run.session(), *control), path, *control);
     // The field's other pages are still made; the last failure is the one reported.
     if (!page.result) run.failure = std::move(page.result).failure();
     if (page.written) WriteLog(path);

@@ -21,14 +21,18 @@ namespace vantorel {
 
 GenerationRun::GenerationRun(AGP& proj)
     : templateControls(projectTemplateControls(proj)),
-      fileCache(&SharedFileCache()),
+      fileCache(&SharedFileCache(proj.session())),
       extensionControls(makeRef<AGPControls>()),
       proj_(proj) {}
 
 GenerationRun::~GenerationRun() {
-  Status().CloseStatus();
+  Status(session()).CloseStatus();
   releaseEngines();
   templateCache = nullptr;
+}
+
+EngineSession& GenerationRun::session() const noexcept {
+  return proj_.session();
 }
 
 void GenerationRun::notify(const Notice& notice) {

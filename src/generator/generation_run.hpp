@@ -6,7 +6,7 @@
 // step; on every path out its destructor closes the progress display and releases the script
 // engines and the stamp cache. Some of what a run makes outlives it: the project's template
 // controls and the thread's template section cache (which the next generation empties first),
-// the working folders in the thread's project context, the template set the project uses, the
+// the working folders in the project's session, the template set the project uses, the
 // keep answer of a check, which its caller gives the project (it decides whether the next
 // generation reuses the compiled templates), and on disk the unpacked template set, the
 // compiled templates and their stamps.
@@ -39,6 +39,7 @@ class AGPField;
 class AGPFileCache;
 class AGPTable;
 class AGScript;
+class EngineSession;
 
 // One file a generation writes, or, in the check pass, would write.
 struct SiteOutput {
@@ -63,6 +64,8 @@ class GenerationRun {
   GenerationRun& operator=(const GenerationRun&) = delete;
 
   AGP& proj() const noexcept { return proj_; }
+  // The project's session: its working folders, progress display and shared objects.
+  EngineSession& session() const noexcept;
 
   // Resets and releases both script engines.
   void releaseEngines();

@@ -67,7 +67,8 @@ xml::Encoding declaredEncoding(std::string_view bytes) {
 
 bool loadSource(const std::u16string& source, xml::Document& doc) {
   const Expected<std::string> bytes = fs::readFile(source);
-  return bytes && xml::parseBuffer(doc, *bytes, xml::ReadMode::Verbatim, declaredEncoding(*bytes)) &&
+  return bytes &&
+         xml::parseBuffer(doc, *bytes, xml::ReadMode::Verbatim, declaredEncoding(*bytes)) &&
          doc.document_element();
 }
 
@@ -247,7 +248,7 @@ Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
   }
   if (!IsOutputItemOn(proj, id)) return Variant(false);
 
-  Status().DispStatus(Variant(status));
+  Status(run.session()).DispStatus(Variant(status));
   xml::Document doc;
   if (!loadSource(source, doc)) return Variant(true);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "agp/agp.hpp"
 #include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
 #include "foundation/status.hpp"
@@ -45,16 +46,16 @@ std::u16string_view relativePart(std::u16string_view rest) {
   return rest;
 }
 
-[[noreturn]] void refuseOutside(std::u16string_view folder, std::u16string_view fileName,
-                                std::u16string_view root) {
+[[noreturn]] void refuseOutside(EngineSession& session, std::u16string_view folder,
+                                std::u16string_view fileName, std::u16string_view root) {
   std::u16string named(folder);
   if (!fileName.empty()) {
     if (!named.empty() && !fs::isSeparator(named.back())) named += u'/';
     named += fileName;
   }
-  RaiseGenError(productTitle() + u": The output path \"" + named +
-                u"\" leads outside the folder \"" + std::u16string(root) +
-                u"\". Generation aborted.");
+  RaiseGenError(session, productTitle() + u": The output path \"" + named +
+                             u"\" leads outside the folder \"" + std::u16string(root) +
+                             u"\". Generation aborted.");
 }
 
 // The same folder, however it is spelled: links and "." or ".." resolved as far as it exists.
@@ -101,13 +102,13 @@ std::u16string GetDestPath(AGP& proj, std::u16string_view folder, std::u16string
   const std::u16string_view setting = underAppRoot ? kAppRootSetting : kDestinationSetting;
   const std::u16string rootText = projectSettingText(proj, setting);
   const std::u16string root(trimBlanks(rootText));
-  if (root.empty()) RaiseGenError(missingRootMessage(setting));
+  if (root.empty()) RaiseGenError(proj.session(), missingRootMessage(setting));
   const std::u16string_view rest = relativePart(underAppRoot ? folder.substr(2) : folder);
 
   std::u16string folderPath = fs::normalizeSeparators(root);
   if (!rest.empty()) {
     const std::optional<std::u16string> inside = fs::joinInside(root, rest);
-    if (!inside) refuseOutside(folder, fileName, root);
+    if (!inside) refuseOutside(proj.session(), folder, fileName, root);
     folderPath = *inside;
     if (!noCreate) MakeOutputFolder(proj, folderPath);
   }
@@ -116,7 +117,7 @@ std::u16string GetDestPath(AGP& proj, std::u16string_view folder, std::u16string
     return folderPath;
   }
   const std::optional<std::u16string> path = fs::joinInside(folderPath, fileName);
-  if (!path) refuseOutside(folder, fileName, root);
+  if (!path) refuseOutside(proj.session(), folder, fileName, root);
   return *path;
 }
 
@@ -143,10 +144,11 @@ void MakeOutputFolder(AGP& proj, std::u16string_view folder) {
   static_cast<void>(fs::makeFoldersBelow(OutputRootOf(proj, folder), folder));
 }
 
-std::u16string CheckPathExists(std::u16string_view folder, std::u16string_view name) {
+std::u16string CheckPathExists(EngineSession& session, std::u16string_view folder,
+                               std::u16string_view name) {
   const std::optional<std::u16string> path = fs::joinInside(folder, name);
   if (path && (fs::fileExists(*path) || fs::folderExists(*path))) return *path;
-  Status().CloseStatus();
+  Status(session).CloseStatus();
   return {};
 }
 

@@ -12,6 +12,7 @@
 namespace vantorel {
 
 class AGP;
+class EngineSession;
 
 // The full path of fileName in folder below the root. Unless noCreate, a folder that is named
 // (not the root itself) is created with its missing parents. With an empty fileName the result
@@ -38,6 +39,7 @@ Expected<> CheckFolderRoot(AGP& proj, std::u16string_view folder);
 
 // folder/name when a file or folder of that path exists. Otherwise, also for a name that would
 // lead outside folder, the progress display is closed and "" returned; the caller reports it.
-std::u16string CheckPathExists(std::u16string_view folder, std::u16string_view name);
+std::u16string CheckPathExists(EngineSession& session, std::u16string_view folder,
+                               std::u16string_view name);
 
 }  // namespace vantorel

@@ -72,10 +72,11 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
       ShowOverwritePrompt(run);
     } catch (const AutomationError& e) {
       // Answers that do not fit the prompt: an unattended run stops rather than guess.
-      RaiseGenError(productTitle() + u": " + e.description() + u" Generation aborted.");
+      RaiseGenError(run.session(),
+                    productTitle() + u": " + e.description() + u" Generation aborted.");
     }
   }
-  if (run.overwriteAllAnswer == u"C") RaiseCancelled();
+  if (run.overwriteAllAnswer == u"C") RaiseCancelled(run.session());
   if (!run.overwriteAnswer) return false;
 
   if (backupOn) {

@@ -45,7 +45,9 @@ enum class PageKind { Table, Field, Other };
 
 AGPTables& databaseTables(AGP& proj) {
   const Ref<AGPDatabase> db = proj.DB();
-  if (!db) RaiseGenError(productTitle() + u": The project has no database. Generation aborted.");
+  if (!db)
+    RaiseGenError(proj.session(),
+                  productTitle() + u": The project has no database. Generation aborted.");
   return db->tables();
 }
 
@@ -55,9 +57,10 @@ ScriptResult<std::u16string> runPageScript(GenerationRun& run, const std::u16str
                                            const std::u16string& script, std::int16_t initType) {
   const Ref<AGScript> engine = run.scriptEngine;
   if (!engine || !engine->IsInitialized()) {
-    RaiseGenError(productTitle() + u": The script engine is not initialized. Generation aborted.");
+    RaiseGenError(run.session(),
+                  productTitle() + u": The script engine is not initialized. Generation aborted.");
   }
-  return engine->buildNewCode(name, script, initType, projectContext().scriptEngineTimeout);
+  return engine->buildNewCode(name, script, initType, run.session().scriptEngineTimeout);
 }
 
 // The compiled template's text. Every page of a control runs the same one, so it is read and
@@ -83,8 +86,8 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
   const std::optional<fs::FileStamp> stamp =
       compiledPath.empty() ? std::nullopt : fs::fileStamp(compiledPath);
   if (!stamp) {
-    RaiseGenError(u"File " + compiledPath + u" not found. Generation aborted" +
-                  (kind == PageKind::Field ? u"" : u"."));
+    RaiseGenError(run.session(), u"File " + compiledPath + u" not found. Generation aborted" +
+                                     (kind == PageKind::Field ? u"" : u"."));
   }
   // Held by the run, not copied: the engine keeps its own copy when it first compiles it.
   const std::u16string& script = compiledText(run, compiledPath, *stamp);
@@ -93,8 +96,8 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
     databaseTables(proj).item(Variant(table->tblName()));
   } else if (kind == PageKind::Field) {
     if (!run.currentTable) {
-      RaiseGenError(productTitle() + u": Field " + field->FldName() +
-                    u" has no current table. Generation aborted.");
+      RaiseGenError(run.session(), productTitle() + u": Field " + field->FldName() +
+                                       u" has no current table. Generation aborted.");
     }
     databaseTables(proj).setItem(Variant(run.currentTable->tblName()));
     run.currentTable->fields().setItem(Variant(field->FldName()));
@@ -221,8 +224,8 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
       if (BackupFile(run, path, true, true, true, proj.BackupFileFlag())) ++count;
       continue;
     }
-    const std::u16string compiledPath = GetTplFileName(*control);
-    Status().DispStatus(Variant(u"Generating " + name + u"..."));
+    const std::u16string compiledPath = GetTplFileName(run.session(), *control);
+    Status(run.session()).DispStatus(Variant(u"Generating " + name + u"..."));
     const std::u16string path = GetDestPath(proj, folder, name, false);
     run.noteProjectOutput(path, control->CtrlID());
     PageOutcome page = GenOtherPage(run, compiledPath, path, *control);
@@ -238,7 +241,8 @@ std::int16_t GenerateOtherFiles(GenerationRun& run, bool checkOnly, std::u16stri
 
 void StepProgress(GenerationRun& run) {
   ++run.pageProgressCount;
-  Status().SetStatus(Variant(GetPercent(run.pageProgressCount, run.pageProgressTotal)));
+  Status(run.session())
+      .SetStatus(Variant(GetPercent(run.pageProgressCount, run.pageProgressTotal)));
 }
 
 }  // namespace vantorel

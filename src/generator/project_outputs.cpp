@@ -63,7 +63,7 @@ Expected<Variant> copyProjectFile(GenerationRun& run, const std::u16string& id,
   }
   const bool on = IsOutputItemOn(proj, id);
   if (on) {
-    Status().DispStatus(Variant(status));
+    Status(run.session()).DispStatus(Variant(status));
     if (Expected<> copied = copyOver(proj, source, dest); !copied) return copied.failure();
     StepProgress(run);
   }
@@ -130,13 +130,13 @@ class ProjectFiles {
 
   // A copy that failed ends the run with its own message, unless failures are skipped.
   void copyFailed(const Failure& failure) {
-    if (!ignoreFailures_) RaiseGenError(failure.text);
+    if (!ignoreFailures_) RaiseGenError(run_.session(), failure.text);
   }
 
   // A failure the run went on after is the message it ends with.
   [[noreturn]] void fail(const std::u16string& reason) {
-    if (run_.failure) RaiseGenError(run_.failure->text);
-    RaiseGenError(productTitle() + u": " + reason);
+    if (run_.failure) RaiseGenError(run_.session(), run_.failure->text);
+    RaiseGenError(run_.session(), productTitle() + u": " + reason);
   }
 
   void styleSheet() {
@@ -183,7 +183,7 @@ class ProjectFiles {
       return;
     }
     if (!IsOutputItemOn(proj_, u"@cssfile")) return;
-    Status().DispStatus(Variant(u"copying css..."));
+    Status(run_.session()).DispStatus(Variant(u"copying css..."));
     if (fs::fileExists(css)) {
       run_.noteProjectOutput(dest, u"@cssfile");
       if (Expected<> copied = copyOver(proj_, css, dest); !copied)
@@ -206,7 +206,7 @@ class ProjectFiles {
     if (!IsOutputItemOn(proj_, u"@logo")) return;
     const std::u16string dest = GetDestPath(proj_, folder, name, false);
     run_.noteProjectOutput(dest, u"@logo");
-    Status().DispStatus(Variant(u"Copying logo..."));
+    Status(run_.session()).DispStatus(Variant(u"Copying logo..."));
     if (Expected<> copied = copyOver(proj_, logo, dest); !copied)
       return copyFailed(copied.failure());
     StepProgress(run_);
@@ -220,13 +220,13 @@ class ProjectFiles {
   // The language file in the user's language folder; a name that leads outside that folder is
   // refused, and without a folder there is no source.
   std::u16string languageSource(const std::u16string& entry) {
-    const std::u16string& folder = projectContext().languageFolderPath;
+    const std::u16string& folder = run_.session().languageFolderPath;
     if (trimBlanks(folder).empty()) return {};
     const std::optional<std::u16string> path = fs::joinInside(folder, entry);
     if (!path) {
-      RaiseGenError(productTitle() + u": The language file " + inQuotes(entry) +
-                    u" leads outside the language folder " + inQuotes(folder) +
-                    u". Generation aborted.");
+      RaiseGenError(run_.session(), productTitle() + u": The language file " + inQuotes(entry) +
+                                        u" leads outside the language folder " + inQuotes(folder) +
+                                        u". Generation aborted.");
     }
     return *path;
   }

@@ -15,17 +15,17 @@ constexpr std::int32_t kGenerationEnded = -1;
 GenerationStopped::GenerationStopped(std::u16string message, bool cancelled)
     : AutomationError(kGenerationEnded, std::move(message)), cancelled_(cancelled) {}
 
-void RaiseCancelled() {
-  throw cancelledStop();
+void RaiseCancelled(EngineSession& session) {
+  throw cancelledStop(session);
 }
 
-GenerationStopped cancelledStop() {
-  Status().CloseStatus();
+GenerationStopped cancelledStop(EngineSession& session) {
+  Status(session).CloseStatus();
   return {u"Generation cancelled by user!", true};
 }
 
-void RaiseGenError(std::u16string message) {
-  Status().CloseStatus();
+void RaiseGenError(EngineSession& session, std::u16string message) {
+  Status(session).CloseStatus();
   throw GenerationStopped(std::move(message), false);
 }
 

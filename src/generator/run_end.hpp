@@ -8,6 +8,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // What both raise: error -1 with the message, and whether the user cancelled, so that the
 // entry point can tell the two apart.
 class GenerationStopped : public AutomationError {
@@ -19,12 +21,13 @@ class GenerationStopped : public AutomationError {
   bool cancelled_;
 };
 
-// The user cancelled: the message is "Generation cancelled by user!".
-[[noreturn]] void RaiseCancelled();
+// The user cancelled: the message is "Generation cancelled by user!". Both close the progress
+// display of session.
+[[noreturn]] void RaiseCancelled(EngineSession& session);
 // What RaiseCancelled raises, the progress display closed as it does, for a caller that keeps
 // the message before raising it.
-GenerationStopped cancelledStop();
+GenerationStopped cancelledStop(EngineSession& session);
 // A fatal error with its message.
-[[noreturn]] void RaiseGenError(std::u16string message);
+[[noreturn]] void RaiseGenError(EngineSession& session, std::u16string message);
 
 }  // namespace vantorel

@@ -15,7 +15,8 @@ namespace vantorel {
 
 void LockTemplateFolders(GenerationRun& run, const std::u16string& templateFile) {
   if (trimBlanks(templateFile).empty()) return;
-  const std::u16string unpacked = InitAppFolders(TemplateWorkName(templateFile), u"Script", false);
+  const std::u16string unpacked =
+      InitAppFolders(run.session(), TemplateWorkName(templateFile), u"Script", false);
   if (unpacked.empty()) return;
   const std::u16string root = fs::parentFolder(unpacked);
   // Without a lock the run goes on as before; the folder's own failures are reported later.

@@ -20,7 +20,7 @@ auto runWithOutcome(GenerationRun& run, Expected<>& outcome, Steps&& steps)
     -> std::invoke_result_t<Steps&> {
   outcome = Expected<>();
   const auto settle = [&run, &outcome] {
-    if (run.failure && ui::interruptRequested()) RaiseCancelled();
+    if (run.failure && ui::interruptRequested()) RaiseCancelled(run.session());
     outcome = run.failure ? Expected<>(*run.failure) : Expected<>();
   };
   try {
@@ -35,7 +35,7 @@ auto runWithOutcome(GenerationRun& run, Expected<>& outcome, Steps&& steps)
   } catch (const GenerationStopped& stop) {
     if (!stop.cancelled() && ui::interruptRequested()) {
       run.generationCancelled = true;
-      const GenerationStopped cancelled = cancelledStop();
+      const GenerationStopped cancelled = cancelledStop(run.session());
       outcome = Failure{cancelled.description(), cancelled.number()};
       throw cancelled;
     }

@@ -105,21 +105,23 @@ void translatePieces(TemplateCompileState& state, const std::vector<std::u16stri
   }
 }
 
-void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
-                   const std::u16string& text, const NoticeSink& tell) {
+void writeCompiled(EngineSession& session, OutputFolderNames& names,
+                   const std::u16string& compiledPath, const std::u16string& text,
+                   const NoticeSink& tell) {
   const std::u16string folder = fs::parentFolder(compiledPath);
   // A folder that cannot be made fails the write below, with its reason.
   if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
   if (compiledPath.empty() ||
       !tellOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr), tell)) {
-    RaiseGenError(productTitle() + u": Cannot write the compiled template " + compiledPath +
-                  u". Generation aborted.");
+    RaiseGenError(session, productTitle() + u": Cannot write the compiled template " +
+                               compiledPath + u". Generation aborted.");
   }
 }
 
-[[noreturn]] void failTranslation(OutputFolderNames& names, const std::u16string& compiledPath,
-                                  const std::u16string& written, const std::u16string& inputPath,
-                                  const std::u16string& message, const NoticeSink& tell) {
+[[noreturn]] void failTranslation(EngineSession& session, OutputFolderNames& names,
+                                  const std::u16string& compiledPath, const std::u16string& written,
+                                  const std::u16string& inputPath, const std::u16string& message,
+                                  const NoticeSink& tell) {
   // The author reads what was translated up to the fault next to the message.
   const std::u16string folder = fs::parentFolder(compiledPath);
   // A folder that cannot be made fails the write below, with its reason.
@@ -128,7 +130,7 @@ void writeCompiled(OutputFolderNames& names, const std::u16string& compiledPath,
     tellOutputWrite(
         WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr), tell);
   }
-  RaiseGenError(inputPath + u": " + message);
+  RaiseGenError(session, inputPath + u": " + message);
 }
 
 }  // namespace
@@ -153,21 +155,20 @@ std::u16string GetCtrlFuncName(const AGPControl& control) {
   return replaceAll(u"ztEx" + control.CtrlID() + control.CtrlTagExt(), u".", u"_");
 }
 
-std::u16string GetTplFileName(const AGPControl& control) {
+std::u16string GetTplFileName(EngineSession& session, const AGPControl& control) {
   const std::u16string name = control.CtrlID() + control.CtrlTagExt() + u".tpl";
-  if (projectContext().templateCacheFolder.empty() ||
-      name.find_first_of(u"/\\") != std::u16string::npos) {
+  if (session.templateCacheFolder.empty() || name.find_first_of(u"/\\") != std::u16string::npos) {
     return {};
   }
-  return fs::joinInside(projectContext().templateCacheFolder, name).value_or(std::u16string());
+  return fs::joinInside(session.templateCacheFolder, name).value_or(std::u16string());
 }
 
 namespace {
 
 // WriteTempTemplate, with the listing of the folders the run writes into.
-std::u16string mergeInputFiles(TemplateFolders& folders, std::u16string_view inputFiles,
-                               std::u16string_view extension, OutputFolderNames& names,
-                               const NoticeSink& tell) {
+std::u16string mergeInputFiles(EngineSession& session, TemplateFolders& folders,
+                               std::u16string_view inputFiles, std::u16string_view extension,
+                               OutputFolderNames& names, const NoticeSink& tell) {
   const std::u16string& folder = folders.enter(extension);
   if (folder.empty()) return {};
   if (inputFiles.find(u',') == std::u16string_view::npos) {
@@ -179,19 +180,20 @@ std::u16string mergeInputFiles(TemplateFolders& folders, std::u16string_view inp
     if (!path || entry.empty() || !fs::fileExists(*path)) continue;
     text += toString(ReadTextFile(Variant(*path)));
   }
-  if (projectContext().templateCacheFolder.empty()) return {};
-  const std::u16string merged = fs::joinPath(projectContext().templateCacheFolder, u"~tmp.tpl");
-  static_cast<void>(fs::makeFolders(projectContext().templateCacheFolder));
+  if (session.templateCacheFolder.empty()) return {};
+  const std::u16string merged = fs::joinPath(session.templateCacheFolder, u"~tmp.tpl");
+  static_cast<void>(fs::makeFolders(session.templateCacheFolder));
   if (!tellOutputWrite(WriteOutputFile(merged, text, false, names, nullptr), tell)) return {};
   return merged;
 }
 
 }  // namespace
 
-std::u16string WriteTempTemplate(TemplateFolders& folders, std::u16string_view inputFiles,
-                                 std::u16string_view extension, const NoticeSink& tell) {
+std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folders,
+                                 std::u16string_view inputFiles, std::u16string_view extension,
+                                 const NoticeSink& tell) {
   OutputFolderNames names;
-  return mergeInputFiles(folders, inputFiles, extension, names, tell);
+  return mergeInputFiles(session, folders, inputFiles, extension, names, tell);
 }
 
 Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
@@ -212,10 +214,11 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
   const NoticeSink tell = run.noticeSink();
 
-  const std::u16string inputPath = mergeInputFiles(run.folders, control.CtrlIFiles(),
+  const std::u16string inputPath = mergeInputFiles(run.session(), run.folders, control.CtrlIFiles(),
                                                    control.CtrlExt(), run.outputFolderNames, tell);
   if (inputPath.empty() || !fs::fileExists(inputPath))
-    RaiseGenError(u"Error in merging " + control.CtrlIFiles() + u". Generation aborted.");
+    RaiseGenError(run.session(),
+                  u"Error in merging " + control.CtrlIFiles() + u". Generation aborted.");
   const std::u16string inputText = toString(ReadTextFile(Variant(inputPath)));
 
   TemplateCompileState& state = run.compileState;
@@ -227,7 +230,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   if (sessions.Count() >= 1) {
     for (const Ref<AGPSession>& session : sessions.items()) {
       const AGSessionFields& s = session->fields();
-      Status().Refresh();
+      Status(run.session()).Refresh();
       if (EvalCtrlCond(run, s.SessCond)) {
         templates::ExpandedSection text = sessionText(*run.fileCache, run.folders, control, s);
         if (!text.outcome) failure = std::move(text.outcome.failure().text);
@@ -247,20 +250,22 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
                                u": \" & (ztStopTime-ztStartTime) & \" ms\")");
         }
         if (failure) {
-          failTranslation(run.outputFolderNames, compiledPath, state.bodyText(), inputPath,
-                          *failure, tell);
+          failTranslation(run.session(), run.outputFolderNames, compiledPath, state.bodyText(),
+                          inputPath, *failure, tell);
         }
         ++run.compileProgressCount;
-        Status().SetStatus(Variant(GetPercent(run.compileProgressCount, run.compileProgressTotal)));
+        Status(run.session())
+            .SetStatus(Variant(GetPercent(run.compileProgressCount, run.compileProgressTotal)));
       }
-      Status().Refresh();
+      Status(run.session()).Refresh();
     }
   } else {
-    Status().Refresh();
+    Status(run.session()).Refresh();
     if (Expected<> parsed = ParseToScript(state, inputText, tell); !parsed)
       failure = std::move(parsed.failure().text);
     if (failure)
-      failTranslation(run.outputFolderNames, compiledPath, inputText, inputPath, *failure, tell);
+      failTranslation(run.session(), run.outputFolderNames, compiledPath, inputText, inputPath,
+                      *failure, tell);
   }
 
   const std::u16string name = GetCtrlFuncName(control);
@@ -283,7 +288,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   appendLine(fn, name + u" = ztSB.ToString()");
   appendLine(fn, u"Set SYSTEMFUNCTIONS = Nothing");
   appendLine(fn, u"End Function");
-  writeCompiled(run.outputFolderNames, compiledPath, fn, tell);
+  writeCompiled(run.session(), run.outputFolderNames, compiledPath, fn, tell);
 }
 
 Expected<> CheckCompiledNames(const AGPControls& controls) {

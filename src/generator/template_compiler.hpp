@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "foundation/notice.hpp"
-#include "platform/base/expected.hpp"
 #include "platform/automation/ref.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -18,6 +18,7 @@ class AGPStringBuilder;
 class AGP;
 class AGPControl;
 class AGPControls;
+class EngineSession;
 struct TemplateFolders;
 
 // The compiler's working texts, one set per run: the lines that fill ztAr, the translated
@@ -35,8 +36,9 @@ struct TemplateCompileState {
 
 // "ztEx" & CtrlID & CtrlTagExt with every "." replaced by "_".
 std::u16string GetCtrlFuncName(const AGPControl& control);
-// The compiled-template file of a control: TemplateCacheFolder "/" CtrlID CtrlTagExt ".tpl".
-std::u16string GetTplFileName(const AGPControl& control);
+// The compiled-template file of a control: the session's TemplateCacheFolder "/" CtrlID
+// CtrlTagExt ".tpl".
+std::u16string GetTplFileName(EngineSession& session, const AGPControl& control);
 
 // Compiles control (its sessions whose conditions hold, else its merged input files) and
 // writes the function to compiledPath. A missing merged input or a malformed template block
@@ -55,8 +57,9 @@ Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
 // set) and returns the path of its input: the single file itself, or, for a list, a scratch
 // file "~tmp.tpl" in the template cache folder holding the listed files back to back (missing
 // ones skipped). What the scratch file's write reports goes to tell.
-std::u16string WriteTempTemplate(TemplateFolders& folders, std::u16string_view inputFiles,
-                                 std::u16string_view extension, const NoticeSink& tell);
+std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folders,
+                                 std::u16string_view inputFiles, std::u16string_view extension,
+                                 const NoticeSink& tell);
 
 // Fails, with the message naming the clashing controls, when two compiled controls (every type
 // but "copy" and "folder") share a function name or a compiled file name (both compared without

@@ -29,47 +29,50 @@ namespace vantorel {
 
 namespace {
 
-[[noreturn]] void missing(const TemplateFolders& folders, std::u16string_view name) {
-  RaiseGenError(u"Missing \"" + std::u16string(name) + u"\" in template folder \"" +
-                folders.templateFolder + u"\". Generation aborted.");
+[[noreturn]] void missing(EngineSession& session, const TemplateFolders& folders,
+                          std::u16string_view name) {
+  RaiseGenError(session, u"Missing \"" + std::u16string(name) + u"\" in template folder \"" +
+                             folders.templateFolder + u"\". Generation aborted.");
 }
 
 // A template name that climbs out of its folder is refused as plainly as a missing one.
-[[noreturn]] void outside(std::u16string_view name) {
-  RaiseGenError(productTitle() + u": Template file \"" + std::u16string(name) +
-                u"\" leads outside its folder! Generation aborted.");
+[[noreturn]] void outside(EngineSession& session, std::u16string_view name) {
+  RaiseGenError(session, productTitle() + u": Template file \"" + std::u16string(name) +
+                             u"\" leads outside its folder! Generation aborted.");
 }
 
-std::u16string sourcePath(const std::u16string& folder, std::u16string_view entry) {
+std::u16string sourcePath(EngineSession& session, const std::u16string& folder,
+                          std::u16string_view entry) {
   const std::u16string_view name = trimBlanks(entry);
   const std::optional<std::u16string> path = fs::joinInside(folder, name);
-  if (!path) outside(entry);
+  if (!path) outside(session, entry);
   return *path;
 }
 
-std::u16string extensionFolder(const TemplateFolders& folders, const std::u16string& extension) {
+std::u16string extensionFolder(EngineSession& session, const TemplateFolders& folders,
+                               const std::u16string& extension) {
   if (extension.empty()) return folders.templateFolder;
   const std::optional<std::u16string> folder =
-      fs::joinInside(projectContext().extensionWorkFolder, extension);
-  if (!folder) outside(extension);
+      fs::joinInside(session.extensionWorkFolder, extension);
+  if (!folder) outside(session, extension);
   return *folder;
 }
 
 class OutdatedTest {
  public:
-  OutdatedTest(const TemplateFolders& folders, std::u16string compiledStamp)
-      : folders_(folders), compiledStamp_(std::move(compiledStamp)) {}
+  OutdatedTest(EngineSession& session, const TemplateFolders& folders, std::u16string compiledStamp)
+      : session_(session), folders_(folders), compiledStamp_(std::move(compiledStamp)) {}
 
   // True when path (which must exist) or a file it includes is newer than the compiled one.
   bool newer(const std::u16string& path, std::u16string_view shownName) {
     const std::optional<FileStamp> stamp = fileStamp(path);
-    if (!stamp) missing(folders_, shownName);
+    if (!stamp) missing(session_, folders_, shownName);
     if (later(*stamp)) return true;
     const std::u16string includes = GetIncludeFiles(toString(ReadTextFile(Variant(path))));
     if (includes.empty()) return false;
     for (const std::u16string& name : split(includes, u",")) {
       const std::optional<FileStamp> included = fileStamp(GetTemplateFilePath(folders_, name));
-      if (!included) missing(folders_, name);
+      if (!included) missing(session_, folders_, name);
       if (later(*included)) return true;
     }
     return false;
@@ -80,6 +83,7 @@ class OutdatedTest {
     return toString(FormatDateStamp(stamp.date)) > compiledStamp_;
   }
 
+  EngineSession& session_;
   const TemplateFolders& folders_;
   std::u16string compiledStamp_;
 };
@@ -161,17 +165,18 @@ void CacheArchiveStamp(AGPCache* cache, const std::u16string& group, const std::
   cache->AddCache(Variant(contentGroup(group)), Variant(key), stamp->date, Variant(*content));
 }
 
-bool IsTplOutdated(TemplateFolders& folders, AGPCache* cache, AGPControl& control) {
+bool IsTplOutdated(EngineSession& session, TemplateFolders& folders, AGPCache* cache,
+                   AGPControl& control) {
   control.setCtrlGen(false);
-  folders.currentSourceFolder = extensionFolder(folders, control.CtrlExt());
+  folders.currentSourceFolder = extensionFolder(session, folders, control.CtrlExt());
 
   const std::u16string_view inputFolder = trimBlanks(control.CtrlIFolder());
   if (!inputFolder.empty() &&
-      !fs::folderExists(sourcePath(folders.currentSourceFolder, control.CtrlIFolder()))) {
-    missing(folders, control.CtrlIFolder());
+      !fs::folderExists(sourcePath(session, folders.currentSourceFolder, control.CtrlIFolder()))) {
+    missing(session, folders, control.CtrlIFolder());
   }
 
-  const std::u16string compiled = GetTplFileName(control);
+  const std::u16string compiled = GetTplFileName(session, control);
   const Variant stored =
       !cache ? Variant::date(0.0)
              : cache->GetCacheDate(Variant(u"tpl"), Variant(fs::fileNameOf(compiled)));
@@ -182,25 +187,26 @@ bool IsTplOutdated(TemplateFolders& folders, AGPCache* cache, AGPControl& contro
   }
   if (control.CtrlIFiles().empty()) return false;
 
-  OutdatedTest test(folders, toString(stored));
+  OutdatedTest test(session, folders, toString(stored));
   bool outdated = false;
   for (const std::u16string& entry : split(control.CtrlIFiles(), u",")) {
-    if (test.newer(sourcePath(folders.currentSourceFolder, entry), entry)) {
+    if (test.newer(sourcePath(session, folders.currentSourceFolder, entry), entry)) {
       outdated = true;
       break;
     }
   }
   if (!outdated) {
-    for (const Ref<AGPSession>& session : control.Sessions()->items()) {
-      if (session->SessType() != u"key") continue;
-      folders.currentSourceFolder = extensionFolder(folders, session->SessExt());
-      if (session->SessIFile().empty()) continue;
-      std::u16string path = sourcePath(folders.currentSourceFolder, session->SessIFile());
+    for (const Ref<AGPSession>& keySession : control.Sessions()->items()) {
+      if (keySession->SessType() != u"key") continue;
+      folders.currentSourceFolder = extensionFolder(session, folders, keySession->SessExt());
+      if (keySession->SessIFile().empty()) continue;
+      std::u16string path =
+          sourcePath(session, folders.currentSourceFolder, keySession->SessIFile());
       // An extension's session may rely on the template set's copy of its input file.
       if (folders.currentSourceFolder != folders.templateFolder && !fs::fileExists(path)) {
-        path = sourcePath(folders.templateFolder, session->SessIFile());
+        path = sourcePath(session, folders.templateFolder, keySession->SessIFile());
       }
-      if (test.newer(path, session->SessIFile())) {
+      if (test.newer(path, keySession->SessIFile())) {
         outdated = true;
         break;
       }

@@ -11,6 +11,7 @@ namespace vantorel {
 
 class AGPCache;
 class AGPControl;
+class EngineSession;
 struct TemplateFolders;
 
 // A file's stamp as the cache keeps it: its modification time (a date) and its size.
@@ -41,8 +42,10 @@ void CacheArchiveStamp(AGPCache* cache, const std::u16string& group, const std::
 // Sets and returns the control's CtrlGen: True when its compiled template is missing, has no
 // recorded stamp, or is older (to the second) than one of its input files, the files they
 // include, or its "key" sessions' input files, read from the folders (the one of the control
-// or session last looked at stays current). A missing input folder or file (or one named
-// outside its folder) ends the run through RaiseGenError.
-bool IsTplOutdated(TemplateFolders& folders, AGPCache* cache, AGPControl& control);
+// or session last looked at stays current; an extension's below the session's unpacked
+// extensions). A missing input folder or file (or one named outside its folder) ends the run
+// through RaiseGenError.
+bool IsTplOutdated(EngineSession& session, TemplateFolders& folders, AGPCache* cache,
+                   AGPControl& control);
 
 }  // namespace vantorel

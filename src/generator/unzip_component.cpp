@@ -157,6 +157,4 @@ UnzipComponent& SharedUnzipComponent(EngineSession& session) {
   return sharedObject<UnzipComponent>(session.unzip);
 }
 
-UnzipComponent& SharedUnzipComponent() { return SharedUnzipComponent(projectContext()); }
-
 }  // namespace vantorel

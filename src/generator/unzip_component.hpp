@@ -60,7 +60,5 @@ class UnzipComponent final : public Object {
 
 // The unpacker generation uses of the session, created on first use.
 UnzipComponent& SharedUnzipComponent(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-UnzipComponent& SharedUnzipComponent();
 
 }  // namespace vantorel

@@ -34,36 +34,35 @@ void MakeFolderPath(const std::u16string& path) {
   static_cast<void>(fs::makeFolders(path));
 }
 
-std::u16string InitAppFolders(const std::u16string& templateFileName,
+std::u16string InitAppFolders(EngineSession& session, const std::u16string& templateFileName,
                               const std::u16string& subFolder, bool extension) {
-  const std::u16string documents(trimBlanks(projectContext().myDocumentsFolder));
+  const std::u16string documents(trimBlanks(session.myDocumentsFolder));
   // Without a documents folder the working folders would land in the file system's root.
   if (documents.empty()) return {};
-  projectContext().userDataFolder =
+  session.userDataFolder =
       fs::joinPath(documents, StripSpacesAndSlashes(installation().productName));
-  MakeBackupAndReportFolders(projectContext().userDataFolder);
-  projectContext().userDataFolder = fs::joinPath(projectContext().userDataFolder, u"Templates");
-  MakeFolderPath(projectContext().userDataFolder);
+  MakeBackupAndReportFolders(session.userDataFolder);
+  session.userDataFolder = fs::joinPath(session.userDataFolder, u"Templates");
+  MakeFolderPath(session.userDataFolder);
   if (templateFileName.empty()) return {};
 
   if (extension) {
-    if (projectContext().extensionWorkFolder.empty()) return {};
-    const auto folder = childFolder(projectContext().extensionWorkFolder, subFolder);
+    if (session.extensionWorkFolder.empty()) return {};
+    const auto folder = childFolder(session.extensionWorkFolder, subFolder);
     if (!folder) return {};
     MakeFolderPath(*folder);
     return *folder;
   }
   const auto templateRoot =
-      childFolder(projectContext().userDataFolder, StripSpacesAndSlashes(templateFileName));
+      childFolder(session.userDataFolder, StripSpacesAndSlashes(templateFileName));
   if (!templateRoot) return {};
-  projectContext().userDataFolder = *templateRoot;
-  MakeFolderPath(projectContext().userDataFolder);
-  projectContext().extensionWorkFolder =
-      fs::joinPath(projectContext().userDataFolder, u"extensions");
-  MakeFolderPath(projectContext().extensionWorkFolder);
-  projectContext().templateCacheFolder = fs::joinPath(projectContext().userDataFolder, u"cache");
-  MakeFolderPath(projectContext().templateCacheFolder);
-  const auto unpacked = childFolder(projectContext().userDataFolder, subFolder);
+  session.userDataFolder = *templateRoot;
+  MakeFolderPath(session.userDataFolder);
+  session.extensionWorkFolder = fs::joinPath(session.userDataFolder, u"extensions");
+  MakeFolderPath(session.extensionWorkFolder);
+  session.templateCacheFolder = fs::joinPath(session.userDataFolder, u"cache");
+  MakeFolderPath(session.templateCacheFolder);
+  const auto unpacked = childFolder(session.userDataFolder, subFolder);
   if (!unpacked) return {};
   MakeFolderPath(*unpacked);
   return *unpacked;

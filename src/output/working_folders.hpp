@@ -7,11 +7,14 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // Creates the product's Backup, Report and Templates folders, then the folders of one template
-// (its unpacked set, extensions and cache) or of one extension below the prepared template. Returns
-// the folder to unpack into; "" for an empty name, an extension before any template, a name that
-// would leave its folder, or a user without a documents folder.
-std::u16string InitAppFolders(const std::u16string& templateFileName,
+// (its unpacked set, extensions and cache) or of one extension below the prepared template, and
+// keeps them as the session's working folders. Returns the folder to unpack into; "" for an empty
+// name, an extension before any template, a name that would leave its folder, or a user without
+// a documents folder.
+std::u16string InitAppFolders(EngineSession& session, const std::u16string& templateFileName,
                               const std::u16string& subFolder, bool extension);
 
 // Fails, with the component's name and the reason, when the XML component cannot be created.

@@ -1,6 +1,6 @@
 #pragma once
 // The one place an entry's outcome reaches the project's LastErrorText: the member a script
-// calls reports it once per call, at its end.
+// calls reports it once per call, at its end, into the session of the object it serves.
 #include <utility>
 
 #include "foundation/engine_session.hpp"
@@ -11,18 +11,18 @@ namespace vantorel {
 // Sets LastErrorText to the failure's text, or empties it after success. The steps before it
 // return their refusal instead of leaving a text.
 template <class T>
-void reportEntry(const Expected<T>& outcome) {
-  projectContext().lastErrorText = outcome ? std::u16string() : outcome.failure().text;
+void reportEntry(EngineSession& session, const Expected<T>& outcome) {
+  session.lastErrorText = outcome ? std::u16string() : outcome.failure().text;
 }
 
 // Sets LastErrorText to a failure's text and leaves it as it was after success.
-inline void reportFailureOnly(Expected<> outcome) {
-  if (!outcome) projectContext().lastErrorText = std::move(outcome).failure().text;
+inline void reportFailureOnly(EngineSession& session, Expected<> outcome) {
+  if (!outcome) session.lastErrorText = std::move(outcome).failure().text;
 }
 
 // reportEntry, then whether the entry succeeded: for the members that answer True or False.
-inline bool reported(const Expected<>& outcome) {
-  reportEntry(outcome);
+inline bool reported(EngineSession& session, const Expected<>& outcome) {
+  reportEntry(session, outcome);
   return outcome.ok();
 }
 
@@ -30,10 +30,10 @@ inline bool reported(const Expected<>& outcome) {
 // the text is what the steps left. What they return (an Expected) is handed back; what they
 // raise passes through, the text left empty.
 template <class Steps>
-auto withEntryErrorText(Steps&& steps) {
-  projectContext().lastErrorText.clear();
+auto withEntryErrorText(EngineSession& session, Steps&& steps) {
+  session.lastErrorText.clear();
   auto outcome = std::forward<Steps>(steps)();
-  if (!outcome) reportEntry(outcome);
+  if (!outcome) reportEntry(session, outcome);
   return outcome;
 }
 

@@ -13,6 +13,7 @@
 #include "surface/held_object.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
+#include "surface/served_session.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -22,7 +23,7 @@ namespace {
 // A refusal leaves "support 1 db only!" in LastErrorText; the first entry is added without
 // touching it, as no extension operation leaves a message.
 void addExtensionDb(AGPExtDbs& dbs, const std::u16string& name) {
-  if (!dbs.add(name)) projectContext().lastErrorText = u"support 1 db only!";
+  if (!dbs.add(name)) sessionServed(dbs).lastErrorText = u"support 1 db only!";
 }
 
 // The custom scripts' members take a script's six keys, the last three optional and empty when

@@ -19,12 +19,15 @@ namespace {
 // however the call ends.
 class RunReport {
  public:
-  RunReport() { projectContext().lastErrorText.clear(); }
-  ~RunReport() { reportEntry(outcome); }
+  explicit RunReport(EngineSession& session) : session_(session) { session_.lastErrorText.clear(); }
+  ~RunReport() { reportEntry(session_, outcome); }
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
 
   Expected<> outcome;
+
+ private:
+  EngineSession& session_;
 };
 
 // The project's keep-or-update answer, which a check decides anew: the project keeps what the
@@ -68,12 +71,12 @@ Expected<T> hostRun(Steps&& steps) {
 }  // namespace
 
 void generateSite(AGP& proj) {
-  RunReport report;
+  RunReport report(proj.session());
   runGeneration(proj, proj.syncKeepAnswer(), report.outcome, &showNotice);
 }
 
 std::int16_t checkSite(AGP& proj) {
-  RunReport report;
+  RunReport report(proj.session());
   CheckedAnswer keep(proj);
   return runGenerationCheck(proj, keep.answer(), report.outcome, &showNotice);
 }

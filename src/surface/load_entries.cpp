@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "agp/agp.hpp"
 #include "database/access_database_loader.hpp"
 #include "database/odbc_database_loader.hpp"
 #include "database/project_database_load.hpp"
@@ -13,6 +14,7 @@
 #include "schema/custom_views.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/load_failure_boxes.hpp"
+#include "surface/served_session.hpp"
 
 namespace vantorel {
 
@@ -33,19 +35,21 @@ void showLoadNotices(const LoadResult& result) {
 // is no reason for this one's failure.
 template <typename Loader>
 std::int16_t runDatabaseLoad(AGPDatabase& db, const Loader& loader) {
-  projectContext().lastErrorText.clear();
+  EngineSession& session = sessionServed(db);
+  session.lastErrorText.clear();
   DatabaseLoad load = recordedLoad(db);
   const Expected<> outcome = loader(load);
-  return reportLoad(load, outcome);
+  return reportLoad(session, load, outcome);
 }
 
 }  // namespace
 
-std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome) {
+std::int16_t reportLoad(EngineSession& session, const DatabaseLoad& load,
+                        const Expected<>& outcome) {
   showLoadNotices(load.notices);
   if (outcome) return 0;
   const Failure& failure = outcome.failure();
-  if (!failure.text.empty()) projectContext().lastErrorText = failure.text;
+  if (!failure.text.empty()) session.lastErrorText = failure.text;
   return static_cast<std::int16_t>(failure.number);
 }
 
@@ -62,15 +66,15 @@ void LoadTable(AGP& project, const std::u16string& sTableName) {
   if (read.outcome) finishTableLoad(project, sTableName);
   // A read that failed without a reason of its own leaves a text already there.
   if (!read.outcome && read.outcome.failure().number == kNoReasonOfItsOwn &&
-      !projectContext().lastErrorText.empty()) {
+      !project.session().lastErrorText.empty()) {
     return;
   }
-  reportEntry(read.outcome);
+  reportEntry(project.session(), read.outcome);
 }
 
 void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u16string& sSQL,
                     bool bCopyFields) {
-  static_cast<void>(withEntryErrorText([&] {
+  static_cast<void>(withEntryErrorText(project.session(), [&] {
     LoadResult added = addCustomView(project, sTableName, sSQL, bCopyFields);
     showLoadNotices(added);
     return std::move(added.outcome);

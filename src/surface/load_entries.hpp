@@ -17,10 +17,12 @@ namespace vantorel {
 
 class AGP;
 class AGPDatabase;
+class EngineSession;
 
 // The end of a database object's load: shows the load's notices, puts the failure's text (when it
-// has one) into LastErrorText and gives the failure's number, 0 when it loaded.
-std::int16_t reportLoad(const DatabaseLoad& load, const Expected<>& outcome);
+// has one) into the session's LastErrorText and gives the failure's number, 0 when it loaded.
+std::int16_t reportLoad(EngineSession& session, const DatabaseLoad& load,
+                        const Expected<>& outcome);
 
 // Gives the project its one database: the reason, when it could not. After a load that
 // succeeded the extensions and the menus follow.

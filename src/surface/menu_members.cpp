@@ -14,6 +14,7 @@
 #include "surface/element_markup.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/install_table.hpp"
+#include "surface/served_session.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -33,7 +34,7 @@ void loadMenuMarkup(AGPMenu& menu, Variant& xmlControl) {
 bool loadMenus(AGPMenus& menus, Variant& file) {
   Expected<> loaded = menus.loadMenuFile(toString(file));
   const bool ok = loaded.ok();
-  reportFailureOnly(std::move(loaded));
+  reportFailureOnly(sessionServed(menus), std::move(loaded));
   return ok;
 }
 

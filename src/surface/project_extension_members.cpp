@@ -11,7 +11,7 @@ std::u16string LoadCustomScriptCode(AGP& project, const std::u16string& scriptTy
                                     const std::u16string& codeType, const std::u16string& name,
                                     const std::u16string& ctrlId, const std::u16string& l1Key,
                                     const std::u16string& l2Key) {
-  projectContext().lastErrorText.clear();
+  project.session().lastErrorText.clear();
   return customScriptCode(project, scriptType, codeType, name, ctrlId, l1Key, l2Key);
 }
 
@@ -19,14 +19,14 @@ std::u16string LoadCustomScriptCode(AGP& project, const std::u16string& scriptTy
 
 namespace vantorel::surface {
 
-Ref<AGPExtensions> extensionsMember(AGP& /*project*/) {
-  return Ref<AGPExtensions>(&SharedExtensions());
+Ref<AGPExtensions> extensionsMember(AGP& project) {
+  return Ref<AGPExtensions>(&SharedExtensions(project.session()));
 }
-Ref<AGPCodeBase> codeBaseMember(AGP& /*project*/) {
-  return Ref<AGPCodeBase>(&SharedCodeBase());
+Ref<AGPCodeBase> codeBaseMember(AGP& project) {
+  return Ref<AGPCodeBase>(&SharedCodeBase(project.session()));
 }
-Ref<AGPCustomScripts> customScriptsMember(AGP& /*project*/) {
-  return Ref<AGPCustomScripts>(&SharedCustomScripts());
+Ref<AGPCustomScripts> customScriptsMember(AGP& project) {
+  return Ref<AGPCustomScripts>(&SharedCustomScripts(project.session()));
 }
 bool deleteExtensionMember(AGP& project, const std::u16string& name) {
   return DeleteExtension(project.session(), name);

@@ -23,7 +23,7 @@ std::u16string LoadCustomScriptCode(AGP& project, const std::u16string& scriptTy
 
 namespace vantorel::surface {
 
-// The process-wide collections, whatever the project.
+// The collections every project object of the project's session shares.
 Ref<AGPExtensions> extensionsMember(AGP& project);
 Ref<AGPCodeBase> codeBaseMember(AGP& project);
 Ref<AGPCustomScripts> customScriptsMember(AGP& project);

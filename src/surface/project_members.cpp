@@ -48,14 +48,15 @@ void save(AGP& project, Variant& projFile) {
   const std::u16string file = toString(projFile);
   const Expected<ProjectFileLock> lock = lockForSave(file);
   if (!lock) lock.failure().raise();
-  static_cast<void>(withEntryErrorText([&] { return writeProjectFile(project, file); }));
+  static_cast<void>(
+      withEntryErrorText(project.session(), [&] { return writeProjectFile(project, file); }));
 }
 // LastErrorText is emptied, then holds the failure, if any; the keep-or-update question is asked
 // and the warning shown.
 void load(AGP& project, Variant& projFile) {
   const std::u16string file = toString(projFile);
   ProjectLoadWarnings warnings;
-  static_cast<void>(withEntryErrorText([&] {
+  static_cast<void>(withEntryErrorText(project.session(), [&] {
     ProjectLoad load = readProjectFile(project, file, &AskKeepOldDefinition);
     warnings = std::move(load.warnings);
     // The project keeps the answer for its next generation, as scripts rely on.
@@ -81,7 +82,8 @@ void loadDB(AGP& project, Variant& sDbName, Variant& sDbType, Variant& sPath, Va
                                         toString(sPwd),
                                         toString(sConnStr),
                                         toString(sSchema)};
-  static_cast<void>(withEntryErrorText([&] { return LoadDB(project, arguments); }));
+  static_cast<void>(
+      withEntryErrorText(project.session(), [&] { return LoadDB(project, arguments); }));
 }
 void loadTable(AGP& project, Variant& sTableName) {
   LoadTable(project, toString(sTableName));
@@ -90,22 +92,23 @@ void loadTable(AGP& project, Variant& sTableName) {
 void unLoadDB(AGP& project) {
   if (!project.DB()) return;
   project.UnLoadDB();
-  reportEntry(Expected<>());
+  reportEntry(project.session(), Expected<>());
 }
 void unLoadTable(AGP& project, Variant& sTableName) {
-  reportEntry(project.UnLoadTable(toString(sTableName)));
+  reportEntry(project.session(), project.UnLoadTable(toString(sTableName)));
 }
 bool loadReport(AGP& project, Variant& sTableName, Variant& sFromTableName) {
   const ReportLoad load = project.LoadReport(toString(sTableName), toString(sFromTableName));
   surface::showKeywordLoadFailure(load.keywords);
-  reportEntry(load.outcome);
+  reportEntry(project.session(), load.outcome);
   return load.outcome.ok();
 }
 bool loadChart(AGP& project, Variant& sChartName, Variant& sTableName) {
-  return reported(project.LoadChart(toString(sChartName), toString(sTableName)));
+  return reported(project.session(), project.LoadChart(toString(sChartName), toString(sTableName)));
 }
 bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Variant& sTableName) {
   return reported(
+      project.session(),
       project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName)));
 }
 // The code page generated files are written in, for templates to declare in their pages.

@@ -14,6 +14,7 @@
 #include "schema/difference_check.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "surface/entry_error_text.hpp"
+#include "surface/served_session.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_run.hpp"
@@ -24,7 +25,7 @@ void LoadDB(AGPSchema& snapshot, std::u16string& sDbName, const std::u16string& 
             const std::u16string& sPath, const std::u16string& sPhyPath, bool bDBUseServerMapPath,
             const std::u16string& sUID, const std::u16string& sPwd, const std::u16string& sConnStr,
             const std::u16string& sSchema, const std::u16string& sTableName) {
-  static_cast<void>(withEntryErrorText([&] {
+  static_cast<void>(withEntryErrorText(sessionServed(snapshot), [&] {
     return snapshot.read(sDbName, sDbType, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd,
                          sConnStr, sSchema, sTableName);
   }));
@@ -32,19 +33,19 @@ void LoadDB(AGPSchema& snapshot, std::u16string& sDbName, const std::u16string& 
 
 std::int16_t LoadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnStr,
                                const std::u16string& sTableName, const std::u16string& sSQL) {
-  const Expected<> read =
-      withEntryErrorText([&] { return snapshot.readCustomView(sConnStr, sTableName, sSQL); });
+  const Expected<> read = withEntryErrorText(
+      sessionServed(snapshot), [&] { return snapshot.readCustomView(sConnStr, sTableName, sSQL); });
   return read ? std::int16_t{0} : static_cast<std::int16_t>(read.failure().number);
 }
 
 std::int16_t CheckDB(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return 0;
-  EngineSession& context = projectContext();
-  context.lastErrorText.clear();
+  EngineSession& session = project.session();
+  session.lastErrorText.clear();
   CheckNotes notes;
   const std::int16_t count = checkDatabase(project, *db, notes);
-  context.lastErrorText = notes.text();
+  session.lastErrorText = notes.text();
   return count;
 }
 
@@ -53,24 +54,24 @@ bool ChangeCustomViewToView(AGP& project, const std::u16string& SourceName,
   Expected<bool> changed = changeCustomViewToView(project, SourceName, TargetName);
   if (changed) return *changed;
   // Only a refusal with a reason says anything; the text is otherwise left as it was.
-  projectContext().lastErrorText = std::move(changed.failure().text);
+  project.session().lastErrorText = std::move(changed.failure().text);
   return false;
 }
 
 void SynchronizeDB(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return;
-  projectContext().statusText = productTitle() + u" - Database Synchronization...";
+  project.session().statusText = productTitle() + u" - Database Synchronization...";
   std::optional<bool> keepAnswer;
-  static_cast<void>(
-      withEntryErrorText([&] { return synchronizeDatabase(project, *db, &keepAnswer); }));
+  static_cast<void>(withEntryErrorText(
+      project.session(), [&] { return synchronizeDatabase(project, *db, &keepAnswer); }));
   if (keepAnswer) project.setSyncKeepAnswer(*keepAnswer);
 }
 
 void SyncCustom(AGP& project, const std::u16string& sTable) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !db->tables().item(Variant(sTable))) return;
-  projectContext().lastErrorText.clear();
+  project.session().lastErrorText.clear();
   SyncRun run(project, *db, Ref<AGPSchema>(), u"");
   SyncCustom(run, sTable);
 }

@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "agp/agp.hpp"
 #include "foundation/engine_session.hpp"
 #include "platform/automation/safe_array.hpp"
 #include "platform/base/expected.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/notice_boxes.hpp"
+#include "surface/served_session.hpp"
 #include "templates/script_host.hpp"
 #include "templates/section_expansion.hpp"
 #include "templates/template_operations.hpp"
@@ -23,34 +25,37 @@ void hostInitialize(AGScript& host, const Ref<Object>& PROJ, const Ref<Object>& 
                     const Ref<Object>& controls, const Ref<Object>& Lang,
                     const Ref<Object>& customscripts, const Ref<Object>& filter,
                     const Ref<Object>& EXTS, const Ref<Object>& MenuList) {
-  const bool pending = !projectContext().lastErrorText.empty();
-  reportFailureOnly(host.initialize(
-      ScriptObjects{PROJ, DB, controls, Lang, customscripts, filter, EXTS, MenuList}, pending,
-      &showNotice));
+  EngineSession& session = sessionServed(host);
+  const bool pending = !session.lastErrorText.empty();
+  reportFailureOnly(session, host.initialize(ScriptObjects{PROJ, DB, controls, Lang, customscripts,
+                                                           filter, EXTS, MenuList},
+                                             pending, &showNotice));
 }
 
 void hostAddTemplateScript(AGScript& host, const std::u16string& sFile) {
-  reportFailureOnly(host.addTemplateScript(sFile, &showNotice));
+  reportFailureOnly(sessionServed(host), host.addTemplateScript(sFile, &showNotice));
 }
 
 void hostAddUserCode(AGScript& host, const std::u16string& sFile) {
-  reportFailureOnly(host.addUserCode(sFile, &showNotice));
+  reportFailureOnly(sessionServed(host), host.addUserCode(sFile, &showNotice));
 }
 
 bool hostValidate(AGScript& host) {
-  if (!projectContext().lastErrorText.empty()) return false;
+  EngineSession& session = sessionServed(host);
+  if (!session.lastErrorText.empty()) return false;
   ScriptResult<bool> result = host.validate();
-  reportFailureOnly(std::move(result.outcome));
+  reportFailureOnly(session, std::move(result.outcome));
   return result.value;
 }
 
 Variant hostRunModule(AGScript& host, const std::u16string& module) {
-  if (!projectContext().lastErrorText.empty()) {
+  EngineSession& session = sessionServed(host);
+  if (!session.lastErrorText.empty()) {
     host.releaseLastResult();
     return Variant();
   }
   ScriptResult<Variant> result = host.runModule(module);
-  reportFailureOnly(std::move(result.outcome));
+  reportFailureOnly(session, std::move(result.outcome));
   return std::move(result.value);
 }
 
@@ -58,21 +63,22 @@ std::u16string hostBuildNewCode(AGScript& host, const std::u16string& sId,
                                 const std::u16string& sScript, std::int16_t bInitType,
                                 std::int32_t lTimeout) {
   ScriptResult<std::u16string> result = host.buildNewCode(sId, sScript, bInitType, lTimeout);
-  reportFailureOnly(std::move(result.outcome));
+  reportFailureOnly(sessionServed(host), std::move(result.outcome));
   return std::move(result.value);
 }
 
 void parserParse(AGParser& parser, const std::u16string& sSrc) {
   if (const std::optional<TemplateParseError> error = parser.parse(sSrc)) {
     templates::tellParseError(*error, &showNotice);
-    projectContext().lastErrorText = error->message;
+    sessionServed(parser).lastErrorText = error->message;
   }
 }
 
-Variant parserGetSession(AGParser&, const std::u16string& sFileID, const std::u16string& sSessID) {
+Variant parserGetSession(AGParser& parser, const std::u16string& sFileID,
+                         const std::u16string& sSessID) {
   templates::ExpandedSection expanded =
-      templates::expandSection(projectContext(), sFileID, sSessID);
-  reportFailureOnly(std::move(expanded.outcome));
+      templates::expandSection(sessionServed(parser), sFileID, sSessID);
+  reportFailureOnly(sessionServed(parser), std::move(expanded.outcome));
   std::vector<Variant> values;
   values.reserve(expanded.pieces.size());
   for (std::u16string& piece : expanded.pieces) values.emplace_back(std::move(piece));
@@ -81,7 +87,8 @@ Variant parserGetSession(AGParser&, const std::u16string& sFileID, const std::u1
 
 std::u16string buildExParseFunction(AGP& proj, const std::u16string& text) {
   ExParseResult result = runExParseFunction(proj, text, &showNotice);
-  reportFailureOnly(!result.run.outcome ? std::move(result.run.outcome) : std::move(result.setUp));
+  reportFailureOnly(proj.session(),
+                    !result.run.outcome ? std::move(result.run.outcome) : std::move(result.setUp));
   return std::move(result.run.value);
 }
 

@@ -243,9 +243,9 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
   agp_->let(u"hwnd", Variant(std::int32_t{77}));
   EXPECT_EQ(toLong(agp_->get(u"lhWnd")), 77);
   agp_->let(u"ProjErr", Variant(u"failed"));
-  EXPECT_EQ(projectContext().lastErrorText, u"failed");
+  EXPECT_EQ(agp_->session().lastErrorText, u"failed");
   EXPECT_EQ(toString(makeRef<AGP>()->get(u"ProjErr")), u"failed");
-  projectContext().lastErrorText.clear();
+  agp_->session().lastErrorText.clear();
   EXPECT_EQ(agp_->get(u"MenuList").objectValue(), &SharedMenus());
   EXPECT_EQ(agp_->get(u"Language").objectValue(), &SharedLanguage());
   EXPECT_EQ(agp_->get(u"Properties").objectValue(), &agp_->properties());

@@ -63,7 +63,7 @@ class DatabaseEntries : public test::RegistryTest {
     }
   }
   AGPTable& table(const std::u16string& name) { return *agp_->DB()->tables().item(Variant(name)); }
-  std::u16string err() const { return projectContext().lastErrorText; }
+  std::u16string err() const { return agp_->session().lastErrorText; }
   // The refusal an entry returned; empty after success.
   static std::u16string refusal(const Expected<>& outcome) {
     return outcome ? std::u16string() : outcome.failure().text;
@@ -111,12 +111,12 @@ TEST_F(DatabaseEntries, EntriesWithoutADatabaseRefuse) {
        }},
   };
   for (const auto& [member, callIt] : members) {
-    projectContext().lastErrorText = u"earlier";
+    agp_->session().lastErrorText = u"earlier";
     callIt();
     EXPECT_EQ(err(), kNoDatabase) << member;
   }
   // The copies tell the host nothing happened, but leave no message.
-  projectContext().lastErrorText = u"kept";
+  agp_->session().lastErrorText = u"kept";
   EXPECT_FALSE(agp_->CopyTableSettings(u"orders", u"customers"));
   EXPECT_FALSE(agp_->CopyFieldSettings(u"orders", u"id", u"customers", u"id"));
   EXPECT_EQ(err(), u"kept");
@@ -195,10 +195,10 @@ TEST_F(DatabaseEntries, UnLoadTableKeepsTheTableWithoutChartsAndFields) {
   }
   EXPECT_EQ(orders.fields().count(), 3);
 
-  projectContext().lastErrorText = u"earlier";
+  agp_->session().lastErrorText = u"earlier";
   (void)agp_->call(u"UnLoadTable", {Variant(u"orders")});
   EXPECT_EQ(err(), u"");
-  EXPECT_EQ(projectContext().statusText, u"Vantorel - Unloading orders...");
+  EXPECT_EQ(agp_->session().statusText, u"Vantorel - Unloading orders...");
   EXPECT_EQ(orders.fields().count(), 0);
   EXPECT_EQ(orders.charts().count(), 0);
   EXPECT_FALSE(toBool(orders.properties().setting(kTblLoaded)));
@@ -373,7 +373,7 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   free.MenuUrl = u"default.asp";
   free.MenuType = u"Other";
   SharedMenus().AddMenu(free);
-  projectContext().lastErrorText = u"earlier";
+  agp_->session().lastErrorText = u"earlier";
   // As a script calls it: the member leaves LastErrorText.
   (void)agp_->call(u"UnLoadDB", {});
   EXPECT_EQ(SharedMenus().Count(), 1);
@@ -385,7 +385,7 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   agp_->properties().setting(kProjSecLoginIDFld) = Variant(u"name");
   agp_->properties().setting(kProjSecPasswdFld) = Variant(u"id");
   agp_->properties().setting(kProjName) = Variant(u"Kept");
-  projectContext().statusText = u"before";
+  agp_->session().statusText = u"before";
   (void)agp_->call(u"UnLoadDB", {});
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->DBCnt(), 0);
@@ -397,12 +397,12 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   }
   EXPECT_EQ(toString(agp_->properties().setting(kProjName)), u"Kept");
   // Three tables are below the threshold of 20: the caption stays.
-  EXPECT_EQ(projectContext().statusText, u"before");
+  EXPECT_EQ(agp_->session().statusText, u"before");
 
   makeDatabase();
   for (int i = 0; i < 20; ++i) agp_->DB()->tables().add(u"t" + toU16(i));
   agp_->UnLoadDB();
-  EXPECT_EQ(projectContext().statusText, u"Vantorel - Unloading Database...");
+  EXPECT_EQ(agp_->session().statusText, u"Vantorel - Unloading Database...");
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ class AccessCustomView : public test::RegistryTest {
     spillStore(machineFile(), "");
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
-    projectContext().lastErrorText.clear();
   }
   void TearDown() override { agp_->UnLoadDB(); }
 
@@ -70,7 +69,7 @@ class AccessCustomView : public test::RegistryTest {
     a.sPhyPath = fromUtf8(file.string());
     ASSERT_EQ(toUtf8(test::failureText(LoadDB(*agp_, a))), "");
   }
-  std::string err() const { return toUtf8(projectContext().lastErrorText); }
+  std::string err() const { return toUtf8(agp_->session().lastErrorText); }
   AGPTables& tables() { return agp_->DB()->tables(); }
 
   std::vector<FieldRow> rows(const std::u16string& table) {

@@ -68,14 +68,13 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
     load.notices = {u"Queries not loaded due to ADOX Error: x", u"second"};
     projectContext().lastErrorText = u"before";
     recording->clearEvents();
-    EXPECT_EQ(reportLoad(load, c.outcome), c.result);
+    EXPECT_EQ(reportLoad(projectContext(), load, c.outcome), c.result);
     EXPECT_EQ(projectContext().lastErrorText, c.text);
     const auto said = recording->events(ui::RecordingBackend::Event::Kind::Asked);
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0].question.text, load.notices[0]);
     EXPECT_EQ(said[1].question.text, load.notices[1]);
   }
-  projectContext().lastErrorText.clear();
   ui::setBackendForTesting(nullptr);
 }
 
@@ -113,7 +112,7 @@ TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
     }
     recording->clearEvents();
     entries[i]();
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(project->session().lastErrorText), "");
     // Other messages (the reserved words' reload) are not the load's.
     std::vector<std::u16string> notices;
     for (const auto& e : recording->events(ui::RecordingBackend::Event::Kind::Asked)) {

@@ -60,11 +60,11 @@ TEST_F(KeywordBox, LoadDBShowsTheKeywordFileFirstAndStillLoads) {
   a.sPath = u"db/queryTestV2000.mdb";
   a.sPhyPath = fromUtf8(file.string());
   // Through the member, which empties a text an earlier call left.
-  projectContext().lastErrorText = u"earlier";
+  agp_->session().lastErrorText = u"earlier";
   agp_->call(u"LoadDB", {Variant(u""), Variant(a.sDbType), Variant(a.sPath), Variant(a.sPhyPath),
                          Variant(false), Variant(u""), Variant(u""), Variant(u""), Variant(u"")});
 
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
   ASSERT_TRUE(agp_->DB());
   EXPECT_GT(agp_->DB()->tables().count(), 0);
   const std::vector<ui::RecordingBackend::Event> shown = rec_->events(Kind::Asked);

@@ -34,7 +34,7 @@ class DsnLogin : public DatabaseTest {
     AGPMenus& menus = SharedMenus();
     while (menus.Count() > 0) menus.DeleteMenu(menus.Item(1)->MenuId());
   }
-  static std::u16string err() { return projectContext().lastErrorText; }
+  static std::u16string err(const AGP& p) { return p.session().lastErrorText; }
 };
 
 TEST_F(DsnLogin, TheStoredLoginOrABracedPasswordReachesLoadCustomViewsAndCheck) {
@@ -57,16 +57,16 @@ TEST_F(DsnLogin, TheStoredLoginOrABracedPasswordReachesLoadCustomViewsAndCheck) 
     DatabaseLoadArguments a = loadArgumentsFor(databases(), c.kind, true, u"ODBC");
     a.sUID = c.uid;
     a.sPwd = c.pwd;
-    projectContext().lastErrorText.clear();
+    p->session().lastErrorText.clear();
     ASSERT_EQ(toUtf8(failureText(LoadDB(*p, a))), "");
     ASSERT_TRUE(p->DB());
     EXPECT_EQ(CustomViewConnStr(*p), c.connStr);
     LoadCustomView(*p, u"big_orders", u"SELECT id, total FROM orders WHERE total > 10", false);
-    EXPECT_EQ(toUtf8(err()), "");
+    EXPECT_EQ(toUtf8(err(*p)), "");
     AGPTable* view = p->DB()->tables().find(u"big_orders");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->fields().count(), 2);
-    EXPECT_EQ(CheckDB(*p), 0) << toUtf8(err());
+    EXPECT_EQ(CheckDB(*p), 0) << toUtf8(err(*p));
     p->UnLoadDB();
   }
 }

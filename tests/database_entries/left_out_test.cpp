@@ -141,7 +141,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(toUtf8(c.table));
     LoadTable(*agp, c.table);
-    const std::string error = toUtf8(projectContext().lastErrorText);
+    const std::string error = toUtf8(agp->session().lastErrorText);
     for (const std::string& part : c.said) {
       EXPECT_NE(error.find(part), std::string::npos) << error;
     }
@@ -155,9 +155,9 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   a.sConnStr = connection;
   ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
   LoadTable(*agp, u"Nowhere");
-  EXPECT_NE(toUtf8(projectContext().lastErrorText).find(": Table Nowhere not found!"),
+  EXPECT_NE(toUtf8(agp->session().lastErrorText).find(": Table Nowhere not found!"),
             std::string::npos)
-      << toUtf8(projectContext().lastErrorText);
+      << toUtf8(agp->session().lastErrorText);
   agp->UnLoadDB();
   clearMenus();
 }

@@ -47,13 +47,12 @@ class LoadEntries : public DatabaseTest {
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
     clearMenus();
-    projectContext().lastErrorText.clear();
   }
   void TearDown() override {
     agp_->UnLoadDB();
     clearMenus();
   }
-  std::u16string err() const { return projectContext().lastErrorText; }
+  std::u16string err() const { return agp_->session().lastErrorText; }
   // AGP.LoadDB as a script calls it; LastErrorText after it.
   std::u16string loadDB(const DatabaseLoadArguments& a) {
     agp_->call(u"LoadDB", {Variant(a.sDbName), Variant(a.sDbType), Variant(a.sPath),
@@ -106,13 +105,13 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(dbmsName(c.kind)) + " " + toUtf8(c.type));
-    projectContext().lastErrorText = u"earlier";
+    agp_->session().lastErrorText = u"earlier";
     ASSERT_EQ(loadDB(loadArgumentsFor(databases(), c.kind, c.dsn, c.type)), u"");
     ASSERT_TRUE(agp_->DB());
     EXPECT_EQ(agp_->CurrentDbKey(), c.key);
     EXPECT_EQ(agp_->DBCnt(), 1);
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBType)), c.storedType);
-    EXPECT_EQ(projectContext().statusText, u"Vantorel - Loading Database...");
+    EXPECT_EQ(agp_->session().statusText, u"Vantorel - Loading Database...");
     EXPECT_EQ(Status().dialogHandle(), 0);
     for (const std::u16string& name : kShopLinks) EXPECT_TRUE(loaded(name)) << toUtf8(name);
     EXPECT_EQ(table(u"orders")->fields().count(), 4);
@@ -210,7 +209,7 @@ TEST_F(LoadEntries, FailedLoadsLeaveNoDatabaseAndALaterLoadWorks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     // Every failure replaces what an earlier call left.
-    projectContext().lastErrorText = u"earlier";
+    agp_->session().lastErrorText = u"earlier";
     loadDB(c.arguments);
     EXPECT_EQ(err().rfind(c.errorStart, 0), 0U) << toUtf8(err());
     EXPECT_FALSE(err().empty());
@@ -237,7 +236,7 @@ TEST_F(LoadEntries, LoadTableThatCannotConnectSaysWhy) {
   const std::int32_t count = agp_->DB()->tables().count();
   for (const char16_t* name : {u"orders", u"nothing"}) {
     SCOPED_TRACE(toUtf8(name));
-    projectContext().lastErrorText = u"earlier";
+    agp_->session().lastErrorText = u"earlier";
     LoadTable(*agp_, name);
     EXPECT_EQ(err(), u"Vantorel: Unable to connect to Data Source! User ID / Password not valid!");
     EXPECT_FALSE(loaded(name));

@@ -233,7 +233,7 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
     ASSERT_TRUE(tables.tableExist(Variant(u"genre")));
     if (!listed) tables.remove(u"genre");
     LoadTable(*agp, u"genre");
-    const std::string error = toUtf8(projectContext().lastErrorText);
+    const std::string error = toUtf8(agp->session().lastErrorText);
     EXPECT_NE(error.find(": Table genre could not be read! "), std::string::npos) << error;
     EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
     agp->UnLoadDB();

@@ -92,9 +92,10 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       projectContext().lastErrorText.clear();
       DatabaseLoad load;
       load.catalogueInBulk = inBulk;
-      ASSERT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
-                                                  {u"DB", u"", u"", u"", connection, u"", u""})),
-                0)
+      ASSERT_EQ(
+          reportLoad(projectContext(), load,
+                     loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connection, u"", u""})),
+          0)
           << toUtf8(projectContext().lastErrorText);
       for (const Expected& e : kExpected) {
         if (e.dbms != kind) continue;
@@ -160,7 +161,7 @@ TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
     arguments.sDbType = u"ODBC";
     arguments.sConnStr = database(kind);
     ASSERT_EQ(toUtf8(failureText(LoadDB(*project, arguments))), "");
-    EXPECT_EQ(CheckDB(*project), 0) << toUtf8(projectContext().lastErrorText);
+    EXPECT_EQ(CheckDB(*project), 0) << toUtf8(project->session().lastErrorText);
     project->UnLoadDB();
   }
   clearMenus();

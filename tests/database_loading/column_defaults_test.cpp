@@ -173,7 +173,7 @@ TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMends
     arguments.sDbType = u"ODBC";
     arguments.sConnStr = database(kind);
     ASSERT_EQ(toUtf8(failureText(LoadDB(*project, arguments))), "");
-    EXPECT_EQ(CheckDB(*project), 0) << toUtf8(projectContext().lastErrorText);
+    EXPECT_EQ(CheckDB(*project), 0) << toUtf8(project->session().lastErrorText);
 
     AGPField* twice = project->DB()->tables().item(Variant(u"film"))->fields().find(u"twice");
     ASSERT_NE(twice, nullptr);

@@ -28,9 +28,10 @@ Ref<AGPDatabase> loadWhole(const std::u16string& connectionString, bool inBulk) 
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
-                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
-            0);
+  EXPECT_EQ(
+      reportLoad(projectContext(), load,
+                 loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})),
+      0);
   EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
   return db;
 }

@@ -52,13 +52,11 @@ struct Load {
 
 class DatabaseLoader : public DatabaseTest {
  protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
-    projectContext().lastErrorText.clear();
-  }
+  void SetUp() override { DatabaseTest::SetUp(); }
 
   void run(Load& load, const OdbcLoadArguments& arguments) {
-    load.result = reportLoad(load.settings, loadOdbcDatabase(load.settings, *load.db, arguments));
+    load.result = reportLoad(projectContext(), load.settings,
+                             loadOdbcDatabase(load.settings, *load.db, arguments));
     load.error = projectContext().lastErrorText;
   }
   Load whole(Dbms dbms, bool dynamic = false) {

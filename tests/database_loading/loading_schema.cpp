@@ -110,9 +110,10 @@ Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool 
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   DatabaseLoad load;
   load.catalogueInBulk = inBulk;
-  EXPECT_EQ(reportLoad(load, loadOdbcDatabase(load, *db,
-                                              {u"DB", u"", u"", u"", connectionString, u"", u""})),
-            0);
+  EXPECT_EQ(
+      reportLoad(context, load,
+                 loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})),
+      0);
   EXPECT_EQ(toUtf8(context.lastErrorText), "");
   return db;
 }

@@ -96,7 +96,6 @@ class SampleDatabaseRealDb : public DatabaseTest {
     DatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(SampleLoad::instance().problem(), "");
-    projectContext().lastErrorText.clear();
   }
 
   std::u16string connectionString(const SampleDatabase& sample) {
@@ -113,13 +112,13 @@ class SampleDatabaseRealDb : public DatabaseTest {
     }
     DatabaseLoad settings;
     settings.dynamicLoad = dynamic;
-    projectContext().lastErrorText.clear();
+    project->session().lastErrorText.clear();
     const std::int16_t result = reportLoad(
-        settings,
+        project->session(), settings,
         loadOdbcDatabase(settings, *project->DB(),
                          {u"DB", u"", u"", u"", connectionString(sample), std::move(table), u""}));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(project->session().lastErrorText), "");
     return project;
   }
 };
@@ -297,7 +296,7 @@ TEST_F(SampleDatabaseRealDb, CustomViewsOverJoinsNameTheirSources) {
     Ref<AGP> project = load(*sample, /*dynamic=*/true);
     AGPDatabase& db = *project->DB();
     ASSERT_EQ(LoadADOCustomView(db, connectionString(*sample), u"cv", c.sql), 0)
-        << toUtf8(projectContext().lastErrorText);
+        << toUtf8(project->session().lastErrorText);
     AGPTable& table = *db.tables().item(Variant(u"cv"));
     EXPECT_EQ(setting(table, kTblType), u"CUSTOMVIEW");
     std::u16string fields;

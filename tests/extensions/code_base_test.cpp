@@ -116,9 +116,9 @@ TEST_F(CodeBaseTest, CustomScriptCodeLoadsTheUsersFile) {
   } catch (const AutomationError&) {
   }
 
-  projectContext().lastErrorText = u"old";
+  proj->session().lastErrorText = u"old";
   EXPECT_EQ(LoadCustomScriptCode(*proj, u"VB", u"Table", u"Header", u"", u"", u""), u"");
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(proj->session().lastErrorText, u"");
 
   registry.ValueType(kRegSz);
   registry.Value(Variant(write("base.xml", root("<code scripttype=\"VB\" codetype=\"Table\" "

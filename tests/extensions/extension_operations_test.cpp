@@ -156,11 +156,11 @@ TEST_F(ExtensionOperationsTest, FilesThatCannotBeUsedDeclareNothing) {
       {u"Absolute", u"/etc/passwd"},
   };
   for (const Case& c : cases) {
-    projectContext().lastErrorText = u"kept";
+    proj_->session().lastErrorText = u"kept";
     EXPECT_TRUE(AddExtension(*proj_, c.name, u"", c.xmlFile)) << toUtf8(c.name);
     EXPECT_TRUE(ext(c.name).enabled());
     EXPECT_FALSE(ext(c.name).isExtended()) << toUtf8(c.name);
-    EXPECT_EQ(projectContext().lastErrorText, u"kept");
+    EXPECT_EQ(proj_->session().lastErrorText, u"kept");
     EXPECT_EQ(toString(GetExtDefault(*proj_, c.name, u"project", u"Title")), u"");
   }
 }

@@ -13,10 +13,7 @@ namespace {
 
 class ExtensionTreeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    projectContext().extensions = nullptr;
-    projectContext().lastErrorText.clear();
-  }
+  void SetUp() override { projectContext().extensions = nullptr; }
 };
 
 TEST_F(ExtensionTreeTest, ExtensionListNumbersAndRefuses) {

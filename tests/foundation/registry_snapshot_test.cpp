@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/registry_test_support.hpp"
@@ -41,6 +42,17 @@ TEST_F(RegistrySnapshotTest, ReadsInAScopeTakeTheSnapshotUntilAWrite) {
     std::filesystem::remove(userFile());
     EXPECT_EQ(read(u"Keyword"), u"");
   }
+}
+
+TEST_F(RegistrySnapshotTest, AScopePinsOnlyTheSessionItWasGiven) {
+  SetRegValue(u"HKCU", key_, u"Keyword", 1, Variant(u"words.xml"));
+  const Ref<EngineSession> loading = makeRef<EngineSession>();
+  const RegistryDefaultsScope load(*loading);
+  EXPECT_EQ(toString(GetRegValue(*loading, u"HKCU", key_, u"Keyword")), u"words.xml");
+  std::filesystem::remove(userFile());
+  EXPECT_EQ(toString(GetRegValue(*loading, u"HKCU", key_, u"Keyword")), u"words.xml");
+  // The thread's own session is not loading: it reads the store as it is.
+  EXPECT_EQ(read(u"Keyword"), u"");
 }
 
 }  // namespace

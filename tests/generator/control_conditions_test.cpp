@@ -81,8 +81,8 @@ TEST_F(ControlConditionTest, EvaluatesTermsAgainstTheProject) {
   };
   for (const auto& [cond, expected] : cases) {
     EXPECT_EQ(EvalCtrlCond(run(), cond), expected) << u8(cond);
-    EXPECT_TRUE(projectContext().lastErrorText.empty())
-        << u8(cond) << ": " << u8(projectContext().lastErrorText);
+    EXPECT_TRUE(proj_->session().lastErrorText.empty())
+        << u8(cond) << ": " << u8(proj_->session().lastErrorText);
   }
 }
 

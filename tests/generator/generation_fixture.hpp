@@ -72,14 +72,14 @@ class GenerationFixture : public GeneratorTest {
                    Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj_->session()),
                    Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj_->session()),
                    Ref<Object>(&SharedMenus()));
-    ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(projectContext().lastErrorText);
-    ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);
+    ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(proj_->session().lastErrorText);
+    ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);
   }
   // Adds VBScript code to the running engine.
   void addScript(const std::u16string& code) {
     hostBuildNewCode(*run().scriptEngine, u"zzSetup",
                      code + u"\r\nFunction zzSetup()\r\nEnd Function\r\n", 0, 0);
-    ASSERT_TRUE(projectContext().lastErrorText.empty()) << u8(projectContext().lastErrorText);
+    ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);
   }
   void setGeneral(const std::u16string& name, const std::u16string& value) {
     SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name), 1,

@@ -134,7 +134,7 @@ class GenerationRunTest : public GenerationFixture {
 
   void generate() {
     generateSite(*proj_);
-    ASSERT_EQ(u8(projectContext().lastErrorText), "");
+    ASSERT_EQ(u8(proj_->session().lastErrorText), "");
   }
 
   std::string templateName_;

@@ -36,7 +36,7 @@ TEST_F(GenerationRunTest, WritesWhatTheCheckListsAlsoWithoutACheck) {
   // The check lists each table's and the project's outputs: exactly what was written, but for
   // the field page, which no list holds. Now that they exist it counts them.
   EXPECT_GT(checkSite(*proj_), 0);
-  EXPECT_EQ(u8(projectContext().lastErrorText), "");
+  EXPECT_EQ(u8(proj_->session().lastErrorText), "");
   std::set<std::string> listed = listedFiles(proj_->controlList());
   for (const char16_t* t : {u"Orders", u"Sales", u"Summary"}) {
     const std::set<std::string> names = listedFiles(table(t).controlList());
@@ -71,7 +71,7 @@ TEST_F(GenerationRunTest, ReusesCompiledTemplatesAndRecompilesOnlyChangedOnes) {
 
   // A template file changed in the working folder: only its control is compiled again.
   const std::u16string unpacked =
-      PrepareTemplatePath(u16(zipPath()), u"Script", false, false, false).folder;
+      PrepareTemplatePath(proj_->session(), u16(zipPath()), u"Script", false, false, false).folder;
   const fsys::path list = fsys::path(u8(unpacked)) / "list.htm";
   test::writeFile(list, "<h2><!--##=TABLE.TblName##--></h2>\r\n");
   fsys::last_write_time(list, fsys::last_write_time(list) + std::chrono::seconds(5));
@@ -138,7 +138,7 @@ TEST_F(GenerationRunTest, AsksThroughScriptedAnswers) {
     set(u"DefaultLanguageFile", Variant(u"missing.xml"));
     ScriptedAnswers answers(dir_.path() / "answers2.txt", "No\n");
     generateSite(*proj_);
-    EXPECT_EQ(projectContext().lastErrorText,
+    EXPECT_EQ(proj_->session().lastErrorText,
               productTitle() +
                   u" - Error in loading the language file 'missing.xml'. Generation aborted.");
     EXPECT_TRUE(siteFiles().empty());
@@ -183,7 +183,7 @@ TEST_F(GenerationRunTest, CancelBetweenTablesLeavesNoHalfWrittenFile) {
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), -1);
   }
-  EXPECT_EQ(u8(projectContext().lastErrorText), "Generation cancelled by user!");
+  EXPECT_EQ(u8(proj_->session().lastErrorText), "Generation cancelled by user!");
   bool ordersPage = false;
   for (const std::string& f : siteFiles()) {
     EXPECT_EQ(f.find("Sales"), std::string::npos) << f;
@@ -233,10 +233,10 @@ TEST_F(GenerationRunTest, RefusesToStartWithAClearMessage) {
     c.arrange();
     generateSite(*proj_);
     if (c.message.empty()) {
-      EXPECT_NE(projectContext().lastErrorText.find(u"a_b"), std::u16string::npos)
-          << u8(projectContext().lastErrorText);
+      EXPECT_NE(proj_->session().lastErrorText.find(u"a_b"), std::u16string::npos)
+          << u8(proj_->session().lastErrorText);
     } else {
-      EXPECT_EQ(u8(projectContext().lastErrorText), u8(c.message)) << c.name;
+      EXPECT_EQ(u8(proj_->session().lastErrorText), u8(c.message)) << c.name;
     }
     EXPECT_TRUE(siteFiles().empty()) << c.name;
     TearDown();
@@ -248,10 +248,10 @@ TEST_F(GenerationRunTest, EmptyDestinationIsRefusedByBothCalls) {
   set(u"Destination", Variant(u""));
   projectContext().destinationFolder.clear();
   EXPECT_EQ(checkSite(*proj_), 0);
-  const std::u16string checkMessage = projectContext().lastErrorText;
+  const std::u16string checkMessage = proj_->session().lastErrorText;
   EXPECT_FALSE(checkMessage.empty());
   generateSite(*proj_);
-  EXPECT_EQ(projectContext().lastErrorText, checkMessage);
+  EXPECT_EQ(proj_->session().lastErrorText, checkMessage);
   EXPECT_FALSE(fsys::exists(fsys::path(u8(projectContext().templateCacheFolder)) / "list.tpl"));
 }
 

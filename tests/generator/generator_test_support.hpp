@@ -69,7 +69,6 @@ class GeneratorTest : public ::testing::Test {
   void TearDown() override {
     run_.reset();
     ui::setBackendForTesting(nullptr);
-    projectContext().lastErrorText.clear();
   }
   void set(std::u16string_view name, const Variant& value) {
     proj_->properties().setValue(*proj_->properties().declare(name), value);

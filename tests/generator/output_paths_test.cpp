@@ -48,7 +48,7 @@ TEST_F(OutputPathTest, PlacesFilesBelowTheirRoot) {
     EXPECT_EQ(u8(GetDestPath(*proj_, c.folder, c.name, c.noCreate)), expected.string());
     EXPECT_EQ(fsys::is_directory(expected.parent_path()), !c.noCreate) << c.expected;
   }
-  EXPECT_TRUE(projectContext().lastErrorText.empty());
+  EXPECT_TRUE(proj_->session().lastErrorText.empty());
 }
 
 TEST_F(OutputPathTest, RefusesPathsOutsideTheRoot) {
@@ -127,11 +127,13 @@ TEST_F(OutputPathTest, RefusesTheRootAndTheHomeFolder) {
 TEST_F(OutputPathTest, ChecksPathsExist) {
   test::writeFile(site_ / "sub" / "a.txt", "x");
   test::writeFile(dir_.path() / "secret.txt", "x");
-  EXPECT_EQ(u8(CheckPathExists(u16(site_) + u"\\", u"sub")), (site_ / "sub").string());
-  EXPECT_EQ(u8(CheckPathExists(u16(site_ / "sub"), u"a.txt")), (site_ / "sub" / "a.txt").string());
-  EXPECT_EQ(u8(CheckPathExists(u16(site_), u"missing.txt")), "");
+  EXPECT_EQ(u8(CheckPathExists(proj_->session(), u16(site_) + u"\\", u"sub")),
+            (site_ / "sub").string());
+  EXPECT_EQ(u8(CheckPathExists(proj_->session(), u16(site_ / "sub"), u"a.txt")),
+            (site_ / "sub" / "a.txt").string());
+  EXPECT_EQ(u8(CheckPathExists(proj_->session(), u16(site_), u"missing.txt")), "");
   // A name that climbs out counts as missing, whatever is there.
-  EXPECT_EQ(u8(CheckPathExists(u16(site_), u"../secret.txt")), "");
+  EXPECT_EQ(u8(CheckPathExists(proj_->session(), u16(site_), u"../secret.txt")), "");
 }
 
 TEST_F(OutputPathTest, CreatesTheFoldersOfFolderControls) {

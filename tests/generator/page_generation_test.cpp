@@ -26,7 +26,7 @@ class PageGenerationTest : public GenerationFixture {
     test::writeFile(tplPath(u8(control->CtrlID()) + ".htm"), text);
     control->fields().CtrlIFiles = control->CtrlID() + u".htm";
     LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
-    const std::u16string path = GetTplFileName(*control);
+    const std::u16string path = GetTplFileName(run().session(), *control);
     BuildTemplateScript(run(), *control, path);
     return path;
   }

@@ -188,7 +188,7 @@ TEST_F(GenerationRunTest, FailedStepsEndTheCallAsTheyAlwaysHave) {
       raised = true;
       EXPECT_EQ(e.number(), -1) << c.name;
     }
-    const std::u16string& projErr = projectContext().lastErrorText;
+    const std::u16string& projErr = proj_->session().lastErrorText;
     EXPECT_EQ(raised, c.raises) << c.name;
     EXPECT_TRUE(projErr.starts_with(c.starts) && projErr.ends_with(c.ends) &&
                 projErr.size() > title.size())
@@ -244,7 +244,7 @@ TEST_F(GenerationRunTest, LostSectionsStopTheRunAndUnknownControlsAreNamed) {
       raised = true;  // a template that cannot be compiled ends the run
     }
     EXPECT_EQ(raised, !c.expected.empty()) << c.parts;
-    const std::string projErr = u8(projectContext().lastErrorText);
+    const std::string projErr = u8(proj_->session().lastErrorText);
     if (c.expected.empty()) {
       EXPECT_EQ(projErr, "") << c.parts;
       EXPECT_NE(test::readFile(site_ / "paged.asp").find("body text"), std::string::npos);

@@ -71,7 +71,7 @@ TEST_F(RunReleaseTest, AFailedRunLeavesNothingBehind) {
       EXPECT_EQ(e.number(), -1) << c.name;
     }
     EXPECT_EQ(raised, c.cancels) << c.name;
-    EXPECT_FALSE(projectContext().lastErrorText.empty()) << c.name;
+    EXPECT_FALSE(proj_->session().lastErrorText.empty()) << c.name;
     EXPECT_FALSE(proj_->exParseEngine()) << c.name;
     EXPECT_EQ(proj_->refCount(), projectRefs) << c.name;
     EXPECT_FALSE(inUse->events(Kind::Opened).empty()) << c.name;

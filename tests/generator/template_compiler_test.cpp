@@ -129,16 +129,19 @@ TEST_F(TemplateCompilerTest, NoSessionHoldingGivesAnEmptyFrame) {
 TEST_F(TemplateCompilerTest, MergesListedInputFiles) {
   test::writeFile(tplPath("a.htm"), "A");
   test::writeFile(tplPath("b.htm"), "B");
-  EXPECT_EQ(u8(WriteTempTemplate(run().folders, u"a.htm", u"", run().noticeSink())),
-            u8(u16(tplPath("a.htm"))));
+  EXPECT_EQ(
+      u8(WriteTempTemplate(run().session(), run().folders, u"a.htm", u"", run().noticeSink())),
+      u8(u16(tplPath("a.htm"))));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "cache" / "~tmp.tpl"));
   const std::u16string merged = WriteTempTemplate(
-      run().folders, u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
+      run().session(), run().folders, u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
   EXPECT_EQ(u8(merged), u8(u16(dir_.path() / "cache" / "~tmp.tpl")));
   EXPECT_EQ(test::readFile(dir_.path() / "cache" / "~tmp.tpl"), "AB");
   EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
   // An input file outside the template folder is never read.
-  EXPECT_EQ(u8(WriteTempTemplate(run().folders, u"../a.htm", u"", run().noticeSink())), "");
+  EXPECT_EQ(
+      u8(WriteTempTemplate(run().session(), run().folders, u"../a.htm", u"", run().noticeSink())),
+      "");
 }
 
 TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {

@@ -27,12 +27,13 @@ class TemplateFreshnessTest : public GenerationFixture {
   }
   // Records the compiled template's stamp as its modification time moved by `shift`.
   void stampCompiled(const Ref<AGPControl>& control, std::chrono::seconds shift) {
-    const fsys::path compiled(u8(GetTplFileName(*control)));
+    const fsys::path compiled(u8(GetTplFileName(run().session(), *control)));
     test::writeFile(compiled, "compiled");
     const auto when = fsys::last_write_time(tplPath("page.htm")) + shift;
     fsys::last_write_time(compiled, when);
-    CacheFileStamp(run().templateCache.get(), u"tpl", fs::fileNameOf(GetTplFileName(*control)),
-                   GetTplFileName(*control));
+    CacheFileStamp(run().templateCache.get(), u"tpl",
+                   fs::fileNameOf(GetTplFileName(run().session(), *control)),
+                   GetTplFileName(run().session(), *control));
   }
 };
 
@@ -41,7 +42,7 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
   test::writeFile(tplPath("part.htm"), "part");
   Ref<AGPControl> control = makeControl(u"page", u"other", u"page", u"asp", u"page.htm");
 
-  EXPECT_TRUE(IsTplOutdated(run().folders, run().templateCache.get(),
+  EXPECT_TRUE(IsTplOutdated(run().session(), run().folders, run().templateCache.get(),
                             *control));  // never compiled, no stamp
   struct Case {
     std::chrono::seconds compiledShift;
@@ -52,7 +53,8 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
                        Case{std::chrono::seconds(-1), true}}) {
     fsys::last_write_time(tplPath("part.htm"), fsys::last_write_time(tplPath("page.htm")));
     stampCompiled(control, c.compiledShift);
-    EXPECT_EQ(IsTplOutdated(run().folders, run().templateCache.get(), *control), c.outdated)
+    EXPECT_EQ(IsTplOutdated(run().session(), run().folders, run().templateCache.get(), *control),
+              c.outdated)
         << c.compiledShift.count();
     EXPECT_EQ(control->CtrlGen(), c.outdated);
   }
@@ -61,20 +63,21 @@ TEST_F(TemplateFreshnessTest, ComparesInputsWithTheCompiledStampToTheSecond) {
   stampCompiled(control, std::chrono::seconds(0));
   fsys::last_write_time(tplPath("part.htm"),
                         fsys::last_write_time(tplPath("page.htm")) + std::chrono::seconds(3));
-  EXPECT_TRUE(IsTplOutdated(run().folders, run().templateCache.get(), *control));
+  EXPECT_TRUE(IsTplOutdated(run().session(), run().folders, run().templateCache.get(), *control));
 
   // A missing included file ends the run, naming it.
   fsys::remove(tplPath("part.htm"));
-  EXPECT_EQ(
-      u8(stopMessage([&] { IsTplOutdated(run().folders, run().templateCache.get(), *control); })),
-      "Missing \"part.htm\" in template folder \"" + u8(run().folders.templateFolder) +
-          "\". Generation aborted.");
+  EXPECT_EQ(u8(stopMessage([&] {
+              IsTplOutdated(run().session(), run().folders, run().templateCache.get(), *control);
+            })),
+            "Missing \"part.htm\" in template folder \"" + u8(run().folders.templateFolder) +
+                "\". Generation aborted.");
 
   // So does an input name that climbs out of the template folder.
   control->fields().CtrlIFiles = u"../secret.htm";
   stampCompiled(control, std::chrono::seconds(0));
   EXPECT_NE(stopMessage([&] {
-              IsTplOutdated(run().folders, run().templateCache.get(), *control);
+              IsTplOutdated(run().session(), run().folders, run().templateCache.get(), *control);
             }).find(u"leads outside"),
             std::u16string::npos);
 }

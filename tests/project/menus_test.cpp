@@ -289,7 +289,6 @@ TEST_F(MenusTest, LoadMenusFailures) {
     EXPECT_EQ(projectContext().lastErrorText, cases[i].message) << "case " << i;
     EXPECT_EQ(ids(*menus), cases[i].listAfter) << "case " << i;
   }
-  projectContext().lastErrorText.clear();
 }
 
 TEST_F(MenusTest, AttributesByName) {
@@ -347,7 +346,6 @@ TEST_F(MenusTest, LateBoundMembers) {
   Variant path(u"/nonexistent/file.vtp");
   EXPECT_FALSE(toBool(menus->call(u"LoadMenus", {path})));
   EXPECT_EQ(&SharedMenus(), &SharedMenus());
-  projectContext().lastErrorText.clear();
 }
 
 }  // namespace

@@ -251,14 +251,15 @@ TEST_F(BackupsTest, ProjectFilesAndCopiesArePrivateAndNumberedPerFolder) {
 TEST_F(BackupsTest, WorkingFoldersAndCleanUp) {
   Ref<AGP> p = makeRef<AGP>();  // finds the documents folder
   const std::filesystem::path tpl = dir_.path() / "docs" / "Vantorel" / "Templates" / "MyT.zip";
-  EXPECT_EQ(InitAppFolders(u"My T.zip", u"Script", false), fromUtf8((tpl / "Script").string()));
+  EXPECT_EQ(InitAppFolders(p->session(), u"My T.zip", u"Script", false),
+            fromUtf8((tpl / "Script").string()));
   EXPECT_TRUE(std::filesystem::is_directory(tpl / "cache"));
   EXPECT_TRUE(std::filesystem::is_directory(toUtf8(projectContext().reportFolder)));
-  EXPECT_EQ(InitAppFolders(u"My T.zip", u"cal", true),
+  EXPECT_EQ(InitAppFolders(p->session(), u"My T.zip", u"cal", true),
             fromUtf8((tpl / "extensions" / "cal").string()));
   // Stored names never lead out of the working folders.
-  EXPECT_EQ(InitAppFolders(u"t.zip", u"../../outside", true), u"");
-  EXPECT_EQ(InitAppFolders(u"", u"Script", false), u"");
+  EXPECT_EQ(InitAppFolders(p->session(), u"t.zip", u"../../outside", true), u"");
+  EXPECT_EQ(InitAppFolders(p->session(), u"", u"Script", false), u"");
   EXPECT_TRUE(CheckComponents().ok());
 
   for (const char* name : {"a.tpl", "B.TPL", "x.y.tpl", "tpl", "a.tpl.bak"})

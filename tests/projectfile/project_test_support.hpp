@@ -144,7 +144,6 @@ class ProjectFileTest : public RegistryTest {
     // So are the extensions and custom scripts.
     projectContext().extensions = nullptr;
     projectContext().customScripts = nullptr;
-    projectContext().lastErrorText.clear();
   }
   void TearDown() override { ui::setBackendForTesting(nullptr); }
 

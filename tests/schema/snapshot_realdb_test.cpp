@@ -3,7 +3,6 @@
 // column.
 #include <gtest/gtest.h>
 
-#include "foundation/engine_session.hpp"
 #include "platform/data/shared_access_folder.hpp"
 #include "schema/snapshot_agreement.hpp"
 #include "support/sample_databases.hpp"
@@ -14,10 +13,8 @@ namespace {
 
 class SnapshotRealDb : public DatabaseTest {
  protected:
-  void SetUp() override {
-    EngineSession& context = projectContext();
-    context.lastErrorText.clear();
-  }
+  // The Access files need no server: the test that reads the servers' samples starts them.
+  void SetUp() override {}
 };
 
 TEST_F(SnapshotRealDb, ModelAndSnapshotAgreeOnTheSamples) {

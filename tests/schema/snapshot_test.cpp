@@ -33,11 +33,6 @@ std::string utf8(const std::u16string& text) {
 
 class SnapshotTest : public DatabaseTest {
  protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
-    EngineSession& context = projectContext();
-    context.lastErrorText.clear();
-  }
   std::u16string connectionString(Dbms dbms) { return connectionStringFor(databases(), dbms); }
 };
 

@@ -112,13 +112,13 @@ TEST_F(CustomViews, ChangeToViewRefusesBeforeTouchingAnything) {
       {u"orders", u"v", u"Vantorel: source table is not a custom view!"},
   };
   for (const Case& c : cases) {
-    projectContext().lastErrorText = u"before";
+    agp_->session().lastErrorText = u"before";
     EXPECT_FALSE(ChangeCustomViewToView(*agp_, c.source, c.target)) << toUtf8(c.source);
-    EXPECT_EQ(projectContext().lastErrorText, c.message) << toUtf8(c.source);
+    EXPECT_EQ(agp_->session().lastErrorText, c.message) << toUtf8(c.source);
   }
   table(u"cv").properties().setting(kTblCustomError) = Variant(u"bad query");
   EXPECT_FALSE(ChangeCustomViewToView(*agp_, u"cv", u"v"));
-  EXPECT_EQ(projectContext().lastErrorText, u"Vantorel: custom view has error!");
+  EXPECT_EQ(agp_->session().lastErrorText, u"Vantorel: custom view has error!");
   EXPECT_EQ(toString(table(u"cv").properties().setting(kTblType)), u"CUSTOMVIEW");
   EXPECT_EQ(toString(table(u"cv").properties().setting(kTblCustomSQL)), u"SELECT id FROM orders");
   agp_->UnLoadDB();
@@ -128,10 +128,10 @@ TEST_F(CustomViews, ChangeToViewRefusesBeforeTouchingAnything) {
 TEST_F(CustomViews, LoadCustomViewRefusals) {
   addTable({u"orders", u"TABLE", {{u"id"}}});
   LoadCustomView(*agp_, u"orders", u"SELECT 1", true);
-  EXPECT_EQ(projectContext().lastErrorText, u"Vantorel: Table/View orders already exists!");
+  EXPECT_EQ(agp_->session().lastErrorText, u"Vantorel: Table/View orders already exists!");
   agp_->UnLoadDB();
   LoadCustomView(*agp_, u"cv", u"SELECT 1", false);
-  EXPECT_EQ(projectContext().lastErrorText, u"Vantorel: Database not loaded!");
+  EXPECT_EQ(agp_->session().lastErrorText, u"Vantorel: Database not loaded!");
 }
 
 class DefinitionCopies : public test::SchemaModelTest {};

@@ -247,9 +247,9 @@ TEST_F(DifferenceCheck, EmptyDatabaseAndEmptyModelAgree) {
 
 TEST_F(DifferenceCheck, CheckDBWithoutDatabaseIsZeroAndSilent) {
   agp_->UnLoadDB();
-  projectContext().lastErrorText = u"earlier";
+  agp_->session().lastErrorText = u"earlier";
   EXPECT_EQ(CheckDB(*agp_), 0);
-  EXPECT_EQ(projectContext().lastErrorText, u"earlier");
+  EXPECT_EQ(agp_->session().lastErrorText, u"earlier");
   EXPECT_FALSE(agp_->schemaSnapshot());
 }
 

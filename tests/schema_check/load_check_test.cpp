@@ -75,7 +75,7 @@ TEST_F(LoadCheck, AnUnreadableDatabaseWarnsAndChangesNothing) {
   EXPECT_TRUE(notice.starts_with(u"Unable to load database information! Reason: "))
       << toUtf8(notice);
   EXPECT_TRUE(notice.ends_with(u". Please check if correct database is in use."));
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(p->session().lastErrorText, u"");
   for (const auto& e : ui_->events(ui::RecordingBackend::Event::Kind::Asked)) {
     EXPECT_NE(e.question.kind, ui::QuestionKind::KeepOrUpdate) << toUtf8(e.question.text);
   }

@@ -130,7 +130,7 @@ TEST_F(ChinookMutationsRealDb, SynchronisingFollowsBothScripts) {
     apply(server, cs, "02-tables.sql");
     ASSERT_EQ(CheckDB(*project), 33) << toUtf8(err());
 
-    projectContext().lastErrorText.clear();
+    project->session().lastErrorText.clear();
     SynchronizeDB(*project);
     EXPECT_EQ(toUtf8(err()), "");
     EXPECT_EQ(CheckDB(*project), 0) << toUtf8(err());
@@ -201,7 +201,7 @@ TEST_F(ChinookMutationsRealDb, RenamesPairedByTheUserKeepTheirSettings) {
     auto recorder = std::make_shared<ui::RecordingBackend>();
     for (const std::size_t pick : {1, 0, 0, 1}) recorder->queuePick(pick);
     ui::setBackendForTesting(recorder);
-    projectContext().lastErrorText.clear();
+    project->session().lastErrorText.clear();
     SynchronizeDB(*project);
     ui::setBackendForTesting(nullptr);
     EXPECT_EQ(toUtf8(err()), "");

@@ -88,7 +88,7 @@ TEST_F(CustomViewDb, ChangeToView) {
     run(cs, {u"CREATE VIEW v_short AS SELECT id FROM customers",
              u"CREATE VIEW v_customers AS SELECT id, name FROM customers"});
 
-    projectContext().lastErrorText = u"kept";
+    p->session().lastErrorText = u"kept";
     EXPECT_FALSE(ChangeCustomViewToView(*p, u"cv", u"v_short"));
     EXPECT_EQ(err(), u"Vantorel: fields mismatched!");
     EXPECT_FALSE(ChangeCustomViewToView(*p, u"cv", u"v_missing"));
@@ -96,7 +96,7 @@ TEST_F(CustomViewDb, ChangeToView) {
     AGPTable& cv = *table(*p, u"cv");
     EXPECT_EQ(setting(cv, kTblType), u"CUSTOMVIEW");
 
-    projectContext().lastErrorText = u"kept";
+    p->session().lastErrorText = u"kept";
     ASSERT_TRUE(ChangeCustomViewToView(*p, u"cv", u"v_customers"));
     EXPECT_EQ(err(), u"kept");
     EXPECT_EQ(table(*p, u"cv"), nullptr);

@@ -79,7 +79,7 @@ TEST_F(ErrorTextDb, CheckAndSynchronisationSayWhatTheLastViewSaid) {
     };
     for (const auto& c : calls) {
       SCOPED_TRACE(c.what);
-      projectContext().lastErrorText = u"earlier";
+      p->session().lastErrorText = u"earlier";
       bag(*p, u"first").setting(kTblSyncMessage) = Variant(u"");
       c.call();
       EXPECT_EQ(err(), c.after);

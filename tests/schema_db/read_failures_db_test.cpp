@@ -111,7 +111,7 @@ TEST_F(ReadFailuresDb, ATableMariaDbHidesIsKeptWithOneRecord) {
   EXPECT_EQ(CheckDB(*p), 1) << toUtf8(err());
   EXPECT_NE(err().find(u"SELECT command denied"), std::u16string::npos) << toUtf8(err());
 
-  projectContext().lastErrorText.clear();
+  p->session().lastErrorText.clear();
   SynchronizeDB(*p);
   EXPECT_EQ(toUtf8(err()), "");
   const std::string log = readFile(fs::path(toUtf8(p->SyncLog())));
@@ -151,12 +151,12 @@ TEST_F(ReadFailuresDb, AConnectionLostPartWayReadsNothing) {
       SCOPED_TRACE(r.what);
       const auto ui = trigger();
       ui::setBackendForTesting(ui);
-      projectContext().lastErrorText.clear();
+      p->session().lastErrorText.clear();
       r.read();
       ui::setBackendForTesting(nullptr);
       EXPECT_TRUE(ui->fired());
       EXPECT_NE(err().find(u"Error #1:"), std::u16string::npos) << toUtf8(err());
-      projectContext().lastErrorText.clear();
+      p->session().lastErrorText.clear();
       EXPECT_EQ(save(*p, "lost_after.vtp"), before);
     }
 

@@ -20,8 +20,6 @@ namespace {
 void SchemaDbTest::SetUp() {
   DatabaseTest::SetUp();
   clearMenus();
-  EngineSession& context = projectContext();
-  context.lastErrorText.clear();
 }
 
 void SchemaDbTest::TearDown() {

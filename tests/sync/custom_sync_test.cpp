@@ -74,7 +74,7 @@ TEST_F(CustomSync, AReportWhoseSourceCannotBeFollowedKeepsItsFields) {
 TEST_F(CustomSync, ACustomViewWhoseQueryFailsKeepsItsFields) {
   addTable(u"summary", {{u"n"}, {u"m"}}, u"CUSTOMVIEW");
   table(u"summary").properties().setting(kTblCustomSQL) = Variant(u"SELECT n, m FROM nowhere");
-  projectContext().lastErrorText.clear();
+  agp_->session().lastErrorText.clear();
   SyncRun run = makeRun(u"");
   SyncCustom(run, u"summary");
   const Strings log = records(run.log);
@@ -82,7 +82,7 @@ TEST_F(CustomSync, ACustomViewWhoseQueryFailsKeepsItsFields) {
   EXPECT_EQ(log[0].rfind("C|CUSTOMVIEW|summary||", 0), 0u) << log[0];
   EXPECT_EQ(fieldNames(u"summary"), (Strings{"n", "m"}));
   EXPECT_NE(text(u"summary", kTblCustomError), "");
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
 }
 
 TEST_F(CustomSync, TheReportPassVisitsEveryReport) {

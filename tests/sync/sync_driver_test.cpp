@@ -31,9 +31,9 @@ class SyncDriver : public SyncFixture {
 
 TEST_F(SyncDriver, NothingHappensWithoutADatabase) {
   agp_->UnLoadDB();
-  projectContext().lastErrorText = u"earlier";
+  agp_->session().lastErrorText = u"earlier";
   SynchronizeDB(*agp_);
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "earlier");
+  EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "earlier");
   EXPECT_EQ(logFiles(), 0u);
 }
 
@@ -41,7 +41,7 @@ TEST_F(SyncDriver, ASnapshotThatCannotBeTakenLeavesItsMessageAndNoLog) {
   addTable(u"orders", {{u"id"}});
   agp_->properties().setting(kProjSyncLog) = Variant(u"");
   SynchronizeDB(*agp_);
-  EXPECT_NE(projectContext().lastErrorText, u"");
+  EXPECT_NE(agp_->session().lastErrorText, u"");
   EXPECT_EQ(db().tables().count(), 1);
   EXPECT_EQ(logFiles(), 0u);
 }

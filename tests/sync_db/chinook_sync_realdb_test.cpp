@@ -82,9 +82,9 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
   // names in project order), Review is new; then the column questions in snapshot order:
   // Customer's LoyaltyPoints is new, Track's Songwriter is Composer.
   for (const std::size_t pick : {1, 0, 0, 1}) recorder->queuePick(pick);
-  projectContext().lastErrorText.clear();
+  agp->session().lastErrorText.clear();
   SynchronizeDB(*agp);
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(agp->session().lastErrorText), "");
   ASSERT_EQ(
       toUtf8(failureText(saveProjectFile(*agp, fromUtf8((dir.path() / "after.vtp").string())))),
       "");

@@ -97,7 +97,7 @@ class SyncDatabase : public DatabaseTest {
     run(connection, initialSchema());
     loadProject(connection, u"DB");
     LoadCustomView(*agp_, u"recent", query, false);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
     return connection;
   }
   std::string save(const char* name) {
@@ -142,9 +142,9 @@ TEST_F(SyncDatabase, SchemaChangesAreAppliedAndEverythingElseIsKept) {
     if (kind == Dbms::MariaDb) changes.push_back(u"ALTER TABLE orders MODIFY code VARCHAR(20)");
     run(connection, changes);
 
-    projectContext().lastErrorText.clear();
+    agp_->session().lastErrorText.clear();
     SynchronizeDB(*agp_);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(agp_->session().lastErrorText), "");
     const std::string after = save("after.vtp");
 
     // What remained keeps every setting, the user's included.
@@ -178,7 +178,7 @@ TEST_F(SyncDatabase, SchemaChangesAreAppliedAndEverythingElseIsKept) {
 
     // A second run finds nothing to do: the log holds its header only.
     SynchronizeDB(*agp_);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
     EXPECT_EQ(toUtf8(agp_->SyncLog()), "");
     EXPECT_EQ(save("again.vtp"), after);
   }
@@ -194,7 +194,7 @@ TEST_F(SyncDatabase, ADatabaseThatCannotBeReadLeavesTheProjectFileAsItWas) {
     run(connection, {u"DROP VIEW order_totals", u"DROP TABLE customers", u"DROP TABLE orders",
                      u"DROP TABLE items", u"DROP TABLE old_stuff"});
     SynchronizeDB(*agp_);
-    EXPECT_NE(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_NE(toUtf8(agp_->session().lastErrorText), "");
     EXPECT_EQ(save("emptied.vtp"), before);
 
     // Unreachable.
@@ -202,9 +202,9 @@ TEST_F(SyncDatabase, ADatabaseThatCannotBeReadLeavesTheProjectFileAsItWas) {
         fromUtf8(std::regex_replace(toUtf8(connection), std::regex("Port=\\d+"), "Port=1"));
     agp_->DB()->properties().setting(kDBConnstr) = Variant(
         kind == Dbms::Sqlite ? std::u16string(u"Driver=NoSuchDriver;Database=x") : closedPort);
-    projectContext().lastErrorText.clear();
+    agp_->session().lastErrorText.clear();
     SynchronizeDB(*agp_);
-    EXPECT_NE(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_NE(toUtf8(agp_->session().lastErrorText), "");
     agp_->DB()->properties().setting(kDBConnstr) = Variant(connection);
     EXPECT_EQ(save("unreachable.vtp"), before);
   }
@@ -227,7 +227,7 @@ TEST_F(SyncDatabase, ALoadWithAutoSyncUpdatesWhenTheUserSaysUpdate) {
     agp_ = makeRef<AGP>();
     agp_->call(u"Load", {Variant(fromUtf8((dir_.path() / "before.vtp").string()))});
     ui::setBackendForTesting(nullptr);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
     const std::string loaded = save("loaded.vtp");
     EXPECT_EQ(tableElement(loaded, "orders"), tableElement(before, "orders"));
     EXPECT_EQ(tableElement(loaded, "customers"), tableElement(before, "customers"));
@@ -254,7 +254,7 @@ TEST_F(SyncDatabase, ATableThatCannotBeReadIsLeftAsItIsWithOneRecord) {
   agp_->DB()->properties().setting(kDBConnstr) =
       Variant(databases().postgres().connectionString(database, database + u"_reader", u"pw"));
   SynchronizeDB(*agp_);
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
   agp_->DB()->properties().setting(kDBConnstr) = Variant(connection);
   EXPECT_EQ(save("after.vtp"), before);
   const std::string log = readFile(fs::path(toUtf8(agp_->SyncLog())));
@@ -319,22 +319,22 @@ TEST_F(SyncDatabase, CaseOnlyRenamesKeepEverySetting) {
     loadProject(connection, u"DB");
     // A custom view and a report over the orders follow a column's new spelling too.
     LoadCustomView(*agp_, u"recent", u"SELECT * FROM orders", false);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(agp_->session().lastErrorText), "");
     ASSERT_TRUE(agp_->LoadReport(u"by_day", u"orders").outcome);
     const std::string before = save("before.vtp");
     run(connection, c.rename);
     // One change for each object that shows the name: the table, or the orders and the custom
     // view over them (the report reads the stored orders, which have not changed yet).
-    projectContext().lastErrorText.clear();
-    EXPECT_EQ(CheckDB(*agp_), c.field.empty() ? 1 : 2) << toUtf8(projectContext().lastErrorText);
+    agp_->session().lastErrorText.clear();
+    EXPECT_EQ(CheckDB(*agp_), c.field.empty() ? 1 : 2) << toUtf8(agp_->session().lastErrorText);
 
     auto recorder = std::make_shared<ui::RecordingBackend>();
     ui::setBackendForTesting(recorder);
     SynchronizeDB(*agp_);
     ui::setBackendForTesting(nullptr);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(agp_->session().lastErrorText), "");
     EXPECT_TRUE(recorder->events(ui::RecordingBackend::Event::Kind::Asked).empty());
-    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
     const std::string after = save("after.vtp");
 
     // The file is the one before with the old name in the new spelling wherever it names the
@@ -422,7 +422,7 @@ TEST_F(SyncDatabase, ACustomViewWhoseQueryFailsIsOneLineOfTheLog) {
     projectWithCustomView(kind, u"SELECT id, total FROM orders");
     AGPTable& view = *agp_->DB()->tables().item(Variant(u"recent"));
     view.properties().setting(kTblCustomSQL) = Variant(u"SELECT nothing FROM orders");
-    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
 
     const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
     const Expected<> read = loadLiveSchema(*snapshot, *agp_->DB(), u"");
@@ -459,10 +459,10 @@ TEST_F(SyncDatabase, ACustomViewFollowsItsQuerysColumns) {
     run(connection,
         {u"ALTER TABLE orders ADD COLUMN shipped DATE", u"ALTER TABLE orders DROP COLUMN note"});
     SynchronizeDB(*agp_);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
-    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+    ASSERT_EQ(toUtf8(agp_->session().lastErrorText), "");
+    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
     LoadCustomView(*agp_, u"fresh", u"SELECT * FROM orders", false);
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(agp_->session().lastErrorText), "");
     const std::string after = save("after.vtp");
 
     for (const char* f : {"id", "customer_id", "placed", "total", "code"}) {

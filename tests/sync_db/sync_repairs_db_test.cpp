@@ -70,10 +70,10 @@ class RepairSync : public DatabaseTest {
     projectContext().reportFolder =
         fromUtf8((dir_.path() / ("reports" + std::to_string(++runs_))).string());
     ui::setBackendForTesting(answers);
-    projectContext().lastErrorText.clear();
+    agp_->session().lastErrorText.clear();
     SynchronizeDB(*agp_);
     ui::setBackendForTesting(nullptr);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(agp_->session().lastErrorText), "");
     const std::u16string log = agp_->SyncLog();
     return log.empty() ? std::string() : readFile(fs::path(toUtf8(log)));
   }
@@ -146,7 +146,7 @@ TEST_F(RepairSync, AnObjectThatChangedKindIsRebuiltOnce) {
           << log;
       EXPECT_EQ(toUtf8(table(c.object).tblType()), c.to);
       EXPECT_EQ(fieldNames(c.object), c.fields);
-      EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+      EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
       EXPECT_EQ(synchronise(), "");
     }
   }
@@ -185,7 +185,7 @@ TEST_F(RepairSync, ARenamedKeyColumnStaysTheKey) {
                   std::string::npos)
             << log;
       }
-      EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+      EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
     }
   }
 }
@@ -262,7 +262,7 @@ TEST_F(RepairSync, SecuritySettingsAndChartsFollowRenames) {
          }) {
       EXPECT_NE(log.find(record), std::string::npos) << record << log;
     }
-    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(projectContext().lastErrorText);
+    EXPECT_EQ(CheckDB(*agp_), 0) << toUtf8(agp_->session().lastErrorText);
   }
 }
 

@@ -47,7 +47,7 @@ TEST_F(BuiltinCodeTest, TheBuiltInTextsAreThereAndCompile) {
   EXPECT_NE(toString(Status().GetSysCode(Variant(u"VL"))).find(u"Function zt_Validate"),
             std::u16string::npos);
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   for (const char16_t* name : {u"zt_SetLocale", u"zt_LoadCurrent"}) {
     EXPECT_TRUE(host->ModuleExist(name)) << toUtf8(name);
   }
@@ -60,7 +60,7 @@ TEST_F(BuiltinCodeTest, CompiledTemplatesRunOnTheBuiltInNames) {
   addDatabase();
   project_->DB()->tables().setItem(Variant(u"Orders"));
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   struct Case {
     std::u16string text;
     std::string output;
@@ -97,7 +97,7 @@ TEST_F(BuiltinCodeTest, CompiledTemplatesRunOnTheBuiltInNames) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(*host, c.text), c.output) << toUtf8(c.text);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   }
   // Tens of thousands of pieces, past every growth of the piece array, with Null pieces and a
   // read in between.
@@ -107,7 +107,7 @@ TEST_F(BuiltinCodeTest, CompiledTemplatesRunOnTheBuiltInNames) {
                 u"0)\r\nNext##-->")
                 .size(),
             140000u);
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
 }
 
 // An array has no text: appending one stops the template where it stands, rather than the page
@@ -115,10 +115,10 @@ TEST_F(BuiltinCodeTest, CompiledTemplatesRunOnTheBuiltInNames) {
 TEST_F(BuiltinCodeTest, AnArrayAppendedToThePageIsAnError) {
   addDatabase();
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_EQ(run(*host, u"before<!--## ztSB.Append Array(1, 2) ##-->after"), "");
-  EXPECT_NE(toUtf8(projectContext().lastErrorText).find("Type mismatch"), std::string::npos)
-      << toUtf8(projectContext().lastErrorText);
+  EXPECT_NE(toUtf8(project_->session().lastErrorText).find("Type mismatch"), std::string::npos)
+      << toUtf8(project_->session().lastErrorText);
 }
 
 TEST_F(BuiltinCodeTest, BuiltInValidationChecksTheSettingsGenerationNeeds) {
@@ -146,7 +146,7 @@ TEST_F(BuiltinCodeTest, BuiltInValidationChecksTheSettingsGenerationNeeds) {
        "Generation aborted."},
   };
   for (const Case& c : cases) {
-    projectContext().lastErrorText.clear();
+    project_->session().lastErrorText.clear();
     project_->SetV(u"Destination", Variant(u"out"));
     project_->SetV(u"UploadPath", Variant(u""));
     project_->SetV(u"AppRootFolder", Variant(u""));
@@ -163,9 +163,9 @@ TEST_F(BuiltinCodeTest, BuiltInValidationChecksTheSettingsGenerationNeeds) {
       project_->SetV(c.setting, c.value);
     }
     Ref<AGScript> host = initializedHost();
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "") << c.what;
+    ASSERT_EQ(toUtf8(project_->session().lastErrorText), "") << c.what;
     EXPECT_EQ(hostValidate(*host), c.error.empty()) << c.what;
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), c.error) << c.what;
+    EXPECT_EQ(toUtf8(project_->session().lastErrorText), c.error) << c.what;
   }
 }
 

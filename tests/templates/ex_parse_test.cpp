@@ -28,9 +28,9 @@ struct Case {
 // Each text through BuildExParseFunction on an engine made for the call, which is gone after it.
 void expectExParse(AGP& project, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    projectContext().lastErrorText.clear();
+    project.session().lastErrorText.clear();
     EXPECT_EQ(toUtf8(buildExParseFunction(project, c.text)), c.result) << toUtf8(c.text);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, c.error.size())), c.error)
+    EXPECT_EQ(toUtf8(project.session().lastErrorText.substr(0, c.error.size())), c.error)
         << toUtf8(c.text);
     EXPECT_FALSE(project.exParseEngine());
   }
@@ -52,7 +52,7 @@ TEST_F(ScriptHostTest, BuildExParseFunctionRunsTemplateTextOnAnEngineOfItsOwn) {
   expectExParse(*project_, cases);
 
   // The generation's engine stays, and keeps serving.
-  projectContext().lastErrorText.clear();
+  project_->session().lastErrorText.clear();
   project_->exParseEngine() = initializedHost();
   Ref<Object> held = project_->exParseEngine();
   EXPECT_EQ(toUtf8(buildExParseFunction(*project_, u"<!--##=2*3##-->")), "6");

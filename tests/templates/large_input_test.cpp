@@ -88,7 +88,6 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].question.text.size(), 14u + 65536u + 3u);
   EXPECT_TRUE(asked[0].question.text.ends_with(u"..."));
-  projectContext().lastErrorText.clear();
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(60));
 }
 
@@ -126,7 +125,6 @@ TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
         << seed << ": " << toUtf8(projectContext().lastErrorText.substr(0, 80));
   }
   ui::setBackendForTesting(nullptr);
-  projectContext().lastErrorText.clear();
 }
 
 }  // namespace

@@ -241,7 +241,6 @@ TEST(TemplateParserFuzzTest, AgreesWithTheRulesOnMutatedTemplates) {
     backend->clearEvents();
   }
   ui::setBackendForTesting(nullptr);
-  projectContext().lastErrorText.clear();
   // Both outcomes are exercised.
   EXPECT_GT(errors, 300);
   EXPECT_LT(errors, 2700);

@@ -45,7 +45,7 @@ TEST_F(ScriptFileBoxesTest, InitializeShowsEachMissingFileWhenItIsRead) {
   setGeneral(u"USERCODE", writeFile("user.vbs", "MsgBox \"user code\"\r\n"));
 
   Ref<AGScript> host = initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_EQ(boxes(), (std::vector<std::u16string>{
                          box(missing("sys/prefix.vbs")), box(missing("sys/gone.tpl")),
                          box(missing("val/absent.vbs")), u"user code", u"user code"}));
@@ -60,7 +60,7 @@ TEST_F(ScriptFileBoxesTest, MembersAddingAFileThatIsNotThereShowItAndAddNothing)
   host->call(u"AddUserCode", {Variant(user)});
   host->call(u"AddTemplateScript", {Variant(page)});
   EXPECT_EQ(boxes(), (std::vector<std::u16string>{box(user), box(page)}));
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_TRUE(host->userScript().names().empty());
 }
 

@@ -27,7 +27,6 @@ void ScriptHostTest::SetUp() {
   spillStore(machineFile(), "");
   ui_ = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(ui_);
-  projectContext().lastErrorText.clear();
   project_ = makeRef<AGP>();
   project_->AddProj(u"Shop Site");
   std::filesystem::create_directories(dir_.path() / "site");
@@ -36,7 +35,6 @@ void ScriptHostTest::SetUp() {
 
 void ScriptHostTest::TearDown() {
   ui::setBackendForTesting(nullptr);
-  projectContext().lastErrorText.clear();
   project_ = nullptr;
 }
 

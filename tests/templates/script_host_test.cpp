@@ -52,7 +52,7 @@ TEST_F(ScriptHostTest, UserCodeWithASyntaxErrorNamesItsLineAndStaysOutOfTheMainE
   setGeneral(u"USERCODE", path);
   Ref<AGScript> host = initializedHost();
   EXPECT_EQ(
-      toUtf8(projectContext().lastErrorText),
+      toUtf8(project_->session().lastErrorText),
       "Vantorel (user.vbs): Microsoft VBScript compilation error (1025), line 3, column 14\r\n"
       "Description: Expected end of statement\r\nText: End Function If");
   EXPECT_FALSE(host->ModuleExist(u"Early"));
@@ -71,7 +71,7 @@ TEST_F(ScriptHostTest, UserCodeRegistersItsProceduresInScrpt) {
                 "End Function\r\nSub Helper()\r\nEnd Sub\r\n");
   setGeneral(u"USERCODE", path);
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_EQ(host->userScript().names(), (std::vector<std::u16string>{u"USER_Title", u"Helper"}));
   EXPECT_TRUE(host->userScript().UserModuleExist(u"user_title"));
   EXPECT_TRUE(host->UserModuleExist(u"HELPER"));
@@ -84,13 +84,13 @@ TEST_F(ScriptHostTest, UserCodeRegistersItsProceduresInScrpt) {
   EXPECT_EQ(host->userScript().names().size(), 5u);
   EXPECT_TRUE(host->ModuleExist(u"ExtOnly"));
   hostAddUserCode(*host, writeFile("bad.vbs", "Function Broken(\r\n"));
-  EXPECT_NE(projectContext().lastErrorText.find(u"Vantorel (bad.vbs): "), std::u16string::npos);
+  EXPECT_NE(project_->session().lastErrorText.find(u"Vantorel (bad.vbs): "), std::u16string::npos);
   EXPECT_EQ(host->userScript().names().size(), 5u);
 }
 
 TEST_F(ScriptHostTest, WithoutUserCodeTheListStaysEmptyAndTheLocaleFlagFollowsTheSetting) {
   Ref<AGScript> host = initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_TRUE(host->IsInitialized());
   EXPECT_TRUE(host->userScript().names().empty());
   EXPECT_FALSE(host->NonEnglishLocale());
@@ -121,12 +121,13 @@ TEST_F(ScriptHostTest, BuildNewCodeCompilesOnceUnlessAskedToCompileEachTime) {
     EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztPage", *s.script, s.initType, 1000)), s.result);
     EXPECT_EQ(host->compileCount(), s.compiles);
   }
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   // After a reset the table still knows the id, so callers that reset pass 0.
   host->Reset();
   EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztPage", second, 1, 1000)), "");
-  EXPECT_NE(projectContext().lastErrorText.find(u"(ztPage): Microsoft VBScript runtime error (35)"),
-            std::u16string::npos);
+  EXPECT_NE(
+      project_->session().lastErrorText.find(u"(ztPage): Microsoft VBScript runtime error (35)"),
+      std::u16string::npos);
 }
 
 TEST_F(ScriptHostTest, ScriptErrorsInTemplatesLeaveTheHostUsable) {
@@ -160,11 +161,11 @@ TEST_F(ScriptHostTest, ScriptErrorsInTemplatesLeaveTheHostUsable) {
        "Vantorel (ztLoop): Microsoft VBScript runtime error (-2147467260)"},
   };
   for (const Case& c : cases) {
-    projectContext().lastErrorText.clear();
+    project_->session().lastErrorText.clear();
     EXPECT_EQ(toUtf8(hostBuildNewCode(*host, c.id, c.script, 0, c.timeout)), "");
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, c.error.size())), c.error)
+    EXPECT_EQ(toUtf8(project_->session().lastErrorText.substr(0, c.error.size())), c.error)
         << toUtf8(c.id);
-    projectContext().lastErrorText.clear();
+    project_->session().lastErrorText.clear();
     EXPECT_EQ(toUtf8(hostBuildNewCode(
                   *host, u"ztOk", u"Function ztOk()\r\nztOk = \"ok\"\r\nEnd Function", 0, 1000)),
               "ok");
@@ -184,7 +185,7 @@ TEST_F(ScriptHostTest, RunModuleLoadsTheCurrentTableAndFieldFirst) {
                        "End Function\r\n"
                        "Function Fails()\r\n  Fails = 1 / 0\r\nEnd Function\r\n"));
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   AGPTables& tables = project_->DB()->tables();
   tables.setItem(Variant(u"Orders"));
   tables.item(Variant(u"Orders"))->fields().setItem(Variant(u"Total"));
@@ -194,14 +195,14 @@ TEST_F(ScriptHostTest, RunModuleLoadsTheCurrentTableAndFieldFirst) {
   EXPECT_EQ(toUtf8(toString(hostRunModule(*host, u"CurrentNames"))), "Customers.Name");
 
   EXPECT_TRUE(hostRunModule(*host, u"Fails").isEmpty());
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, 56)),
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText.substr(0, 56)),
             "Vantorel (Fails): Microsoft VBScript runtime error (11),");
 }
 
 TEST_F(ScriptHostTest, ATemplateFunctionReadsTheProjectTheDatabaseAndATablesFields) {
   addDatabase();
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   project_->DB()->tables().setItem(Variant(u"Orders"));
   const std::u16string script =
       u"Function ztExorders()\r\n"
@@ -221,7 +222,7 @@ TEST_F(ScriptHostTest, ATemplateFunctionReadsTheProjectTheDatabaseAndATablesFiel
       u"ztExorders = ztSB.ToString()\r\nEnd Function";
   EXPECT_EQ(toUtf8(hostBuildNewCode(*host, u"ztExorders", script, 2, 1000)),
             "Shop Site|Shop|Orders|OrderID|Total|2|0|0|0|AGPExtensionsTrueFalseAGPCustomScripts");
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
 }
 
 TEST_F(ScriptHostTest, CreatableByProgId) {

@@ -96,7 +96,6 @@ TEST(TemplateTextTranslationTest, BlocksBecomeArrayLinesAndOutputStatements) {
   ASSERT_TRUE(error);
   EXPECT_EQ(toUtf8(error->message.substr(0, 31)), "***Incomplete Block at line 1 c");
   EXPECT_EQ(toUtf8(toString(arrays->toString())), "");
-  projectContext().lastErrorText.clear();
 }
 
 class SystemCodeTest : public ScriptHostTest {
@@ -121,7 +120,7 @@ TEST_F(SystemCodeTest, AListFileBecomesTheClassOfSystemFunctions) {
       "<FILE value='f.tpl' function='true' id=' F ' parm=' x ' override='true'/>"
       "<file value='' function='true' id='Skipped'/><other value='g.tpl'/>");
   Ref<AGScript> host = initializedHost();
-  ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+  ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_EQ(siteFile("syscode.txt"),
             "\xEF\xBB\xBF"
             "Dim gShared\r\nClass cSystemFunctions\r\n\r\n' F\r\nFunction F(x)\r\n\r\n"
@@ -161,10 +160,10 @@ TEST_F(SystemCodeTest, FailuresStopTheLoadingWithTheSourceNamedAndLeaveDiagnosti
   for (const Case& c : cases) {
     std::filesystem::remove_all(site());
     std::filesystem::create_directories(site());
-    projectContext().lastErrorText.clear();
+    project_->session().lastErrorText.clear();
     useList(c.entries);
     Ref<AGScript> host = initializedHost();
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, c.error.size())), c.error);
+    EXPECT_EQ(toUtf8(project_->session().lastErrorText.substr(0, c.error.size())), c.error);
     EXPECT_EQ(siteFile(c.diagnostic).substr(0, c.diagnosticStart.size()), c.diagnosticStart);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nested.tpl"));
     EXPECT_EQ(std::filesystem::exists(site() / "syscode.txt") ? siteFile("syscode.txt") : "-",
@@ -177,21 +176,21 @@ TEST_F(SystemCodeTest, MissingAffixesListFilesAndBuiltInCode) {
   writeFile("sys/ok.tpl", "ok");
   useList("<file value='ok.tpl' function='true' id='Ok'/>", false);
   Ref<AGScript> host = initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_EQ(siteFile("syscode.txt"), "\xEF\xBB\xBF'missing syscodeprefix or syscodesuffix");
 
   const std::u16string notXml = writeFile("sys/bad.xml", "<syscode>");
   setGeneral(u"SYSCODE", notXml);
   initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText),
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText),
             toUtf8(u"Load syscode file " + notXml + u" failed!"));
 
   // No list file: the built-in code, and no syscode.txt.
-  projectContext().lastErrorText.clear();
+  project_->session().lastErrorText.clear();
   std::filesystem::remove(site() / "syscode.txt");
   setGeneral(u"SYSCODE", u"");
   host = initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText), "");
   EXPECT_TRUE(host->ModuleExist(u"zt_LoadCurrent"));
   EXPECT_FALSE(std::filesystem::exists(site() / "syscode.txt"));
 }
@@ -227,29 +226,29 @@ TEST_F(SystemCodeTest, ValidationRunsItsProceduresInOrderUntilOneFails) {
        ""},
   };
   for (const Case& c : cases) {
-    projectContext().lastErrorText.clear();
+    project_->session().lastErrorText.clear();
     project_->SetV(u"Check2", Variant(c.check2));
     project_->SetV(u"Own", Variant(c.own));
     project_->SetV(u"Divide", Variant(c.divide));
     project_->SetV(u"Ran3", Variant(u""));
     Ref<AGScript> host = initializedHost();
-    ASSERT_EQ(toUtf8(projectContext().lastErrorText), "");
+    ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
     EXPECT_EQ(host->validationProcedures(), (std::vector<std::u16string>{u"V1", u"V2", u"V3"}));
     EXPECT_EQ(hostValidate(*host), c.passed);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), c.error);
+    EXPECT_EQ(toUtf8(project_->session().lastErrorText), c.error);
     EXPECT_EQ(toUtf8(toString(project_->GetV(u"Ran3"))), c.ran3);
   }
   EXPECT_EQ(siteFile("validatecode.txt"), "\xEF\xBB\xBF\r\n" + v1 + "\r\n" + v3);
 
   // An empty list passes.
-  projectContext().lastErrorText.clear();
+  project_->session().lastErrorText.clear();
   setGeneral(u"VALIDATECODE", writeFile("val/empty.xml", "<v/>"));
   Ref<AGScript> host = initializedHost();
   EXPECT_TRUE(host->validationProcedures().empty());
   EXPECT_TRUE(hostValidate(*host));
   setGeneral(u"VALIDATECODE", writeFile("val/bad.xml", "not xml"));
   initializedHost();
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText.substr(0, 19)), "Load validate file ");
+  EXPECT_EQ(toUtf8(project_->session().lastErrorText.substr(0, 19)), "Load validate file ");
 }
 
 }  // namespace

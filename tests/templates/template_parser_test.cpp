@@ -168,7 +168,6 @@ TEST(TemplateParserTest, MalformedMarkersNameTheirLineAndColumn) {
     }
   }
   ui::setBackendForTesting(nullptr);
-  projectContext().lastErrorText.clear();
 }
 
 TEST(TemplateParserTest, CursorThroughTheMemberTable) {
