@@ -230,8 +230,8 @@ void LoadExtensions(AGP& proj) {
   registry.SectionKey(installation().extensionsKey);
   const Expected<std::vector<std::u16string>> subkeys = registry.trySectionNames();
   if (!subkeys) return;
-  const auto value = [](const std::u16string& key, const char16_t* name) {
-    const Expected<Variant> stored = tryGetRegValue(u"HKCU", key, name);
+  const auto value = [&proj](const std::u16string& key, const char16_t* name) {
+    const Expected<Variant> stored = tryGetRegValue(proj.session(), u"HKCU", key, name);
     if (!stored) return std::u16string();
     Expected<std::u16string> text = tryToString(*stored);
     return text ? std::move(*text) : std::u16string();

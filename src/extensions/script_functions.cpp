@@ -71,7 +71,8 @@ std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
                                 const std::u16string& codeType, const std::u16string& name,
                                 const std::u16string& ctrlId, const std::u16string& l1Key,
                                 const std::u16string& l2Key) {
-  const Expected<Variant> stored = tryGetRegValue(u"HKCU", installation().generalKey, u"CodeBase");
+  const Expected<Variant> stored =
+      tryGetRegValue(proj.session(), u"HKCU", installation().generalKey, u"CodeBase");
   if (!stored) return {};
   const Expected<std::u16string> path = tryToString(*stored);
   if (!path || path->empty() || !fs::fileExists(*path)) return {};

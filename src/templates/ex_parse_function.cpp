@@ -45,10 +45,10 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const No
   EngineSession& session = proj.session();
   Ref<AGScript> engine(static_cast<AGScript*>(proj.exParseEngine().get()));
   if (!engine) {
-    session.scriptEngineTimeout =
-        toLong(ConvertSetting(GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
-                                          Variant(u"ScriptEngineTimeout")),
-                              Variant(u"Long")));
+    session.scriptEngineTimeout = toLong(
+        ConvertSetting(GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey),
+                                   Variant(u"ScriptEngineTimeout")),
+                       Variant(u"Long")));
     engine = makeRef<AGScript>(Ref<EngineSession>(&session));
     if (!engine->IsInitialized()) return {{text, {}}, {}};
     SharedFilter(session).load();

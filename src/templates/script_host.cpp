@@ -41,10 +41,10 @@ Ref<vbs::ScriptControl> newEngine(const Ref<EngineSession>& session) {
   return engine;
 }
 
-std::u16string generalValue(std::u16string_view name) {
+std::u16string generalValue(EngineSession& session, std::u16string_view name) {
   try {
     return toString(
-        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name)));
+        GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey), Variant(name)));
   } catch (const std::exception&) {
     return {};
   }
@@ -118,11 +118,11 @@ AGScript::AGScript(Ref<EngineSession> session)
     main_ = check_ = validation_ = nullptr;
   }
   readLocaleFlag();
-  paths_.sysCode = generalValue(u"SYSCODE");
-  paths_.sysCodePrefix = generalValue(u"SYSCODEPREFIX");
-  paths_.sysCodeSuffix = generalValue(u"SYSCODESUFFIX");
-  paths_.userCode = generalValue(u"USERCODE");
-  paths_.validateCode = generalValue(u"VALIDATECODE");
+  paths_.sysCode = generalValue(*session_, u"SYSCODE");
+  paths_.sysCodePrefix = generalValue(*session_, u"SYSCODEPREFIX");
+  paths_.sysCodeSuffix = generalValue(*session_, u"SYSCODESUFFIX");
+  paths_.userCode = generalValue(*session_, u"USERCODE");
+  paths_.validateCode = generalValue(*session_, u"VALIDATECODE");
 }
 
 AGScript::~AGScript() = default;
@@ -132,7 +132,7 @@ const ClassInfo& AGScript::classInfo() const noexcept {
 }
 
 void AGScript::readLocaleFlag() {
-  const std::u16string configured = generalValue(u"ConvertBoolean");
+  const std::u16string configured = generalValue(*session_, u"ConvertBoolean");
   if (!configured.empty()) {
     try {
       nonEnglishLocale_ = toBool(Variant(configured));

@@ -104,12 +104,16 @@ std::u16string templateCacheFolder(EngineSession& session, const TemplateInUse& 
 
 AGPCache::AGPCache() : AGPCache(threadSession()) {}
 
-AGPCache::AGPCache(const Ref<EngineSession>& session) : AGPCache(*session, UsersTemplateSet()) {}
+AGPCache::AGPCache(const Ref<EngineSession>& session)
+    : AGPCache(*session, UsersTemplateSet(*session)) {}
 
 AGPCache::AGPCache(EngineSession& session, const TemplateInUse& set)
-    : cacheFile_(fs::joinPath(templateCacheFolder(session, set), u"cache.xml")) {
+    : session_(&session),
+      cacheFile_(fs::joinPath(templateCacheFolder(session, set), u"cache.xml")) {
   if (fs::fileExists(cacheFile_)) LoadCacheFile();
 }
+
+AGPCache::~AGPCache() = default;
 
 const ClassInfo& AGPCache::classInfo() const noexcept {
   return MemberTable<AGPCache>::get(u"AGPCache");
@@ -241,7 +245,7 @@ void AGPCache::WriteCacheFile() {
   if (Expected<> written = fs::writeFileAtomic(cacheFile_, out); !written) {
     raiseVbError(vberr::kPermissionDenied, written.failure().text);
   }
-  InitLocaleCharset();
+  InitLocaleCharset(*session_);
 }
 
 }  // namespace vantorel

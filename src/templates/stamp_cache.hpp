@@ -26,6 +26,7 @@ class AGPCache final : public Object {
   explicit AGPCache(const Ref<EngineSession>& session);
   // The same in the calling thread's session.
   AGPCache();
+  ~AGPCache() override;
   const ClassInfo& classInfo() const noexcept override;
 
   bool AddCache(const Variant& sGroup, const Variant& sKey, const Variant& dt, const Variant& size);
@@ -55,6 +56,8 @@ class AGPCache final : public Object {
   void LoadCacheFile();
   std::size_t find(const std::u16string& group, const std::u16string& key) const;
 
+  // The session whose code page writing the file sets again.
+  Ref<EngineSession> session_;
   std::u16string cacheFile_;
   std::vector<Entry> entries_;
 };

@@ -172,9 +172,10 @@ TEST(FileCacheTest, IncludeCyclesAndRunawayNestingStopWithTheirSection) {
 }
 
 TEST(FileCacheTest, ParserHandsOutSectionsOfTheSharedCache) {
-  SharedFileCache().Clear();
-  SharedFileCache().addText(section(u"s", u"a<!--##include t.htm/u##-->c"), u"t.htm");
-  SharedFileCache().addText(section(u"u", u"b"), u"t.htm");
+  SharedFileCache(projectContext()).Clear();
+  SharedFileCache(projectContext())
+      .addText(section(u"s", u"a<!--##include t.htm/u##-->c"), u"t.htm");
+  SharedFileCache(projectContext()).addText(section(u"u", u"b"), u"t.htm");
   auto parser = makeRef<AGParser>();
   const Variant pieces = parser->call(u"GetSession", {Variant(u"t.htm"), Variant(u"s")});
   ASSERT_TRUE(pieces.isArray());
@@ -184,7 +185,7 @@ TEST(FileCacheTest, ParserHandsOutSectionsOfTheSharedCache) {
   EXPECT_EQ(toString(array.at(0)) + toString(array.at(1)) + toString(array.at(2)), u"abc");
   const Variant none = parserGetSession(*parser, u"t.htm", u"none");
   EXPECT_EQ(none.arrayValue().bound(1).count, 1);
-  SharedFileCache().Clear();
+  SharedFileCache(projectContext()).Clear();
 }
 
 }  // namespace

@@ -65,9 +65,11 @@ void ScriptHostTest::addDatabase() {
 Ref<AGScript> ScriptHostTest::initializedHost() {
   Ref<AGScript> host = makeRef<AGScript>();
   hostInitialize(*host, project_, project_->DB(), projectTemplateControls(*project_),
-                 Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(project_->session()),
-                 Ref<Object>(&SharedFilter()), ScriptExtensionsObject(project_->session()),
-                 Ref<Object>(&SharedMenus()));
+                 Ref<Object>(&SharedLanguage(project_->session())),
+                 ScriptCustomScriptsObject(project_->session()),
+                 Ref<Object>(&SharedFilter(project_->session())),
+                 ScriptExtensionsObject(project_->session()),
+                 Ref<Object>(&SharedMenus(project_->session())));
   return host;
 }
 
