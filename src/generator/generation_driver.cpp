@@ -365,7 +365,7 @@ class Driver {
     SharedFilter(session_).load();
     InitScriptEngine(run_);
     if (!run_.failure && !run_.exParseEngine) {
-      run_.setExParseEngine(makeRef<AGScript>());
+      run_.setExParseEngine(makeRef<AGScript>(Ref<EngineSession>(&session_)));
       if (!run_.exParseEngine->IsInitialized()) {
         Status(session_).CloseStatus();
         run_.scriptEngine = nullptr;
@@ -536,7 +536,7 @@ Expected<> LoadRunControls(GenerationRun& run, const std::u16string& file) {
 }
 
 void InitScriptEngine(GenerationRun& run) {
-  run.scriptEngine = makeRef<AGScript>();
+  run.scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&run.session()));
   if (run.scriptEngine->IsInitialized()) {
     initialize(*run.scriptEngine, run);
     return;

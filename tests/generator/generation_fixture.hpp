@@ -67,7 +67,7 @@ class GenerationFixture : public GeneratorTest {
   }
 
   void startEngine() {
-    run().scriptEngine = makeRef<AGScript>();
+    run().scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&proj_->session()));
     hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
                    Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj_->session()),
                    Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj_->session()),

@@ -63,7 +63,7 @@ void ScriptHostTest::addDatabase() {
 }
 
 Ref<AGScript> ScriptHostTest::initializedHost() {
-  Ref<AGScript> host = makeRef<AGScript>();
+  Ref<AGScript> host = makeRef<AGScript>(Ref<EngineSession>(&project_->session()));
   hostInitialize(*host, project_, project_->DB(), projectTemplateControls(*project_),
                  Ref<Object>(&SharedLanguage(project_->session())),
                  ScriptCustomScriptsObject(project_->session()),
