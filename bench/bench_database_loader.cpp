@@ -211,7 +211,7 @@ Ref<AGPDatabase> loadWhole(benchmark::State& state, const std::u16string& connec
                            bool inBulk = true) {
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
   projectContext().lastErrorText.clear();
-  DatabaseLoad load;
+  DatabaseLoad load(db->session());
   load.catalogueInBulk = inBulk;
   if (reportLoad(projectContext(), load,
                  loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})) !=

@@ -237,7 +237,7 @@ std::int32_t generateLoadedTables(AGPDatabase& db) {
     AGPTable& table = tables.at(static_cast<std::size_t>(i));
     if (settingAsBool(table.properties().setting(kTblLoaded))) loaded.push_back(&table);
   }
-  setTblGen(loaded, true);
+  setTblGen(db.session(), loaded, true);
   return count;
 }
 

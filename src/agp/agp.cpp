@@ -173,7 +173,7 @@ void AGP::AddProj(const std::u16string& strProjName) {
 }
 
 AGPDatabases& AGP::databases() {
-  if (!databases_) databases_ = makeRef<AGPDatabases>();
+  if (!databases_) databases_ = makeRef<AGPDatabases>(*session_);
   return *databases_;
 }
 

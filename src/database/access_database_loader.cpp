@@ -26,7 +26,7 @@ namespace {
 class AccessDatabaseLoad {
  public:
   AccessDatabaseLoad(DatabaseLoad& load, AGPDatabase& database, access::AccessFile& file,
-                  const std::u16string& tableName)
+                     const std::u16string& tableName)
       : load_(load),
         database_(database),
         tables_(database.tables()),
@@ -37,7 +37,8 @@ class AccessDatabaseLoad {
 
   // The file's failure ends the load.
   Expected<> loadTables() {
-    if (loadAll_) Status().DispStatus(Variant(std::u16string(u"Loading Database Tables...")));
+    if (loadAll_)
+      Status(load_.session).DispStatus(Variant(std::u16string(u"Loading Database Tables...")));
     for (const std::u16string& name : file_.tableNames()) {
       if (isLoadableAccessTable(name)) {
         if (Expected<> loaded = loadTable(name); !loaded) return loaded;
@@ -48,7 +49,8 @@ class AccessDatabaseLoad {
   }
 
   Expected<> loadViews() {
-    if (loadAll_) Status().DispStatus(Variant(std::u16string(u"Loading Database Views...")));
+    if (loadAll_)
+      Status(load_.session).DispStatus(Variant(std::u16string(u"Loading Database Views...")));
     // The tables load without the stored queries; the user is told why no view came.
     if (!file_.queryFailure().empty()) {
       load_.notices.push_back(u"Queries not loaded due to ADOX Error: " + file_.queryFailure());
@@ -66,7 +68,7 @@ class AccessDatabaseLoad {
  private:
   Expected<> loadTable(const std::u16string& name) {
     if (loadAll_) {
-      Status().DispStatus(Variant(u"Loading Table " + name + u"..."));
+      Status(load_.session).DispStatus(Variant(u"Loading Table " + name + u"..."));
       if (!tables_.add(name)) return {};
       Ref<AGPTable> table = tables_.item(Variant(name));
       table->properties().setting(kTblType) = Variant(std::u16string(u"TABLE"));
@@ -90,7 +92,7 @@ class AccessDatabaseLoad {
     if (!read) return read.failure();
     const access::AccessQuery& definition = *read;
     if (loadAll_) {
-      Status().DispStatus(Variant(u"Loading View " + name + u"..."));
+      Status(load_.session).DispStatus(Variant(u"Loading View " + name + u"..."));
       if (tables_.add(name)) {
         Ref<AGPTable> view = tables_.item(Variant(name));
         view->properties().setting(kTblType) = Variant(std::u16string(u"VIEW"));
@@ -109,7 +111,7 @@ class AccessDatabaseLoad {
 
   void advance() {
     ++processed_;
-    if (loadAll_) Status().SetStatus(Variant(GetPercent(processed_, total_)));
+    if (loadAll_) Status(load_.session).SetStatus(Variant(GetPercent(processed_, total_)));
   }
 
   DatabaseLoad& load_;

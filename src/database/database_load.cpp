@@ -29,7 +29,7 @@ void takeDatabaseDefaults(DatabaseLoad& load, AGPDatabase& db) {
 }
 
 DatabaseLoad recordedLoad(AGPDatabase& db) {
-  DatabaseLoad load;
+  DatabaseLoad load(db.session());
   takeDatabaseDefaults(load, db);
   load.quote = recordedSqlQuote(db);
   load.sqlQuoteSetting = recordedSqlQuoteSetting(db);

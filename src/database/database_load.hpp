@@ -21,8 +21,13 @@
 namespace vantorel {
 
 class AGPDatabase;
+class EngineSession;
 
 struct DatabaseLoad {
+  explicit DatabaseLoad(EngineSession& session) : session(session) {}
+
+  // The session the load runs in: its progress display is that session's.
+  EngineSession& session;
   // The project's SQLQuote setting at the load; empty quotes by the database's kind.
   std::u16string sqlQuoteSetting;
   // The project's DynamicLoadDB: a whole-database load only registers the tables, each is read
@@ -63,8 +68,9 @@ std::u16string recordedSqlQuoteSetting(AGPDatabase& db);
 // The database's own part of a load: its DBMS name and SecDefault as it holds them, and the
 // project's settings as the database recorded them (AGPDatabase::projectFieldSettings).
 void takeDatabaseDefaults(DatabaseLoad& load, AGPDatabase& db);
-// A load started without the project (the database object's own loaders): it quotes as the
-// database's last whole load did, and makes fields as takeDatabaseDefaults says.
+// A load started without the project (the database object's own loaders), in the database's
+// session: it quotes as the database's last whole load did, and makes fields as
+// takeDatabaseDefaults says.
 DatabaseLoad recordedLoad(AGPDatabase& db);
 
 // What one of the project's loads gives its entry: the outcome, and the notices the load went on

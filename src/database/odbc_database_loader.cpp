@@ -38,7 +38,7 @@ constexpr std::size_t kTableBytes = 8 * 1024;
 class OdbcDatabaseLoad {
  public:
   OdbcDatabaseLoad(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
-                  SchemaChooser chooseSchema)
+                   SchemaChooser chooseSchema)
       : load_(load),
         db_(db),
         bag_(db.properties()),
@@ -51,7 +51,7 @@ class OdbcDatabaseLoad {
       // The driver manager would open its default data source for nothing named.
       return Failure{std::move(missing), 3};
     }
-    if (bLoadAll_) Status().DispStatus(Variant(u"Connecting to Data Source..."));
+    if (bLoadAll_) Status(load_.session).DispStatus(Variant(u"Connecting to Data Source..."));
     Expected<data::Connection> opened = data::Connection::open(connectionString());
     if (!opened) return loadFailure(opened.failure());
     data::Connection& cnn = *opened;
@@ -74,7 +74,7 @@ class OdbcDatabaseLoad {
       load_.quote = SetSqlQuote(load_.sqlQuoteSetting, load_.dbmsName);
       bag_.setting(kDBQuoteS) = Variant(load_.quote.open);
       bag_.setting(kDBQuoteE) = Variant(load_.quote.close);
-      Status().DispStatus(Variant(u"Loading Database Tables/Views..."));
+      Status(load_.session).DispStatus(Variant(u"Loading Database Tables/Views..."));
     } else {
       load_.quote = recordedSqlQuote(db_);
     }
@@ -165,7 +165,8 @@ class OdbcDatabaseLoad {
       if (!bLoadAll_ && row.name != a_.sTableName) continue;
       listed = true;
       if (bLoadAll_) {
-        Status().DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
+        Status(load_.session)
+            .DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
         if (tables.add(row.name)) {
           tables.item(Variant(row.name))->properties().setting(kTblLoaded) = Variant(false);
         }
@@ -178,7 +179,7 @@ class OdbcDatabaseLoad {
         addNotes(*table, entry.notes);
       }
       ++processed;
-      if (bLoadAll_) Status().SetStatus(Variant(GetPercent(processed, total)));
+      if (bLoadAll_) Status(load_.session).SetStatus(Variant(GetPercent(processed, total)));
     }
     if (!bLoadAll_ && !listed) return loadUnlisted(cnn);
     return {};
@@ -244,7 +245,7 @@ std::u16string adoFailureText(const AutomationError& error) {
 }
 
 Expected<> loadOdbcDatabase(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
-                           const SchemaChooser& chooseSchema) {
+                            const SchemaChooser& chooseSchema) {
   // Raised below the load: the schema question's answer, which the surface asks for and the
   // user may break off; the user's settings store, unreadable as a new table or field takes its
   // defaults from it; a setting a script left on the database that does not convert.
@@ -316,7 +317,7 @@ Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::
 }  // namespace
 
 Expected<> loadOdbcCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sConnStr,
-                             const std::u16string& sTableName, const std::u16string& sSQL) {
+                              const std::u16string& sTableName, const std::u16string& sSQL) {
   if (const std::optional<std::u16string> file = accessFileOfConnection(sConnStr)) {
     return loadAccessCustomView(load, db, *file, sTableName, sSQL);
   }

@@ -60,7 +60,7 @@ DatabaseLoad copyLoadSettings(AGP& project, AGPDatabase& db) {
   // A repeat-column count that is no number counts as none.
   recorded.repeatColumns = settingAsInteger(bag.setting(kProjRepeatColumns));
   recorded.dateFormat = dateFormatSetting(bag);
-  DatabaseLoad load;
+  DatabaseLoad load(project.session());
   takeDatabaseDefaults(load, db);
   load.sqlQuoteSetting = settingAsText(bag.setting(kProjSQLQuote));
   load.dynamicLoad = settingAsBool(bag.setting(kProjDynamicLoadDB));
@@ -124,8 +124,7 @@ class KeptTableSettings {
 // The database read into the project, up to its extensions and menus; a load that fails leaves
 // no database behind. The keyword reload's outcome and the notices go to `result`.
 Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult& result) {
-  EngineSession& context = projectContext();
-  context.statusText = productTitle() + u" - Loading Database...";
+  project.session().statusText = productTitle() + u" - Loading Database...";
   if (project.DB()) return Failure{u"database already loaded!"};
   const std::u16string key = databaseKey(a);
   // An Access path without a file name (empty, or ending in a separator) names no database.
@@ -198,7 +197,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   // The date format follows the project's setting as it is now; the repeat-column count stays
   // the one the database was loaded with.
   db->projectFieldSettings().dateFormat = dateFormatSetting(project.properties());
-  DatabaseLoad load;
+  DatabaseLoad load(project.session());
   takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(project.properties().setting(kProjSQLQuote));
 

@@ -19,9 +19,9 @@ namespace {
 // The field's phrases in every language move to its new name; the phrase tables know fields
 // only by name, so without this a rename would orphan them and the next save would drop them.
 // Names compare without regard to case, as the save matches phrases to fields.
-void renameFieldPhrases(const std::u16string& table, const std::u16string& oldName,
-                        const std::u16string& newName) {
-  AGPLanguage& language = SharedLanguage();
+void renameFieldPhrases(EngineSession& session, const std::u16string& table,
+                        const std::u16string& oldName, const std::u16string& newName) {
+  AGPLanguage& language = SharedLanguage(session);
   std::vector<AGFieldPhrase> moved;
   for (std::int32_t i = 1, n = language.FieldCount(); i <= n; ++i) {
     AGFieldPhrase phrase = language.FieldItem(i);
@@ -40,6 +40,10 @@ std::optional<std::int16_t> readSeq(AGPField& field) {
 }
 
 }  // namespace
+
+AGPFields::AGPFields() : AGPFields(*threadSession()) {}
+
+AGPFields::AGPFields(EngineSession& session) : session_(&session) {}
 
 const ClassInfo& AGPFields::classInfo() const noexcept {
   return MemberTable<AGPFields>::get(u"AGPFields");
@@ -74,7 +78,7 @@ bool AGPFields::change(const std::u16string& TblName, const std::u16string& OldN
         items().changeKey(storedKey, NewName);
         field.setFldName(NewName);
         field.setFldVar(var);
-        renameFieldPhrases(TblName, storedKey, NewName);
+        renameFieldPhrases(*session_, TblName, storedKey, NewName);
         return seq;
       },
       [](AGPField&) {});
@@ -98,8 +102,8 @@ bool AGPFields::remove(const std::u16string& TblName, const Variant& Index) {
   ExtDeleteField(TblName, key);
   // Phrases are stored under the name exactly as the field had it; a caller naming the field in
   // other case still means the same field.
-  SharedLanguage().DeleteFieldPhrase(TblName, key);
-  if (text != key) SharedLanguage().DeleteFieldPhrase(TblName, text);
+  SharedLanguage(*session_).DeleteFieldPhrase(TblName, key);
+  if (text != key) SharedLanguage(*session_).DeleteFieldPhrase(TblName, text);
   doomed.setOwningTable(nullptr);
   items().remove(Variant(position));
   return true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fields/field.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/named_collection.hpp"
 #include "platform/automation/variant.hpp"
 
@@ -14,6 +15,12 @@ namespace vantorel {
 
 class AGPFields final : public NamedCollection<AGPField> {
  public:
+  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  AGPFields();
+  // A table's list: the phrases its renames and deletions reach are the session's. The fields
+  // themselves keep no session: a load makes tens of thousands of them.
+  explicit AGPFields(EngineSession& session);
+
   const ClassInfo& classInfo() const noexcept override;
 
   // The field last added, renamed or looked up.
@@ -51,6 +58,7 @@ class AGPFields final : public NamedCollection<AGPField> {
  private:
   void makeCurrent(AGPField& field);
 
+  Ref<EngineSession> session_;
   Object* table_ = nullptr;
 };
 

@@ -9,6 +9,10 @@
 
 namespace vantorel {
 
+AGPCharts::AGPCharts() : AGPCharts(*threadSession()) {}
+
+AGPCharts::AGPCharts(EngineSession& session) : session_(&session) {}
+
 const ClassInfo& AGPCharts::classInfo() const noexcept {
   return MemberTable<AGPCharts>::get(u"AGPCharts");
 }
@@ -48,9 +52,9 @@ bool AGPCharts::change(const std::u16string& tblName, const std::u16string& oldN
       },
       [&](AGPChart&) {
         ExtRenameChart(tblName, stored, newName);
-        renameChartMenus(tblName, stored, newName);
+        renameChartMenus(*session_, tblName, stored, newName);
         // The user's captions and texts for the chart must survive its new name.
-        renameChartPhrases(tblName, stored, newName);
+        renameChartPhrases(*session_, tblName, stored, newName);
       });
 }
 
@@ -61,8 +65,9 @@ void AGPCharts::deleteChart(std::u16string_view tblName, AGPChart& doomed) {
     ignoringErrors([&] { c.setChartSeq(lowerSeq(s)); });
   });
   ignoringErrors([&] { ExtDeleteChart(tblName, name); });
-  ignoringErrors([&] { deleteChartMenus(tblName, name); });
-  ignoringErrors([&] { SharedLanguage().DeleteChartPhrase(std::u16string(tblName), name); });
+  ignoringErrors([&] { deleteChartMenus(*session_, tblName, name); });
+  ignoringErrors(
+      [&] { SharedLanguage(*session_).DeleteChartPhrase(std::u16string(tblName), name); });
   // Found again: a cascade step may have moved it.
   removeItem(*chart);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/named_collection.hpp"
 #include "model/chart.hpp"
 
@@ -13,6 +14,11 @@ namespace vantorel {
 
 class AGPCharts final : public NamedCollection<AGPChart> {
  public:
+  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  AGPCharts();
+  // A table's list: the menus and phrases its renames and deletions reach are the session's.
+  explicit AGPCharts(EngineSession& session);
+
   const ClassInfo& classInfo() const noexcept override;
 
   const std::u16string& curName() const noexcept { return curName_; }
@@ -37,6 +43,8 @@ class AGPCharts final : public NamedCollection<AGPChart> {
  private:
   // The deletion with its cascade; every step runs even when one before failed.
   void deleteChart(std::u16string_view tblName, AGPChart& chart);
+
+  Ref<EngineSession> session_;
 };
 
 }  // namespace vantorel

@@ -59,7 +59,9 @@ const SettingCatalog& databaseCatalog() {
 }
 static_assert(kSecuParentUserIDFld + 1 == 30);
 
-AGPDatabase::AGPDatabase() {
+AGPDatabase::AGPDatabase() : AGPDatabase(*threadSession()) {}
+
+AGPDatabase::AGPDatabase(EngineSession& session) : session_(&session) {
   loadRegistryDefaults(properties(), installation().databaseKey, MissingDefault::TypedZero);
 }
 
@@ -83,7 +85,7 @@ Variant AGPDatabase::SetV(const std::u16string& name, const std::u16string& valu
 
 AGPTables& AGPDatabase::tables() {
   if (!tables_) {
-    tables_ = makeRef<AGPTables>();
+    tables_ = makeRef<AGPTables>(*session_);
     tables_->setDatabase(this);
   }
   return *tables_;
@@ -129,7 +131,7 @@ void AGPDatabase::terminate() noexcept {
   try {
     const std::int32_t total = tables_ ? tables_->count() : 0;
     std::int32_t loaded = total;
-    AGPStatus& status = Status();
+    AGPStatus& status = Status(*session_);
     status.ShowStatus(Variant(std::int32_t{0}),
                       Variant(productTitle() + u" - Unloading Database..."));
     ui::yieldToHost();
@@ -140,7 +142,8 @@ void AGPDatabase::terminate() noexcept {
         names.push_back(tables_->at(i).tblName());
       }
       ignoringErrors([&] {
-        deleteTableMenus(std::unordered_set<std::u16string_view>(names.begin(), names.end()));
+        deleteTableMenus(*session_,
+                         std::unordered_set<std::u16string_view>(names.begin(), names.end()));
       });
       tables_->removeAll(
           [&](AGPTable& table) {
@@ -159,7 +162,7 @@ void AGPDatabase::terminate() noexcept {
     ignoringErrors([&] {
       if (tables_) tables_->removeAll([](AGPTable&) {}, [] {});
     });
-    ignoringErrors([] { Status().CloseStatus(); });
+    ignoringErrors([&] { Status(*session_).CloseStatus(); });
   }
   // Tables a failed deletion left, and the list itself, may outlive the database in a script.
   if (tables_) tables_->setDatabase(nullptr);

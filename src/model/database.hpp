@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fields/new_field_defaults.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
 #include "model/new_table_defaults.hpp"
@@ -51,8 +52,12 @@ const SettingCatalog& databaseCatalog();
 
 class AGPDatabase final : public Object {
  public:
-  // Declares the catalog and reads the registry defaults.
+  // Declares the catalog and reads the registry defaults. A database made on its own (a
+  // script's CreateObject) is in the calling thread's session.
   AGPDatabase();
+  // A database made in `session`: its tables' progress display, menu entries and phrases are
+  // that session's.
+  explicit AGPDatabase(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
 
@@ -62,6 +67,7 @@ class AGPDatabase final : public Object {
   // Converted by the row's type; an undeclared name is declared and keeps the text as given.
   Variant SetV(const std::u16string& name, const std::u16string& value);
   AGPTables& tables();
+  EngineSession& session() const noexcept { return *session_; }
 
   // Key and DBName are one setting; the key the database was added under does not follow.
   std::u16string dbName();
@@ -102,6 +108,7 @@ class AGPDatabase final : public Object {
   void terminate() noexcept override;
 
  private:
+  Ref<EngineSession> session_;
   Ref<AGProperties> properties_;
   std::optional<StoredConnstr> storedConnstr_;
   Ref<AGPTables> tables_;

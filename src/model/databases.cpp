@@ -6,6 +6,10 @@
 
 namespace vantorel {
 
+AGPDatabases::AGPDatabases() : AGPDatabases(*threadSession()) {}
+
+AGPDatabases::AGPDatabases(EngineSession& session) : session_(&session) {}
+
 const ClassInfo& AGPDatabases::classInfo() const noexcept {
   return MemberTable<AGPDatabases>::get(u"AGPDatabases");
 }
@@ -16,7 +20,7 @@ std::u16string AGPDatabases::curSeq() const {
 
 bool AGPDatabases::add(const std::u16string& name) {
   if (count() >= 1) return false;
-  auto db = makeRef<AGPDatabase>();
+  auto db = makeRef<AGPDatabase>(*session_);
   db->setDbName(name);
   // The empty name cannot be a key; the database is then held without one.
   append(db, name);

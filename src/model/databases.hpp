@@ -12,7 +12,14 @@ namespace vantorel {
 
 class AGPDatabases final : public ModelCollection<AGPDatabase> {
  public:
+  // A collection made on its own (a script's CreateObject) is in the calling thread's session.
+  AGPDatabases();
+  // The project's: the database it adds is made in the project's session.
+  explicit AGPDatabases(EngineSession& session);
+
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   const std::u16string& curName() const noexcept { return curName_; }
   std::u16string curSeq() const;
@@ -34,6 +41,7 @@ class AGPDatabases final : public ModelCollection<AGPDatabase> {
   // The 0-based position Index names; raises for a missing key or a position out of range.
   std::size_t resolve(const Variant& index) const;
 
+  Ref<EngineSession> session_;
   std::u16string curName_;
   std::int16_t curSeq_ = 0;
 };

@@ -20,8 +20,8 @@ std::u16string_view tablePart(std::u16string_view url) {
 }
 
 // Ids first, deletions after: a deletion moves the entries behind the one it removes.
-void deleteMenus(const std::vector<std::int32_t>& ids) {
-  SharedMenus().deleteMenus(ids);
+void deleteMenus(EngineSession& session, const std::vector<std::int32_t>& ids) {
+  SharedMenus(session).deleteMenus(ids);
 }
 
 }  // namespace
@@ -33,8 +33,9 @@ std::u16string chartMenuUrl(std::u16string_view table, std::u16string_view chart
   return url;
 }
 
-void renameTableMenus(std::u16string_view oldName, std::u16string_view newName) {
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+void renameTableMenus(EngineSession& session, std::u16string_view oldName,
+                      std::u16string_view newName) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     if (m->MenuCustomUrl()) continue;
     const std::u16string& url = m->MenuUrl();
     if (m->MenuType() == kTableType && url == oldName) {
@@ -47,45 +48,48 @@ void renameTableMenus(std::u16string_view oldName, std::u16string_view newName) 
   }
 }
 
-void deleteTableMenus(std::u16string_view table) {
-  deleteTableMenus(std::unordered_set<std::u16string_view>{table});
+void deleteTableMenus(EngineSession& session, std::u16string_view table) {
+  deleteTableMenus(session, std::unordered_set<std::u16string_view>{table});
 }
 
-void deleteTableMenus(const std::unordered_set<std::u16string_view>& tables) {
+void deleteTableMenus(EngineSession& session,
+                      const std::unordered_set<std::u16string_view>& tables) {
   std::vector<std::int32_t> ids;
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     if (!m->MenuCustomUrl() && m->MenuType() == kTableType && tables.contains(m->MenuUrl())) {
       ids.push_back(m->MenuId());
     }
   }
-  deleteMenus(ids);
+  deleteMenus(session, ids);
 }
 
-void renameChartMenus(std::u16string_view table, std::u16string_view oldName,
-                      std::u16string_view newName) {
+void renameChartMenus(EngineSession& session, std::u16string_view table,
+                      std::u16string_view oldName, std::u16string_view newName) {
   const std::u16string oldUrl = chartMenuUrl(table, oldName);
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     if (!m->MenuCustomUrl() && m->MenuType() == kChartType && m->MenuUrl() == oldUrl) {
       m->setMenuUrl(chartMenuUrl(table, newName));
     }
   }
 }
 
-void deleteChartMenus(std::u16string_view table, std::u16string_view chart) {
+void deleteChartMenus(EngineSession& session, std::u16string_view table,
+                      std::u16string_view chart) {
   const std::u16string url = chartMenuUrl(table, chart);
   std::vector<std::int32_t> ids;
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     if (!m->MenuCustomUrl() && m->MenuUrl() == url) ids.push_back(m->MenuId());
   }
-  deleteMenus(ids);
+  deleteMenus(session, ids);
 }
 
-void showTableMenus(std::u16string_view table, bool show) {
-  showTableMenus(std::unordered_set<std::u16string_view>{table}, show);
+void showTableMenus(EngineSession& session, std::u16string_view table, bool show) {
+  showTableMenus(session, std::unordered_set<std::u16string_view>{table}, show);
 }
 
-void showTableMenus(const std::unordered_set<std::u16string_view>& tables, bool show) {
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+void showTableMenus(EngineSession& session, const std::unordered_set<std::u16string_view>& tables,
+                    bool show) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     const std::u16string& url = m->MenuUrl();
     if (m->MenuType() == kTableType) {
       if (tables.contains(url)) m->setMenuShow(show);
@@ -97,9 +101,10 @@ void showTableMenus(const std::unordered_set<std::u16string_view>& tables, bool 
 
 // Phrases match their table, chart and field by name without regard to case, as the save does;
 // each moves under the new name, the old entries removed by their own spelling.
-void renameTablePhrases(std::u16string_view oldName, std::u16string_view newName) {
+void renameTablePhrases(EngineSession& session, std::u16string_view oldName,
+                        std::u16string_view newName) {
   if (oldName == newName) return;
-  AGPLanguage& lang = SharedLanguage();
+  AGPLanguage& lang = SharedLanguage(session);
   // Collected before anything changes: deleting and setting reorder the tables.
   std::vector<AGTablePhrase> tables;
   for (std::int32_t i = 1, n = lang.TableCount(); i <= n; ++i) {
@@ -131,10 +136,10 @@ void renameTablePhrases(std::u16string_view oldName, std::u16string_view newName
   }
 }
 
-void renameChartPhrases(std::u16string_view table, std::u16string_view oldName,
-                        std::u16string_view newName) {
+void renameChartPhrases(EngineSession& session, std::u16string_view table,
+                        std::u16string_view oldName, std::u16string_view newName) {
   if (oldName == newName) return;
-  AGPLanguage& lang = SharedLanguage();
+  AGPLanguage& lang = SharedLanguage(session);
   std::vector<AGChartPhrase> charts;
   for (std::int32_t i = 1, n = lang.ChartCount(); i <= n; ++i) {
     AGChartPhrase p = lang.ChartItem(i);

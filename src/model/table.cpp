@@ -1,6 +1,7 @@
 #include "model/table.hpp"
 
 #include <unordered_set>
+#include <utility>
 
 #include "foundation/installation.hpp"
 #include "foundation/registry_defaults.hpp"
@@ -84,7 +85,7 @@ const SettingCatalog& tableCatalog() {
 }
 static_assert(kTblShowBlankListPage + 1 == 64);
 
-AGPTable::AGPTable() {
+AGPTable::AGPTable() : session_(threadSession()) {
   loadRegistryDefaults(properties(), installation().tableKey, MissingDefault::TypedZero);
 }
 
@@ -107,7 +108,7 @@ Variant AGPTable::SetV(const std::u16string& name, const std::u16string& value) 
 }
 
 AGPCharts& AGPTable::charts() {
-  if (!charts_) charts_ = makeRef<AGPCharts>();
+  if (!charts_) charts_ = makeRef<AGPCharts>(*session_);
   return *charts_;
 }
 
@@ -118,7 +119,7 @@ AGPTable* tableOf(const AGPField& field) noexcept {
 
 AGPFields& AGPTable::fields() {
   if (!fields_) {
-    fields_ = makeRef<AGPFields>();
+    fields_ = makeRef<AGPFields>(*session_);
     fields_->setTable(this);
   }
   return *fields_;
@@ -158,17 +159,18 @@ bool AGPTable::tblGen() {
 
 void AGPTable::setTblGen(bool generate) {
   properties().setting(kTblGen) = Variant(generate);
-  showTableMenus(tblName(), generate);
+  showTableMenus(*session_, tblName(), generate);
 }
 
-void setTblGen(const std::vector<AGPTable*>& tables, bool generate) {
+void setTblGen(EngineSession& session, const std::vector<AGPTable*>& tables, bool generate) {
   std::vector<std::u16string> names;
   names.reserve(tables.size());
   for (AGPTable* table : tables) {
     table->properties().setting(kTblGen) = Variant(generate);
     names.push_back(table->tblName());
   }
-  showTableMenus(std::unordered_set<std::u16string_view>(names.begin(), names.end()), generate);
+  showTableMenus(session, std::unordered_set<std::u16string_view>(names.begin(), names.end()),
+                 generate);
 }
 
 void AGPTable::terminate() noexcept {

@@ -5,10 +5,12 @@
 // fields, each with its menu entries, phrases and extension settings.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fields/fields.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
 #include "model/charts.hpp"
@@ -90,7 +92,8 @@ const SettingCatalog& tableCatalog();
 
 class AGPTable final : public Object {
  public:
-  // Declares the catalog and reads the registry defaults.
+  // Declares the catalog and reads the registry defaults. A table made on its own (a script's
+  // CreateObject) is in the calling thread's session.
   AGPTable();
 
   const ClassInfo& classInfo() const noexcept override;
@@ -120,6 +123,11 @@ class AGPTable final : public Object {
   // (by every schema loader, synchronisation and the project-file reader); see table_defaults.cpp.
   void LoadTableDefault(const NewTableDefaults& defaults);
 
+  // The session whose menus and phrases the table's charts and fields, and its TblGen, keep in
+  // step. A list gives the tables it adds its own, before their charts and fields are made.
+  EngineSession& session() const noexcept { return *session_; }
+  void setSession(Ref<EngineSession> session) noexcept { session_ = std::move(session); }
+
   // The database whose table list holds the table; nullptr for a table made on its own or
   // deleted from its list. The list sets and clears it: a script may hold the table longer.
   AGPDatabase* database() const noexcept { return database_; }
@@ -129,6 +137,7 @@ class AGPTable final : public Object {
   void terminate() noexcept override;
 
  private:
+  Ref<EngineSession> session_;
   Ref<AGProperties> properties_;
   Ref<AGPCharts> charts_;
   Ref<AGPFields> fields_;
@@ -139,7 +148,7 @@ class AGPTable final : public Object {
 // The table whose field list holds the field; nullptr for a field of no table.
 AGPTable* tableOf(const AGPField& field) noexcept;
 
-// setTblGen of each table, their menu entries shown or hidden in one walk of the menu list.
-void setTblGen(const std::vector<AGPTable*>& tables, bool generate);
+// setTblGen of each table, their menu entries in the session's list shown or hidden in one walk.
+void setTblGen(EngineSession& session, const std::vector<AGPTable*>& tables, bool generate);
 
 }  // namespace vantorel

@@ -8,6 +8,10 @@
 
 namespace vantorel {
 
+AGPTables::AGPTables() : AGPTables(*threadSession()) {}
+
+AGPTables::AGPTables(EngineSession& session) : session_(&session) {}
+
 AGPTables::~AGPTables() {
   // A script may hold a table longer than its list.
   for (std::size_t i = 0, n = static_cast<std::size_t>(count()); i < n; ++i) {
@@ -30,6 +34,7 @@ bool AGPTables::add(const std::u16string& name) {
       name, kTblName, HeldName::Refused,
       [&](const std::u16string& stored) { return change(stored, name); },
       [&](AGPTable& table) {
+        table.setSession(session_);
         table.setTblName(name);
         table.setDatabase(database_);
         table.properties().setWatch(&seqWatch_);
@@ -53,11 +58,11 @@ bool AGPTables::change(const std::u16string& oldName, const std::u16string& newN
       },
       [&](AGPTable&) {
         ExtRenameTable(stored, newName);
-        renameTableMenus(stored, newName);
+        renameTableMenus(*session_, stored, newName);
         CustomScriptsChange(stored, newName);
         // The user's captions and texts for the table, its charts and its fields must survive
         // the new name.
-        renameTablePhrases(stored, newName);
+        renameTablePhrases(*session_, stored, newName);
       });
 }
 
@@ -69,13 +74,13 @@ void AGPTables::deleteTable(AGPTable& doomed) {
   // Every name-keyed cascade uses the name the table carries, so that a caller's other spelling
   // of it leaves nothing behind.
   const std::u16string name = table->tblName();
-  ignoringErrors([&] { SharedLanguage().DeleteTablePhrase(name); });
+  ignoringErrors([&] { SharedLanguage(*session_).DeleteTablePhrase(name); });
   ignoringErrors([&] { table->charts().deleteAll(name); });
   closeSeqGap(table->tblSeq(), &AGPTable::tblSeq, [](AGPTable& t, std::int16_t s) {
     ignoringErrors([&] { t.setTblSeq(lowerSeq(s)); });
   });
   ignoringErrors([&] { ExtDeleteTable(name); });
-  ignoringErrors([&] { deleteTableMenus(name); });
+  ignoringErrors([&] { deleteTableMenus(*session_, name); });
   // The fields go now rather than when the last reference to the table is let go: a script may
   // hold the table long after a table of the same name was loaded again.
   ignoringErrors([&] { table->fields().removeAll(name); });

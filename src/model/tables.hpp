@@ -16,12 +16,18 @@ namespace vantorel {
 
 class AGPTables final : public NamedCollection<AGPTable> {
  public:
-  AGPTables() = default;
+  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  AGPTables();
+  // A database's list: the tables it adds, and what their renames and deletions carry to the
+  // menus and phrases, are in the database's session.
+  explicit AGPTables(EngineSession& session);
   ~AGPTables() override;
   AGPTables(const AGPTables&) = delete;
   AGPTables& operator=(const AGPTables&) = delete;
 
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   // Grows whenever a table's TblSeq may have changed (written in any way, its row deleted or
   // declared) and whenever a table is added, deleted or moved: an answer that depends on the
@@ -61,6 +67,7 @@ class AGPTables final : public NamedCollection<AGPTable> {
   void makeCurrent(AGPTable& table);
   void noteNumberingChange() noexcept { ++seqWatch_.changes; }
 
+  Ref<EngineSession> session_;
   AGPDatabase* database_ = nullptr;
   // Every held table's bag reports to it.
   SettingWatch seqWatch_{kTblSeq, 0};

@@ -82,7 +82,7 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
   EntryStatus status(project, u"Loading " + sTableName, true);
   AGProperties& projectBag = project.properties();
   db->projectFieldSettings().dateFormat = dateFormatSetting(projectBag);
-  DatabaseLoad load;
+  DatabaseLoad load(project.session());
   takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
   Expected<> loaded = loadOdbcCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
@@ -137,7 +137,7 @@ Expected<bool> changeCustomViewToView(AGP& project, const std::u16string& Source
     return Failure{titledMessage(u"Table/View " + TargetName + u" already exists!")};
   }
 
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(project.session());
   const Expected<> read = loadLiveSchema(*snapshot, *db, TargetName);
   const AGSchemaDB& live = snapshot->database();
   // A view whose columns could not be read is no view to compare with.

@@ -19,7 +19,8 @@ namespace {
 // Holds the snapshot in the project's slot for the length of one check.
 class HeldSnapshot {
  public:
-  explicit HeldSnapshot(AGP& project) : project_(project), snapshot_(makeRef<AGPSchema>()) {
+  explicit HeldSnapshot(AGP& project)
+      : project_(project), snapshot_(makeRef<AGPSchema>(project.session())) {
     project_.schemaSnapshot() = snapshot_;
   }
   ~HeldSnapshot() { project_.schemaSnapshot() = nullptr; }
@@ -61,8 +62,7 @@ std::int16_t checkDifferences(AGP& project, AGPDatabase& db, AGPSchema& snapshot
 }  // namespace
 
 std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes) {
-  EngineSession& context = projectContext();
-  context.statusText = productTitle() + u" - Database Synchronization check...";
+  project.session().statusText = productTitle() + u" - Database Synchronization check...";
   HeldSnapshot snapshot(project);
   return checkDifferences(project, db, snapshot.get(), notes);
 }

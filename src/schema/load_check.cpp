@@ -12,7 +12,7 @@
 namespace vantorel {
 
 Expected<> TakeLoadSnapshot(AGP& project, const SnapshotSource& source) {
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(project.session());
   project.schemaSnapshot() = snapshot;
   std::u16string name = source.name;
   const Ref<AGPDatabase> db = project.DB();

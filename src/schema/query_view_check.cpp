@@ -56,7 +56,7 @@ std::int16_t CheckCustomView(AGP& project, const std::u16string& sTable, CheckNo
   const Ref<AGPTable> table = project.DB()->tables().item(Variant(sTable));
   if (!table) return 0;
   AGProperties& bag = table->properties();
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(project.session());
   snapshot->useDbmsName(settingText(project.DB()->properties().setting(kDBDBMSName)));
   Expected<> read = snapshot->readCustomView(CustomViewConnStr(project), table->tblName(),
                                              settingAsText(bag.setting(kTblCustomSQL)));

@@ -7,6 +7,10 @@
 
 namespace vantorel {
 
+AGPSchema::AGPSchema() : AGPSchema(*threadSession()) {}
+
+AGPSchema::AGPSchema(EngineSession& session) : session_(&session) {}
+
 AGSchemaTable AGPSchema::Tbl(std::int16_t i) const {
   // Before anything was filled there is no record at all, not even the empty one.
   const bool filled = loaded() || db_.Tables.Tbl.size() > 1;

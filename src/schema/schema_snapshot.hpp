@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/database_load.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/base/expected.hpp"
@@ -33,7 +34,14 @@ class AGSchemaTableRecord;
 
 class AGPSchema final : public Object {
  public:
+  // A snapshot made on its own (a script's CreateObject) is in the calling thread's session.
+  AGPSchema();
+  // A snapshot an operation takes: its reading shows its progress in that session.
+  explicit AGPSchema(EngineSession& session);
+
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   std::int16_t tblcnt() const noexcept { return db_.DBTblCnt; }
   // A copy of record i (0 is the empty record); raises 9 outside the array.
@@ -105,6 +113,7 @@ class AGPSchema final : public Object {
   // A lost connection is the failure.
   Expected<> recordUnlisted(data::Connection& cnn, const DatabaseLoad& load);
 
+  Ref<EngineSession> session_;
   AGSchemaDB db_;
   std::vector<StoredObject> expected_;
   std::u16string sqlQuoteSetting_;

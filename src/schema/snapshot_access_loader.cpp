@@ -99,7 +99,7 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
     return Failure{u"Open MS Access database failed. Error: No database file was named.", 1};
   }
   const bool loadAll = sTableName.empty();
-  if (loadAll) Status().DispStatus(Variant(u"Loading Database Tables..."));
+  if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Database Tables..."));
   Expected<access::AccessFile> opened = access::AccessFile::open(fs::toNative(sPhyPath));
   if (!opened) return Failure{daoFailureText(opened.failure(), access::kAccessSource), 1};
   access::AccessFile& file = *opened;
@@ -128,7 +128,7 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
   std::int32_t done = 0;
   const auto advance = [&] {
     ++done;
-    if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
+    if (loadAll) Status(load.session).SetStatus(Variant(GetPercent(done, total)));
   };
   std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
   const auto addRecord = [&](const std::u16string& name, const char16_t* type) -> AGSchemaTable& {
@@ -140,7 +140,7 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
   };
   for (const std::u16string& name : file.tableNames()) {
     if (isLoadableAccessTable(name) && (loadAll || name == sTableName)) {
-      if (loadAll) Status().DispStatus(Variant(u"Loading Table " + name + u"..."));
+      if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Table " + name + u"..."));
       AGSchemaTable& tbl = addRecord(name, u"TABLE");
       if (const Expected<access::AccessTable> read = file.readTable(name)) {
         recordTable(tbl, *read);
@@ -152,11 +152,11 @@ Expected<> AGPSchema::LoadDAODB(DatabaseLoad& load, const std::u16string& sPath,
     advance();
   }
   db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
-  if (loadAll) Status().DispStatus(Variant(u"Loading Database Views..."));
+  if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Database Views..."));
   const std::vector<std::u16string> listed = file.viewNames();
   for (const access::QueryInfo& info : file.queries()) {
     if (isLoadableAccessView(info, listed) && (loadAll || info.name == sTableName)) {
-      if (loadAll) Status().DispStatus(Variant(u"Loading View " + info.name + u"..."));
+      if (loadAll) Status(load.session).DispStatus(Variant(u"Loading View " + info.name + u"..."));
       AGSchemaTable& view = addRecord(info.name, u"VIEW");
       view.TblUpdatable = true;
       if (const Expected<access::AccessQuery> query = file.readQuery(info.name)) {

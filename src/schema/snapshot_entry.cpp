@@ -14,20 +14,23 @@ namespace {
 // The display stays open for the load only, however the load ends.
 class SnapshotStatus {
  public:
-  SnapshotStatus() {
+  explicit SnapshotStatus(EngineSession& session) : status_(Status(session)) {
     const std::u16string caption = productTitle() + u" - Checking Database Schema...";
-    Status().ShowStatus(Variant(0), Variant(caption));
+    status_.ShowStatus(Variant(0), Variant(caption));
     ui::yieldToHost();
   }
   ~SnapshotStatus() {
     try {
-      Status().CloseStatus();
+      status_.CloseStatus();
     } catch (...) {
       // A display that cannot close must not hide the load's own outcome.
     }
   }
   SnapshotStatus(const SnapshotStatus&) = delete;
   SnapshotStatus& operator=(const SnapshotStatus&) = delete;
+
+ private:
+  AGPStatus& status_;
 };
 
 // The message of settings that name no database; empty when they name one.
@@ -55,11 +58,11 @@ Expected<> AGPSchema::read(std::u16string& sDbName, const std::u16string& sDbTyp
   if (std::u16string guard = guardMessage(t, sDbName, sPath, sPhyPath, sConnStr); !guard.empty()) {
     return Failure{std::move(guard)};
   }
-  DatabaseLoad load;
+  DatabaseLoad load(*session_);
   load.sqlQuoteSetting = sqlQuoteSetting_;
   Expected<> outcome;
   {
-    const SnapshotStatus status;
+    const SnapshotStatus status(*session_);
     outcome = t == u"ACCESS"
                   ? LoadDAODB(load, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd, sTableName)
                   : LoadADODB(load, t, sDbName, sUID, sPwd, sConnStr, sSchema, sTableName);

@@ -87,7 +87,7 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
     return Failure{adoFailureText(failure), 3};
   };
   try {
-    if (loadAll) Status().DispStatus(Variant(u"Connecting to Data Source..."));
+    if (loadAll) Status(load.session).DispStatus(Variant(u"Connecting to Data Source..."));
     const bool dsn = sDbType == u"ODBC" && sConnStr.empty();
     Expected<data::Connection> opened =
         data::Connection::open(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
@@ -123,7 +123,7 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
     // ODBC connection is what the native one falls back to.
     load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
 
-    if (loadAll) Status().DispStatus(Variant(u"Loading Database Tables/Views..."));
+    if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Database Tables/Views..."));
     const Expected<std::vector<data::TableRow>> listed = data::listTables(cnn, {});
     if (!listed) {
       // Without the list nothing can be said about which tables exist.
@@ -151,14 +151,15 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
     for (const CatalogueEntry& entry : entries) {
       const data::TableRow& row = entry.row;
       if (!loadAll && row.name != sTableName) continue;
-      if (loadAll) Status().DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
+      if (loadAll)
+        Status(load.session).DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
       AGSchemaTable& tbl = tables.emplace_back();
       tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
       const Expected<TableDescription> d = catalogue.describe(cnn, row, dbmsKind_, load.quote);
       if (!d && data::isConnectionLost(d.failure())) return loadFailure(d.failure());
       recordTable(tbl, row, d, dbmsKind_, entry.notes);
       ++done;
-      if (loadAll) Status().SetStatus(Variant(GetPercent(done, total)));
+      if (loadAll) Status(load.session).SetStatus(Variant(GetPercent(done, total)));
       ui::yieldToHost();
     }
     if (loadAll) {

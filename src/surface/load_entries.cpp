@@ -14,7 +14,6 @@
 #include "schema/custom_views.hpp"
 #include "surface/entry_error_text.hpp"
 #include "surface/load_failure_boxes.hpp"
-#include "surface/served_session.hpp"
 
 namespace vantorel {
 
@@ -35,7 +34,7 @@ void showLoadNotices(const LoadResult& result) {
 // is no reason for this one's failure.
 template <typename Loader>
 std::int16_t runDatabaseLoad(AGPDatabase& db, const Loader& loader) {
-  EngineSession& session = sessionServed(db);
+  EngineSession& session = db.session();
   session.lastErrorText.clear();
   DatabaseLoad load = recordedLoad(db);
   const Expected<> outcome = loader(load);

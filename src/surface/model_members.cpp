@@ -17,7 +17,6 @@
 #include "surface/held_object.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
-#include "surface/served_session.hpp"
 #include "surface/setting_text.hpp"
 #include "surface/surface_tables.hpp"
 
@@ -31,7 +30,7 @@ std::u16string mySQLTagValues(AGPTable& /*table*/, const std::u16string& str) {
 
 // Add empties LastErrorText, or leaves "support 1 db only!" there.
 void addDatabase(AGPDatabases& databases, const std::u16string& name) {
-  sessionServed(databases).lastErrorText =
+  databases.session().lastErrorText =
       databases.add(name) ? std::u16string() : u"support 1 db only!";
 }
 

@@ -14,7 +14,6 @@
 #include "schema/difference_check.hpp"
 #include "schema/schema_snapshot.hpp"
 #include "surface/entry_error_text.hpp"
-#include "surface/served_session.hpp"
 #include "sync/custom_sync.hpp"
 #include "sync/sync_driver.hpp"
 #include "sync/sync_run.hpp"
@@ -25,7 +24,7 @@ void LoadDB(AGPSchema& snapshot, std::u16string& sDbName, const std::u16string& 
             const std::u16string& sPath, const std::u16string& sPhyPath, bool bDBUseServerMapPath,
             const std::u16string& sUID, const std::u16string& sPwd, const std::u16string& sConnStr,
             const std::u16string& sSchema, const std::u16string& sTableName) {
-  static_cast<void>(withEntryErrorText(sessionServed(snapshot), [&] {
+  static_cast<void>(withEntryErrorText(snapshot.session(), [&] {
     return snapshot.read(sDbName, sDbType, sPath, sPhyPath, bDBUseServerMapPath, sUID, sPwd,
                          sConnStr, sSchema, sTableName);
   }));
@@ -34,7 +33,7 @@ void LoadDB(AGPSchema& snapshot, std::u16string& sDbName, const std::u16string& 
 std::int16_t LoadADOCustomView(AGPSchema& snapshot, const std::u16string& sConnStr,
                                const std::u16string& sTableName, const std::u16string& sSQL) {
   const Expected<> read = withEntryErrorText(
-      sessionServed(snapshot), [&] { return snapshot.readCustomView(sConnStr, sTableName, sSQL); });
+      snapshot.session(), [&] { return snapshot.readCustomView(sConnStr, sTableName, sSQL); });
   return read ? std::int16_t{0} : static_cast<std::int16_t>(read.failure().number);
 }
 
@@ -72,14 +71,14 @@ void SyncCustom(AGP& project, const std::u16string& sTable) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !db->tables().item(Variant(sTable))) return;
   project.session().lastErrorText.clear();
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncRun run(project.session(), project, *db, Ref<AGPSchema>(), u"");
   SyncCustom(run, sTable);
 }
 
 void SyncReport(AGP& project, const std::u16string& sTable) {
   const Ref<AGPDatabase> db = project.DB();
   if (!db) return;
-  SyncRun run(project, *db, Ref<AGPSchema>(), u"");
+  SyncRun run(project.session(), project, *db, Ref<AGPSchema>(), u"");
   SyncReport(run, sTable);
 }
 

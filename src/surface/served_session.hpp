@@ -8,21 +8,9 @@
 namespace vantorel {
 
 class AGParser;
-class AGPDatabase;
-class AGPDatabases;
 class AGPExtDbs;
 class AGPMenus;
-class AGPSchema;
 
-inline EngineSession& sessionServed(const AGPDatabase& /*db*/) {
-  return projectContext();
-}
-inline EngineSession& sessionServed(const AGPDatabases& /*databases*/) {
-  return projectContext();
-}
-inline EngineSession& sessionServed(const AGPSchema& /*snapshot*/) {
-  return projectContext();
-}
 inline EngineSession& sessionServed(const AGPExtDbs& /*dbs*/) {
   return projectContext();
 }

@@ -117,7 +117,7 @@ void SyncCustom(SyncRun& run, const std::u16string& sTable) {
   Ref<AGPTable> view = run.db.tables().item(Variant(sTable));
   if (!view) return;
   // The view's own snapshot, dropped when this call ends.
-  const Ref<AGPSchema> columns = makeRef<AGPSchema>();
+  const Ref<AGPSchema> columns = makeRef<AGPSchema>(run.session);
   columns->useDbmsName(settingText(run.db.properties().setting(kDBDBMSName)));
   Expected<> read =
       columns->readCustomView(CustomViewConnStr(run.project), view->tblName(),

@@ -24,7 +24,7 @@ ProjectSync::ProjectSync(AGP& project, AGPDatabase& db) : project_(project), db_
 ProjectSync::~ProjectSync() = default;
 
 Expected<> ProjectSync::readDatabase() {
-  Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  Ref<AGPSchema> snapshot = makeRef<AGPSchema>(project_.session());
   if (Expected<> read = loadLiveSchema(*snapshot, db_, u""); !read) {
     return Failure{u"cannot read the database: " + read.failure().text, read.failure().number};
   }

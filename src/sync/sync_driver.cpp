@@ -51,7 +51,7 @@ SyncOutcome RunSyncPasses(AGP& project, const Ref<AGPSchema>& snapshot,
   const Ref<AGPDatabase> db = project.DB();
   if (!db || !snapshot) return outcome;
   // The run's scope ("ALL") and its records end with it, however it ends.
-  SyncRun run(project, *db, snapshot, u"ALL", options);
+  SyncRun run(project.session(), project, *db, snapshot, u"ALL", options);
   MapRenamedObjects(run);
   if (!run.stopping()) SyncTablesViews(run);
   if (!run.stopping()) SyncCustomViews(run);
@@ -92,7 +92,7 @@ Expected<> SynchronizeWith(AGP& project, const Ref<AGPSchema>& snapshot,
 
 Expected<> synchronizeDatabase(AGP& project, AGPDatabase& db, std::optional<bool>* keepAnswer) {
   // The snapshot lives for this call only and goes on every way out.
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(project.session());
   Expected<> read = loadLiveSchema(*snapshot, db, u"");
   return read ? SynchronizeWith(project, snapshot, keepAnswer) : read;
 }

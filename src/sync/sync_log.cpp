@@ -121,7 +121,7 @@ std::u16string formatSyncLog(const std::vector<SyncLogEntry>& sorted, const std:
 std::u16string WriteSyncLog(AGP& project, SyncChangeLog& log) {
   Variant& setting = project.properties().setting(kProjSyncLog);
   setting = Variant(u"");
-  const std::u16string& folder = projectContext().reportFolder;
+  const std::u16string& folder = project.session().reportFolder;
   if (folder.empty()) return u"the report folder is not known";
   // The folder is made at start-up, but the user may have removed it since.
   if (!fs::folderExists(folder) && !fs::makeFolders(folder)) {

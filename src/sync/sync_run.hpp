@@ -50,9 +50,10 @@ struct SyncOptions {
 };
 
 struct SyncRun {
-  SyncRun(AGP& project, AGPDatabase& db, Ref<AGPSchema> snapshot, std::u16string scope,
-          SyncOptions options = {})
-      : project(project),
+  SyncRun(EngineSession& session, AGP& project, AGPDatabase& db, Ref<AGPSchema> snapshot,
+          std::u16string scope, SyncOptions options = {})
+      : session(session),
+        project(project),
         db(db),
         snapshot(std::move(snapshot)),
         scope(std::move(scope)),
@@ -62,6 +63,8 @@ struct SyncRun {
 
   bool wholeRun() const noexcept { return scope == u"ALL"; }
 
+  // The session the run works in: the project's.
+  EngineSession& session;
   AGP& project;
   AGPDatabase& db;
   Ref<AGPSchema> snapshot;  // null for a custom view or report synchronised alone

@@ -63,7 +63,7 @@ TEST(DaoLoader, TablesGetFieldsKeysAndIndexMarks) {
     access::AccessFile file = access::AccessFile::open(kFiles / c.file).value();
     auto table = makeRef<AGPTable>();
     table->setTblName(c.table);
-    LoadTbl_DAO(DatabaseLoad{}, *table, file, c.table, false).value();
+    LoadTbl_DAO(DatabaseLoad{table->session()}, *table, file, c.table, false).value();
     EXPECT_EQ(tableSetting(*table, kTblType), u"TABLE") << where;
     if (!c.key.empty()) {
       EXPECT_EQ(tableSetting(*table, kTblKey), c.key) << where;
@@ -107,9 +107,9 @@ TEST(DaoLoader, AWholeFileLoadsTablesAndOnlyPlainSelectQueriesAsViews) {
 }
 
 TEST(DaoLoader, ADynamicLoadRegistersThenASingleLoadReads) {
-  DatabaseLoad dynamic;
-  dynamic.dynamicLoad = true;
   auto db = makeRef<AGPDatabase>();
+  DatabaseLoad dynamic(db->session());
+  dynamic.dynamicLoad = true;
   const std::u16string path = filePath("queryTestV1997.mdb");
   ASSERT_TRUE(loadAccessDatabase(dynamic, *db, {path, path}));
   Ref<AGPTable> table = db->tables().item(Variant(std::u16string(u"Table1")));
@@ -175,7 +175,7 @@ TEST(DaoLoader, ADefinitionsKeysIndexesAndColumnPropertiesReachTheFields) {
   };
   auto table = makeRef<AGPTable>();
   table->setTblName(u"Orders");
-  LoadTbl_DAO(DatabaseLoad{}, *table, definition, true);
+  LoadTbl_DAO(DatabaseLoad{table->session()}, *table, definition, true);
   EXPECT_EQ(tableSetting(*table, kTblKey), u"Number\r\nShop");
   EXPECT_EQ(tableSetting(*table, kTblError), u"");
   struct Expect {

@@ -64,7 +64,7 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
-    DatabaseLoad load;
+    DatabaseLoad load(projectContext());
     load.notices = {u"Queries not loaded due to ADOX Error: x", u"second"};
     projectContext().lastErrorText = u"before";
     recording->clearEvents();

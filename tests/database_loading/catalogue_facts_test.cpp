@@ -90,7 +90,7 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       SCOPED_TRACE(std::string(dbmsName(kind)) + (inBulk ? " in bulk" : " table by table"));
       Ref<AGPDatabase> db = makeRef<AGPDatabase>();
       projectContext().lastErrorText.clear();
-      DatabaseLoad load;
+      DatabaseLoad load(db->session());
       load.catalogueInBulk = inBulk;
       ASSERT_EQ(
           reportLoad(projectContext(), load,

@@ -26,7 +26,7 @@ constexpr Dbms S = Dbms::Sqlite, P = Dbms::Postgres, M = Dbms::MariaDb;
 Ref<AGPDatabase> loadWhole(const std::u16string& connectionString, bool inBulk) {
   projectContext().lastErrorText.clear();
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-  DatabaseLoad load;
+  DatabaseLoad load(db->session());
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(
       reportLoad(projectContext(), load,

@@ -28,8 +28,8 @@ const std::u16string kLoginFailed =
     u"Vantorel: Unable to connect to Data Source! User ID / Password not valid!";
 
 struct Load {
-  DatabaseLoad settings;
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+  DatabaseLoad settings{db->session()};
   std::int16_t result = -1;
   std::u16string error;
 

@@ -108,7 +108,7 @@ Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool 
   EngineSession& context = projectContext();
   context.lastErrorText.clear();
   Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-  DatabaseLoad load;
+  DatabaseLoad load(db->session());
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(
       reportLoad(context, load,
@@ -129,11 +129,11 @@ void expectBulkLoadAsPerTable(const std::u16string& connectionString) {
 Ref<AGPTable> loadTable(TestDatabases& databases, const TableToLoad& what) {
   data::Connection connection =
       data::Connection::open(connectionStringFor(databases, what.dbms)).value();
-  DatabaseLoad load;
-  load.setDbmsName(connection.properties().dbmsName);
-  load.dynamicLoad = what.dynamic;
   Ref<AGPTable> table = makeRef<AGPTable>();
   table->setTblName(what.name);
+  DatabaseLoad load(table->session());
+  load.setDbmsName(connection.properties().dbmsName);
+  load.dynamicLoad = what.dynamic;
   data::TableRow row;
   row.schema = what.schema;
   row.name = what.name;

@@ -110,7 +110,7 @@ class SampleDatabaseRealDb : public DatabaseTest {
       project = makeRef<AGP>();
       project->setDB(makeRef<AGPDatabase>());
     }
-    DatabaseLoad settings;
+    DatabaseLoad settings(project->session());
     settings.dynamicLoad = dynamic;
     project->session().lastErrorText.clear();
     const std::int16_t result = reportLoad(

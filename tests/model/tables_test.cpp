@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "model/database.hpp"
 #include "model/model_test_support.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -223,6 +224,27 @@ TEST_F(TablesTest, ATableKnowsItsDatabaseWhileItsListHoldsIt) {
   ASSERT_TRUE(list->add(u"Later"));
   EXPECT_EQ(list->find(u"Later")->database(), nullptr);
   EXPECT_EQ(makeRef<AGPTable>()->database(), nullptr);
+}
+
+// A deletion reaches the menus and phrases of the session the database was made in, its charts'
+// and fields included, whatever session the thread has gone on to.
+TEST_F(TablesTest, ADeletionReachesTheSessionTheDatabaseWasMadeIn) {
+  const Ref<EngineSession> made = threadSession();
+  test::addMenu(u"Table", u"Orders");
+  SharedLanguage().SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
+  SharedLanguage().SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
+  auto db = makeRef<AGPDatabase>(*made);
+  ASSERT_TRUE(db->tables().add(u"Orders"));
+  db->tables().find(u"Orders")->charts().add(u"Orders", u"Sales");
+  db->tables().find(u"Orders")->fields().add(u"Orders", u"qty");
+  const Ref<EngineSession> later = makeRef<EngineSession>();
+  useThreadSession(later);
+  SharedLanguage().SetTablePhrase(u"en", u"Orders", u"Caption", u"kept");
+  ASSERT_TRUE(db->tables().remove(u"Orders"));
+  EXPECT_EQ(phraseText(), u"T:Orders.Caption=kept");
+  useThreadSession(made);
+  EXPECT_EQ(phraseText(), u"");
+  EXPECT_EQ(menuText(), u"");
 }
 
 TEST_F(TablesTest, GapsAndRepeatsInSequenceNumbersSkipNothing) {

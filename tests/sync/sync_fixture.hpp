@@ -109,7 +109,7 @@ class SyncFixture : public RegistryTest {
   }
 
   SyncRun makeRun(const std::u16string& scope = u"ALL") {
-    return SyncRun(*agp_, db(), snapshot_, scope);
+    return SyncRun(agp_->session(), *agp_, db(), snapshot_, scope);
   }
 
   // "A|kind|table|field|message|old|new" per record.

@@ -26,7 +26,7 @@ class TableSync : public SyncFixture {
     return out;
   }
   Strings run(SyncOptions options = {}) {
-    SyncRun r(*agp_, db(), snapshot_, u"ALL", options);
+    SyncRun r(agp_->session(), *agp_, db(), snapshot_, u"ALL", options);
     MapRenamedObjects(r);
     SyncTablesViews(r);
     return records(r.log);

@@ -392,7 +392,7 @@ TEST_F(SyncDatabase, ACustomViewsChangedColumnsGiveOneRecordEach) {
     SCOPED_TRACE(dbmsName(kind));
     const std::u16string connection = projectWithCustomView(kind, u"SELECT * FROM orders");
     run(connection, {u"ALTER TABLE orders ADD COLUMN shipped DATE"});
-    SyncRun added(*agp_, *agp_->DB(), Ref<AGPSchema>(), u"");
+    SyncRun added(agp_->session(), *agp_, *agp_->DB(), Ref<AGPSchema>(), u"");
     SyncCustom(added, u"recent");
     EXPECT_EQ(records(added.log.entries()),
               std::vector<std::string>{"A|Field|recent|shipped|Add field||"});
@@ -402,7 +402,7 @@ TEST_F(SyncDatabase, ACustomViewsChangedColumnsGiveOneRecordEach) {
     const std::int16_t before = fields.item(Variant(u"code"))->FldType();
     run(connection, {kind == Dbms::Postgres ? u"ALTER TABLE orders ALTER code TYPE VARCHAR(20)"
                                             : u"ALTER TABLE orders MODIFY code VARCHAR(20)"});
-    SyncRun retyped(*agp_, *agp_->DB(), Ref<AGPSchema>(), u"");
+    SyncRun retyped(agp_->session(), *agp_, *agp_->DB(), Ref<AGPSchema>(), u"");
     SyncCustom(retyped, u"recent");
     const std::int16_t after = fields.item(Variant(u"code"))->FldType();
     EXPECT_NE(after, before);
