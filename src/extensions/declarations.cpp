@@ -145,15 +145,16 @@ DeclarationLevel declarationLevelNamed(std::u16string_view nodeType) {
   return DeclarationLevel::Project;
 }
 
-std::optional<std::u16string> declarationFilePath(std::u16string_view xmlFile) {
+std::optional<std::u16string> declarationFilePath(EngineSession& session,
+                                                  std::u16string_view xmlFile) {
   if (xmlFile.empty()) return std::nullopt;
-  return fs::joinInside(projectContext().extensionsFolder, xmlFile);
+  return fs::joinInside(session.extensionsFolder, xmlFile);
 }
 
-Expected<> ExtensionDeclarations::load(std::u16string_view xmlFile) {
+Expected<> ExtensionDeclarations::load(EngineSession& session, std::u16string_view xmlFile) {
   doc_.reset();
   text_.clear();
-  const std::optional<std::u16string> path = declarationFilePath(xmlFile);
+  const std::optional<std::u16string> path = declarationFilePath(session, xmlFile);
   if (!path) {
     return Failure{u"The declaration file name \"" + std::u16string(xmlFile) +
                    u"\" leads outside the extensions folder."};

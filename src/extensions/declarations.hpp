@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
 namespace vantorel {
 
 class AGProperties;
+class EngineSession;
 
 enum class DeclarationLevel { Project, Database, Table, Chart, Field };
 
@@ -26,9 +27,10 @@ DeclarationLevel declarationLevelNamed(std::u16string_view nodeType);
 // reads the file afresh.
 class ExtensionDeclarations {
  public:
-  // Reads the file named by xmlFile below the extensions folder. Fails, with the reason, for an
-  // empty name, a name that would lead outside that folder, a file that is missing or is no XML.
-  Expected<> load(std::u16string_view xmlFile);
+  // Reads the file named by xmlFile below the session's extensions folder. Fails, with the
+  // reason, for an empty name, a name that would lead outside that folder, a file that is missing
+  // or is no XML.
+  Expected<> load(EngineSession& session, std::u16string_view xmlFile);
   Expected<> loadText(std::string_view bytes);
   // The first element at the level's path, in document order; an empty node when none.
   xml::Node node(DeclarationLevel level) const;
@@ -52,9 +54,10 @@ class ExtensionDeclarations {
   std::u16string path_;
 };
 
-// The path of a declaration file below the extensions folder; nothing when the name is empty
-// or leads outside it.
-std::optional<std::u16string> declarationFilePath(std::u16string_view xmlFile);
+// The path of a declaration file below the session's extensions folder; nothing when the name is
+// empty or leads outside it.
+std::optional<std::u16string> declarationFilePath(EngineSession& session,
+                                                  std::u16string_view xmlFile);
 
 // Declares in the bag each setting the node's attribute elements name that the bag lacks, as a
 // saved and copied setting with its default converted to its type. Nothing for an empty node.

@@ -52,14 +52,15 @@ bool DeclarationHolds(AGP& proj, const xml::Node& node, const Ref<AGPTable>& tab
                       const Ref<AGPField>& field) {
   const std::u16string cond = GetCondAttr(node);
   if (cond.empty()) return true;
+  EngineSession& session = proj.session();
   const Ref<Object> exParse = proj.exParseEngine();
-  const std::u16string lastError = projectContext().lastErrorText;
+  const std::u16string lastError = session.lastErrorText;
   bool holds = false;
   try {
     GenerationRun run(proj);
     run.currentTable = table;
     run.currentField = field;
-    std::set<std::u16string>& said = SharedExtensions().conditionWarnings();
+    std::set<std::u16string>& said = SharedExtensions(session).conditionWarnings();
     run.warnings = said;
     holds = EvalCtrlCond(run, cond);
     said.insert(run.warnings.begin(), run.warnings.end());
@@ -67,16 +68,16 @@ bool DeclarationHolds(AGP& proj, const xml::Node& node, const Ref<AGPTable>& tab
     holds = false;
   }
   proj.exParseEngine() = exParse;
-  projectContext().lastErrorText = lastError;
+  session.lastErrorText = lastError;
   return holds;
 }
 
 namespace {
 
 // The registered extensions in sequence order, held while a walk may change the list.
-std::vector<Ref<AGPExtension>> extensionsInOrder() {
+std::vector<Ref<AGPExtension>> extensionsInOrder(EngineSession& session) {
   std::vector<Ref<AGPExtension>> list;
-  AGPExtensions& all = SharedExtensions();
+  AGPExtensions& all = SharedExtensions(session);
   for (std::int32_t i = 1; i <= all.count() && i <= INT16_MAX; ++i) {
     if (Ref<AGPExtension> e = all.seq(static_cast<std::int16_t>(i))) list.push_back(std::move(e));
   }
@@ -85,8 +86,9 @@ std::vector<Ref<AGPExtension>> extensionsInOrder() {
 
 // The extension's declarations for one of the per-object operations; nothing when it has
 // none or they do not read.
-bool loadDeclarations(const AGPExtension& extension, ExtensionDeclarations& declarations) {
-  return !extension.xmlFile().empty() && declarations.load(extension.xmlFile()).ok();
+bool loadDeclarations(EngineSession& session, const AGPExtension& extension,
+                      ExtensionDeclarations& declarations) {
+  return !extension.xmlFile().empty() && declarations.load(session, extension.xmlFile()).ok();
 }
 
 AGPExtTables& extensionTables(AGPExtension& extension) {
@@ -153,8 +155,9 @@ void extendTable(AGP& proj, const std::u16string& extName, AGPTable& table,
 }
 
 // The table entry of an extension, when the extension is registered and has one.
-AGPExtTable* extensionTable(const std::u16string& extName, const std::u16string& tblName) {
-  AGPExtension* extension = SharedExtensions().find(extName);
+AGPExtTable* extensionTable(EngineSession& session, const std::u16string& extName,
+                            const std::u16string& tblName) {
+  AGPExtension* extension = SharedExtensions(session).find(extName);
   return extension ? extensionTables(*extension).find(tblName) : nullptr;
 }
 
@@ -171,9 +174,10 @@ void ExtendLoadedTables(AGP& proj, const std::u16string& extName,
   }
 }
 
-Ref<AGPExtension> RegisterExtension(const std::u16string& name, const std::u16string& templateFile,
+Ref<AGPExtension> RegisterExtension(EngineSession& session, const std::u16string& name,
+                                    const std::u16string& templateFile,
                                     const std::u16string& xmlFile) {
-  AGPExtensions& list = SharedExtensions();
+  AGPExtensions& list = SharedExtensions(session);
   if (!list.add(name)) return nullptr;
   Ref<AGPExtension> extension = list.item(Variant(name));
   if (!extension) return nullptr;
@@ -198,22 +202,23 @@ void DeclareExtensionLevels(AGP& proj, AGPExtension& extension,
 
 bool AddExtension(AGP& proj, const std::u16string& name, const std::u16string& templateFile,
                   const std::u16string& xmlFile) {
-  const Ref<AGPExtension> extension = RegisterExtension(name, templateFile, xmlFile);
+  const Ref<AGPExtension> extension =
+      RegisterExtension(proj.session(), name, templateFile, xmlFile);
   if (!extension) return false;
   if (xmlFile.empty()) return true;
   ExtensionDeclarations declarations;
-  if (!declarations.load(xmlFile)) return true;
+  if (!declarations.load(proj.session(), xmlFile)) return true;
   DeclareExtensionLevels(proj, *extension, declarations);
   ExtendLoadedTables(proj, extension->name(), declarations);
   return true;
 }
 
-Variant GetExtDefault(AGP& /*proj*/, const std::u16string& extName, const std::u16string& nodeType,
+Variant GetExtDefault(AGP& proj, const std::u16string& extName, const std::u16string& nodeType,
                       const std::u16string& attName) {
-  AGPExtension* extension = SharedExtensions().find(extName);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(extName);
   if (!extension) return Variant(std::u16string());
   ExtensionDeclarations declarations;
-  if (extension->xmlFile().empty() || !declarations.load(extension->xmlFile())) {
+  if (extension->xmlFile().empty() || !declarations.load(proj.session(), extension->xmlFile())) {
     return Variant(std::u16string());
   }
   return DeclaredDefault(declarations.node(declarationLevelNamed(nodeType)), attName);
@@ -225,8 +230,8 @@ void LoadExtensions(AGP& proj) {
   registry.SectionKey(installation().extensionsKey);
   const Expected<std::vector<std::u16string>> subkeys = registry.trySectionNames();
   if (!subkeys) return;
-  const auto value = [](const std::u16string& key, const char16_t* name) {
-    const Expected<Variant> stored = tryGetRegValue(u"HKCU", key, name);
+  const auto value = [&proj](const std::u16string& key, const char16_t* name) {
+    const Expected<Variant> stored = tryGetRegValue(proj.session(), u"HKCU", key, name);
     if (!stored) return std::u16string();
     Expected<std::u16string> text = tryToString(*stored);
     return text ? std::move(*text) : std::u16string();
@@ -241,7 +246,7 @@ bool AddExtendedTable(AGP& proj, const std::u16string& extName, const std::u16st
                       const xml::Node& tblNode) {
   AGPTable* table = modelTable(proj, tblName);
   if (!table) return false;
-  AGPExtension* extension = SharedExtensions().find(extName);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(extName);
   if (!extension) return false;
   AGPExtTables& tables = extensionTables(*extension);
   if (!tblNode || tables.find(tblName)) return false;
@@ -253,7 +258,7 @@ bool AddExtendedTable(AGP& proj, const std::u16string& extName, const std::u16st
 
 bool AddExtendedChart(AGP& proj, const std::u16string& extName, const std::u16string& tblName,
                       const std::u16string& chartName, const xml::Node& chartNode) {
-  AGPExtTable* entry = extensionTable(extName, tblName);
+  AGPExtTable* entry = extensionTable(proj.session(), extName, tblName);
   if (!entry || !chartNode) return false;
   AGPExtCharts& charts = entry->charts();
   if (charts.find(chartName)) return false;
@@ -275,7 +280,7 @@ bool AddExtendedField(AGP& proj, const std::u16string& extName, const std::u16st
   AGPTable* table = modelTable(proj, tblName);
   AGPField* field = table ? table->fields().find(fldName) : nullptr;
   if (!field) return false;
-  AGPExtTable* entry = extensionTable(extName, tblName);
+  AGPExtTable* entry = extensionTable(proj.session(), extName, tblName);
   if (!entry || !fldNode) return false;
   AGPExtFields& fields = entry->fields();
   if (fields.find(fldName)) return false;
@@ -291,9 +296,10 @@ void ApplyExtensionsToTable(AGP& proj, const std::u16string& tableName) {
   AGPTable* table = modelTable(proj, tableName);
   if (!table) return;
   const Ref<AGPTable> hold(table);
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(proj.session())) {
     ExtensionDeclarations declarations;
-    if (!loadDeclarations(*extension, declarations) || !tableLoaded(*table)) continue;
+    if (!loadDeclarations(proj.session(), *extension, declarations) || !tableLoaded(*table))
+      continue;
     extendTable(proj, extension->name(), *table, declarations);
   }
 }
@@ -302,9 +308,9 @@ void ApplyExtensionsToChart(AGP& proj, const std::u16string& tableName,
                             const std::u16string& chartName) {
   AGPTable* table = modelTable(proj, tableName);
   if (!table || !table->charts().find(chartName) || !tableLoaded(*table)) return;
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(proj.session())) {
     ExtensionDeclarations declarations;
-    if (!loadDeclarations(*extension, declarations)) continue;
+    if (!loadDeclarations(proj.session(), *extension, declarations)) continue;
     AddExtendedChart(proj, extension->name(), table->tblName(), chartName,
                      declarations.node(DeclarationLevel::Chart));
   }
@@ -314,9 +320,9 @@ void ApplyExtensionsToField(AGP& proj, const std::u16string& tableName,
                             const std::u16string& fieldName) {
   AGPTable* table = modelTable(proj, tableName);
   if (!table || !table->fields().find(fieldName) || !tableLoaded(*table)) return;
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(proj.session())) {
     ExtensionDeclarations declarations;
-    if (!loadDeclarations(*extension, declarations)) continue;
+    if (!loadDeclarations(proj.session(), *extension, declarations)) continue;
     AddExtendedField(proj, extension->name(), table->tblName(), fieldName,
                      declarations.node(DeclarationLevel::Field));
   }
@@ -330,9 +336,9 @@ void CopyChartToExtensions(AGP& proj, const std::u16string& tableName,
     return;
   }
   const std::u16string tblName = table->tblName();
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(proj.session())) {
     ExtensionDeclarations declarations;
-    if (!loadDeclarations(*extension, declarations)) continue;
+    if (!loadDeclarations(proj.session(), *extension, declarations)) continue;
     AGPExtTable* entry = extensionTables(*extension).find(tblName);
     AGPExtChart* oldEntry = entry ? entry->charts().find(oldChartName) : nullptr;
     if (!oldEntry) continue;
@@ -350,21 +356,22 @@ void CopyChartToExtensions(AGP& proj, const std::u16string& tableName,
   }
 }
 
-bool DeleteExtension(const std::u16string& name) {
-  return SharedExtensions().remove(Variant(name));
+bool DeleteExtension(EngineSession& session, const std::u16string& name) {
+  return SharedExtensions(session).remove(Variant(name));
 }
 
 // ---- following the model ----
 
-void ExtensionsRenameTable(const std::u16string& oldName, const std::u16string& newName) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsRenameTable(EngineSession& session, const std::u16string& oldName,
+                           const std::u16string& newName) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTables& tables = extensionTables(*extension);
     if (tables.find(oldName)) tables.change(oldName, newName);
   }
 }
 
-void ExtensionsDeleteTable(const std::u16string& name) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsDeleteTable(EngineSession& session, const std::u16string& name) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTables& tables = extensionTables(*extension);
     AGPExtTable* entry = tables.find(name);
     if (!entry) continue;
@@ -385,31 +392,33 @@ void ExtensionsDeleteTable(const std::u16string& name) {
   }
 }
 
-void ExtensionsRenameChart(const std::u16string& table, const std::u16string& oldName,
-                           const std::u16string& newName) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsRenameChart(EngineSession& session, const std::u16string& table,
+                           const std::u16string& oldName, const std::u16string& newName) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTable* entry = extensionTables(*extension).find(table);
     if (entry && entry->charts().find(oldName)) entry->charts().change(oldName, newName);
   }
 }
 
-void ExtensionsDeleteChart(const std::u16string& table, const std::u16string& chart) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsDeleteChart(EngineSession& session, const std::u16string& table,
+                           const std::u16string& chart) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTable* entry = extensionTables(*extension).find(table);
     if (entry && entry->charts().find(chart)) entry->charts().remove(Variant(chart));
   }
 }
 
-void ExtensionsRenameField(const std::u16string& table, const std::u16string& oldName,
-                           const std::u16string& newName) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsRenameField(EngineSession& session, const std::u16string& table,
+                           const std::u16string& oldName, const std::u16string& newName) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTable* entry = extensionTables(*extension).find(table);
     if (entry && entry->fields().find(oldName)) entry->fields().change(oldName, newName);
   }
 }
 
-void ExtensionsDeleteField(const std::u16string& table, const std::u16string& field) {
-  for (const Ref<AGPExtension>& extension : extensionsInOrder()) {
+void ExtensionsDeleteField(EngineSession& session, const std::u16string& table,
+                           const std::u16string& field) {
+  for (const Ref<AGPExtension>& extension : extensionsInOrder(session)) {
     AGPExtTable* entry = extensionTables(*extension).find(table);
     if (entry && entry->fields().find(field)) entry->fields().remove(Variant(field));
   }

@@ -15,6 +15,7 @@ class AGP;
 class AGPExtension;
 class AGPField;
 class AGPTable;
+class EngineSession;
 class ExtensionDeclarations;
 
 // False only for an empty name. Registers the extension, or refreshes the one of that name,
@@ -24,7 +25,8 @@ bool AddExtension(AGP& proj, const std::u16string& name, const std::u16string& t
                   const std::u16string& xmlFile);
 // The steps of AddExtension. Registering gives the extension its template and declaration
 // file and enables it; nothing when the name is empty.
-Ref<AGPExtension> RegisterExtension(const std::u16string& name, const std::u16string& templateFile,
+Ref<AGPExtension> RegisterExtension(EngineSession& session, const std::u16string& name,
+                                    const std::u16string& templateFile,
                                     const std::u16string& xmlFile);
 // The project level's settings and, with a database, the database level's, each when its
 // condition holds.
@@ -63,16 +65,19 @@ void ApplyExtensionsToField(AGP& proj, const std::u16string& tableName,
 void CopyChartToExtensions(AGP& proj, const std::u16string& tableName,
                            const std::u16string& oldChartName, const std::u16string& newChartName);
 
-bool DeleteExtension(const std::u16string& name);
+bool DeleteExtension(EngineSession& session, const std::u16string& name);
 
-// The model renamed or deleted an object: every extension's entries follow.
-void ExtensionsRenameTable(const std::u16string& oldName, const std::u16string& newName);
-void ExtensionsDeleteTable(const std::u16string& name);
-void ExtensionsRenameChart(const std::u16string& table, const std::u16string& oldName,
+// The model renamed or deleted an object: every extension of the session follows.
+void ExtensionsRenameTable(EngineSession& session, const std::u16string& oldName,
                            const std::u16string& newName);
-void ExtensionsDeleteChart(const std::u16string& table, const std::u16string& chart);
-void ExtensionsRenameField(const std::u16string& table, const std::u16string& oldName,
-                           const std::u16string& newName);
-void ExtensionsDeleteField(const std::u16string& table, const std::u16string& field);
+void ExtensionsDeleteTable(EngineSession& session, const std::u16string& name);
+void ExtensionsRenameChart(EngineSession& session, const std::u16string& table,
+                           const std::u16string& oldName, const std::u16string& newName);
+void ExtensionsDeleteChart(EngineSession& session, const std::u16string& table,
+                           const std::u16string& chart);
+void ExtensionsRenameField(EngineSession& session, const std::u16string& table,
+                           const std::u16string& oldName, const std::u16string& newName);
+void ExtensionsDeleteField(EngineSession& session, const std::u16string& table,
+                           const std::u16string& field);
 
 }  // namespace vantorel

@@ -2,7 +2,7 @@
 // loading, synchronising and unloading entries' hooks, the project file's saving and reading of
 // the extension trees and custom scripts, generation's view of the extension list and the code
 // base, and the lists the script host hands out. Each piece is stateless and works on
-// the calling thread's shared lists.
+// the shared lists of the session it is given, or of the project it is given.
 #include <algorithm>
 #include <vector>
 
@@ -26,26 +26,29 @@ namespace {
 
 class Cascade final : public ExtensionCascade {
  public:
-  void renameTable(std::u16string_view o, std::u16string_view n) override {
-    ExtensionsRenameTable(std::u16string(o), std::u16string(n));
+  void renameTable(EngineSession& session, std::u16string_view o, std::u16string_view n) override {
+    ExtensionsRenameTable(session, std::u16string(o), std::u16string(n));
   }
-  void deleteTable(std::u16string_view name) override {
-    ExtensionsDeleteTable(std::u16string(name));
+  void deleteTable(EngineSession& session, std::u16string_view name) override {
+    ExtensionsDeleteTable(session, std::u16string(name));
   }
-  void renameChart(std::u16string_view t, std::u16string_view o, std::u16string_view n) override {
-    ExtensionsRenameChart(std::u16string(t), std::u16string(o), std::u16string(n));
+  void renameChart(EngineSession& session, std::u16string_view t, std::u16string_view o,
+                   std::u16string_view n) override {
+    ExtensionsRenameChart(session, std::u16string(t), std::u16string(o), std::u16string(n));
   }
-  void deleteChart(std::u16string_view t, std::u16string_view c) override {
-    ExtensionsDeleteChart(std::u16string(t), std::u16string(c));
+  void deleteChart(EngineSession& session, std::u16string_view t, std::u16string_view c) override {
+    ExtensionsDeleteChart(session, std::u16string(t), std::u16string(c));
   }
-  void renameField(std::u16string_view t, std::u16string_view o, std::u16string_view n) override {
-    ExtensionsRenameField(std::u16string(t), std::u16string(o), std::u16string(n));
+  void renameField(EngineSession& session, std::u16string_view t, std::u16string_view o,
+                   std::u16string_view n) override {
+    ExtensionsRenameField(session, std::u16string(t), std::u16string(o), std::u16string(n));
   }
-  void deleteField(std::u16string_view t, std::u16string_view f) override {
-    ExtensionsDeleteField(std::u16string(t), std::u16string(f));
+  void deleteField(EngineSession& session, std::u16string_view t, std::u16string_view f) override {
+    ExtensionsDeleteField(session, std::u16string(t), std::u16string(f));
   }
-  bool changeCustomScripts(std::u16string_view o, std::u16string_view n) override {
-    return SharedCustomScripts().change(std::u16string(o), std::u16string(n));
+  bool changeCustomScripts(EngineSession& session, std::u16string_view o,
+                           std::u16string_view n) override {
+    return SharedCustomScripts(session).change(std::u16string(o), std::u16string(n));
   }
 };
 
@@ -69,13 +72,13 @@ class Hooks final : public ExtensionHooks {
   }
   // Unloading the database: every extension and every custom script goes, the last first, so no
   // sequence number is renumbered on the way.
-  void deleteAll(AGP& /*project*/) override {
-    AGPExtensions& extensions = SharedExtensions();
+  void deleteAll(AGP& project) override {
+    AGPExtensions& extensions = SharedExtensions(project.session());
     while (extensions.count() > 0) {
       const auto last = static_cast<std::size_t>(extensions.count() - 1);
       if (!extensions.remove(Variant(extensions.at(last).name()))) break;
     }
-    AGPCustomScripts& scripts = SharedCustomScripts();
+    AGPCustomScripts& scripts = SharedCustomScripts(project.session());
     while (scripts.count() > 0) {
       if (!scripts.remove(scripts.at(static_cast<std::size_t>(scripts.count() - 1)).keys())) break;
     }
@@ -96,9 +99,9 @@ std::vector<Item*> bySeq(const List& list) {
 
 class ExtensionStore final : public ProjectExtensionStore {
  public:
-  std::vector<Extension> extensionsForSave() override {
+  std::vector<Extension> extensionsForSave(EngineSession& session) override {
     std::vector<Extension> out;
-    for (AGPExtension* ext : bySeq<AGPExtension>(SharedExtensions())) {
+    for (AGPExtension* ext : bySeq<AGPExtension>(SharedExtensions(session))) {
       Extension e;
       e.properties = &ext->properties();
       if (ext->isExtended()) {
@@ -125,9 +128,13 @@ class ExtensionStore final : public ProjectExtensionStore {
     return out;
   }
 
-  bool empty() override { return SharedExtensions().count() == 0; }
-  bool noneWanted() override { return SharedExtensions().noneWanted(); }
-  void setNoneWanted(bool none) override { SharedExtensions().setNoneWanted(none); }
+  bool empty(EngineSession& session) override { return SharedExtensions(session).count() == 0; }
+  bool noneWanted(EngineSession& session) override {
+    return SharedExtensions(session).noneWanted();
+  }
+  void setNoneWanted(EngineSession& session, bool none) override {
+    SharedExtensions(session).setNoneWanted(none);
+  }
 
   std::unique_ptr<StoredExtension> readExtension(AGP& project, const std::u16string& name,
                                                  const std::u16string& templateFile,
@@ -141,19 +148,20 @@ class ExtensionStore final : public ProjectExtensionStore {
 
 class ScriptStore final : public ProjectCustomScriptStore {
  public:
-  std::vector<Script> scriptsForSave() override {
+  std::vector<Script> scriptsForSave(EngineSession& session) override {
     std::vector<Script> out;
-    for (AGPCustomScript* script : bySeq<AGPCustomScript>(SharedCustomScripts())) {
+    for (AGPCustomScript* script : bySeq<AGPCustomScript>(SharedCustomScripts(session))) {
       out.push_back({&script->properties(), script->code()});
     }
     return out;
   }
-  bool add(const Keys& k) override {
-    return SharedCustomScripts().add({k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key});
+  bool add(EngineSession& session, const Keys& k) override {
+    return SharedCustomScripts(session).add(
+        {k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key});
   }
-  void setCode(const Keys& k, const std::u16string& code) override {
-    if (AGPCustomScript* script =
-            SharedCustomScripts().item({k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key})) {
+  void setCode(EngineSession& session, const Keys& k, const std::u16string& code) override {
+    if (AGPCustomScript* script = SharedCustomScripts(session).item(
+            {k.type, k.codeType, k.name, k.ctrlId, k.l1Key, k.l2Key})) {
       script->setCode(code);
     }
   }
@@ -161,26 +169,29 @@ class ScriptStore final : public ProjectCustomScriptStore {
 
 class GenerationView final : public GenerationExtensions {
  public:
-  std::int32_t count() const override { return SharedExtensions().count(); }
-  std::optional<Entry> seq(std::int32_t index) const override {
+  std::int32_t count(EngineSession& session) const override {
+    return SharedExtensions(session).count();
+  }
+  std::optional<Entry> seq(EngineSession& session, std::int32_t index) const override {
     if (index < 1 || index > INT16_MAX) return std::nullopt;
-    const Ref<AGPExtension> e = SharedExtensions().seq(static_cast<std::int16_t>(index));
+    const Ref<AGPExtension> e = SharedExtensions(session).seq(static_cast<std::int16_t>(index));
     if (!e) return std::nullopt;
     return Entry{e->name(), e->templateFile(), e->enabled()};
   }
-  bool exists(const std::u16string& name) const override {
-    return SharedExtensions().find(name) != nullptr;
+  bool exists(EngineSession& session, const std::u16string& name) const override {
+    return SharedExtensions(session).find(name) != nullptr;
   }
-  void setEnabled(const std::u16string& name, bool enabled) override {
-    if (AGPExtension* e = SharedExtensions().find(name)) e->setEnabled(enabled);
+  void setEnabled(EngineSession& session, const std::u16string& name, bool enabled) override {
+    if (AGPExtension* e = SharedExtensions(session).find(name)) e->setEnabled(enabled);
   }
-  std::u16string declarationFault(const std::u16string& name) const override {
-    const AGPExtension* e = SharedExtensions().find(name);
+  std::u16string declarationFault(EngineSession& session,
+                                  const std::u16string& name) const override {
+    const AGPExtension* e = SharedExtensions(session).find(name);
     if (!e) return {};
     const std::u16string& untyped = e->untypedBecause();
     if (e->xmlFile().empty()) return untyped;
     ExtensionDeclarations declarations;
-    if (Expected<> read = declarations.load(e->xmlFile()); !read) {
+    if (Expected<> read = declarations.load(session, e->xmlFile()); !read) {
       return untyped.empty() ? read.failure().text : untyped;
     }
     // What the file lacks first: it is why the stored settings were read untyped.
@@ -192,13 +203,19 @@ class GenerationView final : public GenerationExtensions {
     if (!untyped.empty()) faults += (faults.empty() ? u"" : u"; ") + untyped;
     return faults;
   }
-  void loadCodeBase(const std::u16string& file) override { SharedCodeBase().Load(file); }
+  void loadCodeBase(EngineSession& session, const std::u16string& file) override {
+    SharedCodeBase(session).Load(file);
+  }
 };
 
 class ScriptListObjects final : public ScriptLists {
  public:
-  Ref<Object> extensions() override { return Ref<Object>(&SharedExtensions()); }
-  Ref<Object> customScripts() override { return Ref<Object>(&SharedCustomScripts()); }
+  Ref<Object> extensions(EngineSession& session) override {
+    return Ref<Object>(&SharedExtensions(session));
+  }
+  Ref<Object> customScripts(EngineSession& session) override {
+    return Ref<Object>(&SharedCustomScripts(session));
+  }
 };
 
 }  // namespace

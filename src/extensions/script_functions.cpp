@@ -19,12 +19,12 @@
 
 namespace vantorel {
 
-bool AddCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
-                     const std::u16string& codeType, const std::u16string& name,
-                     const std::u16string& ctrlId, const std::u16string& l1Key,
-                     const std::u16string& l2Key, const std::u16string& code) {
+bool AddCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
+                     const std::u16string& name, const std::u16string& ctrlId,
+                     const std::u16string& l1Key, const std::u16string& l2Key,
+                     const std::u16string& code) {
   const CustomScriptKeys keys{scriptType, codeType, name, ctrlId, l1Key, l2Key};
-  AGPCustomScripts& scripts = SharedCustomScripts();
+  AGPCustomScripts& scripts = SharedCustomScripts(proj.session());
   if (scripts.heldInOtherCase(keys)) raiseVbError(vberr::kKeyAlreadyExists);
   if (!scripts.add(keys)) return false;
   AGPCustomScript* script = scripts.item(keys);
@@ -33,49 +33,50 @@ bool AddCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
   return true;
 }
 
-bool UpdateCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
-                        const std::u16string& codeType, const std::u16string& name,
-                        const std::u16string& ctrlId, const std::u16string& l1Key,
-                        const std::u16string& l2Key, const std::u16string& code) {
+bool UpdateCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
+                        const std::u16string& name, const std::u16string& ctrlId,
+                        const std::u16string& l1Key, const std::u16string& l2Key,
+                        const std::u16string& code) {
   AGPCustomScript* script =
-      SharedCustomScripts().item({scriptType, codeType, name, ctrlId, l1Key, l2Key});
+      SharedCustomScripts(proj.session()).item({scriptType, codeType, name, ctrlId, l1Key, l2Key});
   if (!script) return false;
   script->setCode(code);
   return true;
 }
 
-bool DeleteCustomScript(AGP& /*proj*/, const std::u16string& scriptType,
-                        const std::u16string& codeType, const std::u16string& name,
-                        const std::u16string& ctrlId, const std::u16string& l1Key,
-                        const Variant& l2Key) {
+bool DeleteCustomScript(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
+                        const std::u16string& name, const std::u16string& ctrlId,
+                        const std::u16string& l1Key, const Variant& l2Key) {
   std::u16string l2;
   if (!l2Key.isMissing()) {
     Expected<std::u16string> text = tryToString(l2Key);
     if (!text) return false;
     l2 = std::move(*text);
   }
-  return SharedCustomScripts().remove({scriptType, codeType, name, ctrlId, l1Key, l2});
+  return SharedCustomScripts(proj.session())
+      .remove({scriptType, codeType, name, ctrlId, l1Key, l2});
 }
 
-std::u16string LoadCodeBase(AGP& /*proj*/, const std::u16string& scriptType,
+std::u16string LoadCodeBase(AGP& proj, const std::u16string& scriptType,
                             const std::u16string& codeType, const std::u16string& name) {
-  return SharedCodeBase().CodeSource(scriptType, codeType, name);
+  return SharedCodeBase(proj.session()).CodeSource(scriptType, codeType, name);
 }
 
-bool CodeBaseExist(AGP& /*proj*/, const std::u16string& scriptType, const std::u16string& codeType,
+bool CodeBaseExist(AGP& proj, const std::u16string& scriptType, const std::u16string& codeType,
                    const std::u16string& name) {
-  return SharedCodeBase().CodeExist(scriptType, codeType, name);
+  return SharedCodeBase(proj.session()).CodeExist(scriptType, codeType, name);
 }
 
 std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
                                 const std::u16string& codeType, const std::u16string& name,
                                 const std::u16string& ctrlId, const std::u16string& l1Key,
                                 const std::u16string& l2Key) {
-  const Expected<Variant> stored = tryGetRegValue(u"HKCU", installation().generalKey, u"CodeBase");
+  const Expected<Variant> stored =
+      tryGetRegValue(proj.session(), u"HKCU", installation().generalKey, u"CodeBase");
   if (!stored) return {};
   const Expected<std::u16string> path = tryToString(*stored);
   if (!path || path->empty() || !fs::fileExists(*path)) return {};
-  SharedCodeBase().Load(*path);
+  SharedCodeBase(proj.session()).Load(*path);
 
   // The control, table and field become the current items of their lists, as the host expects
   // after asking for one of their snippets.

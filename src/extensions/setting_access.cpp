@@ -41,7 +41,8 @@ AGPExtTable* tableEntry(AGP& proj, AGPExtension& extension, const std::u16string
   AGPExtTables& tables = extension.proj().db().tables();
   if (AGPExtTable* entry = tables.find(tbl)) return entry;
   ExtensionDeclarations declarations;
-  if (extension.xmlFile().empty() || !declarations.load(extension.xmlFile())) return nullptr;
+  if (extension.xmlFile().empty() || !declarations.load(proj.session(), extension.xmlFile()))
+    return nullptr;
   if (!AddExtendedTable(proj, extension.name(), tbl, declarations.node(DeclarationLevel::Table))) {
     return nullptr;
   }
@@ -49,47 +50,47 @@ AGPExtTable* tableEntry(AGP& proj, AGPExtension& extension, const std::u16string
 }
 
 // The extension's table entry when the reader finds one; nothing is made.
-AGPExtTable* existingTableEntry(const std::u16string& ext, const std::u16string& tbl) {
-  AGPExtension* extension = SharedExtensions().find(ext);
+AGPExtTable* existingTableEntry(AGP& proj, const std::u16string& ext, const std::u16string& tbl) {
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   return extension ? extension->proj().db().tables().find(tbl) : nullptr;
 }
 
 }  // namespace
 
-bool SetExtProjAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& att,
+bool SetExtProjAtt(AGP& proj, const std::u16string& ext, const std::u16string& att,
                    const Variant& val) {
-  AGPExtension* extension = SharedExtensions().find(ext);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   return extension && store(extension->proj().properties(), att, val);
 }
 
-Variant GetExtProjAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& att) {
-  AGPExtension* extension = SharedExtensions().find(ext);
+Variant GetExtProjAtt(AGP& proj, const std::u16string& ext, const std::u16string& att) {
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   return extension ? read(extension->proj().properties(), att) : null();
 }
 
-bool SetExtDbAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& att,
+bool SetExtDbAtt(AGP& proj, const std::u16string& ext, const std::u16string& att,
                  const Variant& val) {
-  AGPExtension* extension = SharedExtensions().find(ext);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   return extension && store(extension->proj().db().properties(), att, val);
 }
 
-Variant GetExtDbAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& att) {
-  AGPExtension* extension = SharedExtensions().find(ext);
+Variant GetExtDbAtt(AGP& proj, const std::u16string& ext, const std::u16string& att) {
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   return extension ? read(extension->proj().db().properties(), att) : null();
 }
 
 bool SetExtTblAtt(AGP& proj, const std::u16string& ext, const std::u16string& tbl,
                   const std::u16string& att, const Variant& val) {
   if (!modelTable(proj, tbl)) return false;
-  AGPExtension* extension = SharedExtensions().find(ext);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   if (!extension) return false;
   AGPExtTable* entry = tableEntry(proj, *extension, tbl);
   return entry && store(entry->properties(), att, val);
 }
 
-Variant GetExtTblAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& tbl,
+Variant GetExtTblAtt(AGP& proj, const std::u16string& ext, const std::u16string& tbl,
                      const std::u16string& att) {
-  AGPExtTable* entry = existingTableEntry(ext, tbl);
+  AGPExtTable* entry = existingTableEntry(proj, ext, tbl);
   return entry ? read(entry->properties(), att) : null();
 }
 
@@ -97,13 +98,14 @@ bool SetExtChartAtt(AGP& proj, const std::u16string& ext, const std::u16string& 
                     const std::u16string& chart, const std::u16string& att, const Variant& val) {
   AGPTable* table = modelTable(proj, tbl);
   if (!table || !table->charts().find(chart)) return false;
-  AGPExtension* extension = SharedExtensions().find(ext);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   if (!extension) return false;
   AGPExtTable* entry = tableEntry(proj, *extension, tbl);
   if (!entry) return false;
   if (!entry->charts().find(chart)) {
     ExtensionDeclarations declarations;
-    if (extension->xmlFile().empty() || !declarations.load(extension->xmlFile())) return false;
+    if (extension->xmlFile().empty() || !declarations.load(proj.session(), extension->xmlFile()))
+      return false;
     if (!AddExtendedChart(proj, extension->name(), tbl, chart,
                           declarations.node(DeclarationLevel::Chart))) {
       return false;
@@ -113,9 +115,9 @@ bool SetExtChartAtt(AGP& proj, const std::u16string& ext, const std::u16string& 
   return chartEntry && store(chartEntry->properties(), att, val);
 }
 
-Variant GetExtChartAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& tbl,
+Variant GetExtChartAtt(AGP& proj, const std::u16string& ext, const std::u16string& tbl,
                        const std::u16string& chart, const std::u16string& att) {
-  AGPExtTable* entry = existingTableEntry(ext, tbl);
+  AGPExtTable* entry = existingTableEntry(proj, ext, tbl);
   AGPExtChart* chartEntry = entry ? entry->charts().find(chart) : nullptr;
   return chartEntry ? read(chartEntry->properties(), att) : null();
 }
@@ -124,13 +126,14 @@ bool SetExtFldAtt(AGP& proj, const std::u16string& ext, const std::u16string& tb
                   const std::u16string& fld, const std::u16string& att, const Variant& val) {
   AGPTable* table = modelTable(proj, tbl);
   if (!table || !table->fields().find(fld)) return false;
-  AGPExtension* extension = SharedExtensions().find(ext);
+  AGPExtension* extension = SharedExtensions(proj.session()).find(ext);
   if (!extension) return false;
   AGPExtTable* entry = tableEntry(proj, *extension, tbl);
   if (!entry) return false;
   if (!entry->fields().find(fld)) {
     ExtensionDeclarations declarations;
-    if (extension->xmlFile().empty() || !declarations.load(extension->xmlFile())) return false;
+    if (extension->xmlFile().empty() || !declarations.load(proj.session(), extension->xmlFile()))
+      return false;
     if (!AddExtendedField(proj, extension->name(), tbl, fld,
                           declarations.node(DeclarationLevel::Field))) {
       return false;
@@ -140,9 +143,9 @@ bool SetExtFldAtt(AGP& proj, const std::u16string& ext, const std::u16string& tb
   return fieldEntry && store(fieldEntry->properties(), att, val);
 }
 
-Variant GetExtFldAtt(AGP& /*proj*/, const std::u16string& ext, const std::u16string& tbl,
+Variant GetExtFldAtt(AGP& proj, const std::u16string& ext, const std::u16string& tbl,
                      const std::u16string& fld, const std::u16string& att) {
-  AGPExtTable* entry = existingTableEntry(ext, tbl);
+  AGPExtTable* entry = existingTableEntry(proj, ext, tbl);
   AGPExtField* fieldEntry = entry ? entry->fields().find(fld) : nullptr;
   return fieldEntry ? read(fieldEntry->properties(), att) : null();
 }

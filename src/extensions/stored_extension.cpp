@@ -160,7 +160,8 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
         settings += u" and " + fromUtf8(std::to_string(entries.size() - 3)) + u" more";
       }
     }
-    const std::u16string file = declarationFilePath(extension_->xmlFile()).value_or(u"");
+    const std::u16string file =
+        declarationFilePath(proj_.session(), extension_->xmlFile()).value_or(u"");
     return u"the project file stores " + settings + u", which " +
            (file.empty() ? u"it declares no file for"
                          : u"its declaration file \"" + file + u"\" does not declare there") +
@@ -188,14 +189,14 @@ class StoredEntries final : public ProjectExtensionStore::StoredExtension {
 std::unique_ptr<ProjectExtensionStore::StoredExtension> ReadStoredExtension(
     AGP& proj, const std::u16string& name, const std::u16string& templateFile,
     const std::u16string& xmlFile, std::vector<std::u16string>& notes) {
-  Ref<AGPExtension> extension = RegisterExtension(name, templateFile, xmlFile);
+  Ref<AGPExtension> extension = RegisterExtension(proj.session(), name, templateFile, xmlFile);
   if (!extension) return nullptr;
   // The stored settings are read anew, with the declaration file as it is now.
   extension->setUntypedBecause({});
   std::unique_ptr<ExtensionDeclarations> declarations;
   if (!xmlFile.empty()) {
     declarations = std::make_unique<ExtensionDeclarations>();
-    if (Expected<> read = declarations->load(xmlFile); !read) {
+    if (Expected<> read = declarations->load(proj.session(), xmlFile); !read) {
       notes.push_back(
           u"its declaration file could not be read, so its stored settings are kept "
           u"as they are written: " +

@@ -10,6 +10,12 @@
 
 namespace vantorel {
 
+Ref<EngineSession> sessionOfCreator(CreationContext* context) {
+  // Every context the engine hands its script engines is a session.
+  if (auto* session = dynamic_cast<EngineSession*>(context)) return Ref<EngineSession>(session);
+  return threadSession();
+}
+
 void registerFoundationClasses(ClassFactory& factory) {
   registerEngineClass<AGProperty>(factory, u"AGProperty");
   registerEngineClass<AGProperties>(factory, u"AGProperties");

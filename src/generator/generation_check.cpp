@@ -99,7 +99,7 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   // The check reads the same cache file the generation will.
   const std::u16string templateFile = TakeTemplateName(proj);
   LockTemplateFolders(run, templateFile);
-  run.templateCache = makeRef<AGPCache>(proj.templateInUse());
+  run.templateCache = makeRef<AGPCache>(proj.session(), proj.templateInUse());
   bool kept = false;
 
   const std::int16_t r =

@@ -60,8 +60,8 @@ void initialize(AGScript& engine, GenerationRun& run) {
   EngineSession& session = run.session();
   ScriptOutcome started = engine.initialize(
       ScriptObjects{Ref<Object>(&proj), proj.DB(), run.templateControls,
-                    Ref<Object>(&SharedLanguage(session)), ScriptCustomScriptsObject(),
-                    Ref<Object>(&SharedFilter(session)), ScriptExtensionsObject(),
+                    Ref<Object>(&SharedLanguage(session)), ScriptCustomScriptsObject(session),
+                    Ref<Object>(&SharedFilter(session)), ScriptExtensionsObject(session),
                     Ref<Object>(&SharedMenus(session))},
       run.failure.has_value(), run.noticeSink());
   if (!started) run.failure = std::move(started).failure();
@@ -138,7 +138,7 @@ class Driver {
       return;
     }
     LockTemplateFolders(run_, templateFile);
-    run_.templateCache = makeRef<AGPCache>(proj_.templateInUse());
+    run_.templateCache = makeRef<AGPCache>(proj_.session(), proj_.templateInUse());
     PreparedTemplates prepared =
         PrepareTemplatePath(session_, templateFile, u"Script", false, true, !keepAnswer_);
     run_.folders.templateFolder = std::move(prepared.folder);
@@ -366,7 +366,7 @@ class Driver {
     SharedFilter(session_).load();
     InitScriptEngine(run_);
     if (!run_.failure && !run_.exParseEngine) {
-      run_.setExParseEngine(makeRef<AGScript>());
+      run_.setExParseEngine(makeRef<AGScript>(Ref<EngineSession>(&session_)));
       if (!run_.exParseEngine->IsInitialized()) {
         Status(session_).CloseStatus();
         run_.scriptEngine = nullptr;
@@ -537,7 +537,7 @@ Expected<> LoadRunControls(GenerationRun& run, const std::u16string& file) {
 }
 
 void InitScriptEngine(GenerationRun& run) {
-  run.scriptEngine = makeRef<AGScript>();
+  run.scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&run.session()));
   if (run.scriptEngine->IsInitialized()) {
     initialize(*run.scriptEngine, run);
     return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installed.hpp"
 #include "platform/base/expected.hpp"
 
@@ -25,20 +26,35 @@ class GenerationExtensions {
     bool enabled = false;
   };
   virtual ~GenerationExtensions() = default;
-  virtual std::int32_t count() const = 0;
+  virtual std::int32_t count(EngineSession& session) const = 0;
   // The extension with that sequence number (from 1); nothing when there is none.
-  virtual std::optional<Entry> seq(std::int32_t index) const = 0;
-  virtual bool exists(const std::u16string& name) const = 0;
-  virtual void setEnabled(const std::u16string& name, bool enabled) = 0;
+  virtual std::optional<Entry> seq(EngineSession& session, std::int32_t index) const = 0;
+  virtual bool exists(EngineSession& session, const std::u16string& name) const = 0;
+  virtual void setEnabled(EngineSession& session, const std::u16string& name, bool enabled) = 0;
   // Why the extension's settings are not what its declaration file makes them: the file cannot
   // be read (now, or when the project was loaded) or parts of it declare nothing. Empty when
   // they are, or when it names no such file. Its pages would test values of the wrong type.
-  virtual std::u16string declarationFault(const std::u16string& /*name*/) const { return {}; }
-  // Loads the code base file into the thread's code base; a bad file keeps the last good one.
-  virtual void loadCodeBase(const std::u16string& file) = 0;
+  virtual std::u16string declarationFault(EngineSession& /*session*/,
+                                          const std::u16string& /*name*/) const {
+    return {};
+  }
+  // Loads the code base file into the session's code base; a bad file keeps the last good one.
+  virtual void loadCodeBase(EngineSession& session, const std::u16string& file) = 0;
+
+  // The same on the calling thread's session, for callers not yet handed one.
+  std::int32_t count() const { return count(projectContext()); }
+  std::optional<Entry> seq(std::int32_t index) const { return seq(projectContext(), index); }
+  bool exists(const std::u16string& name) const { return exists(projectContext(), name); }
+  void setEnabled(const std::u16string& name, bool enabled) {
+    setEnabled(projectContext(), name, enabled);
+  }
+  std::u16string declarationFault(const std::u16string& name) const {
+    return declarationFault(projectContext(), name);
+  }
+  void loadCodeBase(const std::u16string& file) { loadCodeBase(projectContext(), file); }
 };
 
-// Installed<GenerationExtensions> at start-up; the view works on the calling thread's list.
+// Installed<GenerationExtensions> at start-up; the view works on the given session's list.
 
 // The archive of an extension: the session's ExtensionsFolder with its template file name; ""
 // (no file) for a name that would lead outside that folder.

@@ -9,19 +9,25 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class ExtensionCascade {
  public:
   virtual ~ExtensionCascade() = default;
-  virtual void renameTable(std::u16string_view oldName, std::u16string_view newName) = 0;
-  virtual void deleteTable(std::u16string_view name) = 0;
-  virtual void renameChart(std::u16string_view table, std::u16string_view oldName,
+  virtual void renameTable(EngineSession& session, std::u16string_view oldName,
                            std::u16string_view newName) = 0;
-  virtual void deleteChart(std::u16string_view table, std::u16string_view chart) = 0;
-  virtual void renameField(std::u16string_view table, std::u16string_view oldName,
-                           std::u16string_view newName) = 0;
-  virtual void deleteField(std::u16string_view table, std::u16string_view field) = 0;
+  virtual void deleteTable(EngineSession& session, std::u16string_view name) = 0;
+  virtual void renameChart(EngineSession& session, std::u16string_view table,
+                           std::u16string_view oldName, std::u16string_view newName) = 0;
+  virtual void deleteChart(EngineSession& session, std::u16string_view table,
+                           std::u16string_view chart) = 0;
+  virtual void renameField(EngineSession& session, std::u16string_view table,
+                           std::u16string_view oldName, std::u16string_view newName) = 0;
+  virtual void deleteField(EngineSession& session, std::u16string_view table,
+                           std::u16string_view field) = 0;
   // The custom scripts keyed to a table follow its new name.
-  virtual bool changeCustomScripts(std::u16string_view oldName, std::u16string_view newName) = 0;
+  virtual bool changeCustomScripts(EngineSession& session, std::u16string_view oldName,
+                                   std::u16string_view newName) = 0;
 };
 
 // Installed<ExtensionCascade> at start-up by the extension subsystem; the calls below do nothing

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installed.hpp"
 
 namespace vantorel {
@@ -50,13 +51,18 @@ class ProjectExtensionStore {
   };
 
   virtual ~ProjectExtensionStore() = default;
-  // Every extension of the thread's list in Seq order; raises when the tree cannot be walked.
-  virtual std::vector<Extension> extensionsForSave() = 0;
-  virtual bool empty() = 0;
+  // Every extension of the session's list in Seq order; raises when the tree cannot be walked.
+  virtual std::vector<Extension> extensionsForSave(EngineSession& session) = 0;
+  virtual bool empty(EngineSession& session) = 0;
   // Whether the project has none because its extensions were deleted (or its file said it
   // has none): then a load registers no installed ones and a save says so.
-  virtual bool noneWanted() = 0;
-  virtual void setNoneWanted(bool none) = 0;
+  virtual bool noneWanted(EngineSession& session) = 0;
+  virtual void setNoneWanted(EngineSession& session, bool none) = 0;
+  // The same on the calling thread's session, for callers not yet handed one.
+  std::vector<Extension> extensionsForSave() { return extensionsForSave(projectContext()); }
+  bool empty() { return empty(projectContext()); }
+  bool noneWanted() { return noneWanted(projectContext()); }
+  void setNoneWanted(bool none) { setNoneWanted(projectContext(), none); }
   // Registers a stored extension and declares its project and database settings (under their
   // conditions); nullptr when it cannot be registered. What its declaration file lacks (it
   // cannot be read, or parts of it declare nothing) is added to notes, each a sentence about
@@ -81,13 +87,18 @@ class ProjectCustomScriptStore {
 
   virtual ~ProjectCustomScriptStore() = default;
   // In Seq order; raises when the list cannot be walked.
-  virtual std::vector<Script> scriptsForSave() = 0;
+  virtual std::vector<Script> scriptsForSave(EngineSession& session) = 0;
   // False when refused (an empty type, code type or name).
-  virtual bool add(const Keys& keys) = 0;
-  virtual void setCode(const Keys& keys, const std::u16string& code) = 0;
+  virtual bool add(EngineSession& session, const Keys& keys) = 0;
+  virtual void setCode(EngineSession& session, const Keys& keys, const std::u16string& code) = 0;
+  // The same on the calling thread's session, for callers not yet handed one.
+  std::vector<Script> scriptsForSave() { return scriptsForSave(projectContext()); }
+  bool add(const Keys& keys) { return add(projectContext(), keys); }
+  void setCode(const Keys& keys, const std::u16string& code) {
+    setCode(projectContext(), keys, code);
+  }
 };
 
-// Installed at start-up by the extensions layer; each store works on the calling thread's own
-// lists.
+// Installed at start-up by the extensions layer; each store works on the given session's lists.
 
 }  // namespace vantorel

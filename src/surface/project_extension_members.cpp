@@ -28,8 +28,8 @@ Ref<AGPCodeBase> codeBaseMember(AGP& project) {
 Ref<AGPCustomScripts> customScriptsMember(AGP& project) {
   return Ref<AGPCustomScripts>(&SharedCustomScripts(project.session()));
 }
-bool deleteExtensionMember(AGP& /*project*/, const std::u16string& name) {
-  return DeleteExtension(name);
+bool deleteExtensionMember(AGP& project, const std::u16string& name) {
+  return DeleteExtension(project.session(), name);
 }
 
 // A script holds no XML node of the engine's declaration documents: whatever it passes is no

@@ -76,7 +76,8 @@ void parserParse(AGParser& parser, const std::u16string& sSrc) {
 
 Variant parserGetSession(AGParser& parser, const std::u16string& sFileID,
                          const std::u16string& sSessID) {
-  templates::ExpandedSection expanded = templates::expandSection(sFileID, sSessID);
+  templates::ExpandedSection expanded =
+      templates::expandSection(sessionServed(parser), sFileID, sSessID);
   reportFailureOnly(sessionServed(parser), std::move(expanded.outcome));
   std::vector<Variant> values;
   values.reserve(expanded.pieces.size());

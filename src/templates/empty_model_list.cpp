@@ -31,13 +31,13 @@ Ref<Enumerator> EmptyModelList::newEnum() {
   return makeArrayEnumerator(Variant(SafeArray::fromValues(std::vector<Variant>{})));
 }
 
-Ref<Object> ScriptExtensionsObject() {
-  if (ScriptLists* lists = Installed<ScriptLists>::get()) return lists->extensions();
+Ref<Object> ScriptExtensionsObject(EngineSession& session) {
+  if (ScriptLists* lists = Installed<ScriptLists>::get()) return lists->extensions(session);
   return makeRef<EmptyModelList>(u"AGPExtensions");
 }
 
-Ref<Object> ScriptCustomScriptsObject() {
-  if (ScriptLists* lists = Installed<ScriptLists>::get()) return lists->customScripts();
+Ref<Object> ScriptCustomScriptsObject(EngineSession& session) {
+  if (ScriptLists* lists = Installed<ScriptLists>::get()) return lists->customScripts(session);
   return makeRef<EmptyModelList>(u"AGPCustomScripts");
 }
 

@@ -12,6 +12,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 class EmptyModelList final : public Object {
  public:
   // `typeName` is what TypeName() shows, e.g. "AGPExtensions".
@@ -33,17 +35,17 @@ class EmptyModelList final : public Object {
   std::u16string typeName_;
 };
 
-// The thread's shared lists that the script host hands out as "EXTS" and "CUSTOMSCRIPTS". The
+// A session's shared lists that the script host hands out as "EXTS" and "CUSTOMSCRIPTS". The
 // extension subsystem, above this layer, installs them as Installed<ScriptLists> at start-up;
 // while none is installed each is an empty list.
 class ScriptLists {
  public:
   virtual ~ScriptLists() = default;
-  virtual Ref<Object> extensions() = 0;
-  virtual Ref<Object> customScripts() = 0;
+  virtual Ref<Object> extensions(EngineSession& session) = 0;
+  virtual Ref<Object> customScripts(EngineSession& session) = 0;
 };
 
-Ref<Object> ScriptExtensionsObject();
-Ref<Object> ScriptCustomScriptsObject();
+Ref<Object> ScriptExtensionsObject(EngineSession& session);
+Ref<Object> ScriptCustomScriptsObject(EngineSession& session);
 
 }  // namespace vantorel

@@ -42,24 +42,25 @@ struct OneCallEngine {
 ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const NoticeSink& tell) {
   OneCallEngine guard;
   ScriptOutcome setUp;
+  EngineSession& session = proj.session();
   Ref<AGScript> engine(static_cast<AGScript*>(proj.exParseEngine().get()));
   if (!engine) {
-    projectContext().scriptEngineTimeout =
-        toLong(ConvertSetting(GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
-                                          Variant(u"ScriptEngineTimeout")),
-                              Variant(u"Long")));
-    engine = makeRef<AGScript>();
+    session.scriptEngineTimeout = toLong(
+        ConvertSetting(GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey),
+                                   Variant(u"ScriptEngineTimeout")),
+                       Variant(u"Long")));
+    engine = makeRef<AGScript>(Ref<EngineSession>(&session));
     if (!engine->IsInitialized()) return {{text, {}}, {}};
-    SharedFilter().load();
+    SharedFilter(session).load();
     proj.exParseEngine() = engine;
     guard.holder = &proj.exParseEngine();
     // A text already there stops the loading after the system code, as a failure of its own does.
-    const bool pending = !projectContext().lastErrorText.empty();
+    const bool pending = !session.lastErrorText.empty();
     setUp = engine->initialize(
         ScriptObjects{Ref<Object>(&proj), proj.DB(), projectTemplateControls(proj),
-                      Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                      Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
-                      Ref<Object>(&SharedMenus())},
+                      Ref<Object>(&SharedLanguage(session)), ScriptCustomScriptsObject(session),
+                      Ref<Object>(&SharedFilter(session)), ScriptExtensionsObject(session),
+                      Ref<Object>(&SharedMenus(session))},
         pending, tell);
   }
   // Builders of their own: the compiler's would still hold the last template compiled.
@@ -79,7 +80,7 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const No
       u"Set SYSTEMFUNCTIONS = New cSystemFunctions" + crLf + toString(arrays->toString()) + crLf +
       toString(body->toString()) + crLf + kExParse + u" = ztSB.ToString()" + crLf +
       u"Set SYSTEMFUNCTIONS = Nothing" + crLf + u"End Function";
-  return {engine->buildNewCode(kExParse, function, 0, projectContext().scriptEngineTimeout),
+  return {engine->buildNewCode(kExParse, function, 0, session.scriptEngineTimeout),
           std::move(setUp)};
 }
 

@@ -18,6 +18,14 @@ using templates::kNotFound;
 using templates::kSectionClose;
 using templates::kSectionOpen;
 
+AGPFileCache::AGPFileCache(EngineSession& session) : status_(&Status(session)) {}
+
+AGPFileCache::AGPFileCache(const Ref<EngineSession>& session) : AGPFileCache(*session) {}
+
+AGPFileCache::AGPFileCache() : AGPFileCache(threadSession()) {}
+
+AGPFileCache::~AGPFileCache() = default;
+
 const ClassInfo& AGPFileCache::classInfo() const noexcept {
   return MemberTable<AGPFileCache>::get(u"AGPFileCache");
 }
@@ -59,7 +67,7 @@ void AGPFileCache::addText(std::u16string_view text, const std::u16string& fileN
   std::size_t close = 0;
   bool closeKnown = false;
   for (std::size_t p = templates::findMarker(text, kSectionOpen, 0); p != kNotFound;) {
-    Status().Refresh();
+    status_->Refresh();
     const std::size_t nameStart = p + kSectionOpen.size();
     const std::size_t q = templates::findMarker(text, kBlockClose, nameStart);
     if (q == kNotFound) {
@@ -126,9 +134,12 @@ std::u16string AGPFileCache::GetSession(const std::u16string& FileName,
 }
 
 AGPFileCache& SharedFileCache(EngineSession& session) {
-  return sharedObject<AGPFileCache>(session.fileCache);
+  if (!session.fileCache) session.fileCache = makeRef<AGPFileCache>(session);
+  return static_cast<AGPFileCache&>(*session.fileCache);
 }
 
-AGPFileCache& SharedFileCache() { return SharedFileCache(projectContext()); }
+AGPFileCache& SharedFileCache() {
+  return SharedFileCache(projectContext());
+}
 
 }  // namespace vantorel

@@ -9,13 +9,21 @@
 #include <vector>
 
 #include "platform/automation/object.hpp"
+#include "platform/automation/ref.hpp"
 
 namespace vantorel {
 
+class AGPStatus;
 class EngineSession;
 
 class AGPFileCache final : public Object {
  public:
+  // A cache of the session: reading a large file keeps the session's progress display alive.
+  explicit AGPFileCache(EngineSession& session);
+  explicit AGPFileCache(const Ref<EngineSession>& session);
+  // A cache of the calling thread's session.
+  AGPFileCache();
+  ~AGPFileCache() override;
   const ClassInfo& classInfo() const noexcept override;
 
   void Clear();
@@ -42,10 +50,15 @@ class AGPFileCache final : public Object {
     std::u16string content;
   };
   const std::vector<Entry>& entries() const noexcept { return entries_; }
+  // The progress display of the cache's session, kept alive while a long read or expansion runs.
+  AGPStatus& status() const noexcept { return *status_; }
 
  private:
   void put(const std::u16string& fileName, std::u16string section, std::u16string content);
 
+  // The status display itself rather than the session, which holds the shared cache: a cache
+  // holding its session would keep both alive for ever.
+  Ref<AGPStatus> status_;
   std::vector<Entry> entries_;
   // file name -> the first fault of its markers ("" when none), for every file added
   std::unordered_map<std::u16string, std::u16string> files_;

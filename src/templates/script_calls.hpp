@@ -11,6 +11,10 @@
 #include "platform/vbscript/control/script_control.hpp"
 #include "templates/script_host.hpp"
 
+namespace vantorel {
+class EngineSession;
+}
+
 namespace vantorel::templates {
 
 // The engine's Error when it holds one, else the fallback, as the script error text.
@@ -42,7 +46,7 @@ ScriptOutcome attemptScript(vbs::ScriptControl& engine, std::u16string_view file
 // back the text ProjErr held before, so that the report travels as the call's result.
 class ScriptReport {
  public:
-  ScriptReport();
+  explicit ScriptReport(EngineSession& session);
   ScriptReport(const ScriptReport&) = delete;
   ScriptReport& operator=(const ScriptReport&) = delete;
 
@@ -53,6 +57,7 @@ class ScriptReport {
   ScriptOutcome finish(ScriptOutcome outcome);
 
  private:
+  EngineSession& session_;
   std::u16string before_;
 };
 

@@ -29,8 +29,9 @@ constexpr std::u16string_view kCrLf = u"\r\n";
 constexpr char16_t kUserModule[] = u"$User";
 constexpr char16_t kLoadCurrent[] = u"zt_LoadCurrent";
 
-Ref<vbs::ScriptControl> newEngine() {
-  Ref<vbs::ScriptControl> engine = makeRef<vbs::ScriptControl>();
+// The objects its scripts create belong to the host's session.
+Ref<vbs::ScriptControl> newEngine(const Ref<EngineSession>& session) {
+  Ref<vbs::ScriptControl> engine = makeRef<vbs::ScriptControl>(Ref<CreationContext>(session));
   engine->setLanguage(u"VBScript");
   engine->reset();
   // The builder compiled templates write into; a system code that brings its own class of
@@ -40,10 +41,10 @@ Ref<vbs::ScriptControl> newEngine() {
   return engine;
 }
 
-std::u16string generalValue(std::u16string_view name) {
+std::u16string generalValue(EngineSession& session, std::u16string_view name) {
   try {
     return toString(
-        GetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name)));
+        GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey), Variant(name)));
   } catch (const std::exception&) {
     return {};
   }
@@ -67,16 +68,17 @@ std::u16string scriptErrorOf(vbs::ScriptControl& engine, vbs::ScriptError fallba
   return scriptErrorText(error, file);
 }
 
-ScriptReport::ScriptReport() : before_(projectContext().lastErrorText) {}
+ScriptReport::ScriptReport(EngineSession& session)
+    : session_(session), before_(session.lastErrorText) {}
 
 bool ScriptReport::pending() const {
-  const std::u16string& now = projectContext().lastErrorText;
+  const std::u16string& now = session_.lastErrorText;
   return !now.empty() && now != before_;
 }
 
 ScriptOutcome ScriptReport::finish(ScriptOutcome outcome) {
   if (pending()) {
-    std::u16string reported = std::exchange(projectContext().lastErrorText, before_);
+    std::u16string reported = std::exchange(session_.lastErrorText, before_);
     if (outcome.ok()) outcome = Failure{std::move(reported)};
   }
   return outcome;
@@ -104,20 +106,23 @@ std::u16string scriptErrorText(const vbs::ScriptError& error, std::u16string_vie
   return text;
 }
 
-AGScript::AGScript() : scrpt_(makeRef<AGUserScript>()) {
+AGScript::AGScript() : AGScript(threadSession()) {}
+
+AGScript::AGScript(Ref<EngineSession> session)
+    : session_(std::move(session)), scrpt_(makeRef<AGUserScript>()) {
   try {
-    main_ = newEngine();
-    check_ = newEngine();
-    validation_ = newEngine();
+    main_ = newEngine(session_);
+    check_ = newEngine(session_);
+    validation_ = newEngine(session_);
   } catch (const std::exception&) {
     main_ = check_ = validation_ = nullptr;
   }
   readLocaleFlag();
-  paths_.sysCode = generalValue(u"SYSCODE");
-  paths_.sysCodePrefix = generalValue(u"SYSCODEPREFIX");
-  paths_.sysCodeSuffix = generalValue(u"SYSCODESUFFIX");
-  paths_.userCode = generalValue(u"USERCODE");
-  paths_.validateCode = generalValue(u"VALIDATECODE");
+  paths_.sysCode = generalValue(*session_, u"SYSCODE");
+  paths_.sysCodePrefix = generalValue(*session_, u"SYSCODEPREFIX");
+  paths_.sysCodeSuffix = generalValue(*session_, u"SYSCODESUFFIX");
+  paths_.userCode = generalValue(*session_, u"USERCODE");
+  paths_.validateCode = generalValue(*session_, u"VALIDATECODE");
 }
 
 AGScript::~AGScript() = default;
@@ -127,7 +132,7 @@ const ClassInfo& AGScript::classInfo() const noexcept {
 }
 
 void AGScript::readLocaleFlag() {
-  const std::u16string configured = generalValue(u"ConvertBoolean");
+  const std::u16string configured = generalValue(*session_, u"ConvertBoolean");
   if (!configured.empty()) {
     try {
       nonEnglishLocale_ = toBool(Variant(configured));
@@ -174,7 +179,7 @@ ScriptOutcome AGScript::initialize(const ScriptObjects& objects, bool systemCode
       }
     }
   }
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   ScriptOutcome loaded = loadSystemCode(tell);
   if (loaded.ok() && !report.pending() && !systemCodeOnly) loaded = loadValidationCode(tell);
   if (loaded.ok() && !report.pending() && !systemCodeOnly) loaded = loadUserCode(tell);
@@ -200,7 +205,7 @@ ScriptOutcome AGScript::loadUserCode(const NoticeSink& tell) {
 
 ScriptOutcome AGScript::addUserText(const std::u16string& text, const std::u16string& file) {
   if (!check_ || !main_) return {};
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   Ref<vbs::ScriptModule> module;
   ScriptOutcome compiled = templates::attemptScript(*check_, file, [&] {
     std::optional<vbs::Module> existing = check_->engine().findModule(kUserModule);
@@ -228,7 +233,7 @@ ScriptOutcome AGScript::addUserCode(const std::u16string& file, const NoticeSink
 ScriptOutcome AGScript::addTemplateScript(const std::u16string& file, const NoticeSink& tell) {
   if (!main_) return {};
   const std::u16string text = readScriptFile(file, tell);
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   return report.finish(templates::attemptScript(*main_, file, [&] { main_->addCode(text); }));
 }
 
@@ -246,7 +251,7 @@ bool AGScript::UserModuleExist(const std::u16string& sModule) {
 
 ScriptResult<bool> AGScript::validate() {
   if (!validation_) return {false, {}};
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   for (const std::u16string& name : validationProcedures_) {
     Variant result;
     if (ScriptOutcome ran =
@@ -272,7 +277,7 @@ ScriptResult<bool> AGScript::validate() {
 ScriptResult<Variant> AGScript::runModule(const std::u16string& module) {
   lastResult_ = Variant();
   if (!main_) return {lastResult_, {}};
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   try {
     main_->run(kLoadCurrent);
   } catch (const std::exception&) {
@@ -291,7 +296,7 @@ ScriptResult<std::u16string> AGScript::buildNewCode(const std::u16string& id,
     main_->setTimeout(effectiveTimeout(timeout));
   } catch (const std::exception&) {
   }
-  templates::ScriptReport report;
+  templates::ScriptReport report(*session_);
   if (add) {
     compiled_[id] = script;
     ++compileCount_;
@@ -311,7 +316,7 @@ std::u16string AGScript::diagnosticFolder() const {
     const std::u16string destination(trimBlanks(project->Destination()));
     if (!destination.empty()) return destination;
   }
-  return std::u16string(trimBlanks(projectContext().destinationFolder));
+  return std::u16string(trimBlanks(session_->destinationFolder));
 }
 
 void AGScript::writeDiagnostic(std::u16string_view name, std::u16string_view text) const {

@@ -14,9 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/base/expected.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/vbscript/control/script_control.hpp"
 #include "templates/script_files.hpp"
 #include "templates/user_script.hpp"
@@ -43,6 +44,9 @@ struct ScriptResult {
 
 class AGScript final : public Object {
  public:
+  // A host in the session: its ProjErr reports, and what its scripts create, belong to it.
+  explicit AGScript(Ref<EngineSession> session);
+  // A host in the calling thread's session.
   AGScript();
   ~AGScript() override;
   const ClassInfo& classInfo() const noexcept override;
@@ -76,6 +80,7 @@ class AGScript final : public Object {
                                             std::int16_t initType, std::int32_t timeout);
 
   // For engine callers and tests.
+  EngineSession& session() const noexcept { return *session_; }
   AGUserScript& userScript() noexcept { return *scrpt_; }
   const std::vector<std::u16string>& validationProcedures() const noexcept {
     return validationProcedures_;
@@ -102,6 +107,7 @@ class AGScript final : public Object {
   void writeDiagnostic(std::u16string_view name, std::u16string_view text) const;
   std::u16string diagnosticFolder() const;
 
+  Ref<EngineSession> session_;
   Ref<vbs::ScriptControl> main_;
   Ref<vbs::ScriptControl> check_;
   Ref<vbs::ScriptControl> validation_;

@@ -24,7 +24,7 @@ std::u16string describe(const SectionRef& s) {
 class Expander {
  public:
   // Levels hold references to their stack entries, so the stack never reallocates.
-  explicit Expander(const AGPFileCache& cache) : cache_(cache) {
+  explicit Expander(const AGPFileCache& cache) : cache_(cache), status_(cache.status()) {
     stack_.reserve(kMaxIncludeDepth + 2);
   }
 
@@ -32,7 +32,7 @@ class Expander {
   Expected<> expand(const SectionRef& at, std::u16string_view text) {
     std::size_t pos = 0;
     for (std::size_t p = findMarker(text, kIncludeOpen, 0); p != kNotFound;) {
-      Status().Refresh();
+      status_.Refresh();
       if (Expected<> added = append(text.substr(pos, p - pos)); !added) return added;
       const std::size_t directiveStart = p + kIncludeOpen.size();
       const std::size_t q = findMarker(text, kBlockClose, directiveStart);
@@ -105,6 +105,7 @@ class Expander {
   }
 
   const AGPFileCache& cache_;
+  AGPStatus& status_;
   std::vector<SectionRef> stack_;
   std::vector<std::u16string> pieces_;
   std::size_t length_ = 0;
@@ -122,8 +123,9 @@ ExpandedSection expandSection(const AGPFileCache& cache, const std::u16string& f
   return expanded;
 }
 
-ExpandedSection expandSection(const std::u16string& file, const std::u16string& section) {
-  return expandSection(SharedFileCache(), file, section);
+ExpandedSection expandSection(EngineSession& session, const std::u16string& file,
+                              const std::u16string& section) {
+  return expandSection(SharedFileCache(session), file, section);
 }
 
 }  // namespace vantorel::templates

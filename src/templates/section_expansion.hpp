@@ -10,7 +10,8 @@
 
 namespace vantorel {
 class AGPFileCache;
-}
+class EngineSession;
+}  // namespace vantorel
 
 namespace vantorel::templates {
 
@@ -31,7 +32,8 @@ struct ExpandedSection {
 
 ExpandedSection expandSection(const AGPFileCache& cache, const std::u16string& file,
                               const std::u16string& section);
-// The same on the thread's shared section cache.
-ExpandedSection expandSection(const std::u16string& file, const std::u16string& section);
+// The same on the session's shared section cache.
+ExpandedSection expandSection(EngineSession& session, const std::u16string& file,
+                              const std::u16string& section);
 
 }  // namespace vantorel::templates

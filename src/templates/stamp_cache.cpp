@@ -70,8 +70,8 @@ void appendAttribute(std::string& out, const char* name, std::u16string_view val
 
 }  // namespace
 
-std::u16string templateCacheFolder(const TemplateInUse& set) {
-  std::u16string documents(trimBlanks(projectContext().myDocumentsFolder));
+std::u16string templateCacheFolder(EngineSession& session, const TemplateInUse& set) {
+  std::u16string documents(trimBlanks(session.myDocumentsFolder));
   if (documents.empty()) documents = sys::documentsFolder();
   if (documents.empty()) {
     raiseVbError(vberr::kPathNotFound, u"There is no documents folder for the template cache");
@@ -102,12 +102,18 @@ std::u16string templateCacheFolder(const TemplateInUse& set) {
   return cache;
 }
 
-AGPCache::AGPCache() : AGPCache(UsersTemplateSet()) {}
+AGPCache::AGPCache() : AGPCache(threadSession()) {}
 
-AGPCache::AGPCache(const TemplateInUse& set)
-    : cacheFile_(fs::joinPath(templateCacheFolder(set), u"cache.xml")) {
+AGPCache::AGPCache(const Ref<EngineSession>& session)
+    : AGPCache(*session, UsersTemplateSet(*session)) {}
+
+AGPCache::AGPCache(EngineSession& session, const TemplateInUse& set)
+    : session_(&session),
+      cacheFile_(fs::joinPath(templateCacheFolder(session, set), u"cache.xml")) {
   if (fs::fileExists(cacheFile_)) LoadCacheFile();
 }
+
+AGPCache::~AGPCache() = default;
 
 const ClassInfo& AGPCache::classInfo() const noexcept {
   return MemberTable<AGPCache>::get(u"AGPCache");
@@ -239,7 +245,7 @@ void AGPCache::WriteCacheFile() {
   if (Expected<> written = fs::writeFileAtomic(cacheFile_, out); !written) {
     raiseVbError(vberr::kPermissionDenied, written.failure().text);
   }
-  InitLocaleCharset();
+  InitLocaleCharset(*session_);
 }
 
 }  // namespace vantorel

@@ -9,18 +9,24 @@
 
 #include "foundation/template_lookup.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
 
 namespace vantorel {
 
+class EngineSession;
+
 class AGPCache final : public Object {
  public:
-  // The cache of that template set. Creates the cache folder as needed and reads the cache
-  // file; raises when a folder cannot be made or a file standing in the template folder's place
-  // cannot be moved aside.
-  explicit AGPCache(const TemplateInUse& set);
+  // The cache of that template set, below the session's documents folder. Creates the cache
+  // folder as needed and reads the cache file; raises when a folder cannot be made or a file
+  // standing in the template folder's place cannot be moved aside.
+  AGPCache(EngineSession& session, const TemplateInUse& set);
   // The cache a script makes, outside any project: of the set the user's settings name.
+  explicit AGPCache(const Ref<EngineSession>& session);
+  // The same in the calling thread's session.
   AGPCache();
+  ~AGPCache() override;
   const ClassInfo& classInfo() const noexcept override;
 
   bool AddCache(const Variant& sGroup, const Variant& sKey, const Variant& dt, const Variant& size);
@@ -50,6 +56,8 @@ class AGPCache final : public Object {
   void LoadCacheFile();
   std::size_t find(const std::u16string& group, const std::u16string& key) const;
 
+  // The session whose code page writing the file sets again.
+  Ref<EngineSession> session_;
   std::u16string cacheFile_;
   std::vector<Entry> entries_;
 };
@@ -57,6 +65,6 @@ class AGPCache final : public Object {
 // The folder of the template set's cache: the documents folder, the product's name,
 // "Templates", the set's work name (blanks and "/" removed from both names), "cache". Raises
 // when there is no documents folder or the set's name would lead out of "Templates".
-std::u16string templateCacheFolder(const TemplateInUse& set);
+std::u16string templateCacheFolder(EngineSession& session, const TemplateInUse& set);
 
 }  // namespace vantorel

@@ -86,7 +86,7 @@ void collectProcedures(vbs::ScriptControl& engine, std::vector<std::u16string>& 
 ScriptOutcome AGScript::loadSystemCode(const NoticeSink& tell) {
   if (!main_) return {};
   if (paths_.sysCode.empty()) {
-    const std::u16string code = toString(Status().GetSysCode(Variant(u"VB")));
+    const std::u16string code = toString(Status(*session_).GetSysCode(Variant(u"VB")));
     return templates::attemptScript(*main_, u"", [&] { main_->addCode(code); });
   }
   const std::optional<std::vector<ListEntry>> entries = readListFile(paths_.sysCode);
@@ -136,7 +136,7 @@ ScriptOutcome AGScript::loadValidationCode(const NoticeSink& tell) {
   if (!validation_) return {};
   validationProcedures_.clear();
   if (paths_.validateCode.empty()) {
-    const std::u16string code = toString(Status().GetSysCode(Variant(u"VL")));
+    const std::u16string code = toString(Status(*session_).GetSysCode(Variant(u"VL")));
     if (!code.empty()) {
       if (ScriptOutcome compiled =
               templates::attemptScript(*validation_, u"", [&] { validation_->addCode(code); });

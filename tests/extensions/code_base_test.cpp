@@ -53,7 +53,7 @@ TEST_F(CodeBaseTest, ReadsSnippetsByTheirKeys) {
 }
 
 TEST_F(CodeBaseTest, ABadFileKeepsTheLastGoodSnippets) {
-  AGPCodeBase& base = SharedCodeBase();
+  AGPCodeBase& base = SharedCodeBase(projectContext());
   EXPECT_FALSE(base.CodeExist(u"VB", u"Table", u"Header"));
   // Pretty-printed: blank text around the CDATA section is layout.
   ASSERT_TRUE(base.Load(write("good.xml", root("\n  <code scripttype=\"VB\" codetype=\"Table\" "
@@ -100,7 +100,7 @@ TEST_F(CodeBaseTest, TheShippedCodeBaseLoads) {
   const std::filesystem::path shipped =
       std::filesystem::path(VANTOREL_TEST_DATA).parent_path().parent_path() / "data" /
       "codebase.xml";
-  AGPCodeBase& base = SharedCodeBase();
+  AGPCodeBase& base = SharedCodeBase(projectContext());
   EXPECT_TRUE(base.Load(fromUtf8(shipped.string()))) << toUtf8(base.loadErrorText());
   EXPECT_EQ(base.Count(), 0);
 }

@@ -21,7 +21,7 @@ namespace {
 class CustomScriptsTest : public ::testing::Test {
  protected:
   void SetUp() override { projectContext().customScripts = nullptr; }
-  AGPCustomScripts& list() { return SharedCustomScripts(); }
+  AGPCustomScripts& list() { return SharedCustomScripts(projectContext()); }
 };
 
 TEST_F(CustomScriptsTest, AddRefusesAndMatches) {

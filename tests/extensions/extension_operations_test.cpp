@@ -81,7 +81,9 @@ class ExtensionOperationsTest : public test::ProjectFileTest {
     addTable(db, u"Later");
     return db;
   }
-  AGPExtension& ext(const char16_t* name = u"Cal") { return *SharedExtensions().find(name); }
+  AGPExtension& ext(const char16_t* name = u"Cal") {
+    return *SharedExtensions(proj_->session()).find(name);
+  }
   Variant tbl(const char16_t* table, const char16_t* att) {
     return GetExtTblAtt(*proj_, u"Cal", table, att);
   }
@@ -135,7 +137,7 @@ TEST_F(ExtensionOperationsTest, DeclaresSettingsByTheFilesRules) {
   SetExtProjAtt(*proj_, u"Cal", u"Count", Variant(std::int16_t{3}));
   ext().setEnabled(false);
   EXPECT_TRUE(AddExtension(*proj_, u"cal", u"other.zip", u"cal.xml"));
-  EXPECT_EQ(SharedExtensions().count(), 1);
+  EXPECT_EQ(SharedExtensions(proj_->session()).count(), 1);
   EXPECT_EQ(toInteger(GetExtProjAtt(*proj_, u"Cal", u"Count")), 3);
   EXPECT_EQ(ext().templateFile(), u"other.zip");
   EXPECT_TRUE(ext().enabled());
@@ -287,8 +289,8 @@ TEST_F(ExtensionOperationsTest, EntriesFollowRenamesAndDeletions) {
   EXPECT_TRUE(proj_->DB()->tables().remove(u"Sales"));
   EXPECT_EQ(ext().proj().db().tables().count(), 0);
 
-  EXPECT_TRUE(DeleteExtension(u"cal"));
-  EXPECT_FALSE(DeleteExtension(u"cal"));
+  EXPECT_TRUE(DeleteExtension(proj_->session(), u"cal"));
+  EXPECT_FALSE(DeleteExtension(proj_->session(), u"cal"));
   EXPECT_EQ(ext(u"Plain").seq(), 1);
 }
 
@@ -325,7 +327,7 @@ TEST_F(ExtensionOperationsTest, InstalledExtensionsComeFromTheRegistry) {
   put(u"two", u"XmlFile", u"cal.xml");
   put(u"three", u"Template", u"nameless.zip");
   LoadExtensions(*proj_);
-  EXPECT_EQ(SharedExtensions().count(), 1);
+  EXPECT_EQ(SharedExtensions(proj_->session()).count(), 1);
   EXPECT_EQ(ext().templateFile(), u"second.zip");
   EXPECT_EQ(toInteger(tbl(u"Orders", u"Rows")), 10);
 

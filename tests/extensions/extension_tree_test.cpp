@@ -17,7 +17,7 @@ class ExtensionTreeTest : public ::testing::Test {
 };
 
 TEST_F(ExtensionTreeTest, ExtensionListNumbersAndRefuses) {
-  AGPExtensions& list = SharedExtensions();
+  AGPExtensions& list = SharedExtensions(projectContext());
   EXPECT_FALSE(list.add(u""));
   for (const char16_t* name : {u"A", u"B", u"C"}) EXPECT_TRUE(list.add(name));
   EXPECT_EQ(list.seq(1)->name(), u"A");
@@ -44,8 +44,8 @@ TEST_F(ExtensionTreeTest, ExtensionListNumbersAndRefuses) {
 }
 
 TEST_F(ExtensionTreeTest, ProjectLevelIsMadeOnFirstUseWithOneDatabase) {
-  SharedExtensions().add(u"Cal");
-  AGPExtension& ext = *SharedExtensions().find(u"Cal");
+  SharedExtensions(projectContext()).add(u"Cal");
+  AGPExtension& ext = *SharedExtensions(projectContext()).find(u"Cal");
   EXPECT_FALSE(ext.isExtended());
   EXPECT_EQ(ext.proj().dbCnt(), 0);
   EXPECT_TRUE(ext.isExtended());
@@ -116,8 +116,8 @@ TEST_F(ExtensionTreeTest, EntryListsRenameNumberAndSelect) {
 }
 
 TEST_F(ExtensionTreeTest, MembersReachTheTreeByName) {
-  SharedExtensions().add(u"Cal");
-  Ref<AGPExtension> ext = SharedExtensions().item(Variant(u"Cal"));
+  SharedExtensions(projectContext()).add(u"Cal");
+  Ref<AGPExtension> ext = SharedExtensions(projectContext()).item(Variant(u"Cal"));
   Variant proj = ext->get(u"PROJ");
   Variant db = proj.objectValue()->get(u"DB");
   Variant tables = db.objectValue()->get(u"Tables");

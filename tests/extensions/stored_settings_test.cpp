@@ -221,15 +221,15 @@ TEST_F(StoredSettingsTest, AProjectWhoseExtensionsWereDeletedStaysWithout) {
   Ref<AGP> proj = model();
   // A file that names no extension receives the installed ones.
   roundTrip(proj);
-  ASSERT_EQ(SharedExtensions().count(), 1);
-  ASSERT_TRUE(DeleteExtension(u"Cal"));
+  ASSERT_EQ(SharedExtensions(proj->session()).count(), 1);
+  ASSERT_TRUE(DeleteExtension(proj->session(), u"Cal"));
   const std::string without = roundTrip(proj);
   EXPECT_NE(without.find("<Extensions/>"), std::string::npos);
-  EXPECT_EQ(SharedExtensions().count(), 0);
+  EXPECT_EQ(SharedExtensions(proj->session()).count(), 0);
   EXPECT_EQ(roundTrip(proj), without);
   ASSERT_TRUE(AddExtension(*proj, u"Cal", u"cal.zip", u"cal.xml"));
   EXPECT_EQ(roundTrip(proj).find("<Extensions/>"), std::string::npos);
-  EXPECT_EQ(SharedExtensions().count(), 1);
+  EXPECT_EQ(SharedExtensions(proj->session()).count(), 1);
 }
 
 // A value a setter stored as given never stops a save: one that is no Boolean is written as
@@ -299,7 +299,7 @@ TEST_F(StoredSettingsTest, ADeclarationFileOfWrongElementsIsNamed) {
       u"values were read as text";
   EXPECT_NE(notes[1].find(undeclared), std::u16string::npos) << toUtf8(notes[1]);
   EXPECT_EQ(toString(GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show")), u"1");
-  AGPExtension* cal = SharedExtensions().find(u"Cal");
+  AGPExtension* cal = SharedExtensions(proj->session()).find(u"Cal");
   ASSERT_NE(cal, nullptr);
   EXPECT_NE(cal->untypedBecause().find(u"the table setting \"Show\" of \"Orders\""),
             std::u16string::npos);
@@ -315,7 +315,7 @@ TEST_F(StoredSettingsTest, StoredSettingsWithTheirDeclarationsSayNothing) {
   ui_->clearEvents();
   roundTrip(proj);
   EXPECT_EQ(said(), std::vector<std::u16string>{});
-  AGPExtension* cal = SharedExtensions().find(u"Cal");
+  AGPExtension* cal = SharedExtensions(proj->session()).find(u"Cal");
   ASSERT_NE(cal, nullptr);
   EXPECT_EQ(cal->untypedBecause(), u"");
   EXPECT_TRUE(toBool(GetExtTblAtt(*proj, u"Cal", u"Orders", u"Show")));

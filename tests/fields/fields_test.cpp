@@ -29,18 +29,22 @@ std::u16string stateOf(AGPFields& fields) {
 class RecordingCascade final : public ExtensionCascade {
  public:
   std::vector<std::u16string> calls;
-  void renameTable(std::u16string_view, std::u16string_view) override {}
-  void deleteTable(std::u16string_view) override {}
-  void renameChart(std::u16string_view, std::u16string_view, std::u16string_view) override {}
-  void deleteChart(std::u16string_view, std::u16string_view) override {}
-  void renameField(std::u16string_view t, std::u16string_view o, std::u16string_view n) override {
+  void renameTable(EngineSession&, std::u16string_view, std::u16string_view) override {}
+  void deleteTable(EngineSession&, std::u16string_view) override {}
+  void renameChart(EngineSession&, std::u16string_view, std::u16string_view,
+                   std::u16string_view) override {}
+  void deleteChart(EngineSession&, std::u16string_view, std::u16string_view) override {}
+  void renameField(EngineSession&, std::u16string_view t, std::u16string_view o,
+                   std::u16string_view n) override {
     calls.push_back(u"rename " + std::u16string(t) + u"." + std::u16string(o) + u">" +
                     std::u16string(n));
   }
-  void deleteField(std::u16string_view t, std::u16string_view f) override {
+  void deleteField(EngineSession&, std::u16string_view t, std::u16string_view f) override {
     calls.push_back(u"delete " + std::u16string(t) + u"." + std::u16string(f));
   }
-  bool changeCustomScripts(std::u16string_view, std::u16string_view) override { return false; }
+  bool changeCustomScripts(EngineSession&, std::u16string_view, std::u16string_view) override {
+    return false;
+  }
 };
 
 class FieldsTest : public ::testing::Test {

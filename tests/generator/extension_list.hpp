@@ -13,23 +13,25 @@ namespace vantorel::test {
 // The extensions subsystem's list as generation sees it.
 class ExtensionList : public GenerationExtensions {
  public:
-  std::int32_t count() const override { return static_cast<std::int32_t>(entries.size()); }
-  std::optional<Entry> seq(std::int32_t index) const override {
-    if (index < 1 || index > count()) return std::nullopt;
+  std::int32_t count(EngineSession&) const override {
+    return static_cast<std::int32_t>(entries.size());
+  }
+  std::optional<Entry> seq(EngineSession&, std::int32_t index) const override {
+    if (index < 1 || index > static_cast<std::int32_t>(entries.size())) return std::nullopt;
     return entries[static_cast<std::size_t>(index - 1)];
   }
-  bool exists(const std::u16string& name) const override {
+  bool exists(EngineSession&, const std::u16string& name) const override {
     for (const Entry& e : entries) {
       if (e.name == name) return true;
     }
     return false;
   }
-  void setEnabled(const std::u16string& name, bool enabled) override {
+  void setEnabled(EngineSession&, const std::u16string& name, bool enabled) override {
     for (Entry& e : entries) {
       if (e.name == name) e.enabled = enabled;
     }
   }
-  void loadCodeBase(const std::u16string&) override {}
+  void loadCodeBase(EngineSession&, const std::u16string&) override {}
   std::vector<Entry> entries;
 };
 

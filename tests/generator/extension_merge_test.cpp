@@ -58,7 +58,7 @@ TEST_F(ExtensionMergeTest, AddsAndDeletesControlsAndDisablesAMissingExtension) {
   EXPECT_EQ(test::readFile(site_ / "extra.asp"), "extra page\r\n");
   EXPECT_FALSE(fsys::exists(site_ / "Summaryreport.asp"));
   EXPECT_TRUE(fsys::exists(site_ / "menu.asp"));
-  run().templateCache = makeRef<AGPCache>(proj_->templateInUse());
+  run().templateCache = makeRef<AGPCache>(proj_->session(), proj_->templateInUse());
   EXPECT_TRUE(ExtFilesUnchanged(run(), u"ext1"));
   // Not unpacked (no control file) counts as unchanged; not installed as changed.
   EXPECT_TRUE(ExtFilesUnchanged(run(), u"gone"));

@@ -67,10 +67,10 @@ class GenerationFixture : public GeneratorTest {
   }
 
   void startEngine() {
-    run().scriptEngine = makeRef<AGScript>();
+    run().scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&proj_->session()));
     hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
-                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
+                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj_->session()),
+                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj_->session()),
                    Ref<Object>(&SharedMenus()));
     ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(proj_->session().lastErrorText);
     ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);

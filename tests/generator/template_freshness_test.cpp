@@ -19,7 +19,7 @@ class TemplateFreshnessTest : public GenerationFixture {
  protected:
   void SetUp() override {
     GenerationFixture::SetUp();
-    run().templateCache = makeRef<AGPCache>(proj_->templateInUse());
+    run().templateCache = makeRef<AGPCache>(proj_->session(), proj_->templateInUse());
   }
   void TearDown() override {
     run().templateCache = nullptr;

@@ -16,25 +16,27 @@ std::u16string s(std::u16string_view v) {
 
 }  // namespace
 
-void CascadeLog::renameTable(std::u16string_view o, std::u16string_view n) {
+void CascadeLog::renameTable(EngineSession&, std::u16string_view o, std::u16string_view n) {
   calls.push_back(u"renameTable:" + s(o) + u">" + s(n));
 }
-void CascadeLog::deleteTable(std::u16string_view name) {
+void CascadeLog::deleteTable(EngineSession&, std::u16string_view name) {
   calls.push_back(u"deleteTable:" + s(name));
 }
-void CascadeLog::renameChart(std::u16string_view t, std::u16string_view o, std::u16string_view n) {
+void CascadeLog::renameChart(EngineSession&, std::u16string_view t, std::u16string_view o,
+                             std::u16string_view n) {
   calls.push_back(u"renameChart:" + s(t) + u"|" + s(o) + u">" + s(n));
 }
-void CascadeLog::deleteChart(std::u16string_view t, std::u16string_view c) {
+void CascadeLog::deleteChart(EngineSession&, std::u16string_view t, std::u16string_view c) {
   calls.push_back(u"deleteChart:" + s(t) + u"|" + s(c));
 }
-void CascadeLog::renameField(std::u16string_view t, std::u16string_view o, std::u16string_view n) {
+void CascadeLog::renameField(EngineSession&, std::u16string_view t, std::u16string_view o,
+                             std::u16string_view n) {
   calls.push_back(u"renameField:" + s(t) + u"." + s(o) + u">" + s(n));
 }
-void CascadeLog::deleteField(std::u16string_view t, std::u16string_view f) {
+void CascadeLog::deleteField(EngineSession&, std::u16string_view t, std::u16string_view f) {
   calls.push_back(u"deleteField:" + s(t) + u"." + s(f));
 }
-bool CascadeLog::changeCustomScripts(std::u16string_view o, std::u16string_view n) {
+bool CascadeLog::changeCustomScripts(EngineSession&, std::u16string_view o, std::u16string_view n) {
   calls.push_back(u"scripts:" + s(o) + u">" + s(n));
   return true;
 }

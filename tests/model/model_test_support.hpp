@@ -18,13 +18,15 @@ class CascadeLog final : public ExtensionCascade {
 
   std::vector<std::u16string> calls;
 
-  void renameTable(std::u16string_view o, std::u16string_view n) override;
-  void deleteTable(std::u16string_view name) override;
-  void renameChart(std::u16string_view t, std::u16string_view o, std::u16string_view n) override;
-  void deleteChart(std::u16string_view t, std::u16string_view c) override;
-  void renameField(std::u16string_view t, std::u16string_view o, std::u16string_view n) override;
-  void deleteField(std::u16string_view t, std::u16string_view f) override;
-  bool changeCustomScripts(std::u16string_view o, std::u16string_view n) override;
+  void renameTable(EngineSession&, std::u16string_view o, std::u16string_view n) override;
+  void deleteTable(EngineSession&, std::u16string_view name) override;
+  void renameChart(EngineSession&, std::u16string_view t, std::u16string_view o,
+                   std::u16string_view n) override;
+  void deleteChart(EngineSession&, std::u16string_view t, std::u16string_view c) override;
+  void renameField(EngineSession&, std::u16string_view t, std::u16string_view o,
+                   std::u16string_view n) override;
+  void deleteField(EngineSession&, std::u16string_view t, std::u16string_view f) override;
+  bool changeCustomScripts(EngineSession&, std::u16string_view o, std::u16string_view n) override;
 
  private:
   ExtensionCascade* previous_;

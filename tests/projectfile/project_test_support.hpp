@@ -42,12 +42,12 @@ class ScriptStore final : public ProjectCustomScriptStore {
  public:
   ScriptStore() : previous_(Installed<ProjectCustomScriptStore>::install(this)) {}
   ~ScriptStore() override { Installed<ProjectCustomScriptStore>::install(previous_); }
-  std::vector<Script> scriptsForSave() override {
+  std::vector<Script> scriptsForSave(EngineSession&) override {
     std::vector<Script> out;
     for (auto& [keys, props, code] : entries) out.push_back({props.get(), code});
     return out;
   }
-  bool add(const Keys& k) override {
+  bool add(EngineSession&, const Keys& k) override {
     if (k.type.empty() || k.codeType.empty() || k.name.empty()) return false;
     auto props = makeRef<AGProperties>();
     const std::pair<const char16_t*, const std::u16string*> fields[] = {
@@ -60,7 +60,7 @@ class ScriptStore final : public ProjectCustomScriptStore {
     entries.push_back({k, props, u""});
     return true;
   }
-  void setCode(const Keys& k, const std::u16string& code) override {
+  void setCode(EngineSession&, const Keys& k, const std::u16string& code) override {
     for (Entry& e : entries) {
       if (e.keys.type == k.type && e.keys.name == k.name) e.code = code;
     }
@@ -87,7 +87,7 @@ class ExtensionStore final : public ProjectExtensionStore {
                       database = makeRef<AGProperties>(), table = makeRef<AGProperties>(),
                       field = makeRef<AGProperties>();
   };
-  std::vector<Extension> extensionsForSave() override {
+  std::vector<Extension> extensionsForSave(EngineSession&) override {
     std::vector<Extension> out;
     for (Ext& e : exts) {
       out.push_back({e.props.get(),
@@ -97,9 +97,9 @@ class ExtensionStore final : public ProjectExtensionStore {
     }
     return out;
   }
-  bool empty() override { return exts.empty(); }
-  bool noneWanted() override { return noneSaid; }
-  void setNoneWanted(bool none) override { noneSaid = none; }
+  bool empty(EngineSession&) override { return exts.empty(); }
+  bool noneWanted(EngineSession&) override { return noneSaid; }
+  void setNoneWanted(EngineSession&, bool none) override { noneSaid = none; }
   // Holds what the file gives for the table "Orders" and its field "ID"; other entries are
   // not kept.
   class Stored final : public StoredExtension {

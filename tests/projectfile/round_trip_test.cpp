@@ -75,8 +75,8 @@ class RoundTripTest : public test::ProjectFileTest {
     menu.MenuSecurity = u"<admin>";
     SharedMenus().AddMenu(menu);
     language.SetMenuPhrase(u"en", u"1", u"MenuText", u"All orders");
-    scripts.add({u"Table", u"Server", u"Show", u"list", u"Orders", u""});
-    scripts.setCode({u"Table", u"Server", u"Show"}, kCode);
+    scripts.add(projectContext(), {u"Table", u"Server", u"Show", u"list", u"Orders", u""});
+    scripts.setCode(projectContext(), {u"Table", u"Server", u"Show"}, kCode);
     test::ExtensionStore::Ext& ext = extensions.exts.emplace_back();
     const std::tuple<AGProperties*, const char16_t*, const char16_t*> extSettings[] = {
         {ext.props.get(), u"Name", u"Calendar"}, {ext.project.get(), u"Start", u"x & y"},

@@ -42,10 +42,12 @@ class BuiltinCodeTest : public test::ScriptHostTest {
 };
 
 TEST_F(BuiltinCodeTest, TheBuiltInTextsAreThereAndCompile) {
-  EXPECT_NE(toString(Status().GetSysCode(Variant(u"VB"))).find(u"Class cSystemFunctions"),
-            std::u16string::npos);
-  EXPECT_NE(toString(Status().GetSysCode(Variant(u"VL"))).find(u"Function zt_Validate"),
-            std::u16string::npos);
+  EXPECT_NE(
+      toString(Status(projectContext()).GetSysCode(Variant(u"VB"))).find(u"Class cSystemFunctions"),
+      std::u16string::npos);
+  EXPECT_NE(
+      toString(Status(projectContext()).GetSysCode(Variant(u"VL"))).find(u"Function zt_Validate"),
+      std::u16string::npos);
   Ref<AGScript> host = initializedHost();
   ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   for (const char16_t* name : {u"zt_SetLocale", u"zt_LoadCurrent"}) {

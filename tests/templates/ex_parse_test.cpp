@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "agp/agp_classes.hpp"
 #include "foundation/engine_session.hpp"
+#include "foundation/notice.hpp"
+#include "platform/automation/class_factory.hpp"
 #include "platform/text/unicode.hpp"
 #include "surface/script_host_entries.hpp"
 #include "templates/script_host.hpp"
@@ -72,6 +75,24 @@ TEST_F(ScriptHostTest, BuildExParseFunctionReportsAUserCodeThatDoesNotCompile) {
        "Vantorel (ztExParse): Microsoft VBScript runtime error (11), line 9"},
   };
   expectExParse(*project_, cases);
+}
+
+// A project whose session is not the thread's: the project object its template text creates
+// belongs to the running project's session.
+TEST_F(ScriptHostTest, AProjectObjectATemplateCreatesBelongsToTheRunningProjectsSession) {
+  registerAgpClasses(ClassFactory::instance());
+  Ref<AGP> project = makeRef<AGP>(makeRef<EngineSession>());
+  ASSERT_NE(&project->session(), &projectContext());
+  project->session().lastErrorText = u"told in the project's session";
+  std::vector<Notice> told;
+  const ExParseResult result =
+      runExParseFunction(*project, u"<!--##=CreateObject(\"vantorel4.AGP\").ProjErr##-->",
+                         [&](const Notice& notice) { told.push_back(notice); });
+  ASSERT_TRUE(result.run.outcome.ok()) << toUtf8(result.run.outcome.failure().text);
+  EXPECT_EQ(toUtf8(result.run.value), "told in the project's session");
+  EXPECT_EQ(project->session().lastErrorText, u"told in the project's session");
+  EXPECT_TRUE(projectContext().lastErrorText.empty());
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace

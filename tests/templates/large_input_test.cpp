@@ -69,7 +69,7 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   EXPECT_EQ(parser->Count(), static_cast<std::int32_t>(chunks * 15));
 
   // Sections of the same text, with an include of a missing section in each.
-  auto cache = makeRef<AGPFileCache>();
+  auto cache = makeRef<AGPFileCache>(projectContext());
   cache->addText(text, u"f");
   EXPECT_EQ(cache->size(), 1u);
   const templates::ExpandedSection expanded = templates::expandSection(*cache, u"f", u"s");
@@ -108,7 +108,7 @@ TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
     }
     const std::filesystem::path path = dir.path() / ("bin" + std::to_string(seed));
     std::ofstream(path, std::ios::binary) << bytes;
-    auto cache = makeRef<AGPFileCache>();
+    auto cache = makeRef<AGPFileCache>(projectContext());
     cache->AddFile(fromUtf8(path.string()), u"f");
     for (const AGPFileCache::Entry& e : cache->entries()) {
       projectContext().lastErrorText.clear();

@@ -232,7 +232,7 @@ TEST(TemplateParserFuzzTest, AgreesWithTheRulesOnMutatedTemplates) {
     ASSERT_EQ(toUtf8(actual), toUtf8(expected)) << "seed " << seed << ": " << toUtf8(source);
     if (actual.find(u'!') != Text::npos && !projectContext().lastErrorText.empty()) ++errors;
     // The same text as a section file: cutting sections and expanding includes must end.
-    auto cache = makeRef<AGPFileCache>();
+    auto cache = makeRef<AGPFileCache>(projectContext());
     cache->addText(source, u"f");
     for (const AGPFileCache::Entry& e : cache->entries()) {
       projectContext().lastErrorText.clear();

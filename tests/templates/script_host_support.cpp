@@ -63,11 +63,13 @@ void ScriptHostTest::addDatabase() {
 }
 
 Ref<AGScript> ScriptHostTest::initializedHost() {
-  Ref<AGScript> host = makeRef<AGScript>();
+  Ref<AGScript> host = makeRef<AGScript>(Ref<EngineSession>(&project_->session()));
   hostInitialize(*host, project_, project_->DB(), projectTemplateControls(*project_),
-                 Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(),
-                 Ref<Object>(&SharedFilter()), ScriptExtensionsObject(),
-                 Ref<Object>(&SharedMenus()));
+                 Ref<Object>(&SharedLanguage(project_->session())),
+                 ScriptCustomScriptsObject(project_->session()),
+                 Ref<Object>(&SharedFilter(project_->session())),
+                 ScriptExtensionsObject(project_->session()),
+                 Ref<Object>(&SharedMenus(project_->session())));
   return host;
 }
 

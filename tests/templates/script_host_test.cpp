@@ -95,9 +95,9 @@ TEST_F(ScriptHostTest, WithoutUserCodeTheListStaysEmptyAndTheLocaleFlagFollowsTh
   EXPECT_TRUE(host->userScript().names().empty());
   EXPECT_FALSE(host->NonEnglishLocale());
   setGeneral(u"ConvertBoolean", u"True");
-  EXPECT_TRUE(makeRef<AGScript>()->NonEnglishLocale());
+  EXPECT_TRUE(makeRef<AGScript>(Ref<EngineSession>(&project_->session()))->NonEnglishLocale());
   setGeneral(u"ConvertBoolean", u"False");
-  EXPECT_FALSE(makeRef<AGScript>()->NonEnglishLocale());
+  EXPECT_FALSE(makeRef<AGScript>(Ref<EngineSession>(&project_->session()))->NonEnglishLocale());
 }
 
 TEST_F(ScriptHostTest, BuildNewCodeCompilesOnceUnlessAskedToCompileEachTime) {

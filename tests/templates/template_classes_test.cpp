@@ -59,11 +59,12 @@ TEST(TemplateClassesTest, EveryClassIsCreatableWithItsMembersInOrder) {
 
 TEST(TemplateClassesTest, ScriptsWalkBlocksSectionsAndItems) {
   registerTemplateClasses(ClassFactory::instance());
-  SharedFileCache().Clear();
-  SharedFileCache().addText(
-      u"<!--##session s##-->A<!--##include t.htm/u##-->C<!--##/session##-->"
-      u"<!--##session u##-->I<!--##/session##-->",
-      u"t.htm");
+  SharedFileCache(projectContext()).Clear();
+  SharedFileCache(projectContext())
+      .addText(
+          u"<!--##session s##-->A<!--##include t.htm/u##-->C<!--##/session##-->"
+          u"<!--##session u##-->I<!--##/session##-->",
+          u"t.htm");
   auto control = makeRef<vbs::ScriptControl>();
   control->setLanguage(u"VBScript");
   control->addCode(
@@ -86,7 +87,7 @@ TEST(TemplateClassesTest, ScriptsWalkBlocksSectionsAndItems) {
       u"  Walk = s\r\n"
       u"End Function\r\n");
   EXPECT_EQ(toUtf8(toString(control->run(u"Walk"))), "6:a;2:x;6:b;02AIC|aTrue|bFalse");
-  SharedFileCache().Clear();
+  SharedFileCache(projectContext()).Clear();
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ bool ClassFactory::isRegistered(std::u16string_view progId) const {
   return false;
 }
 
-Ref<Object> ClassFactory::create(std::u16string_view progId) const {
+Ref<Object> ClassFactory::create(std::u16string_view progId, CreationContext* context) const {
   for (const auto& [id, ctor] : classes_) {
-    if (equalsNoCase(id, progId)) return ctor();
+    if (equalsNoCase(id, progId)) return ctor(context);
   }
   raiseVbError(vberr::kCannotCreateObject);
 }

@@ -55,6 +55,7 @@ class EngineImpl {
   void start() {
     rt = std::make_shared<Runtime>();
     rt->hostClasses = hostClasses;
+    rt->state.creationContext = creationContext;
     auto g = std::make_unique<ModuleState>();
     g->name = kGlobalModuleName;
     g->rt = rt.get();
@@ -150,7 +151,8 @@ class EngineImpl {
   std::vector<std::unique_ptr<ModuleImpl>> retired;  // handles of dropped modules stay valid
   ScriptError lastError;
   std::int32_t timeout = -1;
-  HostClasses hostClasses;  // given to each runtime start() makes
+  HostClasses hostClasses;               // given to each runtime start() makes
+  Ref<CreationContext> creationContext;  // the same
 };
 
 const std::u16string& Module::name() const {
@@ -278,6 +280,15 @@ void Engine::addObject(std::u16string_view name, Ref<Object> object, bool addMem
 void Engine::addClass(std::u16string_view name, std::function<Ref<Object>()> make) {
   impl_->hostClasses.emplace_back(std::u16string(name), make);
   impl_->rt->hostClasses.emplace_back(std::u16string(name), std::move(make));
+}
+
+void Engine::setCreationContext(Ref<CreationContext> context) {
+  impl_->rt->state.creationContext = context;
+  impl_->creationContext = std::move(context);
+}
+
+CreationContext* Engine::creationContext() const noexcept {
+  return impl_->creationContext.get();
 }
 
 Module Engine::globalModule() {

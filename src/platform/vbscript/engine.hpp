@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/creation_context.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/vbscript/script_error.hpp"
@@ -85,6 +86,10 @@ class Engine {
   // A class scripts create with New when they define none of that name, made by the host;
   // unlike code and objects, it stays through reset().
   void addClass(std::u16string_view name, std::function<Ref<Object>()> make);
+  // What the objects the scripts create belong to: set by whoever makes the engine, handed to
+  // every constructor CreateObject calls, and kept through reset().
+  void setCreationContext(Ref<CreationContext> context);
+  CreationContext* creationContext() const noexcept;
 
   Module globalModule();
   // Raises ScriptException when a module of that name exists already.

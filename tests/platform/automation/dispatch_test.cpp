@@ -174,8 +174,8 @@ TEST(Dispatch, LastReleaseRunsTerminateAtOnce) {
 }
 
 TEST(ClassFactory, CreatesRegisteredClassesByProgIdWithoutRegardToCase) {
-  ClassFactory::instance().registerClass(u"Test.Sample",
-                                         [] { return Ref<Object>(makeRef<Sample>()); });
+  ClassFactory::instance().registerClass(
+      u"Test.Sample", [](CreationContext*) { return Ref<Object>(makeRef<Sample>()); });
   Ref<Object> o = ClassFactory::instance().create(u"test.SAMPLE");
   ASSERT_TRUE(o);
   EXPECT_EQ(o->typeName(), u"Sample");

@@ -11,6 +11,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/vbscript/control/script_control.hpp"
+#include "platform/vbscript/objects/script_objects.hpp"
 #include "platform/vbscript/script_runtime.hpp"
 #include "support/raised_error.hpp"
 
@@ -178,6 +179,34 @@ TEST_F(ScriptControlTest, ScriptsCreateTheControlByProgId) {
   EXPECT_EQ(toString(sc->eval(u"n")), u"1Sq1");
   EXPECT_EQ(toString(sc->eval(u"errLine")), u"1/True");
   EXPECT_EQ(toString(sc->eval(u"names")), u"Global;Second;");
+}
+
+// The contexts the probe class was created in, in order.
+std::vector<CreationContext*>& probedContexts() {
+  static std::vector<CreationContext*> contexts;
+  return contexts;
+}
+
+// What scripts create belongs to the context their control's maker gave it, through a reset and
+// through a control a script makes; a control made without one hands on none.
+TEST_F(ScriptControlTest, CreatedObjectsReceiveTheContextOfTheEngineThatCreatesThem) {
+  struct Context final : CreationContext {};
+  probedContexts().clear();
+  ClassFactory::instance().registerClass(u"Test.ContextProbe", [](CreationContext* context) {
+    probedContexts().push_back(context);
+    return createDictionary();
+  });
+  const Ref<CreationContext> context(makeRef<Context>());
+  const Ref<ScriptControl> control = makeRef<ScriptControl>(context);
+  control->setLanguage(u"VBScript");
+  control->addCode(
+      u"Set a = CreateObject(\"Test.ContextProbe\")\n"
+      u"Set inner = CreateObject(\"MSScriptControl.ScriptControl\")\n"
+      u"inner.Language = \"VBScript\"\n"
+      u"inner.AddCode \"Set b = CreateObject(\"\"Test.ContextProbe\"\")\"\n");
+  sc->addCode(u"Set c = CreateObject(\"Test.ContextProbe\")");
+  EXPECT_EQ(probedContexts(),
+            (std::vector<CreationContext*>{context.get(), context.get(), nullptr}));
 }
 
 // Invalid scripts with the error the interpreter reports and where.

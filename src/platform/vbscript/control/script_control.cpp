@@ -225,8 +225,9 @@ Ref<Enumerator> ScriptModules::newEnum() {
 
 // ---- ScriptControl ---------------------------------------------------------------------------
 
-ScriptControl::ScriptControl() : error_(makeRef<ScriptControlError>()) {
+ScriptControl::ScriptControl(Ref<CreationContext> context) : error_(makeRef<ScriptControlError>()) {
   engine_.setTimeout(timeout_);
+  engine_.setCreationContext(std::move(context));
 }
 
 const ClassInfo& ScriptControl::classInfo() const noexcept {
@@ -378,7 +379,9 @@ Variant ScriptControl::run(const std::u16string& procedure, std::span<const Vari
 }
 
 void registerScriptControl(ClassFactory& factory) {
-  factory.registerClass(kScriptControlProgId, [] { return Ref<Object>(makeRef<ScriptControl>()); });
+  factory.registerClass(kScriptControlProgId, [](CreationContext* context) {
+    return Ref<Object>(makeRef<ScriptControl>(Ref<CreationContext>(context)));
+  });
 }
 
 }  // namespace vantorel::vbs

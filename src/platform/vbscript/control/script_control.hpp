@@ -112,7 +112,9 @@ class ScriptModules final : public Object {
 
 class ScriptControl final : public Object {
  public:
-  ScriptControl();
+  // The objects its scripts create belong to context (see Engine::setCreationContext); a
+  // control a script creates is given that script's.
+  explicit ScriptControl(Ref<CreationContext> context = nullptr);
   const ClassInfo& classInfo() const noexcept override;
 
   // Empty until set; only "VBScript" is accepted. Setting it starts a fresh engine.

@@ -362,7 +362,7 @@ void WScript::sleep(std::int32_t milliseconds) {
 }
 
 Ref<Object> WScript::createObject(const std::u16string& progId, std::optional<std::u16string>) {
-  return ClassFactory::instance().create(progId);
+  return ClassFactory::instance().create(progId, options_.creationContext.get());
 }
 
 }  // namespace vantorel::vbs

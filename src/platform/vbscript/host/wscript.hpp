@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/automation/creation_context.hpp"
 #include "platform/automation/enumerator.hpp"
 #include "platform/automation/object.hpp"
 
@@ -103,6 +104,9 @@ struct WScriptOptions {
   // Ends the script from a watch thread once WScript.Timeout has passed; without it the
   // timeout is kept but not enforced.
   std::function<void()> timedOut;
+  // What the objects WScript.CreateObject makes belong to: the host gives the one it gave the
+  // engine that runs the script.
+  Ref<CreationContext> creationContext;
 };
 
 class WScript final : public Object {

@@ -7,8 +7,9 @@ namespace vantorel::vbs {
 
 void registerFileObjects(vantorel::ClassFactory& factory) {
   factory.registerClass(u"Scripting.FileSystemObject",
-                        [] { return Ref<Object>(makeRef<FileSystemObject>()); });
-  factory.registerClass(u"ADODB.Stream", [] { return Ref<Object>(makeRef<AdoStream>()); });
+                        [](CreationContext*) { return Ref<Object>(makeRef<FileSystemObject>()); });
+  factory.registerClass(u"ADODB.Stream",
+                        [](CreationContext*) { return Ref<Object>(makeRef<AdoStream>()); });
 }
 
 }  // namespace vantorel::vbs

@@ -6,8 +6,9 @@
 namespace vantorel::vbs {
 
 void registerScriptObjects(ClassFactory& factory) {
-  factory.registerClass(u"VBScript.RegExp", [] { return createRegExp(); });
-  factory.registerClass(u"Scripting.Dictionary", [] { return createDictionary(); });
+  factory.registerClass(u"VBScript.RegExp", [](CreationContext*) { return createRegExp(); });
+  factory.registerClass(u"Scripting.Dictionary",
+                        [](CreationContext*) { return createDictionary(); });
 }
 
 Ref<Object> createRegExp() {

@@ -27,11 +27,11 @@ std::u16string displayText(const Variant& v) {
   return toString(v);
 }
 
-Variant createObjectFn(CallArgs a) {
+Variant createObjectFn(ScriptState& state, CallArgs a) {
   const std::u16string progId = toString(a[0]);
   // Objects on other machines are out of reach; the local machine may be named.
   if (a.has(1) && !toString(a[1]).empty()) raiseVbError(vberr::kCannotCreateObject);
-  return Variant(ClassFactory::instance().create(progId));
+  return Variant(ClassFactory::instance().create(progId, state.creationContext.get()));
 }
 
 Variant getObjectFn(CallArgs) {
@@ -137,7 +137,7 @@ Variant rgbFn(CallArgs a) {
 }
 
 constexpr BuiltinFunction kFunctions[] = {
-    {u"CreateObject", 1, 2, createObjectFn},
+    {u"CreateObject", 1, 2, nullptr, createObjectFn},
     {u"GetObject", 0, 2, getObjectFn},
     {u"GetLocale", 0, 0, nullptr, getLocaleFn},
     {u"SetLocale", 0, 1, nullptr, setLocaleFn},

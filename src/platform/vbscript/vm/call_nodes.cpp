@@ -162,9 +162,10 @@ template <ArgShape kShape>
   }
   if constexpr (isOneSimple(kShape)) {
     // Arithmetic gives no array: nothing more to it than its value.
-    const Whole w = kShape == ArgShape::OneSimpleParam   ? simpleWholeOf<WholeKind::Param>(f, a.simple)
-                    : kShape == ArgShape::OneSimpleLocal ? simpleWholeOf<WholeKind::Local>(f, a.simple)
-                                                         : simpleWhole(f, a.simple);
+    const Whole w =
+        kShape == ArgShape::OneSimpleParam   ? simpleWholeOf<WholeKind::Param>(f, a.simple)
+        : kShape == ArgShape::OneSimpleLocal ? simpleWholeOf<WholeKind::Local>(f, a.simple)
+                                             : simpleWhole(f, a.simple);
     if (w.kind != kNotWhole) [[likely]] {
       new (&slot) Variant(wholeVariant(w));
     } else {
@@ -899,7 +900,8 @@ Variant ArrayBoundNode::eval(Frame& f) {
 Variant NewNode::eval(Frame& f) {
   // A script may declare a class named RegExp, but New RegExp still makes the built-in one.
   if (equalsNoCase(name, u"RegExp")) {
-    return Variant(ClassFactory::instance().create(u"VBScript.RegExp"));
+    return Variant(
+        ClassFactory::instance().create(u"VBScript.RegExp", f.rt->state.creationContext.get()));
   }
   if (const GlobalEntry& entry = f.global(index); entry.kind == EntryKind::Class) {
     const std::shared_ptr<const BoundClass> cls = entry.cls;  // a New in Initialize may replace it
