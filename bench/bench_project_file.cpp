@@ -17,6 +17,7 @@
 #include "agp/agp.hpp"
 #include "extensions/extensions.hpp"
 #include "fields/fields.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "model/database.hpp"
 #include "model/databases.hpp"
@@ -134,7 +135,7 @@ class ExtensionProject {
     AGPTables& tables = project_->DB()->tables();
     tables.add(u"Orders");
     tables.find(u"Orders")->fields().add(u"Orders", u"ID");
-    AGPExtensions& list = SharedExtensions();
+    AGPExtensions& list = SharedExtensions(projectContext());
     list.add(u"Big");
     AGPExtension& extension = *list.find(u"Big");
     AGPExtDb& db = extension.proj().db();
@@ -153,8 +154,8 @@ class ExtensionProject {
     }
   }
   ~ExtensionProject() {
-    SharedExtensions().remove(Variant(u"Big"));
-    SharedExtensions().setNoneWanted(false);
+    SharedExtensions(projectContext()).remove(Variant(u"Big"));
+    SharedExtensions(projectContext()).setNoneWanted(false);
   }
   ExtensionProject(const ExtensionProject&) = delete;
   ExtensionProject& operator=(const ExtensionProject&) = delete;

@@ -112,8 +112,9 @@ void BM_HostInitialize(benchmark::State& state) {
 BENCHMARK(BM_HostInitialize)->Unit(benchmark::kMicrosecond);
 
 void BM_CompileCodeOnce(benchmark::State& state) {
-  const std::u16string code = toString(Status().GetSysCode(Variant(u"VB"))) + u"\r\n" +
-                              toString(Status().GetSysCode(Variant(u"VL"))) + u"\r\n" + userCode();
+  const std::u16string code =
+      toString(Status(projectContext()).GetSysCode(Variant(u"VB"))) + u"\r\n" +
+      toString(Status(projectContext()).GetSysCode(Variant(u"VL"))) + u"\r\n" + userCode();
   for (auto _ : state) {
     vbs::Engine engine;
     engine.globalModule().addCode(code);

@@ -171,6 +171,4 @@ AGPCodeBase& SharedCodeBase(EngineSession& session) {
   return sharedObject<AGPCodeBase>(session.codeBase);
 }
 
-AGPCodeBase& SharedCodeBase() { return SharedCodeBase(projectContext()); }
-
 }  // namespace vantorel

@@ -56,7 +56,5 @@ class AGPCodeBase final : public Object {
 
 // The session's, made on first use.
 AGPCodeBase& SharedCodeBase(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPCodeBase& SharedCodeBase();
 
 }  // namespace vantorel

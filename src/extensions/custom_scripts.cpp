@@ -181,6 +181,4 @@ AGPCustomScripts& SharedCustomScripts(EngineSession& session) {
   return sharedObject<AGPCustomScripts>(session.customScripts);
 }
 
-AGPCustomScripts& SharedCustomScripts() { return SharedCustomScripts(projectContext()); }
-
 }  // namespace vantorel

@@ -96,7 +96,5 @@ class AGPCustomScripts final : public ModelCollection<AGPCustomScript> {
 
 // The session's, made on first use.
 AGPCustomScripts& SharedCustomScripts(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPCustomScripts& SharedCustomScripts();
 
 }  // namespace vantorel

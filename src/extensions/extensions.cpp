@@ -201,6 +201,4 @@ AGPExtensions& SharedExtensions(EngineSession& session) {
   return sharedObject<AGPExtensions>(session.extensions);
 }
 
-AGPExtensions& SharedExtensions() { return SharedExtensions(projectContext()); }
-
 }  // namespace vantorel

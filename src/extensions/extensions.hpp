@@ -124,7 +124,5 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
 
 // The session's list, made on first use.
 AGPExtensions& SharedExtensions(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPExtensions& SharedExtensions();
 
 }  // namespace vantorel

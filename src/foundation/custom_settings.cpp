@@ -90,10 +90,6 @@ Variant AGPSettings::LoadSettingValue(const std::u16string& Section,
   return ConvertSetting(Variant(found.value), Variant(found.type));
 }
 
-AGPSettings& SharedSettings() {
-  return SharedSettings(projectContext());
-}
-
 AGPSettings& SharedSettings(EngineSession& session) {
   Ref<AGPSettings>& shared = session.settings;
   if (!shared) {

@@ -53,8 +53,6 @@ class AGPSettings : public Object {
 
 // The session's one instance, created (and its file loaded, a failure shown) on first use.
 AGPSettings& SharedSettings(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPSettings& SharedSettings();
 
 // For the steps that load the settings file: tells the user of a failed load (tellUser).
 void tellSettingsLoadFailure(const Failure& failure);

@@ -65,8 +65,6 @@ AGPKeyword& SharedKeywords(EngineSession& session) {
   return sharedObject<AGPKeyword>(session.keywords);
 }
 
-AGPKeyword& SharedKeywords() { return SharedKeywords(projectContext()); }
-
 std::u16string keywordFileRootName() {
   return StripSpacesAndSlashes(kProductName) + u".keyword";
 }

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -29,8 +29,9 @@ class AGPKeyword : public Object {
   bool IsKeyword(const std::u16string& k) const;
   // Adds the file's words to those held (never removes any); shows nothing. A file that cannot
   // be read or parsed, or one of another kind, adds nothing and fails with kKeywordFileUnreadable
-  // or kKeywordFileWrongRoot as the number. The failure's text is what the user is to be told: for a file that cannot be
-  // read, unless the previous load failed too (a batch does not stack up boxes); else empty.
+  // or kKeywordFileWrongRoot as the number. The failure's text is what the user is to be told: for
+  // a file that cannot be read, unless the previous load failed too (a batch does not stack up
+  // boxes); else empty.
   Expected<> load(const std::u16string& path);
   // Adds the file's words, keeping no record of the outcome: fails, with the number as load's,
   // when it added nothing.
@@ -48,8 +49,6 @@ class AGPKeyword : public Object {
 
 // The session's one list, created empty on first use and never released by the engine.
 AGPKeyword& SharedKeywords(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPKeyword& SharedKeywords();
 
 // For the steps that load a keyword file: tells the user of a failed load (tellUser), when the
 // failure has a text to tell.

@@ -111,6 +111,4 @@ AGPStatus& Status(EngineSession& session) {
   return sharedObject<AGPStatus>(session.status);
 }
 
-AGPStatus& Status() { return Status(projectContext()); }
-
 }  // namespace vantorel

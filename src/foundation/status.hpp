@@ -52,8 +52,6 @@ class AGPStatus : public Object {
 
 // The session's shared instance, created on first use.
 AGPStatus& Status(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPStatus& Status();
 
 // Captions and status lines are at most this long; longer ones are shortened.
 constexpr std::size_t kMaxStatusLength = 255;

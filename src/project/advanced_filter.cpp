@@ -181,8 +181,4 @@ AGPFilter& SharedFilter(EngineSession& session) {
   return static_cast<AGPFilter&>(*session.filter);
 }
 
-AGPFilter& SharedFilter() {
-  return SharedFilter(projectContext());
-}
-
 }  // namespace vantorel

@@ -80,7 +80,5 @@ class AGPFilter final : public Object {
 
 // The session's one filter object, created empty on first use and never released by the engine.
 AGPFilter& SharedFilter(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPFilter& SharedFilter();
 
 }  // namespace vantorel

@@ -216,8 +216,6 @@ AGPLanguage& SharedLanguage(EngineSession& session) {
   return sharedObject<AGPLanguage>(session.language);
 }
 
-AGPLanguage& SharedLanguage() { return SharedLanguage(projectContext()); }
-
 void registerProjectLanguageClasses(ClassFactory& factory) {
   registerEngineClass<AGPLanguage>(factory, u"AGPLanguage");
 }

@@ -134,8 +134,6 @@ class AGPLanguage : public Object {
 
 // The session's one instance, created on first use and never released by the engine.
 AGPLanguage& SharedLanguage(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPLanguage& SharedLanguage();
 
 // Makes AGPLanguage creatable as "vantorel4.AGPLanguage".
 void registerProjectLanguageClasses(ClassFactory& factory);

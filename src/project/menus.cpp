@@ -235,10 +235,6 @@ AGPMenus& SharedMenus(EngineSession& session) {
   return static_cast<AGPMenus&>(*session.menus);
 }
 
-AGPMenus& SharedMenus() {
-  return SharedMenus(projectContext());
-}
-
 void registerProjectMenuClasses(ClassFactory& factory) {
   registerEngineClass<AGPMenu>(factory, u"AGPMenu");
   registerEngineClass<AGPMenus>(factory, u"AGPMenus");

@@ -98,8 +98,6 @@ class AGPMenus final : public Object {
 
 // The session's one list, created on first use and never released by the engine.
 AGPMenus& SharedMenus(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPMenus& SharedMenus();
 
 // Makes AGPMenu and AGPMenus creatable as "vantorel4.<class>".
 void registerProjectMenuClasses(ClassFactory& factory);

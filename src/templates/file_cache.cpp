@@ -138,8 +138,4 @@ AGPFileCache& SharedFileCache(EngineSession& session) {
   return static_cast<AGPFileCache&>(*session.fileCache);
 }
 
-AGPFileCache& SharedFileCache() {
-  return SharedFileCache(projectContext());
-}
-
 }  // namespace vantorel

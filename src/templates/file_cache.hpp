@@ -68,7 +68,5 @@ class AGPFileCache final : public Object {
 
 // The session's shared section cache, created on first use.
 AGPFileCache& SharedFileCache(EngineSession& session);
-// The calling thread's session's; code handed a session uses the form above.
-AGPFileCache& SharedFileCache();
 
 }  // namespace vantorel

@@ -246,8 +246,8 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
   EXPECT_EQ(agp_->session().lastErrorText, u"failed");
   EXPECT_EQ(toString(makeRef<AGP>()->get(u"ProjErr")), u"failed");
   agp_->session().lastErrorText.clear();
-  EXPECT_EQ(agp_->get(u"MenuList").objectValue(), &SharedMenus());
-  EXPECT_EQ(agp_->get(u"Language").objectValue(), &SharedLanguage());
+  EXPECT_EQ(agp_->get(u"MenuList").objectValue(), &SharedMenus(projectContext()));
+  EXPECT_EQ(agp_->get(u"Language").objectValue(), &SharedLanguage(projectContext()));
   EXPECT_EQ(agp_->get(u"Properties").objectValue(), &agp_->properties());
   EXPECT_TRUE(agp_->get(u"DB").isNothing());
   EXPECT_EQ(toLong(agp_->get(u"DBCnt")), 0);
@@ -312,12 +312,12 @@ TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
 }
 
 TEST_F(AgpMembersTest, AddProjAndDeleteProj) {
-  SharedMenus().AddMenu([] {
+  SharedMenus(projectContext()).AddMenu([] {
     AGMenuFields f = AGPMenus::addDefaults();
     f.MenuCustomUrl = true;
     return f;
   }());
-  const std::int32_t menus = SharedMenus().Count();
+  const std::int32_t menus = SharedMenus(projectContext()).Count();
   AGProperties& bag = agp_->properties();
   agp_->call(u"AddProj", {Variant(u"Shop")});
   EXPECT_TRUE(agp_->ProjInit());
@@ -346,10 +346,10 @@ TEST_F(AgpMembersTest, AddProjAndDeleteProj) {
   EXPECT_FALSE(toBool(agp_->get(u"AutoSync")));
   EXPECT_TRUE(bag.findValue(u"PagerStyle")->isEmpty());
   EXPECT_EQ(agp_->GetV(u"PagerStyle").type(), VarType::Integer);
-  EXPECT_EQ(SharedMenus().Count(), menus);
+  EXPECT_EQ(SharedMenus(projectContext()).Count(), menus);
   agp_->AddProj(u"Again");
   EXPECT_EQ(toInteger(agp_->get(u"PagerStyle")), 2);
-  SharedMenus().DeleteMenu(SharedMenus().Item(menus)->MenuId());
+  SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(menus)->MenuId());
 }
 
 TEST_F(AgpMembersTest, DateFormatFollowsTheSetting) {

@@ -72,9 +72,9 @@ class DatabaseEntries : public test::RegistryTest {
   // "type:url:parent:order:show" of every menu entry, in list order; parents by URL.
   static std::vector<std::string> menus() {
     std::vector<std::string> out;
-    for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+    for (const Ref<AGPMenu>& m : SharedMenus(projectContext()).items()) {
       std::string parent = "-";
-      if (const Ref<AGPMenu> p = SharedMenus().GetItemByID(m->MenuParentId())) {
+      if (const Ref<AGPMenu> p = SharedMenus(projectContext()).GetItemByID(m->MenuParentId())) {
         parent = toUtf8(p->MenuUrl());
       }
       out.push_back(toUtf8(m->MenuType() + u":" + m->MenuUrl()) + ":" + parent + ":" +
@@ -135,18 +135,18 @@ TEST_F(DatabaseEntries, SyncMenusLinksLoadedTablesAndTheirCharts) {
   free.MenuText = u"Home";
   free.MenuUrl = u"default.asp";
   free.MenuType = u"Other";
-  SharedMenus().AddMenu(free);
+  SharedMenus(projectContext()).AddMenu(free);
   AGMenuFields other = free;
   other.MenuType = u"Table";
   other.MenuUrl = u"ORDERS";
-  SharedMenus().AddMenu(other);
+  SharedMenus(projectContext()).AddMenu(other);
   other.MenuUrl = u"gone";
-  SharedMenus().AddMenu(other);
+  SharedMenus(projectContext()).AddMenu(other);
   other.MenuType = u"Chart";
   other.MenuUrl = u"gone|c";
-  SharedMenus().AddMenu(other);
+  SharedMenus(projectContext()).AddMenu(other);
   other.MenuUrl = u"customers|deleted chart";
-  SharedMenus().AddMenu(other);
+  SharedMenus(projectContext()).AddMenu(other);
 
   SyncMenus(*agp_);
   EXPECT_EQ(menus(), (std::vector<std::string>{
@@ -161,7 +161,9 @@ TEST_F(DatabaseEntries, SyncMenusLinksLoadedTablesAndTheirCharts) {
                      }));
 
   // A second run changes nothing; a missing chart link is added with its own position.
-  SharedMenus().DeleteMenu(SharedMenus().GetItemByTableName(u"Chart", u"orders|Hidden")->MenuId());
+  SharedMenus(projectContext())
+      .DeleteMenu(
+          SharedMenus(projectContext()).GetItemByTableName(u"Chart", u"orders|Hidden")->MenuId());
   SyncMenus(*agp_);
   EXPECT_EQ(menus().back(), "Chart:orders|Hidden:orders:200:0");
   EXPECT_EQ(menus().size(), 8U);
@@ -231,7 +233,7 @@ TEST_F(DatabaseEntries, LoadReportCopiesTheSourceFieldsWithEditingOff) {
   };
   for (const Case& c : refusals) {
     EXPECT_EQ(refusal(agp_->LoadReport(c.report, c.source).outcome), c.error) << toUtf8(c.report);
-    EXPECT_EQ(Status().dialogHandle(), 0);
+    EXPECT_EQ(Status(projectContext()).dialogHandle(), 0);
   }
   EXPECT_EQ(agp_->DB()->tables().count(), 3);
 
@@ -372,11 +374,11 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   free.MenuText = u"Home";
   free.MenuUrl = u"default.asp";
   free.MenuType = u"Other";
-  SharedMenus().AddMenu(free);
+  SharedMenus(projectContext()).AddMenu(free);
   agp_->session().lastErrorText = u"earlier";
   // As a script calls it: the member leaves LastErrorText.
   (void)agp_->call(u"UnLoadDB", {});
-  EXPECT_EQ(SharedMenus().Count(), 1);
+  EXPECT_EQ(SharedMenus(projectContext()).Count(), 1);
   EXPECT_EQ(err(), u"earlier");
 
   makeDatabase();
@@ -390,7 +392,7 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->DBCnt(), 0);
   EXPECT_EQ(agp_->CurrentDbKey(), u"");
-  EXPECT_EQ(SharedMenus().Count(), 0);
+  EXPECT_EQ(SharedMenus(projectContext()).Count(), 0);
   EXPECT_EQ(err(), u"");
   for (const ProjectSetting row : {kProjSecTbl, kProjSecLoginIDFld, kProjSecPasswdFld}) {
     EXPECT_EQ(toString(agp_->properties().setting(row)), u"");

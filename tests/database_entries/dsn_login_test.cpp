@@ -31,7 +31,7 @@ const std::string kCli = VANTOREL_CLI_PATH;
 class DsnLogin : public DatabaseTest {
  protected:
   void TearDown() override {
-    AGPMenus& menus = SharedMenus();
+    AGPMenus& menus = SharedMenus(projectContext());
     while (menus.Count() > 0) menus.DeleteMenu(menus.Item(1)->MenuId());
   }
   static std::u16string err(const AGP& p) { return p.session().lastErrorText; }

@@ -36,7 +36,7 @@ class SampleTemplateSet : public ::testing::Test {
   void SetUp() override {
     vantorel::makeRef<vantorel::AGP>();  // the product strings the control file is checked by
     ASSERT_TRUE(controls_->LoadControls(fromUtf8((kTemplates / "control.xml").string())));
-    vantorel::AGPFileCache& cache = vantorel::SharedFileCache();
+    vantorel::AGPFileCache& cache = vantorel::SharedFileCache(vantorel::projectContext());
     cache.Clear();
     for (const char* file : {"page.asp", "list.asp", "record.asp", "report.asp", "login.asp"}) {
       cache.AddFile(fromUtf8((kTemplates / file).string()), fromUtf8(file));
@@ -77,15 +77,16 @@ TEST_F(SampleTemplateSet, EverySectionResolvesAndParses) {
       if (session->SessType() != u"key") continue;
       const std::u16string file =
           session->SessIFile().empty() ? control->CtrlIFiles() : session->SessIFile();
-      const std::u16string section =
-          vantorel::SharedFileCache().GetSession(file, session->SessValue());
+      const std::u16string section = vantorel::SharedFileCache(vantorel::projectContext())
+                                         .GetSession(file, session->SessValue());
       const std::string where = id + ": " + toUtf8(file) + "/" + toUtf8(session->SessValue());
       ASSERT_FALSE(section.empty()) << where;
       blocks.merge(blockTypes(section, where));
       const std::string text = toUtf8(section);
       for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
-        const std::u16string included = vantorel::SharedFileCache().GetSession(
-            fromUtf8((*it)[1].str()), fromUtf8((*it)[2].str()));
+        const std::u16string included =
+            vantorel::SharedFileCache(vantorel::projectContext())
+                .GetSession(fromUtf8((*it)[1].str()), fromUtf8((*it)[2].str()));
         EXPECT_FALSE(included.empty()) << where << " includes " << (*it)[0];
         blocks.merge(blockTypes(included, (*it)[0]));
       }

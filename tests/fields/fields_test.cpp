@@ -1,4 +1,5 @@
 #include "fields/fields.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,14 @@ class RecordingCascade final : public ExtensionCascade {
 class FieldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SharedLanguage().InitSettings();
+    SharedLanguage(projectContext()).InitSettings();
     previous_ = Installed<ExtensionCascade>::install(&cascade_);
   }
   void TearDown() override { Installed<ExtensionCascade>::install(previous_); }
   ExtensionCascade* previous_ = nullptr;
   std::vector<std::u16string> phrases() const {
     std::vector<std::u16string> out;
-    AGPLanguage& l = SharedLanguage();
+    AGPLanguage& l = SharedLanguage(projectContext());
     for (std::int32_t i = 1; i <= l.FieldCount(); ++i) {
       const AGFieldPhrase p = l.FieldItem(i);
       out.push_back(p.LanguageId + u"/" + p.TableName + u"." + p.FieldName + u"." +
@@ -127,7 +128,7 @@ TEST_F(FieldsTest, AddAfterDirectNameWrite) {
 }
 
 TEST_F(FieldsTest, PhrasesFollowRenameAndGoWithDelete) {
-  AGPLanguage& lang = SharedLanguage();
+  AGPLanguage& lang = SharedLanguage(projectContext());
   auto fields = makeRef<AGPFields>();
   fields->add(u"Orders", u"Qty");
   fields->add(u"Orders", u"Price");
@@ -150,7 +151,7 @@ TEST_F(FieldsTest, PhrasesFollowRenameAndGoWithDelete) {
 // The save matches phrases to tables and fields without regard to case; the rename compared by
 // case, so phrases stored in another spelling were left under the old name and then dropped.
 TEST_F(FieldsTest, RenameMovesPhrasesStoredInAnotherCase) {
-  AGPLanguage& lang = SharedLanguage();
+  AGPLanguage& lang = SharedLanguage(projectContext());
   auto fields = makeRef<AGPFields>();
   fields->add(u"Orders", u"Name");
   lang.SetFieldPhrase(u"en", u"orders", u"name", u"FldCaption", u"Customer");
@@ -178,7 +179,7 @@ TEST_F(FieldsTest, GapsInSeqNeitherFailNorSkip) {
 
   for (const char16_t* n : {u"E", u"F"}) fields->add(u"T", n);
   fields->find(u"F")->setFldSeq(8);  // a duplicate of C's number
-  SharedLanguage().SetFieldPhrase(u"en", u"T", u"E", u"FldCaption", u"e");
+  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"T", u"E", u"FldCaption", u"e");
   cascade_.calls.clear();
   fields->removeAll(u"T");
   EXPECT_EQ(fields->count(), 0);
@@ -301,7 +302,7 @@ TEST_F(FieldsTest, RefusedRenameChangesNothing) {
   auto fields = makeRef<AGPFields>();
   fields->add(u"T", u"A");
   fields->add(u"T", u"B");
-  SharedLanguage().SetFieldPhrase(u"en", u"T", u"A", u"FldCaption", u"a");
+  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"T", u"A", u"FldCaption", u"a");
   fields->find(u"A")->properties().item(u"FldSeq")->setValue(Variant(u"junk"));
   cascade_.calls.clear();
   EXPECT_THROW(fields->change(u"T", u"A", u"Z"), AutomationError);

@@ -1,4 +1,5 @@
 #include "foundation/custom_settings.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,10 @@ TEST_F(CustomSettingsTest, Lookups) {
   EXPECT_TRUE(boxTexts().empty());
 
   // Another root element: a document, but no sections and no message.
-  static_cast<void>(settings->loadFrom(write("o.xml",
-                           "<settings><section name='Project'>"
-                           "<setting id='Flag' value='1'/></section></settings>")));
+  static_cast<void>(
+      settings->loadFrom(write("o.xml",
+                               "<settings><section name='Project'>"
+                               "<setting id='Flag' value='1'/></section></settings>")));
   EXPECT_TRUE(settings->hasDocument());
   EXPECT_EQ(settings->LoadSettingType(u"Project", u"Flag"), u"");
   EXPECT_TRUE(boxTexts().empty());
@@ -162,13 +164,15 @@ TEST_F(CustomSettingsTest, SharedInstanceReadsTheRegistryOnce) {
   std::thread([&] {
     SetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
                 Variant(std::u16string(u"ConfigFile")), kRegSz, Variant(path));
-    EXPECT_EQ(describe(SharedSettings().LoadSettingValue(u"Project", u"Size")), "Long:70000");
-    EXPECT_EQ(&SharedSettings(), &SharedSettings());
+    EXPECT_EQ(describe(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size")),
+              "Long:70000");
+    EXPECT_EQ(&SharedSettings(projectContext()), &SharedSettings(projectContext()));
     // The file is read at creation only, until LoadSettings asks again.
     std::filesystem::remove(std::filesystem::path(toUtf8(path)));
-    EXPECT_EQ(describe(SharedSettings().LoadSettingValue(u"Project", u"Size")), "Long:70000");
-    EXPECT_FALSE(SharedSettings().call(u"LoadSettings", {}).boolValue());
-    EXPECT_TRUE(SharedSettings().LoadSettingValue(u"Project", u"Size").isEmpty());
+    EXPECT_EQ(describe(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size")),
+              "Long:70000");
+    EXPECT_FALSE(SharedSettings(projectContext()).call(u"LoadSettings", {}).boolValue());
+    EXPECT_TRUE(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size").isEmpty());
   }).join();
   ASSERT_EQ(boxTexts().size(), 1u);
   EXPECT_EQ(settingsKey(), u"Software\\Vantorel\\4.0\\Settings");

@@ -1,4 +1,5 @@
 #include "foundation/status.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -201,10 +202,10 @@ TEST_F(StatusTest, SystemCodeKeys) {
 }
 
 TEST_F(StatusTest, SharedInstancePerThread) {
-  AGPStatus* here = &Status();
-  EXPECT_EQ(here, &Status());
+  AGPStatus* here = &Status(projectContext());
+  EXPECT_EQ(here, &Status(projectContext()));
   AGPStatus* there = nullptr;
-  std::thread([&] { there = &Status(); }).join();
+  std::thread([&] { there = &Status(projectContext()); }).join();
   EXPECT_NE(here, there);
 }
 

@@ -36,7 +36,7 @@ class GenerationFixture : public GeneratorTest {
     projectContext().extensionWorkFolder.clear();
     std::filesystem::create_directories(dir_.path() / "tpl");
     std::filesystem::create_directories(dir_.path() / "cache");
-    SharedFileCache().Clear();
+    SharedFileCache(projectContext()).Clear();
     setGeneral(u"ShowSession", u"False");
     setGeneral(u"ShowSessionTime", u"False");
     // The files are compared byte for byte, without the UTF-8 mark a new user's setting adds.
@@ -68,10 +68,11 @@ class GenerationFixture : public GeneratorTest {
 
   void startEngine() {
     run().scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&proj_->session()));
-    hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
-                   Ref<Object>(&SharedLanguage()), ScriptCustomScriptsObject(proj_->session()),
-                   Ref<Object>(&SharedFilter()), ScriptExtensionsObject(proj_->session()),
-                   Ref<Object>(&SharedMenus()));
+    hostInitialize(
+        *run().scriptEngine, proj_, proj_->DB(), run().templateControls,
+        Ref<Object>(&SharedLanguage(projectContext())), ScriptCustomScriptsObject(proj_->session()),
+        Ref<Object>(&SharedFilter(projectContext())), ScriptExtensionsObject(proj_->session()),
+        Ref<Object>(&SharedMenus(projectContext())));
     ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(proj_->session().lastErrorText);
     ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);
   }

@@ -48,10 +48,10 @@ class TemplateLoadingTest : public GeneratorTest {
     GeneratorTest::SetUp();
     tpl_ = dir_.path() / "tpl";
     run().folders.templateFolder = u16(tpl_);
-    SharedFileCache().Clear();
+    SharedFileCache(projectContext()).Clear();
   }
   void TearDown() override {
-    SharedFileCache().Clear();
+    SharedFileCache(projectContext()).Clear();
     GeneratorTest::TearDown();
   }
   void tplFile(const std::string& name, const std::string& extra = "") {
@@ -65,7 +65,8 @@ class TemplateLoadingTest : public GeneratorTest {
   }
   static std::set<std::string> cachedFiles() {
     std::set<std::string> files;
-    for (const AGPFileCache::Entry& e : SharedFileCache().entries()) files.insert(u8(e.file));
+    for (const AGPFileCache::Entry& e : SharedFileCache(projectContext()).entries())
+      files.insert(u8(e.file));
     return files;
   }
 
@@ -93,7 +94,7 @@ TEST_F(TemplateLoadingTest, LoadsInputsIncludesAndKeySessions) {
   EXPECT_EQ(cachedFiles(), (std::set<std::string>{"list.htm", "common.htm", " other.htm ",
                                                   "key.htm", "keyinc.htm"}));
   EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
-  const std::u16string* text = SharedFileCache().find(u"common.htm", u"s");
+  const std::u16string* text = SharedFileCache(projectContext()).find(u"common.htm", u"s");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(u8(*text), "common.htm");
 }
@@ -111,7 +112,7 @@ TEST_F(TemplateLoadingTest, AnEnabledExtensionReplacesAnIncludedFileOfTheSet) {
                      *makeControl(u"list", u"table", u"list", u"*", u"list.htm"));
   }
   projectContext().extensionWorkFolder.clear();
-  const std::u16string* text = SharedFileCache().find(u"common.htm", u"s");
+  const std::u16string* text = SharedFileCache(projectContext()).find(u"common.htm", u"s");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(u8(*text), "the extension's");
 }

@@ -1,4 +1,5 @@
 #include "model/charts.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,8 @@ TEST_F(ChartsTest, RenameAndDeleteCarryMenusPhrasesAndExtensions) {
     test::addMenu(u"Chart", u"Orders|Sales");
     test::addMenu(u"Chart", u"Orders|Costs");
     test::addMenu(u"Chart", u"Orders|Sales", true);
-    SharedLanguage().SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
-    SharedLanguage().SetChartPhrase(u"en", u"Orders", u"Costs", u"Caption", u"K");
+    SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
+    SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Costs", u"Caption", u"K");
     auto charts = makeRef<AGPCharts>();
     for (const char16_t* name : {u"Sales", u"Costs", u"Stock"}) {
       ASSERT_TRUE(charts->add(u"Orders", name));

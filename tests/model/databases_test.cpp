@@ -113,7 +113,7 @@ TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
     for (const char16_t* name : {u"A", u"B", u"C", u"D"}) {
       ASSERT_TRUE(db->tables().add(name));
       test::addMenu(u"Table", name);
-      SharedLanguage().SetTablePhrase(u"en", name, u"Caption", name);
+      SharedLanguage(projectContext()).SetTablePhrase(u"en", name, u"Caption", name);
     }
     db->tables().at(1).let(u"TblType", Variant(u"VIEW"));
     // A gap left by a script: every table still goes.

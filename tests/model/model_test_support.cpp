@@ -43,7 +43,7 @@ bool CascadeLog::changeCustomScripts(EngineSession&, std::u16string_view o, std:
 
 void ModelTest::SetUp() {
   clearMenus();
-  SharedLanguage().InitSettings();
+  SharedLanguage(projectContext()).InitSettings();
 }
 
 void addMenu(const std::u16string& type, const std::u16string& url, bool custom) {
@@ -51,7 +51,7 @@ void addMenu(const std::u16string& type, const std::u16string& url, bool custom)
   f.MenuType = type;
   f.MenuUrl = url;
   f.MenuCustomUrl = custom;
-  ASSERT_TRUE(SharedMenus().AddMenu(f));
+  ASSERT_TRUE(SharedMenus(projectContext()).AddMenu(f));
 }
 
 void clearUserKey(const std::u16string& key) {
@@ -69,14 +69,14 @@ std::u16string joined(const std::vector<std::u16string>& parts) {
 
 std::u16string menuText() {
   std::vector<std::u16string> parts;
-  for (const Ref<AGPMenu>& m : SharedMenus().items()) {
+  for (const Ref<AGPMenu>& m : SharedMenus(projectContext()).items()) {
     parts.push_back(m->MenuType() + u":" + m->MenuUrl() + (m->MenuShow() ? u":1" : u":0"));
   }
   return joined(parts);
 }
 
 std::u16string phraseText() {
-  AGPLanguage& lang = SharedLanguage();
+  AGPLanguage& lang = SharedLanguage(projectContext());
   std::vector<std::u16string> parts;
   for (std::int32_t i = 1; i <= lang.TableCount(); ++i) {
     const AGTablePhrase p = lang.TableItem(i);

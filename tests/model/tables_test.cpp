@@ -44,7 +44,7 @@ class TablesTest : public test::ModelTest {
     test::addMenu(u"Chart", u"Orders|Costs|x");
     test::addMenu(u"Chart", u"OrdersX|Sales");
     test::addMenu(u"Table", u"Orders", true);
-    AGPLanguage& lang = SharedLanguage();
+    AGPLanguage& lang = SharedLanguage(projectContext());
     lang.SetTablePhrase(u"en", u"Orders", u"Caption", u"O");
     lang.SetTablePhrase(u"en", u"Customers", u"Caption", u"C");
     lang.SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
@@ -231,15 +231,15 @@ TEST_F(TablesTest, ATableKnowsItsDatabaseWhileItsListHoldsIt) {
 TEST_F(TablesTest, ADeletionReachesTheSessionTheDatabaseWasMadeIn) {
   const Ref<EngineSession> made = threadSession();
   test::addMenu(u"Table", u"Orders");
-  SharedLanguage().SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
-  SharedLanguage().SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
+  SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
+  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
   auto db = makeRef<AGPDatabase>(*made);
   ASSERT_TRUE(db->tables().add(u"Orders"));
   db->tables().find(u"Orders")->charts().add(u"Orders", u"Sales");
   db->tables().find(u"Orders")->fields().add(u"Orders", u"qty");
   const Ref<EngineSession> later = makeRef<EngineSession>();
   useThreadSession(later);
-  SharedLanguage().SetTablePhrase(u"en", u"Orders", u"Caption", u"kept");
+  SharedLanguage(projectContext()).SetTablePhrase(u"en", u"Orders", u"Caption", u"kept");
   ASSERT_TRUE(db->tables().remove(u"Orders"));
   EXPECT_EQ(phraseText(), u"T:Orders.Caption=kept");
   useThreadSession(made);

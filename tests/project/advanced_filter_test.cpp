@@ -73,7 +73,7 @@ TEST_F(AdvancedFilterTest, LookupsNeverRaise) {
   spillStore(userFile(), option("Date", "Today", "dword:0000001e", "\"d=0\"") +
                              option("Date", "Week", "dword:0000000a", "\"d<7\"") +
                              option("Text", "Starts", "dword:00000001", "\"s\""));
-  AGPFilter& filter = SharedFilter();
+  AGPFilter& filter = SharedFilter(projectContext());
   filter.call(u"Load");
   EXPECT_EQ(toLong(filter.get(u"GroupCount")), 2);
   const Variant none;
@@ -182,9 +182,9 @@ TEST_F(AdvancedFilterTest, ASessionsOwnFilterLetsItGo) {
 
 TEST_F(AdvancedFilterTest, SharedFilterIsPerThread) {
   AGPFilter* there = nullptr;
-  std::thread([&] { there = &SharedFilter(); }).join();
-  EXPECT_EQ(&SharedFilter(), &SharedFilter());
-  EXPECT_NE(&SharedFilter(), there);
+  std::thread([&] { there = &SharedFilter(projectContext()); }).join();
+  EXPECT_EQ(&SharedFilter(projectContext()), &SharedFilter(projectContext()));
+  EXPECT_NE(&SharedFilter(projectContext()), there);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "project/language.hpp"
+#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -202,10 +203,10 @@ TEST(LanguageTest, CheckpointRestoresPhrasesButNotFiles) {
 }
 
 TEST(LanguageTest, SharedPerThreadAndCreatableByProgId) {
-  AGPLanguage* mine = &SharedLanguage();
-  EXPECT_EQ(&SharedLanguage(), mine);
+  AGPLanguage* mine = &SharedLanguage(projectContext());
+  EXPECT_EQ(&SharedLanguage(projectContext()), mine);
   AGPLanguage* other = nullptr;
-  std::thread([&] { other = &SharedLanguage(); }).join();
+  std::thread([&] { other = &SharedLanguage(projectContext()); }).join();
   EXPECT_NE(other, mine);
 
   ClassFactory& factory = ClassFactory::instance();

@@ -125,7 +125,7 @@ TEST_F(MenusTest, DeleteReparentsChildrenAndRemovesPhrases) {
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"C", 2, 1)));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"G", 3, 2)));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"S", 4, 1)));
-  AGPLanguage& language = SharedLanguage();
+  AGPLanguage& language = SharedLanguage(projectContext());
   language.InitSettings();
   language.SetMenuPhrase(u"en", u"1", u"MenuText", u"Parent");
   language.SetMenuPhrase(u"de", u"1", u"MenuText", u"Eltern");
@@ -145,7 +145,7 @@ TEST_F(MenusTest, DeleteReparentsChildrenAndRemovesPhrases) {
 }
 
 TEST_F(MenusTest, DeletingManyAtOnceEndsAsDeletingEachInTurn) {
-  AGPLanguage& language = SharedLanguage();
+  AGPLanguage& language = SharedLanguage(projectContext());
   const auto build = [&](AGPMenus& menus) {
     language.InitSettings();
     for (const AGMenuFields& f :
@@ -361,7 +361,7 @@ TEST_F(MenusTest, LateBoundMembers) {
   EXPECT_TRUE(toBool(menus->call(u"DeleteMenu", {Variant(std::int32_t{8})})));
   Variant path(u"/nonexistent/file.vtp");
   EXPECT_FALSE(toBool(menus->call(u"LoadMenus", {path})));
-  EXPECT_EQ(&SharedMenus(), &SharedMenus());
+  EXPECT_EQ(&SharedMenus(projectContext()), &SharedMenus(projectContext()));
 }
 
 }  // namespace

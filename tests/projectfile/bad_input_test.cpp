@@ -42,7 +42,7 @@ class BadInputTest : public test::ProjectFileTest {
       AGPTable& table = addTable(db, name);
       addField(table, u"A").SetV(u"FldTagValues", u"x\r\ny");
       addChart(table, u"C").trendlines().add(u"Z");
-      SharedLanguage().SetTablePhrase(u"en", name, u"TblCaption", u"Cap & <b>");
+      SharedLanguage(projectContext()).SetTablePhrase(u"en", name, u"TblCaption", u"Cap & <b>");
     }
     EXPECT_TRUE(writeProjectFile(*p, workFile("seed.vtp")));
     return test::readFile(work() / "seed.vtp");

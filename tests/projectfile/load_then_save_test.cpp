@@ -111,9 +111,9 @@ TEST_F(LoadThenSaveTest, OtherAttributesOfAMenuEntryAreKept) {
                         "\r\n</Project>");
     Ref<AGP> project;
     EXPECT_EQ(load("menu.vtp", project), 0u);
-    ASSERT_EQ(SharedMenus().Count(), 1);
-    EXPECT_FALSE(SharedMenus().Item(1)->MenuAttExist(u"MenuIcon"));
-    EXPECT_EQ(SharedMenus().Item(1)->MenuAtt(u"Extra"), u"");
+    ASSERT_EQ(SharedMenus(projectContext()).Count(), 1);
+    EXPECT_FALSE(SharedMenus(projectContext()).Item(1)->MenuAttExist(u"MenuIcon"));
+    EXPECT_EQ(SharedMenus(projectContext()).Item(1)->MenuAtt(u"Extra"), u"");
     EXPECT_TRUE(writeProjectFile(*project, workFile("saved.vtp")));
     const std::string saved = test::readFile(work() / "saved.vtp");
     EXPECT_NE(saved.find("\r\n" + c.saved + "\r\n"), std::string::npos) << saved;

@@ -139,8 +139,9 @@ class ProjectFileTest : public RegistryTest {
   void SetUp() override {
     ui::setBackendForTesting(ui_);
     // Menus and phrases are the thread's; each test starts without any.
-    SharedLanguage().InitSettings();
-    while (SharedMenus().Count() > 0) SharedMenus().DeleteMenu(SharedMenus().Item(1)->MenuId());
+    SharedLanguage(projectContext()).InitSettings();
+    while (SharedMenus(projectContext()).Count() > 0)
+      SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
     // So are the extensions and custom scripts.
     projectContext().extensions = nullptr;
     projectContext().customScripts = nullptr;

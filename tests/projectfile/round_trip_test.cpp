@@ -64,7 +64,7 @@ class RoundTripTest : public test::ProjectFileTest {
     chart.trendlines().add(u"Target");
     addTable(db, u"Customers").setTblVar(u"Customers");
 
-    AGPLanguage& language = SharedLanguage();
+    AGPLanguage& language = SharedLanguage(projectContext());
     language.SetProjectPhrase(u"en", u"ProjName", u"Shop");
     language.SetTablePhrase(u"en", u"Orders", u"TblCaption", u"Orders & more");
     language.SetChartPhrase(u"de", u"Orders", u"Sales", u"ChartCaption", u"Umsatz");
@@ -73,7 +73,7 @@ class RoundTripTest : public test::ProjectFileTest {
     menu.MenuType = u"Table";
     menu.MenuUrl = u"Orders";
     menu.MenuSecurity = u"<admin>";
-    SharedMenus().AddMenu(menu);
+    SharedMenus(projectContext()).AddMenu(menu);
     language.SetMenuPhrase(u"en", u"1", u"MenuText", u"All orders");
     scripts.add(projectContext(), {u"Table", u"Server", u"Show", u"list", u"Orders", u""});
     scripts.setCode(projectContext(), {u"Table", u"Server", u"Show"}, kCode);
@@ -118,9 +118,10 @@ TEST_F(RoundTripTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(orders.charts().item(Variant(u"Sales"))->trendlines().count(), 1);
   ASSERT_EQ(scripts.entries.size(), 1u);
   EXPECT_EQ(scripts.entries[0].code, kCode);
-  EXPECT_EQ(SharedLanguage().GetFieldPhrase(u"de", u"Orders", u"Placed On", u"FldCaption"),
+  EXPECT_EQ(SharedLanguage(projectContext())
+                .GetFieldPhrase(u"de", u"Orders", u"Placed On", u"FldCaption"),
             u"Datum");
-  EXPECT_EQ(SharedMenus().Count(), 1);
+  EXPECT_EQ(SharedMenus(projectContext()).Count(), 1);
   ASSERT_EQ(extensions.exts.size(), 1u);
   EXPECT_EQ(toString(*extensions.exts[0].project->findValue(u"Start")), u"x & y");
   EXPECT_EQ(toString(*extensions.exts[0].field->findValue(u"Show")), u"1");

@@ -51,8 +51,8 @@ TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
   menu.MenuText = u"T";
   menu.MenuType = u"Table";
   menu.MenuUrl = u"T";
-  SharedMenus().AddMenu(menu);
-  AGPLanguage& language = SharedLanguage();
+  SharedMenus(projectContext()).AddMenu(menu);
+  AGPLanguage& language = SharedLanguage(projectContext());
   language.SetProjectPhrase(u"en", u"ProjName", u"Demo");
   language.SetProjectPhrase(u"de", u"ProjName", u"");           // empty: dropped
   language.SetMenuPhrase(u"en", u"7", u"MenuText", u"Gone");    // no such menu: dropped
@@ -99,8 +99,9 @@ TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
 TEST_F(WriterTest, ProjectWithoutDatabaseHasOnlyItsSettingsAndPhrases) {
   Ref<AGP> p = makeRef<AGP>();
   keepOnly(p->properties(), {u"ProjName"});
-  SharedLanguage().SetProjectPhrase(u"en", u"ProjName", u"X");
-  SharedLanguage().SetTablePhrase(u"en", u"T", u"TblCaption", u"not without a database");
+  SharedLanguage(projectContext()).SetProjectPhrase(u"en", u"ProjName", u"X");
+  SharedLanguage(projectContext())
+      .SetTablePhrase(u"en", u"T", u"TblCaption", u"not without a database");
   EXPECT_TRUE(writeProjectFile(*p, workFile("bare.vtp")));
   const std::string actual = test::readFile(work() / "bare.vtp");
   const std::string tail =
@@ -231,12 +232,13 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
          menu.MenuText = u"bell\x07";
          menu.MenuType = u"Table";
          menu.MenuUrl = u"T";
-         SharedMenus().AddMenu(menu);
+         SharedMenus(projectContext()).AddMenu(menu);
        },
        u"\"MenuText\" of Menu: its value holds the character U+0007"},
   };
   for (const Case& c : cases) {
-    while (SharedMenus().Count() > 0) SharedMenus().DeleteMenu(SharedMenus().Item(1)->MenuId());
+    while (SharedMenus(projectContext()).Count() > 0)
+      SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
     test::writeFile(work() / "keep.vtp", "old bytes");
     Ref<AGP> p = makeRef<AGP>();
     c.setUp(*p);
@@ -254,7 +256,8 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
         std::filesystem::path(toUtf8(projectContext().backupFolder)) / "keep(1).vtp"))
         << c.what;
   }
-  while (SharedMenus().Count() > 0) SharedMenus().DeleteMenu(SharedMenus().Item(1)->MenuId());
+  while (SharedMenus(projectContext()).Count() > 0)
+    SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
 
   // What XML can hold still saves: tabs, line breaks, characters beyond the BMP.
   Ref<AGP> fine = makeRef<AGP>();
