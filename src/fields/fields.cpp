@@ -73,7 +73,7 @@ bool AGPFields::change(const std::u16string& TblName, const std::u16string& OldN
         // extension settings as they were.
         const std::int16_t seq = field.FldSeq();
         const std::u16string var = toString(GetVarName(Variant(NewName), Variant(u"x_")));
-        ExtRenameField(TblName, storedKey, NewName);
+        ExtRenameField(*session_, TblName, storedKey, NewName);
 
         items().changeKey(storedKey, NewName);
         field.setFldName(NewName);
@@ -99,7 +99,7 @@ bool AGPFields::remove(const std::u16string& TblName, const Variant& Index) {
       if (lowerSeq(s) != s) field.setFldSeq(lowerSeq(s));
     });
   }
-  ExtDeleteField(TblName, key);
+  ExtDeleteField(*session_, TblName, key);
   // Phrases are stored under the name exactly as the field had it; a caller naming the field in
   // other case still means the same field.
   SharedLanguage(*session_).DeleteFieldPhrase(TblName, key);

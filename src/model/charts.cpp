@@ -51,7 +51,7 @@ bool AGPCharts::change(const std::u16string& tblName, const std::u16string& oldN
         return chart.chartSeq();
       },
       [&](AGPChart&) {
-        ExtRenameChart(tblName, stored, newName);
+        ExtRenameChart(*session_, tblName, stored, newName);
         renameChartMenus(*session_, tblName, stored, newName);
         // The user's captions and texts for the chart must survive its new name.
         renameChartPhrases(*session_, tblName, stored, newName);
@@ -64,7 +64,7 @@ void AGPCharts::deleteChart(std::u16string_view tblName, AGPChart& doomed) {
   closeSeqGap(chart->chartSeq(), &AGPChart::chartSeq, [](AGPChart& c, std::int16_t s) {
     ignoringErrors([&] { c.setChartSeq(lowerSeq(s)); });
   });
-  ignoringErrors([&] { ExtDeleteChart(tblName, name); });
+  ignoringErrors([&] { ExtDeleteChart(*session_, tblName, name); });
   ignoringErrors([&] { deleteChartMenus(*session_, tblName, name); });
   ignoringErrors(
       [&] { SharedLanguage(*session_).DeleteChartPhrase(std::u16string(tblName), name); });

@@ -57,9 +57,9 @@ bool AGPTables::change(const std::u16string& oldName, const std::u16string& newN
         return table.tblSeq();
       },
       [&](AGPTable&) {
-        ExtRenameTable(stored, newName);
+        ExtRenameTable(*session_, stored, newName);
         renameTableMenus(*session_, stored, newName);
-        CustomScriptsChange(stored, newName);
+        CustomScriptsChange(*session_, stored, newName);
         // The user's captions and texts for the table, its charts and its fields must survive
         // the new name.
         renameTablePhrases(*session_, stored, newName);
@@ -79,7 +79,7 @@ void AGPTables::deleteTable(AGPTable& doomed) {
   closeSeqGap(table->tblSeq(), &AGPTable::tblSeq, [](AGPTable& t, std::int16_t s) {
     ignoringErrors([&] { t.setTblSeq(lowerSeq(s)); });
   });
-  ignoringErrors([&] { ExtDeleteTable(name); });
+  ignoringErrors([&] { ExtDeleteTable(*session_, name); });
   ignoringErrors([&] { deleteTableMenus(*session_, name); });
   // The fields go now rather than when the last reference to the table is let go: a script may
   // hold the table long after a table of the same name was loaded again.

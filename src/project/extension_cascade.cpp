@@ -12,36 +12,38 @@ ExtensionCascade* handler() noexcept {
 
 }  // namespace
 
-void ExtRenameTable(std::u16string_view oldName, std::u16string_view newName) {
-  if (ExtensionCascade* h = handler()) h->renameTable(projectContext(), oldName, newName);
-}
-
-void ExtDeleteTable(std::u16string_view name) {
-  if (ExtensionCascade* h = handler()) h->deleteTable(projectContext(), name);
-}
-
-void ExtRenameChart(std::u16string_view table, std::u16string_view oldName,
+void ExtRenameTable(EngineSession& session, std::u16string_view oldName,
                     std::u16string_view newName) {
-  if (ExtensionCascade* h = handler()) h->renameChart(projectContext(), table, oldName, newName);
+  if (ExtensionCascade* h = handler()) h->renameTable(session, oldName, newName);
 }
 
-void ExtDeleteChart(std::u16string_view table, std::u16string_view chart) {
-  if (ExtensionCascade* h = handler()) h->deleteChart(projectContext(), table, chart);
+void ExtDeleteTable(EngineSession& session, std::u16string_view name) {
+  if (ExtensionCascade* h = handler()) h->deleteTable(session, name);
 }
 
-void ExtRenameField(std::u16string_view table, std::u16string_view oldName,
+void ExtRenameChart(EngineSession& session, std::u16string_view table, std::u16string_view oldName,
                     std::u16string_view newName) {
-  if (ExtensionCascade* h = handler()) h->renameField(projectContext(), table, oldName, newName);
+  if (ExtensionCascade* h = handler()) h->renameChart(session, table, oldName, newName);
 }
 
-void ExtDeleteField(std::u16string_view table, std::u16string_view field) {
-  if (ExtensionCascade* h = handler()) h->deleteField(projectContext(), table, field);
+void ExtDeleteChart(EngineSession& session, std::u16string_view table, std::u16string_view chart) {
+  if (ExtensionCascade* h = handler()) h->deleteChart(session, table, chart);
 }
 
-bool CustomScriptsChange(std::u16string_view oldName, std::u16string_view newName) {
+void ExtRenameField(EngineSession& session, std::u16string_view table, std::u16string_view oldName,
+                    std::u16string_view newName) {
+  if (ExtensionCascade* h = handler()) h->renameField(session, table, oldName, newName);
+}
+
+void ExtDeleteField(EngineSession& session, std::u16string_view table, std::u16string_view field) {
+  if (ExtensionCascade* h = handler()) h->deleteField(session, table, field);
+}
+
+bool CustomScriptsChange(EngineSession& session, std::u16string_view oldName,
+                         std::u16string_view newName) {
   if (oldName.empty() || newName.empty()) return false;
   ExtensionCascade* h = handler();
-  return h && h->changeCustomScripts(projectContext(), oldName, newName);
+  return h && h->changeCustomScripts(session, oldName, newName);
 }
 
 }  // namespace vantorel

@@ -32,15 +32,17 @@ class ExtensionCascade {
 
 // Installed<ExtensionCascade> at start-up by the extension subsystem; the calls below do nothing
 // while none is installed.
-void ExtRenameTable(std::u16string_view oldName, std::u16string_view newName);
-void ExtDeleteTable(std::u16string_view name);
-void ExtRenameChart(std::u16string_view table, std::u16string_view oldName,
+void ExtRenameTable(EngineSession& session, std::u16string_view oldName,
                     std::u16string_view newName);
-void ExtDeleteChart(std::u16string_view table, std::u16string_view chart);
-void ExtRenameField(std::u16string_view table, std::u16string_view oldName,
+void ExtDeleteTable(EngineSession& session, std::u16string_view name);
+void ExtRenameChart(EngineSession& session, std::u16string_view table, std::u16string_view oldName,
                     std::u16string_view newName);
-void ExtDeleteField(std::u16string_view table, std::u16string_view field);
+void ExtDeleteChart(EngineSession& session, std::u16string_view table, std::u16string_view chart);
+void ExtRenameField(EngineSession& session, std::u16string_view table, std::u16string_view oldName,
+                    std::u16string_view newName);
+void ExtDeleteField(EngineSession& session, std::u16string_view table, std::u16string_view field);
 // False when either name is empty or nothing is installed to change.
-bool CustomScriptsChange(std::u16string_view oldName, std::u16string_view newName);
+bool CustomScriptsChange(EngineSession& session, std::u16string_view oldName,
+                         std::u16string_view newName);
 
 }  // namespace vantorel

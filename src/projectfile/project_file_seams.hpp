@@ -58,11 +58,6 @@ class ProjectExtensionStore {
   // has none): then a load registers no installed ones and a save says so.
   virtual bool noneWanted(EngineSession& session) = 0;
   virtual void setNoneWanted(EngineSession& session, bool none) = 0;
-  // The same on the calling thread's session, for callers not yet handed one.
-  std::vector<Extension> extensionsForSave() { return extensionsForSave(projectContext()); }
-  bool empty() { return empty(projectContext()); }
-  bool noneWanted() { return noneWanted(projectContext()); }
-  void setNoneWanted(bool none) { setNoneWanted(projectContext(), none); }
   // Registers a stored extension and declares its project and database settings (under their
   // conditions); nullptr when it cannot be registered. What its declaration file lacks (it
   // cannot be read, or parts of it declare nothing) is added to notes, each a sentence about
@@ -91,12 +86,6 @@ class ProjectCustomScriptStore {
   // False when refused (an empty type, code type or name).
   virtual bool add(EngineSession& session, const Keys& keys) = 0;
   virtual void setCode(EngineSession& session, const Keys& keys, const std::u16string& code) = 0;
-  // The same on the calling thread's session, for callers not yet handed one.
-  std::vector<Script> scriptsForSave() { return scriptsForSave(projectContext()); }
-  bool add(const Keys& keys) { return add(projectContext(), keys); }
-  void setCode(const Keys& keys, const std::u16string& code) {
-    setCode(projectContext(), keys, code);
-  }
 };
 
 // Installed at start-up by the extensions layer; each store works on the given session's lists.

@@ -526,8 +526,8 @@ void ProjectElementReader::readCustomScript(const xml::Node& element) {
                                       xml::attributeTextNoCase(element, "ScriptL1Key"),
                                       xml::attributeTextNoCase(element, "ScriptL2Key")};
   ProjectCustomScriptStore* store = Installed<ProjectCustomScriptStore>::get();
-  if (!store || !store->add(keys)) return;
-  store->setCode(keys, customScriptCode(element));
+  if (!store || !store->add(project_.session(), keys)) return;
+  store->setCode(project_.session(), keys, customScriptCode(element));
 }
 
 void ProjectElementReader::readExtensionElement(const xml::Node& element, int depth) {
@@ -536,7 +536,7 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
   if (!store) return;
   if (xml::nameEqualsAscii(name, "extensions")) {
     // Written in place of the extensions once all were deleted: none is to be registered.
-    store->setNoneWanted(true);
+    store->setNoneWanted(project_.session(), true);
   } else if (xml::nameEqualsAscii(name, "extension")) {
     readExtension(*store, element, depth);
   } else if (!stored_) {

@@ -167,7 +167,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   project.LoadDefault();
   // Whether the project wants no extension is the file's to say.
   if (ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get())
-    store->setNoneWanted(false);
+    store->setNoneWanted(project.session(), false);
   ProjectFileStream stream;
   if (Expected<> opened = stream.open(projFile); !opened) return refuse(opened.failure(), projFile);
   EngineSession& session = project.session();
@@ -284,7 +284,8 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   }
 
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
-  if (store && store->empty() && !store->noneWanted()) store->loadInstalled(project);
+  if (store && store->empty(project.session()) && !store->noneWanted(project.session()))
+    store->loadInstalled(project);
   return {};
 }
 

@@ -223,13 +223,14 @@ void writeExtensionDatabase(ProjectMarkup& m, const ProjectExtensionStore::Exten
   m.out().close("ExtDatabase");
 }
 
-void writeExtensions(ProjectMarkup& m) {
+void writeExtensions(EngineSession& session, ProjectMarkup& m) {
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
   if (!store) return;
-  const std::vector<ProjectExtensionStore::Extension> extensions = store->extensionsForSave();
+  const std::vector<ProjectExtensionStore::Extension> extensions =
+      store->extensionsForSave(session);
   if (extensions.empty()) {
     // Without this a load would register every installed extension again.
-    if (store->noneWanted()) {
+    if (store->noneWanted(session)) {
       m.out().lineBreak();
       m.out().empty(m.tag("Extensions"));
       m.out().lineBreak();
@@ -255,10 +256,10 @@ void writeExtensions(ProjectMarkup& m) {
   }
 }
 
-void writeCustomScripts(ProjectMarkup& m) {
+void writeCustomScripts(EngineSession& session, ProjectMarkup& m) {
   ProjectCustomScriptStore* store = Installed<ProjectCustomScriptStore>::get();
   if (!store) return;
-  const std::vector<ProjectCustomScriptStore::Script> scripts = store->scriptsForSave();
+  const std::vector<ProjectCustomScriptStore::Script> scripts = store->scriptsForSave(session);
   if (scripts.empty()) return;
   m.out().lineBreak();
   for (const ProjectCustomScriptStore::Script& script : scripts) {
@@ -464,9 +465,9 @@ void writeProjectMarkup(AGP& project, xml::MarkupWriter& out, std::u16string_vie
 
   const Ref<AGPDatabase> db = project.DB();
   if (db) writeDatabase(m, *db, projectFolder);
-  writeExtensions(m);
-  writeCustomScripts(m);
   EngineSession& session = project.session();
+  writeExtensions(session, m);
+  writeCustomScripts(session, m);
   const AGPMenus& menus = SharedMenus(session);
   writeMenus(m, menus);
   writeAllPhrases(m, SharedLanguage(session), menus, db.get());
