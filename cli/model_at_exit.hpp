@@ -4,8 +4,10 @@
 // a large database's `new` a fifth of its time. So a command leaves the model standing when it
 // is done. Everything with an effect outside the process still happens as it did: the project
 // object itself, its script engines and whatever else it holds are released, only the model of
-// the database is not. A build with the sanitizers releases everything, so that a leak stays
-// visible there.
+// the database is not, and with it the session the database refers to (its shared objects hold
+// nothing outside the process once the command's progress displays are closed, as each step
+// closes its own). A build with the sanitizers releases everything, so that a leak stays visible
+// there.
 #include "agp/agp.hpp"
 
 namespace vantorel::cli {

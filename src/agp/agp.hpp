@@ -2,7 +2,7 @@
 // AGP: the project object a host creates first and template scripts know as "PROJ". One object
 // holds one project: its settings bag (the project catalogue), its database collection with the
 // current database, and the engine options read with the user's defaults. Creating it forms the
-// thread's product, key and folder strings, seeds a new user's settings from the machine-wide
+// session's folder strings, seeds a new user's settings from the machine-wide
 // copy and applies the user's defaults. The members whose work lies in a higher layer (Save,
 // Load, GenScript, LoadDB, CheckDB, the extensions ...) are that layer's functions of an AGP&,
 // which the automation surface (src/surface/project_members.cpp) gives scripts as members.
@@ -74,7 +74,7 @@ class AGP final : public Object {
   void setProjName(const std::u16string& str);
   std::u16string ProjVar();
   std::u16string SyncLog();
-  // The destination write also becomes the thread's DestinationFolder.
+  // The destination write also becomes the session's DestinationFolder.
   std::u16string Destination();
   void setDestination(const std::u16string& str);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The code base: a read-only library of named script snippets kept in one XML file (root
 // element "<product>.codebase", one <code scripttype codetype name> element with a CDATA text
-// per snippet), handed out by script type, code type and name. The thread's one AGPCodeBase is
+// per snippet), handed out by script type, code type and name. The session's one AGPCodeBase is
 // filled by Load and replaced only by the next good Load.
 #include <cstdint>
 #include <string>

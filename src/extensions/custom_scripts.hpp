@@ -1,7 +1,7 @@
 #pragma once
 // Custom scripts: pieces of the user's own script code that the project stores for a place in
 // the generated site, identified by script type, code type, name, control and two object keys
-// (as a rule a table and a field). The thread's list (AGPCustomScripts, "CUSTOMSCRIPTS" to
+// (as a rule a table and a field). The session's list (AGPCustomScripts, "CUSTOMSCRIPTS" to
 // scripts) keeps them in the order they were added.
 //
 // Two scripts are the same script when type, code type, name and control match without regard

@@ -1,5 +1,5 @@
 #pragma once
-// The thread's list of extensions (AGPExtensions, which scripts see as "EXTS") and the upper
+// The session's list of extensions (AGPExtensions, which scripts see as "EXTS") and the upper
 // part of each extension's settings tree: the extension itself, its project level (PROJ) and
 // the one database level below it (PROJ.DB), which holds the table entries.
 #include <cstdint>

@@ -72,7 +72,8 @@ bool AGPFields::change(const std::u16string& TblName, const std::u16string& OldN
         // What can fail comes first, so that a refusal leaves the field, its key and the
         // extension settings as they were.
         const std::int16_t seq = field.FldSeq();
-        const std::u16string var = toString(GetVarName(Variant(NewName), Variant(u"x_")));
+        const std::u16string var =
+            toString(GetVarName(*session_, Variant(NewName), Variant(u"x_")));
         ExtRenameField(*session_, TblName, storedKey, NewName);
 
         items().changeKey(storedKey, NewName);

@@ -11,10 +11,9 @@ namespace vantorel {
 EngineSession::EngineSession() = default;
 
 EngineSession::~EngineSession() {
-  // The shared objects go first, one by one, while everything they may reach as they go is
-  // still here: a database released last by one of them unloads its tables through Status(),
-  // which must not be made anew in (or read from) a context half torn down. The status display
-  // goes last.
+  // The shared objects go one by one, those of later layers first, so that whatever one of them
+  // reaches as it goes (the language a menu list holds, the status display the file cache holds)
+  // is still whole. The status display goes last.
   for (Ref<Object>* slot : {&fileCache, &unzip, &filter, &language, &menus}) {
     const Ref<Object> released = std::move(*slot);
   }

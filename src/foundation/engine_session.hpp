@@ -54,7 +54,7 @@ class EngineSession final : public CreationContext {
   // The converted per-user defaults of new objects, by catalog and key, until the store changes.
   std::shared_ptr<RegistryDefaultsCache> registryDefaults;
 
-  // The thread's shared objects, made on first use by their own accessors.
+  // The session's shared objects, made on first use by their own accessors.
   Ref<AGPStatus> status;
   Ref<AGPSettings> settings;
   Ref<AGPKeyword> keywords;
@@ -76,7 +76,7 @@ EngineSession& projectContext();
 Ref<EngineSession> threadSession();
 void useThreadSession(Ref<EngineSession> session);
 
-// The shared object kept in one of the context's slots, made on first use.
+// The shared object kept in one of the session's slots, made on first use.
 template <typename T, typename Slot>
 T& sharedObject(Ref<Slot>& slot) {
   if (!slot) slot = makeRef<T>();

@@ -17,13 +17,16 @@ inline constexpr char16_t kProgIdPrefix[] = u"vantorel4.";
 Ref<EngineSession> sessionOfCreator(CreationContext* context);
 
 // Registers T as "vantorel4.<name>". A class that belongs to a session is made in the creator's
-// (T(Ref<EngineSession>)); any other by its default constructor.
+// (T(Ref<EngineSession>) or T(EngineSession&)); any other by its default constructor.
 template <class T>
 void registerEngineClass(ClassFactory& factory, std::u16string_view name) {
   factory.registerClass(std::u16string(kProgIdPrefix) + std::u16string(name),
                         [](CreationContext* context) -> Ref<Object> {
                           if constexpr (std::is_constructible_v<T, Ref<EngineSession>>) {
                             return makeRef<T>(sessionOfCreator(context));
+                          } else if constexpr (std::is_constructible_v<T, EngineSession&>) {
+                            // The object keeps its own reference to the session.
+                            return makeRef<T>(*sessionOfCreator(context));
                           } else {
                             return makeRef<T>();
                           }

@@ -11,9 +11,9 @@ class Installed {
  public:
   Installed() = delete;
 
-  // Process-wide: an implementation keeps no state of its own and works on the calling thread's
-  // objects. The caller keeps it alive while it is installed; nullptr uninstalls. Returns the one
-  // installed before, for a test to put back.
+  // Process-wide: an implementation keeps no state of its own and works on the objects and the
+  // session it is given. The caller keeps it alive while it is installed; nullptr uninstalls.
+  // Returns the one installed before, for a test to put back.
   static Interface* install(Interface* implementation) noexcept {
     return slot().exchange(implementation);
   }

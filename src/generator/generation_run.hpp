@@ -5,7 +5,7 @@
 // template controls and caches). Made on the stack at the call's start and passed to every
 // step; on every path out its destructor closes the progress display and releases the script
 // engines and the stamp cache. Some of what a run makes outlives it: the project's template
-// controls and the thread's template section cache (which the next generation empties first),
+// controls and the session's template section cache (which the next generation empties first),
 // the working folders in the project's session, the template set the project uses, the
 // keep answer of a check, which its caller gives the project (it decides whether the next
 // generation reuses the compiled templates), and on disk the unpacked template set, the
@@ -116,7 +116,7 @@ class GenerationRun {
   Ref<AGPControls> templateControls;
   // The file stamps of the template set, read when the run prepares the template.
   Ref<AGPCache> templateCache;
-  // The sections of the template files the compile phase loads: the thread's shared cache,
+  // The sections of the template files the compile phase loads: the session's shared cache,
   // which a template parser made by a script reads too.
   Ref<AGPFileCache> fileCache;
   TemplateCompileState compileState;

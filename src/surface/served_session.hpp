@@ -1,7 +1,8 @@
 #pragma once
-// The session whose LastErrorText the members of an object report into, for the objects that
-// do not yet know the project they serve: each is reached here only, in the thread's session,
-// which every project object refers to until these objects keep the session they are made in.
+// The session whose LastErrorText the members of an object report into. The script host keeps
+// the session it was made in; the menu list, the extension databases and the template parser do
+// not know theirs yet and report into the calling thread's, which every project object made
+// without a session of its own refers to.
 #include "foundation/engine_session.hpp"
 #include "templates/script_host.hpp"
 
