@@ -12,7 +12,6 @@
 #include "platform/automation/creation_context.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
-#include "platform/registry/reg_key.hpp"
 
 namespace vantorel {
 
