@@ -9,7 +9,6 @@
 #include "generator/generation_run.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
-#include "platform/ui/ui.hpp"
 #include "project_session.hpp"
 #include "surface/generation_entries.hpp"
 
@@ -46,8 +45,9 @@ int checkProject(int argc, char** argv) {
   if (!session.databaseUsable()) return 1;
   session.reportTableNotes();
   std::vector<SiteOutput> outputs;
+  std::vector<Notice> incomplete;
   const Expected<std::int16_t> existing = checkSiteForHost(
-      session.project(), {.unpackChangedTemplates = args.updateTemplates}, &outputs);
+      session.project(), {.unpackChangedTemplates = args.updateTemplates}, &outputs, &incomplete);
   if (!session.succeeded(existing)) return session.failureCode();
 
   session.release();
@@ -61,11 +61,13 @@ int checkProject(int argc, char** argv) {
   // The check stops counting at the first table whose pages exist, so this is a yes or no.
   if (*existing > 0) std::printf("Some of them exist already in the destination.\n");
   // A generation would go on without these and end with a failure; so does the check.
-  const ui::Notices notices = ui::takeNotices();
-  for (const ui::LeftOut& l : notices.leftOut) {
-    session.fail("a generation would go without " + toUtf8(l.what) + ": " + toUtf8(l.reason));
+  bool goesWithout = false;
+  for (const Notice& n : incomplete) {
+    if (n.form != Notice::Form::LeftOut) continue;
+    session.fail("a generation would go without " + toUtf8(n.text) + ": " + toUtf8(n.reason));
+    goesWithout = true;
   }
-  return notices.leftOut.empty() ? 0 : 1;
+  return goesWithout ? 1 : 0;
 }
 
 }  // namespace vantorel::cli

@@ -14,7 +14,6 @@
 #include "platform/fs/path.hpp"
 #include "platform/text/unicode.hpp"
 #include "platform/ui/interrupt.hpp"
-#include "platform/ui/ui.hpp"
 #include "project_session.hpp"
 #include "surface/generation_entries.hpp"
 
@@ -30,15 +29,18 @@ void printUsage() {
 // Names each output the run could not write, with the system's reason, and each part it went
 // on without; true when there was one. A run that left pages old or out must not end as a
 // success, even when an unattended answer let it go on.
-bool reportIncomplete(const ProjectSession& session) {
-  const ui::Notices notices = ui::takeNotices();
-  for (const ui::Unwritten& u : notices.unwritten) {
-    session.fail("not written: " + toUtf8(u.path) + ": " + toUtf8(u.reason));
+bool reportIncomplete(const ProjectSession& session, const std::vector<Notice>& incomplete) {
+  for (const Notice& n : incomplete) {
+    if (n.form == Notice::Form::Unwritten) {
+      session.fail("not written: " + toUtf8(n.text) + ": " + toUtf8(n.reason));
+    }
   }
-  for (const ui::LeftOut& l : notices.leftOut) {
-    session.fail("generated without " + toUtf8(l.what) + ": " + toUtf8(l.reason));
+  for (const Notice& n : incomplete) {
+    if (n.form == Notice::Form::LeftOut) {
+      session.fail("generated without " + toUtf8(n.text) + ": " + toUtf8(n.reason));
+    }
   }
-  return !notices.unwritten.empty() || !notices.leftOut.empty();
+  return !incomplete.empty();
 }
 
 // Files beside the run's outputs, of their kinds, that the run did not make: pages of tables
@@ -84,12 +86,12 @@ int generateProject(int argc, char** argv) {
   // compiled templates of the last run can be reused.
   AGP& project = session.project();
   const HostRunChoices choices{.unpackChangedTemplates = args.updateTemplates};
+  // What the check finds the generation would go without, the generation tells of itself.
   if (!session.succeeded(checkSiteForHost(project, choices))) return session.failureCode();
-  // What the check found the generation would go without, the generation tells of itself.
-  static_cast<void>(ui::takeNotices());
   std::vector<SiteOutput> outputs;
-  const bool generated = session.succeeded(generateSiteNoting(project, outputs));
-  if (reportIncomplete(session) || !generated) return session.failureCode();
+  std::vector<Notice> incomplete;
+  const bool generated = session.succeeded(generateSiteNoting(project, outputs, incomplete));
+  if (reportIncomplete(session, incomplete) || !generated) return session.failureCode();
 
   const std::u16string destination = project.Destination();
   session.release();

@@ -21,6 +21,7 @@
 #include "platform/ui/interrupt.hpp"
 #include "platform/ui/ui.hpp"
 #include "schema/sync_question.hpp"
+#include "surface/notice_boxes.hpp"
 #include "surface/project_file_entries.hpp"
 
 namespace vantorel::cli {
@@ -83,8 +84,8 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
       return keepsDefinition(answer);
     };
     load = check == LoadSchemaCheck::Skip
-               ? readProjectFile(*project_, file, {}, LoadSchemaCheck::Skip)
-               : readProjectFile(*project_, file, keepOrCancel, check);
+               ? readProjectFile(*project_, file, {}, LoadSchemaCheck::Skip, &showNotice)
+               : readProjectFile(*project_, file, keepOrCancel, check, &showNotice);
     if (cancelledAtLoad_ || ui::interruptRequested()) {
       cancelledAtLoad_ = true;
       fail("cancelled; nothing was changed");
@@ -182,6 +183,9 @@ bool ProjectSession::create() {
     fail(toUtf8(e.description()));
     return false;
   }
+  // What steps with no operation of their own tell (a settings file read on first use) is said
+  // as it comes, as an operation's notices are.
+  showSessionNotices(project_->session());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "command_line.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -20,6 +21,7 @@
 #include "platform/vbscript/host/script_file.hpp"
 #include "platform/vbscript/host/wscript.hpp"
 #include "platform/vbscript/objects/text_stream.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace vantorel::cli {
 
@@ -75,6 +77,9 @@ int runScript(int argc, char** argv) {
 
   ui::installInterruptHandler();
   InterruptWatch interruptWatch;
+  // The script's objects are made in the thread's session: what their steps with no operation of
+  // their own tell is said as it comes.
+  showSessionNotices(projectContext());
 
   vbs::WScriptOptions options;
   std::error_code ec;

@@ -53,7 +53,7 @@ class AccessDatabaseLoad {
       Status(load_.session).DispStatus(Variant(std::u16string(u"Loading Database Views...")));
     // The tables load without the stored queries; the user is told why no view came.
     if (!file_.queryFailure().empty()) {
-      load_.notices.push_back(u"Queries not loaded due to ADOX Error: " + file_.queryFailure());
+      load_.notices.add(Notice{u"Queries not loaded due to ADOX Error: " + file_.queryFailure()});
     }
     const std::vector<std::u16string> viewNames = file_.viewNames();
     for (const access::QueryInfo& info : file_.queries()) {

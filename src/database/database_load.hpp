@@ -14,6 +14,7 @@
 
 #include "database/connection_details.hpp"
 #include "fields/new_field_defaults.hpp"
+#include "foundation/notice.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "model/new_table_defaults.hpp"
 #include "platform/base/expected.hpp"
@@ -57,7 +58,7 @@ struct DatabaseLoad {
   NewTableDefaults tableDefaults() const { return {secDefault}; }
   // Messages the load went on past, in the order they came: the loaders show nothing, the
   // entry that started the load shows them once it is over.
-  std::vector<std::u16string> notices;
+  NoticeList notices;
 };
 
 // The quote characters the database's last whole load chose (its QuoteS and QuoteE).
@@ -78,8 +79,7 @@ DatabaseLoad recordedLoad(AGPDatabase& db);
 // could not be read is told of before the other notices.
 struct LoadResult {
   Expected<> outcome;
-  Expected<> keywords;
-  std::vector<std::u16string> notices;
+  NoticeList notices;
 };
 
 }  // namespace vantorel

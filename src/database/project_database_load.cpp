@@ -14,6 +14,7 @@
 #include "database/odbc_database_loader.hpp"
 #include "database/schema_question.hpp"
 #include "foundation/engine_session.hpp"
+#include "foundation/keyword_list.hpp"
 #include "foundation/product.hpp"
 #include "foundation/registry_defaults.hpp"
 #include "foundation/setting_values.hpp"
@@ -130,7 +131,8 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult
   // An Access path without a file name (empty, or ending in a separator) names no database.
   if (isAccess(a.sDbType) && key.empty()) return Failure{u"invalid database path!"};
   project.setCurrentDbKey(key);
-  result.keywords = project.ReloadKeywords();
+  if (const Expected<> keywords = project.ReloadKeywords(); !keywords)
+    tellKeywordLoadFailure(result.notices, keywords.failure());
   EntryStatus status(project, u"Loading Database", false);
   AGPDatabases& databases = project.databases();
   if (!databases.add(key)) {
@@ -153,7 +155,7 @@ Expected<> loadDatabase(AGP& project, const DatabaseLoadArguments& a, LoadResult
         load, *db, {loaderType(a.sDbType), a.sDbName, a.sUID, a.sPwd, a.sConnStr, u"", a.sSchema},
         &askForOracleSchema);
   });
-  result.notices = std::move(load.notices);
+  result.notices.addAll(load.notices);
   status.close();
   if (!loaded) {
     project.setDB(nullptr);
@@ -193,7 +195,8 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   // What an earlier load said of the table is no reason for this one.
   table->properties().setting(kTblError) = Variant(u"");
   ui::yieldToHost();
-  result.keywords = project.ReloadKeywords();
+  if (const Expected<> keywords = project.ReloadKeywords(); !keywords)
+    tellKeywordLoadFailure(result.notices, keywords.failure());
   // The date format follows the project's setting as it is now; the repeat-column count stays
   // the one the database was loaded with.
   db->projectFieldSettings().dateFormat = dateFormatSetting(project.properties());
@@ -219,7 +222,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
          settingAsText(d.setting(kDBSchema))},
         &askForOracleSchema);
   });
-  result.notices = std::move(load.notices);
+  result.notices.addAll(load.notices);
   const bool loaded = settingAsBool(table->properties().setting(kTblLoaded));
   // The loader's reason for a table it found but could not read (a privilege, a lock): the
   // table is there, and "not found" would send the user looking for the wrong fault.

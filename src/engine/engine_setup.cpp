@@ -7,7 +7,6 @@
 #include "fields/field_classes.hpp"
 #include "foundation/foundation_classes.hpp"
 #include "foundation/installed.hpp"
-#include "foundation/notice.hpp"
 #include "generator/generator_classes.hpp"
 #include "model/model_classes.hpp"
 #include "platform/automation/class_factory.hpp"
@@ -44,7 +43,6 @@ void registerEngineClasses(ClassFactory& factory) {
 void installEngineOperations() noexcept {
   installMemberTables();
   installExtensionSeams();
-  Installed<NoticeShower>::install(&noticeBoxes());
   Installed<QuestionAsker>::install(&questionBoxes());
 }
 

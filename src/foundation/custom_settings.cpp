@@ -91,12 +91,16 @@ Variant AGPSettings::LoadSettingValue(const std::u16string& Section,
 }
 
 AGPSettings& SharedSettings(EngineSession& session) {
+  return SharedSettings(session, session.notices);
+}
+
+AGPSettings& SharedSettings(EngineSession& session, NoticeList& notices) {
   Ref<AGPSettings>& shared = session.settings;
   if (!shared) {
     Ref<AGPSettings> settings = makeRef<AGPSettings>();
     // The first lookup loads the file, wherever it comes from, and tells of it there.
     if (Expected<> loaded = settings->load(session); !loaded)
-      tellSettingsLoadFailure(loaded.failure());
+      tellSettingsLoadFailure(notices, loaded.failure());
     shared = settings;
   }
   return *shared;

@@ -18,6 +18,7 @@
 namespace vantorel {
 
 class EngineSession;
+class NoticeList;
 
 class AGPSettings : public Object {
  public:
@@ -51,10 +52,14 @@ class AGPSettings : public Object {
   std::unique_ptr<xml::Document> doc_;
 };
 
-// The session's one instance, created (and its file loaded, a failure shown) on first use.
+// The session's one instance, created and its file loaded on first use. That use has no
+// operation of its own: a failed load is told on the list of the caller's operation, or else on
+// the session's (EngineSession::notices).
 AGPSettings& SharedSettings(EngineSession& session);
+AGPSettings& SharedSettings(EngineSession& session, NoticeList& notices);
 
-// For the steps that load the settings file: tells the user of a failed load (tellUser).
-void tellSettingsLoadFailure(const Failure& failure);
+// For the steps that load the settings file: adds the notice of a failed load to the list of
+// the operation they work for.
+void tellSettingsLoadFailure(NoticeList& notices, const Failure& failure);
 
 }  // namespace vantorel

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/c_registry.hpp"
+#include "foundation/notice.hpp"
 #include "platform/automation/creation_context.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
@@ -52,6 +53,11 @@ class EngineSession final : public CreationContext {
   std::int32_t lastRegValueType = 0;
   // The converted per-user defaults of new objects, by catalog and key, until the store changes.
   std::shared_ptr<RegistryDefaultsCache> registryDefaults;
+
+  // What steps with no operation of their own tell (a settings file read on first use, a
+  // declaration's condition), shown as each comes once the host or the surface gives the list
+  // its way to show them; kept until then.
+  NoticeList notices;
 
   // The session's shared objects, made on first use by their own accessors.
   Ref<AGPStatus> status;

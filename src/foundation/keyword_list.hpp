@@ -18,6 +18,7 @@ class EngineSession;
 inline constexpr std::int32_t kKeywordFileUnreadable = 1;  // missing, unreadable or not XML
 inline constexpr std::int32_t kKeywordFileWrongRoot = 2;   // a document of another kind
 
+class NoticeList;
 class AGPKeyword : public Object {
  public:
   const ClassInfo& classInfo() const noexcept override;
@@ -50,9 +51,9 @@ class AGPKeyword : public Object {
 // The session's one list, created empty on first use and never released by the engine.
 AGPKeyword& SharedKeywords(EngineSession& session);
 
-// For the steps that load a keyword file: tells the user of a failed load (tellUser), when the
-// failure has a text to tell.
-void tellKeywordLoadFailure(const Failure& failure);
+// For the steps that load a keyword file: adds the notice of a failed load to the list of the
+// operation they work for, when the failure has a text to tell.
+void tellKeywordLoadFailure(NoticeList& notices, const Failure& failure);
 
 // The root element name keyword files must have: "Vantorel.keyword".
 std::u16string keywordFileRootName();

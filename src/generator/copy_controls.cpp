@@ -186,7 +186,7 @@ class CopyRun {
             fs::copyFolder(withoutTrailingSeparator(source), target, OutputRootOf(proj_, target));
         !copied) {
       const std::u16string reason = fs::reasonOf(copied.failure());
-      ui::reportUnwritten(target, reason);
+      run_.notify(Notice::unwritten(target, reason));
       return stop(u"Copying to folder " + inQuotes(shownFolder) + u" failed! Error = " + reason);
     }
     return true;
@@ -215,7 +215,7 @@ class CopyRun {
   // The system's reason goes with the message, as the database copy gives it: a full disk and a
   // missing permission must not read the same.
   bool copyFailed(const std::u16string& target, const std::u16string& reason) {
-    ui::reportUnwritten(target, reason);
+    run_.notify(Notice::unwritten(target, reason));
     return stop(u"Copying to file " + inQuotes(target) + u" failed! Error = " + reason);
   }
 
@@ -275,7 +275,7 @@ Expected<> CheckScriptFiles(GenerationRun& run) {
     if (!run.scriptEngine) {
       return Failure{productTitle() + u": No script engine to load " + inQuotes(file) + u" into."};
     }
-    if (ScriptOutcome added = run.scriptEngine->addTemplateScript(path, run.noticeSink()); !added)
+    if (ScriptOutcome added = run.scriptEngine->addTemplateScript(path, run.notices); !added)
       return added;
   }
   return {};

@@ -146,9 +146,10 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
       // What the generation would go without is told as it would be, so that the check ends as
       // the generation would.
       if (!fs::fileExists(file)) {
-        ui::reportLeftOut(named, file.empty() ? u"its archive name \"" + e->templateFile +
+        run.notify(Notice::leftOut(named, file.empty()
+                                              ? u"its archive name \"" + e->templateFile +
                                                     u"\" leads outside the extensions folder"
-                                              : u"its archive \"" + file + u"\" is not found");
+                                              : u"its archive \"" + file + u"\" is not found"));
         continue;
       }
       const std::int16_t changed =
@@ -156,12 +157,12 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
       const Expected<> unpacked =
           PrepareTemplatePath(session, file, e->name, true, true, changed > 0).unpacked;
       if (!unpacked) {
-        ui::reportLeftOut(named, u"its archive \"" + file + u"\" could not be unpacked: " +
-                                     unpacked.failure().text);
+        run.notify(Notice::leftOut(named, u"its archive \"" + file + u"\" could not be unpacked: " +
+                                              unpacked.failure().text));
         continue;
       }
       if (const Expected<> merged = MergeExtControls(run, e->name); !merged) {
-        ui::reportLeftOut(named, MergeFailureReason(session, *e, merged.failure()));
+        run.notify(Notice::leftOut(named, MergeFailureReason(session, *e, merged.failure())));
       }
     }
   }
@@ -171,7 +172,7 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   language.ResetFiles();
   for (const std::u16string& entry : ProjectLanguageFiles(proj)) {
     if (!language.Load(session.languageFolderPath + u"\\" + entry)) {
-      ReportLanguageFileLeftOut(session, entry);
+      ReportLanguageFileLeftOut(run, entry);
     }
   }
 
@@ -206,10 +207,9 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
 }  // namespace
 
 std::int16_t runGenerationCheck(AGP& proj, bool& keepAnswer, Expected<>& outcome,
-                                const NoticeSink& shower, const HostRunChoices& choices,
+                                NoticeList& notices, const HostRunChoices& choices,
                                 std::vector<SiteOutput>* outputs) {
-  GenerationRun run(proj);
-  run.shower = shower;
+  GenerationRun run(proj, notices);
   run.unpackChangedTemplates = choices.unpackChangedTemplates;
   run.siteOutputs = outputs;
   return runWithOutcome(run, outcome, [&run, &keepAnswer] { return runCheck(run, keepAnswer); });

@@ -63,7 +63,7 @@ void initialize(AGScript& engine, GenerationRun& run) {
                     Ref<Object>(&SharedLanguage(session)), ScriptCustomScriptsObject(session),
                     Ref<Object>(&SharedFilter(session)), ScriptExtensionsObject(session),
                     Ref<Object>(&SharedMenus(session))},
-      run.failure.has_value(), run.noticeSink());
+      run.failure.has_value(), run.notices);
   if (!started) run.failure = std::move(started).failure();
 }
 
@@ -213,10 +213,11 @@ class Driver {
           }
           extensions->setEnabled(e->name, false);
           extensionsChanged_ = true;
-          ui::reportLeftOut(extensionNamed(e->name),
-                            file.empty() ? u"its archive name \"" + e->templateFile +
-                                               u"\" leads outside the extensions folder"
-                                         : u"its archive \"" + file + u"\" is not found");
+          run_.notify(Notice::leftOut(extensionNamed(e->name),
+                                      file.empty()
+                                          ? u"its archive name \"" + e->templateFile +
+                                                u"\" leads outside the extensions folder"
+                                          : u"its archive \"" + file + u"\" is not found"));
         }
         const Expected<> unpacked =
             PrepareTemplatePath(session_, file, e->name, true, true, r > 0).unpacked;
@@ -225,9 +226,9 @@ class Driver {
           extensions->setEnabled(e->name, false);
           extensionsChanged_ = true;
           unpackFailed_ = true;
-          ui::reportLeftOut(
+          run_.notify(Notice::leftOut(
               extensionNamed(e->name),
-              u"its archive \"" + file + u"\" could not be unpacked: " + unpacked.failure().text);
+              u"its archive \"" + file + u"\" could not be unpacked: " + unpacked.failure().text));
           run_.notify(Notice{productTitle() + u": Load extension '" + e->name +
                                  u"' failed. Extension is disabled.",
                              {},
@@ -315,7 +316,7 @@ class Driver {
           return end(productTitle() + u" - Error in loading the language file '" + entry +
                      u"'. Generation aborted.");
         }
-        ReportLanguageFileLeftOut(session_, entry);
+        ReportLanguageFileLeftOut(run_, entry);
         entry.clear();
       }
       if (multi) {
@@ -383,7 +384,7 @@ class Driver {
         const std::u16string userCode = fs::joinPath(*folder, u"usercode.vbs");
         // Each extension's code is added; the last failure is the one reported.
         if (fs::fileExists(userCode)) {
-          keepFailure(run_.scriptEngine->addUserCode(userCode, run_.noticeSink()));
+          keepFailure(run_.scriptEngine->addUserCode(userCode, run_.notices));
         }
         const std::u16string language = fs::joinPath(*folder, u"lang.xml");
         if (fs::fileExists(language)) SharedLanguage(session_).LoadExtension(language);
@@ -405,7 +406,8 @@ class Driver {
       const Expected<> merged = MergeExtControls(run_, e.name);
       if (merged) continue;
       Installed<GenerationExtensions>::get()->setEnabled(e.name, false);
-      ui::reportLeftOut(extensionNamed(e.name), MergeFailureReason(session_, e, merged.failure()));
+      run_.notify(Notice::leftOut(extensionNamed(e.name),
+                                  MergeFailureReason(session_, e, merged.failure())));
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
       const bool foreign = merged.failure().number == kControlFileForeign;
       run_.notify(Notice{
@@ -590,11 +592,11 @@ std::vector<std::u16string> ProjectLanguageFiles(AGP& proj) {
   return split(list, u",");
 }
 
-void ReportLanguageFileLeftOut(EngineSession& session, const std::u16string& entry) {
+void ReportLanguageFileLeftOut(GenerationRun& run, const std::u16string& entry) {
   // A site without its texts is not a whole site, whoever let the run go on.
-  ui::reportLeftOut(
-      u"the language file '" + entry + u"'",
-      u"it could not be loaded from the language folder \"" + session.languageFolderPath + u"\"");
+  run.notify(Notice::leftOut(u"the language file '" + entry + u"'",
+                             u"it could not be loaded from the language folder \"" +
+                                 run.session().languageFolderPath + u"\""));
 }
 
 void OpenPhase(GenerationRun& run, std::u16string_view phaseText, int variant, bool keep) {
@@ -620,10 +622,9 @@ int CompareTemplateVersion(std::u16string_view templateVersion, std::u16string_v
   return difference->part == 0 ? 1 : 0;
 }
 
-void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeSink& shower,
+void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, NoticeList& notices,
                    std::vector<SiteOutput>* outputs) {
-  GenerationRun run(proj);
-  run.shower = shower;
+  GenerationRun run(proj, notices);
   run.siteOutputs = outputs;
   runWithOutcome(run, outcome, [&run, keepAnswer] { Driver(run, keepAnswer).run(); });
 }

@@ -29,15 +29,15 @@ struct HostRunChoices {
 // early. Either leaves its outcome in outcome on every path, for the entry point to report.
 // Given a list, the generation notes every file it writes (or reaches and leaves as it is), and
 // the check every file the generation would write with the choices of the output lists applied,
-// walking every table to do so. What the run has for the user goes to shower as it comes.
+// walking every table to do so. What the run has for the user is added to notices as it comes.
 // The generation takes the project's keep-or-update answer (True keeps): unless it keeps, the
 // template set is unpacked afresh and the compiled templates are thrown away. The check decides
 // the answer anew from the template archive's stamp (asking when it changed) and leaves it in
 // keepAnswer as soon as it is known, on every later path too; an earlier end leaves it as it was.
-void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeSink& shower,
+void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, NoticeList& notices,
                    std::vector<SiteOutput>* outputs = nullptr);
 std::int16_t runGenerationCheck(AGP& proj, bool& keepAnswer, Expected<>& outcome,
-                                const NoticeSink& shower, const HostRunChoices& choices = {},
+                                NoticeList& notices, const HostRunChoices& choices = {},
                                 std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is
@@ -61,7 +61,7 @@ std::u16string TemplateUnpackFailure(const std::u16string& cause);
 std::vector<std::u16string> ProjectLanguageFiles(AGP& proj);
 // Tells the host that the run goes (or would go) on without that language file, which is not in
 // the session's language folder.
-void ReportLanguageFileLeftOut(EngineSession& session, const std::u16string& entry);
+void ReportLanguageFileLeftOut(GenerationRun& run, const std::u16string& entry);
 
 // Gives the project's "HeaderLogo" the user's default when it is empty.
 void DefaultHeaderLogo(AGP& proj);

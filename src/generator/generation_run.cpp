@@ -10,7 +10,6 @@
 #include "foundation/string_builder.hpp"
 #include "model/table.hpp"
 #include "platform/text/unicode.hpp"
-#include "platform/ui/ui.hpp"
 #include "templates/control.hpp"
 #include "templates/controls.hpp"
 #include "templates/file_cache.hpp"
@@ -19,11 +18,16 @@
 
 namespace vantorel {
 
-GenerationRun::GenerationRun(AGP& proj)
+GenerationRun::GenerationRun(AGP& proj, NoticeList& entryNotices)
     : templateControls(projectTemplateControls(proj)),
       fileCache(&SharedFileCache(proj.session())),
       extensionControls(makeRef<AGPControls>()),
+      notices(entryNotices),
       proj_(proj) {}
+
+GenerationRun::GenerationRun(AGP& proj) : GenerationRun(proj, ownNotices_) {
+  ownNotices_.handEachTo(proj.session().notices);
+}
 
 GenerationRun::~GenerationRun() {
   Status(session()).CloseStatus();
@@ -33,18 +37,6 @@ GenerationRun::~GenerationRun() {
 
 EngineSession& GenerationRun::session() const noexcept {
   return proj_.session();
-}
-
-void GenerationRun::notify(const Notice& notice) {
-  if (shower) {
-    shower(notice);
-  } else {
-    tellUser(notice);
-  }
-}
-
-NoticeSink GenerationRun::noticeSink() {
-  return [this](const Notice& notice) { notify(notice); };
 }
 
 void GenerationRun::releaseEngines() {
@@ -58,7 +50,7 @@ void GenerationRun::releaseEngines() {
 void GenerationRun::commitOutputs() {
   deferOutputs = false;
   for (const fs::DeferredWrites::Failure& f : outputs.commit()) {
-    ui::reportUnwritten(f.path, fromUtf8(f.reason));
+    notify(Notice::unwritten(f.path, fromUtf8(f.reason)));
     if (!failure) failure = Failure{productTitle() + u": " + fromUtf8(f.description)};
   }
 }

@@ -55,7 +55,9 @@ struct SiteOutput {
 class GenerationRun {
  public:
   // Takes the project's template controls, which outlive the run because scripts outside a
-  // generation see them too.
+  // generation see them too. The run's notices go to the list of the entry that drives it; a run
+  // made without one (for one condition) hands each to its session's list.
+  GenerationRun(AGP& proj, NoticeList& entryNotices);
   explicit GenerationRun(AGP& proj);
   // Closes the progress display if a phase left it open, resets and drops the engines (the
   // project's expression engine among them) and drops the caches.
@@ -141,13 +143,12 @@ class GenerationRun {
   // Notes a project-level output.
   void noteProjectOutput(const std::u16string& path, const std::u16string& itemId);
 
-  // What the run has for the user (a warning, a file it could not write, an extension left out)
-  // goes to the shower the entry point installed, at once, so that the user meets it where it
-  // came among the run's questions; without one, to the engine's (tellUser).
-  void notify(const Notice& notice);
-  // The same, for steps that take a sink.
-  NoticeSink noticeSink();
-  NoticeSink shower;
+  // What the run has for the user (a warning, a file it could not write, an extension left out),
+  // in the order it came: the entry shows each as it is added, so that the user meets it where
+  // it came among the run's questions, and reads the outputs left unwritten or out when the run
+  // is over.
+  NoticeList& notices;
+  void notify(const Notice& notice) { notices.add(notice); }
 
   // The check pass's answers of table conditions, which its rebuilt lists ask again; none in a
   // generation pass, whose pages may change what a condition reads.
@@ -178,6 +179,8 @@ class GenerationRun {
   OutputFolderNames outputFolderNames;
 
  private:
+  // The list of a run made without an entry's.
+  NoticeList ownNotices_;
   AGP& proj_;
   // The run reads the user's settings for every page (the output encoding among them): one
   // snapshot of the store serves them until the run writes to it, instead of a look at the

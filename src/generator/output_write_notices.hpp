@@ -6,8 +6,8 @@
 
 namespace vantorel {
 
-// Passes the write's notices on in their order: each output it left unwritten is named to the
-// host (ui::reportUnwritten), then its message goes to tell. Whether the file was written.
-bool tellOutputWrite(const OutputWrite& write, const NoticeSink& tell);
+// Adds the write's notices to the run's list in their order: each output it left unwritten, then
+// its message. Whether the file was written.
+bool tellOutputWrite(const OutputWrite& write, NoticeList& notices);
 
 }  // namespace vantorel

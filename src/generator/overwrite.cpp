@@ -44,7 +44,7 @@ Expected<> backupFolderCopy(const std::u16string& folder, std::u16string_view ro
 // The target is left as it was: without its backup it is not overwritten.
 void reportFailure(GenerationRun& run, const std::u16string& target, const Failure& failure,
                    std::u16string_view prefix = u"no backup: ") {
-  ui::reportUnwritten(target, std::u16string(prefix) + fs::reasonOf(failure));
+  run.notify(Notice::unwritten(target, std::u16string(prefix) + fs::reasonOf(failure)));
   const std::u16string& description = failure.text;
   try {
     run.notify(Notice{u"Error in open \"" + target + u"\", description:" + description,

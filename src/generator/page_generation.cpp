@@ -129,7 +129,7 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
                                                 run.outputFolderNames, *outputs, root, mode)
                               : WriteOutputFile(outputPath, layOut(), false, run.outputFolderNames,
                                                 nullptr, root, mode),
-                      run.noticeSink());
+                      run.notices);
   if (!written) return {};
   if (kind != PageKind::Field) StepProgress(run);
   return {true, {}};

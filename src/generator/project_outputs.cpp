@@ -161,13 +161,13 @@ class ProjectFiles {
       // A set-up failure of an engine made for this call ends nothing: the sheet expands as far
       // as it can.
       ScriptResult<std::u16string> expanded =
-          std::move(runExParseFunction(proj_, css, run_.noticeSink()).run);
+          std::move(runExParseFunction(proj_, css, run_.notices).run);
       // The sheet is still written; the failure ends the walk after this step.
       if (!expanded.outcome) run_.failure = std::move(expanded.outcome).failure();
       tellOutputWrite(
           WriteOutputFile(path, expanded.value + text(u"CssStyles"), false, run_.outputFolderNames,
                           run_.outputWrites(), OutputRootOf(proj_, path)),
-          run_.noticeSink());
+          run_.notices);
     }
     StepProgress(run_);
   }

@@ -97,7 +97,7 @@ templates::ExpandedSection sessionText(const AGPFileCache& cache, TemplateFolder
 
 // Translates the pieces until one fails; none once `failure` holds a message already.
 void translatePieces(TemplateCompileState& state, const std::vector<std::u16string>& pieces,
-                     std::optional<std::u16string>& failure, const NoticeSink& tell) {
+                     std::optional<std::u16string>& failure, NoticeList& tell) {
   for (const std::u16string& piece : pieces) {
     if (failure) return;
     if (Expected<> parsed = ParseToScript(state, piece, tell); !parsed)
@@ -107,7 +107,7 @@ void translatePieces(TemplateCompileState& state, const std::vector<std::u16stri
 
 void writeCompiled(EngineSession& session, OutputFolderNames& names,
                    const std::u16string& compiledPath, const std::u16string& text,
-                   const NoticeSink& tell) {
+                   NoticeList& tell) {
   const std::u16string folder = fs::parentFolder(compiledPath);
   // A folder that cannot be made fails the write below, with its reason.
   if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
@@ -121,7 +121,7 @@ void writeCompiled(EngineSession& session, OutputFolderNames& names,
 [[noreturn]] void failTranslation(EngineSession& session, OutputFolderNames& names,
                                   const std::u16string& compiledPath, const std::u16string& written,
                                   const std::u16string& inputPath, const std::u16string& message,
-                                  const NoticeSink& tell) {
+                                  NoticeList& tell) {
   // The author reads what was translated up to the fault next to the message.
   const std::u16string folder = fs::parentFolder(compiledPath);
   // A folder that cannot be made fails the write below, with its reason.
@@ -168,7 +168,7 @@ namespace {
 // WriteTempTemplate, with the listing of the folders the run writes into.
 std::u16string mergeInputFiles(EngineSession& session, TemplateFolders& folders,
                                std::u16string_view inputFiles, std::u16string_view extension,
-                               OutputFolderNames& names, const NoticeSink& tell) {
+                               OutputFolderNames& names, NoticeList& tell) {
   const std::u16string& folder = folders.enter(extension);
   if (folder.empty()) return {};
   if (inputFiles.find(u',') == std::u16string_view::npos) {
@@ -191,13 +191,12 @@ std::u16string mergeInputFiles(EngineSession& session, TemplateFolders& folders,
 
 std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folders,
                                  std::u16string_view inputFiles, std::u16string_view extension,
-                                 const NoticeSink& tell) {
+                                 NoticeList& tell) {
   OutputFolderNames names;
   return mergeInputFiles(session, folders, inputFiles, extension, names, tell);
 }
 
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
-                         const NoticeSink& tell) {
+Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text, NoticeList& tell) {
   if (!state.arrays) state.reset();
   const std::optional<TemplateParseError> error =
       templates::translateTemplateText(text, *state.arrays, *state.body, state.textCount);
@@ -212,7 +211,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
   const bool showTime = userOption(run.session(), u"ShowSessionTime");
   // Session conditions on "ctrl" read the control being compiled.
   CurrentControlScope scope(run, Ref<AGPControl>(const_cast<AGPControl*>(&control)));
-  const NoticeSink tell = run.noticeSink();
+  NoticeList& tell = run.notices;
 
   const std::u16string inputPath = mergeInputFiles(run.session(), run.folders, control.CtrlIFiles(),
                                                    control.CtrlExt(), run.outputFolderNames, tell);

@@ -50,8 +50,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
 
 // Translates one piece of template text into the state's builders. A malformed block appends
 // nothing and fails with its message (after the notice of a nested block, given to tell).
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
-                         const NoticeSink& tell);
+Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text, NoticeList& tell);
 
 // Makes the folder of the control's files current (the extension's folder when extension is
 // set) and returns the path of its input: the single file itself, or, for a list, a scratch
@@ -59,7 +58,7 @@ Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text,
 // ones skipped). What the scratch file's write reports goes to tell.
 std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folders,
                                  std::u16string_view inputFiles, std::u16string_view extension,
-                                 const NoticeSink& tell);
+                                 NoticeList& tell);
 
 // Fails, with the message naming the clashing controls, when two compiled controls (every type
 // but "copy" and "folder") share a function name or a compiled file name (both compared without

@@ -54,7 +54,8 @@ void writeOutput(OutputWrite& result, std::u16string_view what, const std::u16st
   message += path;
   message += u"', error description: ";
   message += description;
-  result.notices.push_back({std::move(message), path, std::move(reason)});
+  result.notices.push_back(Notice::unwritten(path, std::move(reason)));
+  result.notices.push_back(Notice{std::move(message)});
 }
 
 }  // namespace
@@ -102,9 +103,9 @@ OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& te
   const bool utf8 = utf8OutputChosen() && !plainOnly;
   Expected<std::string> bytes = outputBytes(text, utf8);
   if (!bytes) {
-    result.notices.push_back({std::u16string(kTextFailure) + u" '" + path +
-                                  u"', error description: " + bytes.failure().text,
-                              path, bytes.failure().text});
+    result.notices.push_back(Notice::unwritten(path, bytes.failure().text));
+    result.notices.push_back(Notice{std::u16string(kTextFailure) + u" '" + path +
+                                    u"', error description: " + bytes.failure().text});
     return result;
   }
   writeOutput(result, utf8 ? kUtf8Failure : kTextFailure, path, std::move(bytes).value(), outputs,

@@ -1,23 +1,18 @@
 #pragma once
 // What a generated file's write has for the user. The write shows nothing itself: its caller
-// shows the notices, in the order they came, and names each unwritten output to the host.
-#include <string>
+// adds the notices, in the order they came, to the list of its run.
 #include <vector>
+
+#include "foundation/notice.hpp"
 
 namespace vantorel {
 
-struct OutputNotice {
-  // The message box's text.
-  std::u16string message;
-  // The output the failure left unwritten and the system's reason; empty when the message is
-  // about another step (an old file that could not take the requested name).
-  std::u16string unwrittenPath;
-  std::u16string unwrittenReason;
-};
-
 struct OutputWrite {
   bool written = false;
-  std::vector<OutputNotice> notices;
+  // Each failure as its message box, the one that left the file unwritten preceded by the
+  // output's path and the system's reason (Notice::unwritten); a rename of an old output that
+  // failed has its box alone.
+  std::vector<Notice> notices;
 
   explicit operator bool() const noexcept { return written; }
 };

@@ -17,6 +17,6 @@ namespace vantorel {
 std::optional<bool> renameOtherSpellingToTarget(const std::u16string& path,
                                                 OutputFolderNames& names,
                                                 const fs::DeferredWrites* outputs, bool noFollow,
-                                                std::vector<OutputNotice>& notices);
+                                                std::vector<Notice>& notices);
 
 }  // namespace vantorel

@@ -37,13 +37,14 @@ void LoadNotes::say(std::u16string_view what) {
   ++said_;
   if (said_ > kMaxSaid) {
     if (said_ == kMaxSaid + 1) {
-      tellUser(Notice::warning(file_ + u": further notes on this load left out"));
+      notices_->add(Notice::warning(file_ + u": further notes on this load left out"));
     }
     return;
   }
   // "FILE:LINE:COLUMN: what", which editors and terminals jump to.
   const std::u16string at = position();
-  tellUser(Notice::warning(file_ + (at.empty() ? u"" : u":" + at) + u": " + std::u16string(what)));
+  notices_->add(
+      Notice::warning(file_ + (at.empty() ? u"" : u":" + at) + u": " + std::u16string(what)));
 }
 
 }  // namespace vantorel

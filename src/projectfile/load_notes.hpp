@@ -1,7 +1,7 @@
 #pragma once
 // What a load did to the file's content that the file does not show: elements it left out and
-// values it could not take as written. Each note is said on standard error (ui::warn) with the
-// file and the line and column of the element or attribute it is about.
+// values it could not take as written. Each note is a warning on the load's list (said on
+// standard error) with the file and the line and column of the element or attribute it is about.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,9 +9,15 @@
 
 namespace vantorel {
 
+class NoticeList;
+
 class LoadNotes {
  public:
-  explicit LoadNotes(std::u16string file) : file_(std::move(file)) {}
+  LoadNotes(std::u16string file, NoticeList& notices)
+      : file_(std::move(file)), notices_(&notices) {}
+
+  // The list of the load the notes are made for.
+  NoticeList& notices() const noexcept { return *notices_; }
 
   // The text positions are counted in; offsets given to at() index it.
   void setText(std::string_view text) noexcept {
@@ -36,6 +42,7 @@ class LoadNotes {
   void backToLineOf(std::size_t offset);
 
   std::u16string file_;
+  NoticeList* notices_;
   std::string_view text_;
   std::size_t offset_ = npos;
   std::size_t counted_ = 0;

@@ -716,7 +716,9 @@ void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperti
     }
     std::u16string value = fromUtf8(a.value);
     const std::u16string type =
-        projectElement ? SharedSettings(session).LoadSettingType(u"Project", name) : u"String";
+        projectElement ? SharedSettings(session, notes ? notes->notices() : session.notices)
+                             .LoadSettingType(u"Project", name)
+                       : u"String";
     if (!props.add(name, type, false, 0, true, true)) continue;
     // An attribute no declaration knows is kept exactly as the file holds it, so that it is
     // written back unchanged; typed ones are converted as the settings file types them.

@@ -89,11 +89,11 @@ std::u16string rootVersion(const ProjectFileStream& stream) {
 
 // A refused file: the load's failure as it has always read, and the place and reason said on
 // standard error, where the host shows them.
-Failure refuse(const Failure& failure, const std::u16string& file) {
+Failure refuse(const Failure& failure, const std::u16string& file, NoticeList& notices) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   Failure inFile = failure;
   inFile.place.file = file;
-  tellUser(Notice::warning(inFile.located()));
+  notices.add(Notice::warning(inFile.located()));
   // A text decoder's failure is shown with the load's too, placed in the file's text.
   return Failure{failure.number == xml::kEncodingFault ? failed + u"\r\n" + failure.located()
                                                        : failed};
@@ -118,7 +118,8 @@ std::u16string unreadableDatabaseNotice(std::u16string_view reason) {
 
 // A database that cannot be read leaves its warning in warnings.
 void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition& keepOld,
-                          ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer) {
+                          ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer,
+                          NoticeList& notices) {
   AGProperties& props = db.properties();
   const SnapshotSource connection{settingAsText(props.setting(kDBName)),
                                   settingAsText(props.setting(kDBType)),
@@ -149,7 +150,7 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
     }
     keepAnswer = question.empty() || !keepOld || keepOld(question);
     if (!*keepAnswer) {
-      if (const std::optional<bool> keyAnswer = SynchroniseLoadedProject(project)) {
+      if (const std::optional<bool> keyAnswer = SynchroniseLoadedProject(project, notices)) {
         keepAnswer = keyAnswer;
       }
       SetTblKeyFromFields(db);
@@ -162,17 +163,19 @@ void synchronisationCheck(AGP& project, AGPDatabase& db, const KeepOldDefinition
 // A failure ends the load early; what was read until then stays in the model.
 Expected<> readProject(AGP& project, const std::u16string& projFile,
                        const KeepOldDefinition& keepOld, LoadSchemaCheck check,
-                       ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer) {
+                       ProjectLoadWarnings& warnings, std::optional<bool>& keepAnswer,
+                       NoticeList& notices) {
   if (Expected<> ready = CheckComponents(); !ready) return Failure{ready.failure().text};
   project.LoadDefault();
   // Whether the project wants no extension is the file's to say.
   if (ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get())
     store->setNoneWanted(project.session(), false);
   ProjectFileStream stream;
-  if (Expected<> opened = stream.open(projFile); !opened) return refuse(opened.failure(), projFile);
+  if (Expected<> opened = stream.open(projFile); !opened)
+    return refuse(opened.failure(), projFile, notices);
   EngineSession& session = project.session();
   AGProperties& props = project.properties();
-  LoadNotes notes(projFile);
+  LoadNotes notes(projFile, notices);
   notes.setText(stream.text());
   notes.at(stream.rootOffset());
   // What the model refuses to take ends the load; where it stopped is said with the reason.
@@ -180,12 +183,12 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     const std::u16string fileVersion = rootVersion(stream);
     if (const auto ext = projectFileExtension(projFile);
         ext && toLower(*ext) != toLower(installation().projectFileExt)) {
-      notes = LoadNotes(projFile);
+      notes = LoadNotes(projFile, notices);
       convertProjectFile();
     }
     switch (CompareVersion(fileVersion, installation().shortVersion)) {
       case -1:
-        notes = LoadNotes(projFile);
+        notes = LoadNotes(projFile, notices);
         convertProjectFile();
         break;
       case 2:
@@ -205,7 +208,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
     if (const Expected<> keywords = SharedKeywords(session).load(
             settingAsText(GetRegValue(session, u"HKCU", installation().generalKey, u"Keyword")));
         !keywords) {
-      tellKeywordLoadFailure(keywords.failure());
+      tellKeywordLoadFailure(notices, keywords.failure());
     }
 
     if (std::string_view(stream.rootName()) != "Project") {
@@ -241,7 +244,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
               static_cast<void>(SharedMenus(session).LoadMenusFrom(menus));
             });
         !read) {
-      return refuse(read.failure(), projFile);
+      return refuse(read.failure(), projFile, notices);
     }
     progress.close();
   } catch (const AutomationError& e) {
@@ -280,7 +283,7 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   SetTblKeyFromFields(*db);
 
   if (check == LoadSchemaCheck::AsProjectAsks && settingAsBool(props.setting(kProjAutoSync))) {
-    synchronisationCheck(project, *db, keepOld, warnings, keepAnswer);
+    synchronisationCheck(project, *db, keepOld, warnings, keepAnswer, notices);
   }
 
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
@@ -312,12 +315,19 @@ std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
 }
 
 ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
-                            const KeepOldDefinition& keepOld, LoadSchemaCheck check) {
+                            const KeepOldDefinition& keepOld, LoadSchemaCheck check,
+                            NoticeList::Show show) {
   // A project of thousands of objects reads the same defaults for each of them.
   RegistryDefaultsScope pinned(project.session());
   ProjectLoad load;
+  if (show) {
+    load.notices.showEachWith(std::move(show));
+  } else {
+    load.notices.handEachTo(project.session().notices);
+  }
   try {
-    load.outcome = readProject(project, projFile, keepOld, check, load.warnings, load.keepAnswer);
+    load.outcome = readProject(project, projFile, keepOld, check, load.warnings, load.keepAnswer,
+                               load.notices);
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
     load.outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/notice.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
@@ -59,19 +60,24 @@ struct ProjectLoadWarnings {
 
 // A project file's load: how it ended, what the user is to be warned of, and the answer of its
 // schema check (True keeps the project's definition), which decides whether the project's next
-// generation reuses its compiled templates; nothing when the load ran no check.
+// generation reuses its compiled templates; nothing when the load ran no check. Its notices are
+// what it told as it went (notes on the file, a keyword or custom settings file that did not
+// load, a synchronisation log not written), in their order.
 struct ProjectLoad {
   Expected<> outcome;
   ProjectLoadWarnings warnings;
   std::optional<bool> keepAnswer;
+  NoticeList notices;
 };
 
 // AGP.Load: reads the project file into the project; what was read before a failure stays in
-// the model. The file itself is only read. A keyword or custom settings file that does not load
-// is shown as it is read; what else the user is to be warned of is returned, for the caller to
-// show. The keep-or-update question goes to keepOld (without one, the definition is kept).
+// the model. The file itself is only read. The load's notices are shown by show as they come,
+// among its questions; without one, each is handed to the session's list. What else the user is
+// to be warned of is returned, for the caller to show. The keep-or-update question goes to
+// keepOld (without one, the definition is kept).
 ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
                             const KeepOldDefinition& keepOld = {},
-                            LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks);
+                            LoadSchemaCheck check = LoadSchemaCheck::AsProjectAsks,
+                            NoticeList::Show show = {});
 
 }  // namespace vantorel

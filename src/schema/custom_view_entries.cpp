@@ -8,6 +8,7 @@
 #include "agp/menu_sync.hpp"
 #include "database/odbc_database_loader.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/keyword_list.hpp"
 #include "foundation/setting_values.hpp"
 #include "foundation/synced_settings.hpp"
 #include "model/database.hpp"
@@ -78,7 +79,8 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
   if (tableNamedExactly(tables, sTableName)) {
     return Failure{titledMessage(u"Table/View " + sTableName + u" already exists!")};
   }
-  result.keywords = project.ReloadKeywords();
+  if (const Expected<> keywords = project.ReloadKeywords(); !keywords)
+    tellKeywordLoadFailure(result.notices, keywords.failure());
   EntryStatus status(project, u"Loading " + sTableName, true);
   AGProperties& projectBag = project.properties();
   db->projectFieldSettings().dateFormat = dateFormatSetting(projectBag);
@@ -86,7 +88,7 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
   takeDatabaseDefaults(load, *db);
   load.sqlQuoteSetting = settingAsText(projectBag.setting(kProjSQLQuote));
   Expected<> loaded = loadOdbcCustomView(load, *db, CustomViewConnStr(project), sTableName, sSQL);
-  result.notices = std::move(load.notices);
+  result.notices.addAll(load.notices);
   if (!loaded) {
     Failure& failure = loaded.failure();
     if (failure.text.empty()) failure.text = u"Load Database failed!";

@@ -72,27 +72,37 @@ Expected<T> hostRun(Steps&& steps) {
 
 void generateSite(AGP& proj) {
   RunReport report(proj.session());
-  runGeneration(proj, proj.syncKeepAnswer(), report.outcome, &showNotice);
+  NoticeList notices(&showNotice);
+  runGeneration(proj, proj.syncKeepAnswer(), report.outcome, notices);
 }
 
 std::int16_t checkSite(AGP& proj) {
   RunReport report(proj.session());
   CheckedAnswer keep(proj);
-  return runGenerationCheck(proj, keep.answer(), report.outcome, &showNotice);
+  NoticeList notices(&showNotice);
+  return runGenerationCheck(proj, keep.answer(), report.outcome, notices);
 }
 
-Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
-  return hostRun<void>([&](Expected<>& outcome) {
-    runGeneration(proj, proj.syncKeepAnswer(), outcome, &showNotice, &outputs);
+Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs,
+                              std::vector<Notice>& incomplete) {
+  NoticeList notices(&showNotice);
+  Expected<> ended = hostRun<void>([&](Expected<>& outcome) {
+    runGeneration(proj, proj.syncKeepAnswer(), outcome, notices, &outputs);
   });
+  incomplete = notices.incomplete();
+  return ended;
 }
 
 Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                                        std::vector<SiteOutput>* outputs) {
+                                        std::vector<SiteOutput>* outputs,
+                                        std::vector<Notice>* incomplete) {
   CheckedAnswer keep(proj);
-  return hostRun<std::int16_t>([&](Expected<>& outcome) {
-    return runGenerationCheck(proj, keep.answer(), outcome, &showNotice, choices, outputs);
+  NoticeList notices(&showNotice);
+  Expected<std::int16_t> ended = hostRun<std::int16_t>([&](Expected<>& outcome) {
+    return runGenerationCheck(proj, keep.answer(), outcome, notices, choices, outputs);
   });
+  if (incomplete) *incomplete = notices.incomplete();
+  return ended;
 }
 
 }  // namespace vantorel

@@ -21,9 +21,14 @@ std::int16_t checkSite(AGP& proj);
 
 // The same runs for a host, noting what they write or would write (see runGeneration). The
 // failure is the message the run stopped with (a fatal failure or the user's cancel, -1), else
-// the one it went on after; the check gives how many outputs exist already.
-Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs);
+// the one it went on after; the check gives how many outputs exist already. Into incomplete go
+// the outputs the run could not write and the parts of the site it went without (for the check:
+// would go without), in the order they came (Notice::leavesRunIncomplete), however the run
+// ended: the host names them, and a run that left one behind is no success.
+Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs,
+                              std::vector<Notice>& incomplete);
 Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices,
-                                        std::vector<SiteOutput>* outputs = nullptr);
+                                        std::vector<SiteOutput>* outputs = nullptr,
+                                        std::vector<Notice>* incomplete = nullptr);
 
 }  // namespace vantorel

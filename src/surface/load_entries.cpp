@@ -10,25 +10,13 @@
 #include "database/odbc_database_loader.hpp"
 #include "database/project_database_load.hpp"
 #include "foundation/engine_session.hpp"
-#include "platform/ui/ui.hpp"
 #include "schema/custom_views.hpp"
 #include "surface/entry_error_text.hpp"
-#include "surface/load_failure_boxes.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace vantorel {
 
 namespace {
-
-// A load's notices, one message each, in the order they came.
-void showLoadNotices(const std::vector<std::u16string>& notices) {
-  for (const std::u16string& notice : notices) ui::messageBox(notice);
-}
-
-// A keyword file that could not be read comes first: it was read as the load began.
-void showLoadNotices(const LoadResult& result) {
-  surface::showKeywordLoadFailure(result.keywords);
-  showLoadNotices(result.notices);
-}
 
 // One of the database object's loads, from a clean LastErrorText: a text an earlier call left
 // is no reason for this one's failure.
@@ -45,7 +33,7 @@ std::int16_t runDatabaseLoad(AGPDatabase& db, const Loader& loader) {
 
 std::int16_t reportLoad(EngineSession& session, const DatabaseLoad& load,
                         const Expected<>& outcome) {
-  showLoadNotices(load.notices);
+  showNotices(load.notices);
   if (outcome) return 0;
   const Failure& failure = outcome.failure();
   if (!failure.text.empty()) session.lastErrorText = failure.text;
@@ -54,14 +42,14 @@ std::int16_t reportLoad(EngineSession& session, const DatabaseLoad& load,
 
 Expected<> LoadDB(AGP& project, const DatabaseLoadArguments& a) {
   LoadResult loaded = loadProjectDatabase(project, a);
-  showLoadNotices(loaded);
+  showNotices(loaded.notices);
   if (loaded.outcome) finishDatabaseLoad(project);
   return std::move(loaded.outcome);
 }
 
 void LoadTable(AGP& project, const std::u16string& sTableName) {
   const LoadResult read = loadProjectTable(project, sTableName);
-  showLoadNotices(read);
+  showNotices(read.notices);
   if (read.outcome) finishTableLoad(project, sTableName);
   // A read that failed without a reason of its own leaves a text already there.
   if (!read.outcome && read.outcome.failure().number == kNoReasonOfItsOwn &&
@@ -75,7 +63,7 @@ void LoadCustomView(AGP& project, const std::u16string& sTableName, const std::u
                     bool bCopyFields) {
   static_cast<void>(withEntryErrorText(project.session(), [&] {
     LoadResult added = addCustomView(project, sTableName, sSQL, bCopyFields);
-    showLoadNotices(added);
+    showNotices(added.notices);
     return std::move(added.outcome);
   }));
 }

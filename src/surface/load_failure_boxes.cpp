@@ -2,15 +2,18 @@
 
 #include "foundation/custom_settings.hpp"
 #include "foundation/keyword_list.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace vantorel::surface {
 
 void showKeywordLoadFailure(const Expected<>& loaded) {
-  if (!loaded) tellKeywordLoadFailure(loaded.failure());
+  NoticeList shown(&showNotice);
+  if (!loaded) tellKeywordLoadFailure(shown, loaded.failure());
 }
 
 void showSettingsLoadFailure(const Expected<>& loaded) {
-  if (!loaded) tellSettingsLoadFailure(loaded.failure());
+  NoticeList shown(&showNotice);
+  if (!loaded) tellSettingsLoadFailure(shown, loaded.failure());
 }
 
 }  // namespace vantorel::surface

@@ -1,23 +1,33 @@
 #include "surface/notice_boxes.hpp"
 
+#include "foundation/engine_session.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace vantorel {
 
 void showNotice(const Notice& notice) {
-  if (notice.form == Notice::Form::Warning) {
-    ui::warn(notice.text);
-    return;
+  switch (notice.form) {
+    case Notice::Form::Warning:
+      ui::warn(notice.text);
+      return;
+    case Notice::Form::Box:
+      ui::messageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+      return;
+    case Notice::Form::Unwritten:
+    case Notice::Form::LeftOut:
+      return;
   }
-  ui::messageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+}
+
+void showNotices(const NoticeList& notices) {
+  for (const Notice& notice : notices.items()) showNotice(notice);
+}
+
+void showSessionNotices(EngineSession& session) {
+  session.notices.showEachWith(&showNotice);
 }
 
 namespace {
-
-class NoticeBoxes final : public NoticeShower {
- public:
-  void show(const Notice& notice) override { showNotice(notice); }
-};
 
 class QuestionBoxes final : public QuestionAsker {
  public:
@@ -25,11 +35,6 @@ class QuestionBoxes final : public QuestionAsker {
 };
 
 }  // namespace
-
-NoticeShower& noticeBoxes() {
-  static NoticeBoxes boxes;
-  return boxes;
-}
 
 QuestionAsker& questionBoxes() {
   static QuestionBoxes boxes;

@@ -6,14 +6,21 @@
 
 namespace vantorel {
 
-// Shows the notice at once: a box with its title and icon, or a warning on standard error.
+class EngineSession;
+
+// Shows the notice at once: a box with its title and icon, or a warning on standard error. An
+// output left unwritten or a part left out shows nothing here: the host names those when the
+// operation is over.
 void showNotice(const Notice& notice);
+// Shows each notice of the list, in its order.
+void showNotices(const NoticeList& notices);
 
-// The shower the engine installs for the steps below the entry points (tellUser): each notice
-// shown by showNotice.
-NoticeShower& noticeBoxes();
+// From now on the notices of the session's steps that have no operation of their own are shown
+// as they come (those kept until now first): the host that makes a session for a user calls it.
+void showSessionNotices(EngineSession& session);
 
-// The asker the engine installs for them (askUser): each question as its box.
+// The asker the engine installs for the steps below the entry points (askUser): each question as
+// its box.
 QuestionAsker& questionBoxes();
 
 }  // namespace vantorel

@@ -28,6 +28,7 @@
 #include "surface/held_object.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/load_failure_boxes.hpp"
+#include "surface/notice_boxes.hpp"
 #include "surface/project_extension_members.hpp"
 #include "surface/project_file_entries.hpp"
 #include "surface/schema_entries.hpp"
@@ -57,7 +58,8 @@ void load(AGP& project, Variant& projFile) {
   const std::u16string file = toString(projFile);
   ProjectLoadWarnings warnings;
   static_cast<void>(withEntryErrorText(project.session(), [&] {
-    ProjectLoad load = readProjectFile(project, file, &AskKeepOldDefinition);
+    ProjectLoad load = readProjectFile(project, file, &AskKeepOldDefinition,
+                                       LoadSchemaCheck::AsProjectAsks, &showNotice);
     warnings = std::move(load.warnings);
     // The project keeps the answer for its next generation, as scripts rely on.
     if (load.keepAnswer) project.setSyncKeepAnswer(*load.keepAnswer);

@@ -27,17 +27,20 @@ void hostInitialize(AGScript& host, const Ref<Object>& PROJ, const Ref<Object>& 
                     const Ref<Object>& EXTS, const Ref<Object>& MenuList) {
   EngineSession& session = sessionServed(host);
   const bool pending = !session.lastErrorText.empty();
+  NoticeList shown(&showNotice);
   reportFailureOnly(session, host.initialize(ScriptObjects{PROJ, DB, controls, Lang, customscripts,
                                                            filter, EXTS, MenuList},
-                                             pending, &showNotice));
+                                             pending, shown));
 }
 
 void hostAddTemplateScript(AGScript& host, const std::u16string& sFile) {
-  reportFailureOnly(sessionServed(host), host.addTemplateScript(sFile, &showNotice));
+  NoticeList shown(&showNotice);
+  reportFailureOnly(sessionServed(host), host.addTemplateScript(sFile, shown));
 }
 
 void hostAddUserCode(AGScript& host, const std::u16string& sFile) {
-  reportFailureOnly(sessionServed(host), host.addUserCode(sFile, &showNotice));
+  NoticeList shown(&showNotice);
+  reportFailureOnly(sessionServed(host), host.addUserCode(sFile, shown));
 }
 
 bool hostValidate(AGScript& host) {
@@ -69,7 +72,8 @@ std::u16string hostBuildNewCode(AGScript& host, const std::u16string& sId,
 
 void parserParse(AGParser& parser, const std::u16string& sSrc) {
   if (const std::optional<TemplateParseError> error = parser.parse(sSrc)) {
-    templates::tellParseError(*error, &showNotice);
+    NoticeList shown(&showNotice);
+    templates::tellParseError(*error, shown);
     sessionServed(parser).lastErrorText = error->message;
   }
 }
@@ -86,7 +90,8 @@ Variant parserGetSession(AGParser& parser, const std::u16string& sFileID,
 }
 
 std::u16string buildExParseFunction(AGP& proj, const std::u16string& text) {
-  ExParseResult result = runExParseFunction(proj, text, &showNotice);
+  NoticeList shown(&showNotice);
+  ExParseResult result = runExParseFunction(proj, text, shown);
   reportFailureOnly(proj.session(),
                     !result.run.outcome ? std::move(result.run.outcome) : std::move(result.setUp));
   return std::move(result.run.value);

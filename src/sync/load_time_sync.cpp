@@ -8,12 +8,12 @@
 
 namespace vantorel {
 
-std::optional<bool> SynchroniseLoadedProject(AGP& project) {
+std::optional<bool> SynchroniseLoadedProject(AGP& project, NoticeList& notices) {
   AGPSchema* snapshot = HeldLoadSnapshot(project);
   if (!snapshot) return std::nullopt;
   const SyncOutcome outcome = RunSyncPasses(project, Ref<AGPSchema>(snapshot));
   if (!outcome.logFailure.empty()) {
-    tellUser(Notice{outcome.logFailure, productTitle(), ui::Icon::Exclamation});
+    notices.add(Notice{outcome.logFailure, productTitle(), ui::Icon::Exclamation});
   }
   return outcome.keepAnswer;
 }

@@ -6,10 +6,11 @@
 namespace vantorel {
 
 class AGP;
+class NoticeList;
 
 // The passes against the held snapshot; nothing without one. A log that could not be written is
-// said once the project is complete; it stops nothing. Returns the answer to the passes' last
-// key question (True keeps), if one was asked or a key kept unasked.
-std::optional<bool> SynchroniseLoadedProject(AGP& project);
+// added to the load's notices; it stops nothing. Returns the answer to the passes' last key
+// question (True keeps), if one was asked or a key kept unasked.
+std::optional<bool> SynchroniseLoadedProject(AGP& project, NoticeList& notices);
 
 }  // namespace vantorel

@@ -39,7 +39,7 @@ struct OneCallEngine {
 
 }  // namespace
 
-ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const NoticeSink& tell) {
+ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, NoticeList& tell) {
   OneCallEngine guard;
   ScriptOutcome setUp;
   EngineSession& session = proj.session();

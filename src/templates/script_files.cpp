@@ -18,10 +18,10 @@ Expected<std::u16string> loadScriptFile(std::u16string_view path) {
   return toString(ReadTextFile(Variant(std::u16string(path))));
 }
 
-std::u16string readScriptFile(std::u16string_view path, const NoticeSink& tell) {
+std::u16string readScriptFile(std::u16string_view path, NoticeList& tell) {
   Expected<std::u16string> text = loadScriptFile(path);
   if (!text) {
-    if (tell) tell(Notice{std::move(text.failure().text)});
+    tell.add(Notice{std::move(text.failure().text)});
     return {};
   }
   return std::move(*text);

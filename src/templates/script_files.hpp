@@ -17,6 +17,6 @@ Expected<std::u16string> loadScriptFile(std::u16string_view path);
 // For the script host: loadScriptFile, a missing file's failure handed to tell as a notice, as
 // it is read (the entry point that drives the host decides how the user sees it), and read as
 // the empty text; no error text is set.
-std::u16string readScriptFile(std::u16string_view path, const NoticeSink& tell);
+std::u16string readScriptFile(std::u16string_view path, NoticeList& tell);
 
 }  // namespace vantorel

@@ -153,7 +153,7 @@ void AGScript::readLocaleFlag() {
 }
 
 ScriptOutcome AGScript::initialize(const ScriptObjects& objects, bool systemCodeOnly,
-                                   const NoticeSink& tell) {
+                                   NoticeList& tell) {
   if (!main_) return {};
   Reset();
   project_ = objects.PROJ;
@@ -197,7 +197,7 @@ void AGScript::Reset() {
   }
 }
 
-ScriptOutcome AGScript::loadUserCode(const NoticeSink& tell) {
+ScriptOutcome AGScript::loadUserCode(NoticeList& tell) {
   userCodeText_ = paths_.userCode.empty() ? std::u16string(u"'Please enter your script here")
                                           : readScriptFile(paths_.userCode, tell);
   return addUserText(userCodeText_, paths_.userCode);
@@ -226,11 +226,11 @@ ScriptOutcome AGScript::addUserText(const std::u16string& text, const std::u16st
   return report.finish({});
 }
 
-ScriptOutcome AGScript::addUserCode(const std::u16string& file, const NoticeSink& tell) {
+ScriptOutcome AGScript::addUserCode(const std::u16string& file, NoticeList& tell) {
   return addUserText(readScriptFile(file, tell), file);
 }
 
-ScriptOutcome AGScript::addTemplateScript(const std::u16string& file, const NoticeSink& tell) {
+ScriptOutcome AGScript::addTemplateScript(const std::u16string& file, NoticeList& tell) {
   if (!main_) return {};
   const std::u16string text = readScriptFile(file, tell);
   templates::ScriptReport report(*session_);

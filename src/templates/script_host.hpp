@@ -62,10 +62,9 @@ class AGScript final : public Object {
   // system code, then, unless systemCodeOnly, the validation code and the user code. As with the
   // calls below, the failure is returned, and what the user is to read (a script file that is
   // not there, a nested block in the system code) goes to tell as it is read.
-  ScriptOutcome initialize(const ScriptObjects& objects, bool systemCodeOnly,
-                           const NoticeSink& tell);
-  ScriptOutcome addTemplateScript(const std::u16string& file, const NoticeSink& tell);
-  ScriptOutcome addUserCode(const std::u16string& file, const NoticeSink& tell);
+  ScriptOutcome initialize(const ScriptObjects& objects, bool systemCodeOnly, NoticeList& tell);
+  ScriptOutcome addTemplateScript(const std::u16string& file, NoticeList& tell);
+  ScriptOutcome addUserCode(const std::u16string& file, NoticeList& tell);
   // Whether every validation procedure returned True; the first that did not stops it, with
   // the message it put into ProjErr, or a message naming it.
   ScriptResult<bool> validate();
@@ -95,13 +94,13 @@ class AGScript final : public Object {
   };
 
   void readLocaleFlag();
-  ScriptOutcome loadUserCode(const NoticeSink& tell);
+  ScriptOutcome loadUserCode(NoticeList& tell);
   // Compiles text into the check engine's "$User" module and, when it compiles, into the main
   // engine; the module's procedure names go to SCRPT.
   ScriptOutcome addUserText(const std::u16string& text, const std::u16string& file);
   // The system code of Initialize (built in, or assembled from the list file).
-  ScriptOutcome loadSystemCode(const NoticeSink& tell);
-  ScriptOutcome loadValidationCode(const NoticeSink& tell);
+  ScriptOutcome loadSystemCode(NoticeList& tell);
+  ScriptOutcome loadValidationCode(NoticeList& tell);
   // Writes a diagnostic file into the project's output folder; a name holding a path keeps only
   // its last element, and a file that cannot be written is skipped.
   void writeDiagnostic(std::u16string_view name, std::u16string_view text) const;

@@ -71,7 +71,7 @@ std::u16string folderOf(const std::u16string& path) {
   return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
 }
 
-std::u16string readOptional(const std::u16string& path, const NoticeSink& tell) {
+std::u16string readOptional(const std::u16string& path, NoticeList& tell) {
   return path.empty() ? std::u16string() : readScriptFile(path, tell);
 }
 
@@ -83,7 +83,7 @@ void collectProcedures(vbs::ScriptControl& engine, std::vector<std::u16string>& 
 
 }  // namespace
 
-ScriptOutcome AGScript::loadSystemCode(const NoticeSink& tell) {
+ScriptOutcome AGScript::loadSystemCode(NoticeList& tell) {
   if (!main_) return {};
   if (paths_.sysCode.empty()) {
     const std::u16string code = toString(Status(*session_).GetSysCode(Variant(u"VB")));
@@ -132,7 +132,7 @@ ScriptOutcome AGScript::loadSystemCode(const NoticeSink& tell) {
   return compiled;
 }
 
-ScriptOutcome AGScript::loadValidationCode(const NoticeSink& tell) {
+ScriptOutcome AGScript::loadValidationCode(NoticeList& tell) {
   if (!validation_) return {};
   validationProcedures_.clear();
   if (paths_.validateCode.empty()) {

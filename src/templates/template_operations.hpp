@@ -17,6 +17,6 @@ struct ExParseResult {
   ScriptResult<std::u16string> run;
   ScriptOutcome setUp;
 };
-ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, const NoticeSink& tell);
+ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, NoticeList& tell);
 
 }  // namespace vantorel

@@ -207,8 +207,8 @@ std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
 
 namespace templates {
 
-void tellParseError(const TemplateParseError& error, const NoticeSink& tell) {
-  if (!error.shown.empty() && tell) tell(Notice{error.shown});
+void tellParseError(const TemplateParseError& error, NoticeList& tell) {
+  if (!error.shown.empty()) tell.add(Notice{error.shown});
 }
 
 }  // namespace templates

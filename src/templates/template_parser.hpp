@@ -88,7 +88,7 @@ std::u16string_view trailingIndent(std::u16string_view text) noexcept;
 std::u16string blockErrorMessage(std::u16string_view what, std::u16string_view source,
                                  std::size_t prefixLength);
 // The box a nested block shows at once goes to tell; the message is the caller's to pass on.
-void tellParseError(const TemplateParseError& error, const NoticeSink& tell);
+void tellParseError(const TemplateParseError& error, NoticeList& tell);
 
 }  // namespace templates
 

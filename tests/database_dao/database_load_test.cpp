@@ -65,15 +65,16 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
     DatabaseLoad load(projectContext());
-    load.notices = {u"Queries not loaded due to ADOX Error: x", u"second"};
+    load.notices.add(Notice{u"Queries not loaded due to ADOX Error: x"});
+    load.notices.add(Notice{u"second"});
     projectContext().lastErrorText = u"before";
     recording->clearEvents();
     EXPECT_EQ(reportLoad(projectContext(), load, c.outcome), c.result);
     EXPECT_EQ(projectContext().lastErrorText, c.text);
     const auto said = recording->events(ui::RecordingBackend::Event::Kind::Asked);
     ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[0].question.text, load.notices[0]);
-    EXPECT_EQ(said[1].question.text, load.notices[1]);
+    EXPECT_EQ(said[0].question.text, load.notices.items()[0].text);
+    EXPECT_EQ(said[1].question.text, load.notices.items()[1].text);
   }
   ui::setBackendForTesting(nullptr);
 }

@@ -401,6 +401,40 @@ TEST_F(FaultRuns, AnExtensionTheRunWentWithoutFailsIt) {
   }
 }
 
+// What the run tells as it goes comes where it came: the box of the extension it disabled before
+// the question whether to go on without it, both before the run ends. At the end the host names
+// the pages it could not write, then what it went without, though the run went without the
+// extension before it wrote a page.
+TEST_F(FaultRuns, WhatTheRunToldComesInItsPlaceAndTheHostNamesTheRestAtTheEnd) {
+  const OwnExtensions data(dir_.path() / "data");
+  std::map<std::string, std::string> files = aboutPageFiles();
+  files["../escape.txt"] = "x";
+  writeZip(data.archive(), files);
+  const fsys::path vtp = project(dir_.path());
+  const fsys::path site = dir_.path() / "site";
+  fsys::create_directories(site / "Ordersview.asp");
+
+  const Exit e = generate(vtp, site);
+  EXPECT_EQ(e.code, 1) << e.output;
+  const std::string lines[] = {
+      "Vantorel: Load extension 'AboutPage' failed. Extension is disabled.\n",
+      "Vantorel: Some extensions are disabled due to error in loading the extensions. Do you want "
+      "to continue generation? [answered Yes]\n",
+      "vantorel generate: not written: " + (site / "Ordersview.asp").string() +
+          ": Is a directory\n",
+      "vantorel generate: generated without the extension 'AboutPage': its archive \"" +
+          data.archive().string() + "\" could not be unpacked: ",
+  };
+  std::size_t after = 0;
+  for (const std::string& line : lines) {
+    const std::size_t at = e.output.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << e.output;
+    EXPECT_EQ(at, e.output.rfind(line)) << line << "\n" << e.output;
+    EXPECT_GE(at, after) << line << "\n" << e.output;
+    after = at + line.size();
+  }
+}
+
 // An extension archive is unpacked afresh whenever it changed: a file the new archive lacks no
 // longer replaces the template set's, and an archive that cannot be unpacked disables the
 // extension with its cause instead of leaving the earlier unpacking in use.

@@ -162,20 +162,49 @@ TEST_F(CustomSettingsTest, TheLoaderItselfShowsNothing) {
 TEST_F(CustomSettingsTest, SharedInstanceReadsTheRegistryOnce) {
   const std::u16string path = write("shared.xml", kSettingsFile);
   std::thread([&] {
-    SetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+    const Ref<EngineSession> session = makeRef<EngineSession>();
+    SetRegValue(*session, Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
                 Variant(std::u16string(u"ConfigFile")), kRegSz, Variant(path));
-    EXPECT_EQ(describe(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size")),
+    EXPECT_EQ(describe(SharedSettings(*session).LoadSettingValue(u"Project", u"Size")),
               "Long:70000");
-    EXPECT_EQ(&SharedSettings(projectContext()), &SharedSettings(projectContext()));
+    EXPECT_EQ(&SharedSettings(*session), &SharedSettings(*session));
     // The file is read at creation only, until LoadSettings asks again.
     std::filesystem::remove(std::filesystem::path(toUtf8(path)));
-    EXPECT_EQ(describe(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size")),
+    EXPECT_EQ(describe(SharedSettings(*session).LoadSettingValue(u"Project", u"Size")),
               "Long:70000");
-    EXPECT_FALSE(SharedSettings(projectContext()).call(u"LoadSettings", {}).boolValue());
-    EXPECT_TRUE(SharedSettings(projectContext()).LoadSettingValue(u"Project", u"Size").isEmpty());
+    EXPECT_FALSE(SharedSettings(*session).call(u"LoadSettings", {}).boolValue());
+    EXPECT_TRUE(SharedSettings(*session).LoadSettingValue(u"Project", u"Size").isEmpty());
   }).join();
   ASSERT_EQ(boxTexts().size(), 1u);
   EXPECT_EQ(settingsKey(), u"Software\\Vantorel\\4.0\\Settings");
+}
+
+// The first use reads the file for no operation of its own: a failed load is told on the list of
+// the caller's operation when it gives one, else on the session's, and only there.
+TEST_F(CustomSettingsTest, TheFirstUseTellsAFailedLoadOnTheCallersListElseTheSessions) {
+  const std::u16string broken = write("broken.xml", "<zt-setting><section name='Project'>");
+  const Notice told{u"Unable to load custom setting file: '" + broken + u"'. Please check."};
+  struct Case {
+    const char* name;
+    bool callerHasAList;
+  };
+  for (const Case c : {Case{"the caller's list", true}, Case{"the session's list", false}}) {
+    SCOPED_TRACE(c.name);
+    const Ref<EngineSession> session = makeRef<EngineSession>();
+    SetRegValue(*session, Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+                Variant(std::u16string(u"ConfigFile")), kRegSz, Variant(broken));
+    NoticeList load;
+    for (int use = 0; use < 2; ++use) {
+      AGPSettings& shared =
+          c.callerHasAList ? SharedSettings(*session, load) : SharedSettings(*session);
+      EXPECT_EQ(shared.LoadSettingType(u"Project", u"Flag"), u"");
+    }
+    // Told once, at the first use.
+    EXPECT_EQ(load.items(), c.callerHasAList ? std::vector<Notice>{told} : std::vector<Notice>{});
+    EXPECT_EQ(session->notices.items(),
+              c.callerHasAList ? std::vector<Notice>{} : std::vector<Notice>{told});
+  }
+  EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(CustomSettingsTest, RandomAndTruncatedFilesNeverCrash) {

@@ -131,7 +131,6 @@ TEST_F(CopyControlsTest, StopsOrGoesOnAsTheFailureDemands) {
 
 // A failed copy named only its target; a full disk and a folder in the way read the same.
 TEST_F(CopyControlsTest, AFailedCopyGivesTheSystemsReason) {
-  ui::takeNotices();
   fsys::create_directories(site_ / "main.txt" / "in the way");
   use({copyControl(u"c", u"main.txt")});
   const StepOutcome copied = CopyTemplateFiles(run(), false);
@@ -139,7 +138,8 @@ TEST_F(CopyControlsTest, AFailedCopyGivesTheSystemsReason) {
   const std::u16string target = u16(site_ / "main.txt");
   EXPECT_EQ(failureText(copied.result),
             u"Copying to file \"" + target + u"\" failed! Error = Is a directory");
-  EXPECT_EQ(ui::takeNotices().unwritten, (std::vector<ui::Unwritten>{{target, u"Is a directory"}}));
+  EXPECT_EQ(run().notices.incomplete(),
+            std::vector<Notice>{Notice::unwritten(target, u"Is a directory")});
 }
 
 TEST_F(CopyControlsTest, ChecksTheScriptFilesOfFunctionControls) {

@@ -61,7 +61,7 @@ class GeneratorTest : public ::testing::Test {
     run_.reset();
     proj_ = makeRef<AGP>();
     run_.emplace(*proj_);
-    run_->shower = &showNotice;
+    run_->notices.showEachWith(&showNotice);
     site_ = dir_.path() / "site";
     std::filesystem::create_directories(site_);
     set(u"Destination", Variant(u16(site_)));

@@ -96,7 +96,6 @@ TEST_F(OverwriteTest, AFailedBackupKeepsTheTarget) {
 
 // The kept target used to be lost with the message box of an unattended run.
 TEST_F(OverwriteTest, AFailedBackupReportsTheTargetUnwritten) {
-  ui::takeNotices();
   const std::u16string page = file("page.asp", "keep me");
   fsys::create_directories(site_ / "page.asp.bak" / "blocker");
   const std::u16string img = u16(site_ / "img");
@@ -105,11 +104,12 @@ TEST_F(OverwriteTest, AFailedBackupReportsTheTargetUnwritten) {
   ASSERT_EQ(::mkfifo((site_ / "img" / "pipe").c_str(), 0600), 0);
   EXPECT_FALSE(BackupFile(run(), page, true, false, false, true));
   EXPECT_FALSE(BackupFolder(run(), img, true, false, false, true));
-  const ui::Notices n = ui::takeNotices();
-  ASSERT_EQ(n.unwritten.size(), 2u);
-  EXPECT_EQ(n.unwritten[0], (ui::Unwritten{page, u"no backup: Is a directory"}));
-  EXPECT_EQ(n.unwritten[1].path, img);
-  EXPECT_TRUE(n.unwritten[1].reason.starts_with(u"no backup: ")) << u8(n.unwritten[1].reason);
+  const std::vector<Notice> unwritten = run().notices.incomplete();
+  ASSERT_EQ(unwritten.size(), 2u);
+  EXPECT_EQ(unwritten[0], Notice::unwritten(page, u"no backup: Is a directory"));
+  EXPECT_EQ(unwritten[1].form, Notice::Form::Unwritten);
+  EXPECT_EQ(unwritten[1].text, img);
+  EXPECT_TRUE(unwritten[1].reason.starts_with(u"no backup: ")) << u8(unwritten[1].reason);
 }
 
 // The generator puts its question through the engine's asker, never to the box service itself:

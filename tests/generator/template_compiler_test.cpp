@@ -65,7 +65,7 @@ TEST_F(TemplateCompilerTest, TranslatesEachBlockKind) {
   };
   for (const Case& c : cases) {
     run().compileState.reset();
-    EXPECT_TRUE(ParseToScript(run().compileState, c.text, run().noticeSink()).ok()) << u8(c.text);
+    EXPECT_TRUE(ParseToScript(run().compileState, c.text, run().notices).ok()) << u8(c.text);
     EXPECT_EQ(u8(run().compileState.arrayText()), c.arrayLines) << u8(c.text);
     EXPECT_EQ(u8(run().compileState.bodyText()), c.bodyLines) << u8(c.text);
   }
@@ -129,19 +129,17 @@ TEST_F(TemplateCompilerTest, NoSessionHoldingGivesAnEmptyFrame) {
 TEST_F(TemplateCompilerTest, MergesListedInputFiles) {
   test::writeFile(tplPath("a.htm"), "A");
   test::writeFile(tplPath("b.htm"), "B");
-  EXPECT_EQ(
-      u8(WriteTempTemplate(run().session(), run().folders, u"a.htm", u"", run().noticeSink())),
-      u8(u16(tplPath("a.htm"))));
+  EXPECT_EQ(u8(WriteTempTemplate(run().session(), run().folders, u"a.htm", u"", run().notices)),
+            u8(u16(tplPath("a.htm"))));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "cache" / "~tmp.tpl"));
   const std::u16string merged = WriteTempTemplate(
-      run().session(), run().folders, u"a.htm,missing.htm,b.htm,../a.htm", u"", run().noticeSink());
+      run().session(), run().folders, u"a.htm,missing.htm,b.htm,../a.htm", u"", run().notices);
   EXPECT_EQ(u8(merged), u8(u16(dir_.path() / "cache" / "~tmp.tpl")));
   EXPECT_EQ(test::readFile(dir_.path() / "cache" / "~tmp.tpl"), "AB");
   EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
   // An input file outside the template folder is never read.
-  EXPECT_EQ(
-      u8(WriteTempTemplate(run().session(), run().folders, u"../a.htm", u"", run().noticeSink())),
-      "");
+  EXPECT_EQ(u8(WriteTempTemplate(run().session(), run().folders, u"../a.htm", u"", run().notices)),
+            "");
 }
 
 TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {
@@ -171,7 +169,6 @@ TEST_F(TemplateCompilerTest, CompiledFileWritesAreShownAsTheyHappen) {
 
   std::filesystem::remove(cache / "page.tpl");
   std::filesystem::create_directories(cache / "page.tpl");
-  ui::takeNotices();
   const std::u16string target = u16(cache / "page.tpl");
   EXPECT_EQ(u8(stopMessage([&] { compile(control); })),
             u8(productTitle() + u": Cannot write the compiled template " + target +
@@ -181,7 +178,8 @@ TEST_F(TemplateCompilerTest, CompiledFileWritesAreShownAsTheyHappen) {
   EXPECT_TRUE(shown[0].question.text.starts_with(u"Error in writing text data to file '" + target +
                                                  u"', error description: "))
       << u8(shown[0].question.text);
-  EXPECT_EQ(ui::takeNotices().unwritten, (std::vector<ui::Unwritten>{{target, u"Is a directory"}}));
+  EXPECT_EQ(run().notices.incomplete(),
+            std::vector<Notice>{Notice::unwritten(target, u"Is a directory")});
 }
 
 TEST(CompiledNamesTest, NamesFunctionsAndFiles) {

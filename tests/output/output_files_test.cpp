@@ -33,9 +33,9 @@ class OutputFilesTest : public test::RegistryTest {
     ui::takeNotices();
   }
   void TearDown() override {
-    // Nothing below the generation shows a message or names an output to the host.
+    // Nothing below the generation shows a message or says one on standard error.
     EXPECT_TRUE(ui_->events().empty());
-    EXPECT_TRUE(ui::takeNotices().unwritten.empty());
+    EXPECT_EQ(ui::takeNotices().said, 0u);
     ui::setBackendForTesting(nullptr);
   }
 
@@ -56,7 +56,9 @@ class OutputFilesTest : public test::RegistryTest {
   static std::vector<std::u16string> messages(const std::vector<OutputWrite>& writes) {
     std::vector<std::u16string> out;
     for (const OutputWrite& w : writes) {
-      for (const OutputNotice& n : w.notices) out.push_back(n.message);
+      for (const Notice& n : w.notices) {
+        if (n.form == Notice::Form::Box) out.push_back(n.text);
+      }
     }
     return out;
   }
@@ -179,7 +181,10 @@ TEST_F(OutputFilesTest, AReadOnlyOutputSpelledOtherwiseStaysUnwritten) {
   const OutputWrite write = WriteOutputFile(workFile("locked.asp"), u"new", false);
   EXPECT_FALSE(write);
   EXPECT_EQ(test::readFile(work() / "locked.asp"), "old");
-  EXPECT_EQ(write.notices.size(), 1u);
+  ASSERT_EQ(write.notices.size(), 2u);
+  EXPECT_EQ(write.notices[0], Notice::unwritten(workFile("locked.asp"),
+                                                u"Permission denied (the file is read-only)"));
+  EXPECT_EQ(messages({write}).size(), 1u);
 }
 
 // Unattended runs used to lose these failures with the message box: each output that stays
@@ -197,16 +202,18 @@ TEST_F(OutputFilesTest, UnwrittenOutputsComeWithTheSystemsReason) {
   writes.push_back(WriteUtf8File(workFile("no/folder/x.asp"), u"x"));
   for (const OutputWrite& w : writes) EXPECT_FALSE(w);
   EXPECT_TRUE(WriteOutputFile(workFile("fine.asp"), u"x", false));
-  std::vector<ui::Unwritten> unwritten;
+  std::vector<Notice> unwritten;
   for (const OutputWrite& w : writes) {
-    for (const OutputNotice& n : w.notices)
-      unwritten.push_back({n.unwrittenPath, n.unwrittenReason});
+    for (const Notice& n : w.notices) {
+      if (n.leavesRunIncomplete()) unwritten.push_back(n);
+    }
   }
-  EXPECT_EQ(unwritten, (std::vector<ui::Unwritten>{
-                           {workFile("full.asp"), u"File too large"},
-                           {workFile("taken.asp"), u"Is a directory"},
-                           {workFile("no/folder/x.asp"), u"No such file or directory"},
-                       }));
+  EXPECT_EQ(unwritten,
+            (std::vector<Notice>{
+                Notice::unwritten(workFile("full.asp"), u"File too large"),
+                Notice::unwritten(workFile("taken.asp"), u"Is a directory"),
+                Notice::unwritten(workFile("no/folder/x.asp"), u"No such file or directory"),
+            }));
   EXPECT_EQ(messages(writes).size(), 3u);
 }
 

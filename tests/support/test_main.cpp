@@ -4,14 +4,19 @@
 #include "foundation/engine_session.hpp"
 #include "platform/sys/folders.hpp"
 #include "support/temp_home.hpp"
+#include "surface/notice_boxes.hpp"
 
 namespace {
 
 // Every test starts in a session of its own: nothing one test leaves behind (a failure's text,
-// a folder, a shared object) reaches the next.
+// a folder, a shared object) reaches the next. Its notices are shown as the host program shows
+// those of its session.
 class FreshSessionPerTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    vantorel::useThreadSession(vantorel::makeRef<vantorel::EngineSession>());
+    const vantorel::Ref<vantorel::EngineSession> session =
+        vantorel::makeRef<vantorel::EngineSession>();
+    vantorel::showSessionNotices(*session);
+    vantorel::useThreadSession(session);
   }
 };
 

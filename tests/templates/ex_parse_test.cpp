@@ -84,10 +84,9 @@ TEST_F(ScriptHostTest, AProjectObjectATemplateCreatesBelongsToTheRunningProjects
   Ref<AGP> project = makeRef<AGP>(makeRef<EngineSession>());
   ASSERT_NE(&project->session(), &projectContext());
   project->session().lastErrorText = u"told in the project's session";
-  std::vector<Notice> told;
+  NoticeList told;
   const ExParseResult result =
-      runExParseFunction(*project, u"<!--##=CreateObject(\"vantorel4.AGP\").ProjErr##-->",
-                         [&](const Notice& notice) { told.push_back(notice); });
+      runExParseFunction(*project, u"<!--##=CreateObject(\"vantorel4.AGP\").ProjErr##-->", told);
   ASSERT_TRUE(result.run.outcome.ok()) << toUtf8(result.run.outcome.failure().text);
   EXPECT_EQ(toUtf8(result.run.value), "told in the project's session");
   EXPECT_EQ(project->session().lastErrorText, u"told in the project's session");

@@ -26,22 +26,22 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   };
   auto backend = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(backend);
+  NoticeList shown(&showNotice);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto path = dir.path() / ("s" + std::to_string(i) + ".vbs");
     std::ofstream(path, std::ios::binary) << cases[i].first;
-    EXPECT_EQ(toUtf8(readScriptFile(fromUtf8(path.string()), &showNotice)),
-              toUtf8(cases[i].second));
+    EXPECT_EQ(toUtf8(readScriptFile(fromUtf8(path.string()), shown)), toUtf8(cases[i].second));
   }
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
   projectContext().lastErrorText.clear();
   const std::u16string missing = fromUtf8((dir.path() / "missing.vbs").string());
   // The reader hands the failure to its caller, which decides whether the user sees it.
-  std::vector<std::u16string> told;
-  EXPECT_EQ(readScriptFile(missing, [&](const Notice& n) { told.push_back(n.text); }), u"");
-  EXPECT_EQ(told, std::vector<std::u16string>{u"Vantorel: Script file " + missing +
-                                              u" not found! Content not loaded!"});
+  NoticeList told;
+  EXPECT_EQ(readScriptFile(missing, told), u"");
+  EXPECT_EQ(told.items(), std::vector<Notice>{Notice{u"Vantorel: Script file " + missing +
+                                                     u" not found! Content not loaded!"}});
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
-  EXPECT_EQ(readScriptFile(missing, &showNotice), u"");
+  EXPECT_EQ(readScriptFile(missing, shown), u"");
   const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
   ui::setBackendForTesting(nullptr);
   ASSERT_EQ(asked.size(), 1u);

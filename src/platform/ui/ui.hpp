@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/ui/backend.hpp"
 #include "platform/ui/types.hpp"
@@ -63,35 +62,16 @@ class ProgressDisplay {
 };
 
 // Unattended runs (no terminal, or scripted answers) have no one to read a message box: the
-// service says each one on standard error with the answer it took, and counts it. Warnings and
-// unwritten outputs go through here too, so that the host sees everything in one place.
+// service says each one on standard error with the answer it took, and counts it. Warnings go
+// through here too, so that the count holds everything said.
 
 // A message that needs no answer: said on standard error with any back-end, and counted.
 void warn(std::u16string_view text);
-// An output the run could not write, and the system's reason. Kept for the host, which names
-// each one when the run ends; the caller still shows its own message.
-void reportUnwritten(std::u16string_view path, std::u16string_view reason);
 
-// A part of its output the run went on without (an extension it disabled), and why. Kept for
-// the host as an unwritten output is: a run that left pages out must not end as a success.
-void reportLeftOut(std::u16string_view what, std::u16string_view reason);
-
-struct Unwritten {
-  std::u16string path;
-  std::u16string reason;
-  friend bool operator==(const Unwritten&, const Unwritten&) = default;
-};
-struct LeftOut {
-  std::u16string what;
-  std::u16string reason;
-  friend bool operator==(const LeftOut&, const LeftOut&) = default;
-};
 struct Notices {
   std::size_t said = 0;  // messages put on standard error: unattended message boxes, warnings
-  std::vector<Unwritten> unwritten;
-  std::vector<LeftOut> leftOut;
 };
-// What was reported since the last call, which starts the count afresh.
+// What was said since the last call, which starts the count afresh.
 Notices takeNotices();
 
 // Installs `backend` for every thread; nullptr returns to the automatic choice, made afresh

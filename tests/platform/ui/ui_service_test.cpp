@@ -110,10 +110,7 @@ TEST_F(UiServiceTest, UnattendedRunsSayEveryMessageAndCountIt) {
   EXPECT_EQ(ask(keepOrUpdateQuestion(u"Archive changed.", u"T")).button, Answer::Keep);
   EXPECT_EQ(rec->events(Kind::Said).back().text, u"T: Archive changed. [answered Keep]");
   warn(u"Two controls share the id \"x\"");
-  reportUnwritten(u"/site/a.asp", u"No space left on device");
-  Notices n = takeNotices();
-  EXPECT_EQ(n.said, 5u);
-  EXPECT_EQ(n.unwritten, (std::vector<Unwritten>{{u"/site/a.asp", u"No space left on device"}}));
+  EXPECT_EQ(takeNotices().said, 5u);
   EXPECT_EQ(takeNotices().said, 0u);
 
   // With someone at the terminal the box is the message; only warnings are said.
