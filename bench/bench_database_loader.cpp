@@ -143,12 +143,13 @@ std::vector<std::u16string> connectionStrings;
 
 void BM_Load(benchmark::State& state, std::size_t sample) {
   const std::u16string& connectionString = connectionStrings.at(sample);
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   while (state.KeepRunning()) {
-    Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+    Ref<AGPDatabase> db = makeRef<AGPDatabase>(*session);
     const std::int16_t result = LoadADODB(*db, {u"DB", u"", u"", u"", connectionString, u"", u""});
     if (result != 0) {
       static std::string error;
-      error = toUtf8(projectContext().lastErrorText);
+      error = toUtf8(session->lastErrorText);
       state.SkipWithError(error.c_str());
       break;
     }
@@ -209,16 +210,17 @@ void plainCatalogueQueries(const Wide& w) {
 
 Ref<AGPDatabase> loadWhole(benchmark::State& state, const std::u16string& connectionString,
                            bool inBulk = true) {
-  Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-  projectContext().lastErrorText.clear();
-  DatabaseLoad load(db->session());
+  Ref<AGPDatabase> db = makeRef<AGPDatabase>(*makeRef<EngineSession>());
+  EngineSession& session = db->session();
+  session.lastErrorText.clear();
+  DatabaseLoad load(session);
   load.catalogueInBulk = inBulk;
-  if (reportLoad(projectContext(), load,
+  if (reportLoad(session, load,
                  loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})) !=
           0 ||
-      !projectContext().lastErrorText.empty()) {
+      !session.lastErrorText.empty()) {
     static std::string error;
-    error = toUtf8(projectContext().lastErrorText);
+    error = toUtf8(session.lastErrorText);
     state.SkipWithError(error.c_str());
     return {};
   }

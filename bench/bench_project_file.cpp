@@ -135,7 +135,7 @@ class ExtensionProject {
     AGPTables& tables = project_->DB()->tables();
     tables.add(u"Orders");
     tables.find(u"Orders")->fields().add(u"Orders", u"ID");
-    AGPExtensions& list = SharedExtensions(projectContext());
+    AGPExtensions& list = SharedExtensions(project_->session());
     list.add(u"Big");
     AGPExtension& extension = *list.find(u"Big");
     AGPExtDb& db = extension.proj().db();
@@ -154,8 +154,8 @@ class ExtensionProject {
     }
   }
   ~ExtensionProject() {
-    SharedExtensions(projectContext()).remove(Variant(u"Big"));
-    SharedExtensions(projectContext()).setNoneWanted(false);
+    SharedExtensions(project_->session()).remove(Variant(u"Big"));
+    SharedExtensions(project_->session()).setNoneWanted(false);
   }
   ExtensionProject(const ExtensionProject&) = delete;
   ExtensionProject& operator=(const ExtensionProject&) = delete;

@@ -34,12 +34,13 @@ void skipWith(benchmark::State& state, const std::u16string& text) {
   state.SkipWithError(error.c_str());
 }
 
-void skipOnError(benchmark::State& state) {
-  skipWith(state, projectContext().lastErrorText);
+void skipOnError(benchmark::State& state, EngineSession& session) {
+  skipWith(state, session.lastErrorText);
 }
 
-Ref<AGPDatabase> loadModel() {
-  Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+// The model loaded in the session; nothing when the load failed.
+Ref<AGPDatabase> loadModel(EngineSession& session) {
+  Ref<AGPDatabase> db = makeRef<AGPDatabase>(session);
   if (LoadADODB(*db, {u"DB", u"", u"", u"", connectionString, u"", u""}) != 0) return {};
   return db;
 }
@@ -55,9 +56,10 @@ Expected<Ref<AGP>> loadProject() {
 }
 
 void BM_Load(benchmark::State& state) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   while (state.KeepRunning()) {
-    const Ref<AGPDatabase> db = loadModel();
-    if (!db) return skipOnError(state);
+    const Ref<AGPDatabase> db = loadModel(*session);
+    if (!db) return skipOnError(state, *session);
     benchmark::DoNotOptimize(db->tables().count());
   }
 }
@@ -67,7 +69,7 @@ void BM_SnapshotAndCheck(benchmark::State& state) {
   if (!project) return skipWith(state, project.failure().text);
   while (state.KeepRunning()) {
     // An unchanged database: any other count means the check did not run through.
-    if (CheckDB(**project) != 0) return skipOnError(state);
+    if (CheckDB(**project) != 0) return skipOnError(state, (*project)->session());
   }
 }
 

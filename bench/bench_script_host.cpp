@@ -49,11 +49,11 @@ const std::u16string kLinesTemplate =
     u"<!--## Next ##-->";
 
 void BM_TemplateLines(benchmark::State& state) {
-  Ref<AGScript> host = makeRef<AGScript>();
+  Ref<AGScript> host = makeRef<AGScript>(makeRef<EngineSession>());
   hostInitialize(*host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   const std::u16string script = compiledTemplate(u"ztExLines", kLinesTemplate);
   std::size_t length = hostBuildNewCode(*host, u"ztExLines", script, 2, -1).size();
-  if (length == 0) state.SkipWithError(toUtf8(projectContext().lastErrorText).c_str());
+  if (length == 0) state.SkipWithError(toUtf8(host->session().lastErrorText).c_str());
   for (auto _ : state) {
     length = hostBuildNewCode(*host, u"ztExLines", script, 2, -1).size();
     benchmark::DoNotOptimize(length);
@@ -101,20 +101,21 @@ std::u16string userCode() {
 }
 
 void BM_HostInitialize(benchmark::State& state) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   for (auto _ : state) {
-    Ref<AGScript> host = makeRef<AGScript>();
+    Ref<AGScript> host = makeRef<AGScript>(session);
     hostInitialize(*host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(host->validationProcedures().size());
   }
-  if (!projectContext().lastErrorText.empty())
-    state.SkipWithError(toUtf8(projectContext().lastErrorText).c_str());
+  if (!session->lastErrorText.empty()) state.SkipWithError(toUtf8(session->lastErrorText).c_str());
 }
 BENCHMARK(BM_HostInitialize)->Unit(benchmark::kMicrosecond);
 
 void BM_CompileCodeOnce(benchmark::State& state) {
-  const std::u16string code =
-      toString(Status(projectContext()).GetSysCode(Variant(u"VB"))) + u"\r\n" +
-      toString(Status(projectContext()).GetSysCode(Variant(u"VL"))) + u"\r\n" + userCode();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  const std::u16string code = toString(Status(*session).GetSysCode(Variant(u"VB"))) + u"\r\n" +
+                              toString(Status(*session).GetSysCode(Variant(u"VL"))) + u"\r\n" +
+                              userCode();
   for (auto _ : state) {
     vbs::Engine engine;
     engine.globalModule().addCode(code);

@@ -32,11 +32,11 @@ class DatabaseEntries : public test::RegistryTest {
     spillStore(machineFile(), "");
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
-    test::clearMenus();
+    test::clearMenus(projectContext());
   }
   void TearDown() override {
     agp_->UnLoadDB();
-    test::clearMenus();
+    test::clearMenus(projectContext());
   }
   // A database as a load leaves it: tables with their fields, loaded unless named in `unloaded`.
   AGPDatabase& makeDatabase(const std::vector<std::u16string>& unloaded = {}) {

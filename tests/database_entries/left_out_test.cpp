@@ -119,7 +119,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   const std::u16string user = database + u"_r";
   run(connection, {u"CREATE USER '" + user + u"'@'%' IDENTIFIED BY 'pw'",
                    u"GRANT SELECT ON `" + database + u"`.Album TO '" + user + u"'@'%'"});
-  clearMenus();
+  clearMenus(projectContext());
   Ref<AGP> agp = makeRef<AGP>();
   agp->AddProj(u"Reader");
   DatabaseLoadArguments a;
@@ -149,7 +149,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   agp->UnLoadDB();
 
   // A user who may read the whole database hears that it is not there.
-  clearMenus();
+  clearMenus(projectContext());
   agp = makeRef<AGP>();
   agp->AddProj(u"Owner");
   a.sConnStr = connection;
@@ -159,7 +159,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
             std::string::npos)
       << toUtf8(agp->session().lastErrorText);
   agp->UnLoadDB();
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 }  // namespace

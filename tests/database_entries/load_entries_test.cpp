@@ -46,11 +46,11 @@ class LoadEntries : public DatabaseTest {
     DatabaseTest::SetUp();
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
-    clearMenus();
+    clearMenus(projectContext());
   }
   void TearDown() override {
     agp_->UnLoadDB();
-    clearMenus();
+    clearMenus(projectContext());
   }
   std::u16string err() const { return agp_->session().lastErrorText; }
   // AGP.LoadDB as a script calls it; LastErrorText after it.

@@ -140,7 +140,7 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
   };
   for (const FreshCase& c : cases) {
     SCOPED_TRACE(dbmsName(c.kind));
-    clearMenus();
+    clearMenus(projectContext());
     const std::u16string connection = freshDatabase(databases(), c.kind);
     run(connection, schema);
     const fs::path project = makeProject(connection, std::string(dbmsName(c.kind)) + "-synced");
@@ -222,7 +222,7 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
                    u"REVOKE ALL ON genre FROM " + database + u"_reader"});
   for (const bool listed : {true, false}) {
     SCOPED_TRACE(listed ? "listed" : "not in the model");
-    clearMenus();
+    clearMenus(projectContext());
     Ref<AGP> agp = makeRef<AGP>();
     agp->AddProj(u"Reader");
     DatabaseLoadArguments a;
@@ -238,7 +238,7 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
     EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
     agp->UnLoadDB();
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 }  // namespace

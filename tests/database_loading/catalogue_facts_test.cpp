@@ -126,7 +126,7 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       }
     }
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 // A view's column has its table's column's type and size.
@@ -147,14 +147,14 @@ TEST_F(CatalogueFacts, AViewsBitStringIsItsTablesColumn) {
       }
     }
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 // The snapshot reads the same, so that a project loaded from such a database is up to date.
 TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
   for (const Dbms kind : {Dbms::Postgres, Dbms::MariaDb}) {
     SCOPED_TRACE(dbmsName(kind));
-    clearMenus();
+    clearMenus(projectContext());
     Ref<AGP> project = makeRef<AGP>();
     project->AddProj(u"Facts");
     DatabaseLoadArguments arguments;
@@ -164,7 +164,7 @@ TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
     EXPECT_EQ(CheckDB(*project), 0) << toUtf8(project->session().lastErrorText);
     project->UnLoadDB();
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(ColumnDefaults, EveryServerGivesItsDefaultsAndNoFormWritesAComputedColumn
       }
     }
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 // A project whose forms write a computed column, as an earlier synchronisation left it: the
@@ -166,7 +166,7 @@ TEST_F(ColumnDefaults, EveryServerGivesItsDefaultsAndNoFormWritesAComputedColumn
 TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMendsIt) {
   for (const Dbms kind : kAllDbms) {
     SCOPED_TRACE(dbmsName(kind));
-    clearMenus();
+    clearMenus(projectContext());
     Ref<AGP> project = makeRef<AGP>();
     project->AddProj(u"Defaults");
     DatabaseLoadArguments arguments;
@@ -189,7 +189,7 @@ TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMends
     EXPECT_EQ(CheckDB(*project), 0);
     project->UnLoadDB();
   }
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 }  // namespace

@@ -34,9 +34,8 @@ const fs::path kTemplates =
 class SampleTemplateSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    vantorel::makeRef<vantorel::AGP>();  // the product strings the control file is checked by
     ASSERT_TRUE(controls_->LoadControls(fromUtf8((kTemplates / "control.xml").string())));
-    vantorel::AGPFileCache& cache = vantorel::SharedFileCache(vantorel::projectContext());
+    vantorel::AGPFileCache& cache = vantorel::SharedFileCache(session());
     cache.Clear();
     for (const char* file : {"page.asp", "list.asp", "record.asp", "report.asp", "login.asp"}) {
       cache.AddFile(fromUtf8((kTemplates / file).string()), fromUtf8(file));
@@ -45,10 +44,10 @@ class SampleTemplateSet : public ::testing::Test {
 
   // The block types of a text, checked to parse.
   std::set<int> blockTypes(const std::u16string& text, const std::string& where) {
-    vantorel::projectContext().lastErrorText.clear();
+    session().lastErrorText.clear();
     const vantorel::Ref<vantorel::AGParser> parser = vantorel::makeRef<vantorel::AGParser>();
     parserParse(*parser, text);
-    EXPECT_EQ(toUtf8(vantorel::projectContext().lastErrorText), "") << where;
+    EXPECT_EQ(toUtf8(session().lastErrorText), "") << where;
     std::set<int> types;
     for (int i = 1; i <= parser->Count(); ++i) {
       parser->setBlockID(i);
@@ -57,6 +56,10 @@ class SampleTemplateSet : public ::testing::Test {
     return types;
   }
 
+  // The session the parser reports into, and the product strings the control file is checked by.
+  vantorel::EngineSession& session() const { return project_->session(); }
+
+  const vantorel::Ref<vantorel::AGP> project_ = vantorel::makeRef<vantorel::AGP>();
   vantorel::Ref<vantorel::AGPControls> controls_ = vantorel::makeRef<vantorel::AGPControls>();
 };
 
@@ -77,15 +80,15 @@ TEST_F(SampleTemplateSet, EverySectionResolvesAndParses) {
       if (session->SessType() != u"key") continue;
       const std::u16string file =
           session->SessIFile().empty() ? control->CtrlIFiles() : session->SessIFile();
-      const std::u16string section = vantorel::SharedFileCache(vantorel::projectContext())
-                                         .GetSession(file, session->SessValue());
+      const std::u16string section =
+          vantorel::SharedFileCache(this->session()).GetSession(file, session->SessValue());
       const std::string where = id + ": " + toUtf8(file) + "/" + toUtf8(session->SessValue());
       ASSERT_FALSE(section.empty()) << where;
       blocks.merge(blockTypes(section, where));
       const std::string text = toUtf8(section);
       for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
         const std::u16string included =
-            vantorel::SharedFileCache(vantorel::projectContext())
+            vantorel::SharedFileCache(this->session())
                 .GetSession(fromUtf8((*it)[1].str()), fromUtf8((*it)[2].str()));
         EXPECT_FALSE(included.empty()) << where << " includes " << (*it)[0];
         blocks.merge(blockTypes(included, (*it)[0]));

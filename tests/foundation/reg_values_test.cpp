@@ -18,7 +18,11 @@ using test::show;
 
 constexpr char16_t kKey[] = u"Software\\Vantorel\\4.0\\Test";
 
-class RegValuesTest : public test::RegistryTest {};
+class RegValuesTest : public test::RegistryTest {
+ protected:
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
+  EngineSession& session = *session_;
+};
 
 TEST_F(RegValuesTest, EveryWritableTypeRoundTrips) {
   test::ScopedEnv set("VANTOREL_REG_TEST", "/opt/set");
@@ -53,10 +57,10 @@ TEST_F(RegValuesTest, EveryWritableTypeRoundTrips) {
   for (const auto& c : cases) {
     std::u16string name = u"V" + fromUtf8(std::to_string(n++));
     SCOPED_TRACE(show(c.written));
-    SetRegValue(u"HKCU", kKey, name, c.writeType, c.written);
-    projectContext().lastRegValueType = -1;
-    EXPECT_EQ(show(GetRegValue(u"HKCU", kKey, name)), c.read);
-    EXPECT_EQ(projectContext().lastRegValueType, c.storedType);
+    SetRegValue(session, u"HKCU", kKey, name, c.writeType, c.written);
+    session.lastRegValueType = -1;
+    EXPECT_EQ(show(GetRegValue(session, u"HKCU", kKey, name)), c.read);
+    EXPECT_EQ(session.lastRegValueType, c.storedType);
   }
   // The text went to the file as UTF-8, not through a code page.
   EXPECT_NE(test::readFile(userFile()).find("\"Ünï 日本 😀\""), std::string::npos);
@@ -93,8 +97,8 @@ TEST_F(RegValuesTest, ReadsEveryStoredTypeSafely) {
   };
   for (const auto& [name, read, type] : cases) {
     SCOPED_TRACE(toUtf8(name));
-    EXPECT_EQ(show(GetRegValue(u"HKCU", u"T", name)), read);
-    EXPECT_EQ(projectContext().lastRegValueType, type);
+    EXPECT_EQ(show(GetRegValue(session, u"HKCU", u"T", name)), read);
+    EXPECT_EQ(session.lastRegValueType, type);
   }
 }
 
@@ -111,7 +115,7 @@ TEST_F(RegValuesTest, CopyThroughTheAccessorKeepsEveryValueExactly) {
       "\"Qword\"=hex(b):01,02,03,04,05,06,07,08\n"
       "\"None\"=hex(0):\n\n";
   spillStore(machineFile(), "[HKEY_LOCAL_MACHINE\\S]\n" + values);
-  cRegistry& registry = projectContext().registry;
+  cRegistry& registry = session.registry;
   registry.ClassKey(kHkeyLocalMachine);
   registry.SectionKey(u"S");
   std::vector<std::u16string> names;
@@ -119,8 +123,8 @@ TEST_F(RegValuesTest, CopyThroughTheAccessorKeepsEveryValueExactly) {
   ASSERT_TRUE(registry.EnumerateValues(names, count));
   ASSERT_EQ(count, 8);
   for (const auto& name : names) {
-    Variant value = GetRegValue(u"HKLM", u"S", name);
-    SetRegValue(u"HKCU", u"S", name, projectContext().lastRegValueType, value);
+    Variant value = GetRegValue(session, u"HKLM", u"S", name);
+    SetRegValue(session, u"HKCU", u"S", name, session.lastRegValueType, value);
   }
   // Type 5 is written as a plain dword holding the same number.
   // The store is sealed: a line below the header, and its last line.
@@ -134,46 +138,46 @@ TEST_F(RegValuesTest, CopyThroughTheAccessorKeepsEveryValueExactly) {
 }
 
 TEST_F(RegValuesTest, MissingValueLeavesLastTypeAsItWas) {
-  SetRegValue(u"HKCU", kKey, u"N", 4, Variant(std::int32_t{7}));
-  GetRegValue(u"HKCU", kKey, u"N");
-  ASSERT_EQ(projectContext().lastRegValueType, 4);
-  EXPECT_TRUE(GetRegValue(u"HKCU", kKey, u"Missing").isEmpty());
-  EXPECT_EQ(projectContext().lastRegValueType, 4);
-  EXPECT_TRUE(GetRegValue(u"HKCU", u"No\\Such\\Key", u"N").isEmpty());
-  EXPECT_EQ(projectContext().lastRegValueType, 4);
+  SetRegValue(session, u"HKCU", kKey, u"N", 4, Variant(std::int32_t{7}));
+  GetRegValue(session, u"HKCU", kKey, u"N");
+  ASSERT_EQ(session.lastRegValueType, 4);
+  EXPECT_TRUE(GetRegValue(session, u"HKCU", kKey, u"Missing").isEmpty());
+  EXPECT_EQ(session.lastRegValueType, 4);
+  EXPECT_TRUE(GetRegValue(session, u"HKCU", u"No\\Such\\Key", u"N").isEmpty());
+  EXPECT_EQ(session.lastRegValueType, 4);
   // A write sets the accessor's type, which a following miss hands on.
-  SetRegValue(u"HKCU", kKey, u"S", 1, u"text");
-  EXPECT_TRUE(GetRegValue(u"HKCU", kKey, u"Missing").isEmpty());
-  EXPECT_EQ(projectContext().lastRegValueType, 1);
+  SetRegValue(session, u"HKCU", kKey, u"S", 1, u"text");
+  EXPECT_TRUE(GetRegValue(session, u"HKCU", kKey, u"Missing").isEmpty());
+  EXPECT_EQ(session.lastRegValueType, 1);
 }
 
 TEST_F(RegValuesTest, DwordWritesTakeOnlyIntegers) {
-  SetRegValue(u"HKCU", kKey, u"D", 4, Variant(std::int32_t{5}));
+  SetRegValue(session, u"HKCU", kKey, u"D", 4, Variant(std::int32_t{5}));
   const std::string before = test::readFile(userFile());
   for (const Variant& value :
        {Variant(true), Variant(u"123"), Variant(1.5), Variant(), Variant(std::uint8_t{1})}) {
     SCOPED_TRACE(show(value));
-    EXPECT_NO_THROW(SetRegValue(u"HKCU", kKey, u"D", 4, value));
-    EXPECT_NO_THROW(SetRegValue(u"HKCU", kKey, u"D", 5, value));
+    EXPECT_NO_THROW(SetRegValue(session, u"HKCU", kKey, u"D", 4, value));
+    EXPECT_NO_THROW(SetRegValue(session, u"HKCU", kKey, u"D", 5, value));
     EXPECT_EQ(test::readFile(userFile()), before);
   }
-  EXPECT_EQ(show(GetRegValue(u"HKCU", kKey, u"D")), "3:5");
+  EXPECT_EQ(show(GetRegValue(session, u"HKCU", kKey, u"D")), "3:5");
 }
 
 TEST_F(RegValuesTest, OnlyExactHklmReadsTheMachineStore) {
   spillStore(machineFile(), "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"machine\"\n");
   spillStore(userFile(), "[HKEY_CURRENT_USER\\K]\n\"V\"=\"user\"\n");
-  EXPECT_EQ(show(GetRegValue(u"HKLM", u"K", u"V")), "8:machine");
-  EXPECT_EQ(show(GetRegValue(u"hklm", u"K", u"V")), "8:user");
-  EXPECT_EQ(show(GetRegValue(u"HKCU", u"k", u"v")), "8:user");
-  EXPECT_EQ(show(GetRegValue(Variant(), u"K", u"V")), "8:user");
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", u"K", u"V")), "8:machine");
+  EXPECT_EQ(show(GetRegValue(session, u"hklm", u"K", u"V")), "8:user");
+  EXPECT_EQ(show(GetRegValue(session, u"HKCU", u"k", u"v")), "8:user");
+  EXPECT_EQ(show(GetRegValue(session, Variant(), u"K", u"V")), "8:user");
 }
 
 TEST_F(RegValuesTest, MachineStoreRefusesWrites) {
   spillStore(machineFile(), "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"machine\"\n");
   const std::string before = test::readFile(machineFile());
   try {
-    SetRegValue(u"HKLM", u"K", u"V", 1, u"changed");
+    SetRegValue(session, u"HKLM", u"K", u"V", 1, u"changed");
     ADD_FAILURE() << "written";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), 26001);
@@ -190,7 +194,7 @@ TEST_F(RegValuesTest, UnparsableStoreIsReportedAndKept) {
       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"V\"\n";
   test::writeFile(userFile(), broken);
   try {
-    GetRegValue(u"HKCU", u"K", u"V");
+    GetRegValue(session, u"HKCU", u"K", u"V");
     ADD_FAILURE() << "read";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), 26001);
@@ -198,7 +202,7 @@ TEST_F(RegValuesTest, UnparsableStoreIsReportedAndKept) {
         << toUtf8(e.description());
   }
   try {
-    SetRegValue(u"HKCU", u"K", u"V", 1, u"x");
+    SetRegValue(session, u"HKCU", u"K", u"V", 1, u"x");
     ADD_FAILURE() << "written";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), 26001);
@@ -214,15 +218,16 @@ TEST_F(RegValuesTest, ShippedMachineStoreHoldsTheGeneralSettings) {
   test::ScopedEnv data("VANTOREL_DATA_DIR", VANTOREL_DATA_DIR);
   test::ScopedEnv folder("VANTOREL_DATA", "/opt/vantorel/data");
   const std::u16string general = u"Software\\Vantorel\\4.0\\Settings\\General";
-  EXPECT_EQ(show(GetRegValue(u"HKLM", general, u"LanguageFolder")),
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", general, u"LanguageFolder")),
             "8:/opt/vantorel/data/languages");
-  EXPECT_EQ(projectContext().lastRegValueType, 2);
-  EXPECT_EQ(show(GetRegValue(u"HKLM", general, u"Keyword")), "8:/opt/vantorel/data/keywords.xml");
-  EXPECT_EQ(show(GetRegValue(u"HKLM", general, u"ScriptEngineTimeout")), "3:60000");
-  EXPECT_EQ(show(GetRegValue(u"HKLM", general, u"UnloadThresholdCount")), "3:20");
-  EXPECT_EQ(show(GetRegValue(u"HKLM", general, u"MaxProjectBackupCount")), "3:10");
+  EXPECT_EQ(session.lastRegValueType, 2);
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", general, u"Keyword")),
+            "8:/opt/vantorel/data/keywords.xml");
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", general, u"ScriptEngineTimeout")), "3:60000");
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", general, u"UnloadThresholdCount")), "3:20");
+  EXPECT_EQ(show(GetRegValue(session, u"HKLM", general, u"MaxProjectBackupCount")), "3:10");
 
-  cRegistry& registry = projectContext().registry;
+  cRegistry& registry = session.registry;
   registry.ClassKey(kHkeyLocalMachine);
   std::vector<std::u16string> names;
   std::int32_t count = 0;
@@ -235,20 +240,21 @@ TEST_F(RegValuesTest, ShippedMachineStoreHoldsTheGeneralSettings) {
   EXPECT_EQ(names, (std::vector<std::u16string>{u"AdvancedFilters", u"Extensions", u"Settings"}));
 }
 
-TEST_F(RegValuesTest, EachThreadHasItsOwnAccessorAndLastType) {
-  SetRegValue(u"HKCU", kKey, u"N", 4, Variant(std::int32_t{1}));
-  GetRegValue(u"HKCU", kKey, u"N");
-  cRegistry* mine = &projectContext().registry;
+TEST_F(RegValuesTest, EachSessionHasItsOwnAccessorAndLastType) {
+  SetRegValue(session, u"HKCU", kKey, u"N", 4, Variant(std::int32_t{1}));
+  GetRegValue(session, u"HKCU", kKey, u"N");
+  cRegistry* mine = &session.registry;
   cRegistry* theirs = nullptr;
   std::int32_t theirLastType = -1;
   std::thread([&] {
-    theirs = &projectContext().registry;
-    theirLastType = projectContext().lastRegValueType;
+    const Ref<EngineSession> other = makeRef<EngineSession>();
+    theirs = &other->registry;
+    theirLastType = other->lastRegValueType;
   }).join();
   EXPECT_NE(mine, theirs);
   EXPECT_EQ(theirLastType, 0);
-  EXPECT_EQ(projectContext().lastRegValueType, 4);
-  EXPECT_EQ(&projectContext().registry, mine);
+  EXPECT_EQ(session.lastRegValueType, 4);
+  EXPECT_EQ(&session.registry, mine);
 }
 
 }  // namespace

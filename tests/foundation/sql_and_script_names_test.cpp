@@ -158,13 +158,13 @@ TEST(FieldKind, KindsAndTypeNames) {
 
 TEST(ScriptNames, GetVarName) {
   onFreshThread([] {
+    const Ref<EngineSession> session = makeRef<EngineSession>();
     test::TempDir dir;
     const auto file = dir.path() / "k.xml";
     std::ofstream(file) << "<Vantorel.keyword><keyword value=\"Date\"/><keyword value=\"Datez\"/>"
                            "<keyword value=\"Order Details\"/></Vantorel.keyword>";
-    ASSERT_TRUE(SharedKeywords(projectContext())
-                    .call(u"Load", {Variant(fs::fromNative(file))})
-                    .boolValue());
+    ASSERT_TRUE(
+        SharedKeywords(*session).call(u"Load", {Variant(fs::fromNative(file))}).boolValue());
 
     struct Case {
       const char16_t* name;
@@ -188,7 +188,8 @@ TEST(ScriptNames, GetVarName) {
         {u"?", u"", u"z3F"},
     };
     for (const Case& c : cases) {
-      EXPECT_EQ(describe(GetVarName(str(c.name), str(c.prefix))), "String:" + toUtf8(c.result))
+      EXPECT_EQ(describe(GetVarName(*session, str(c.name), str(c.prefix))),
+                "String:" + toUtf8(c.result))
           << toUtf8(c.name);
     }
   });

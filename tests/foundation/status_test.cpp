@@ -201,11 +201,15 @@ TEST_F(StatusTest, SystemCodeKeys) {
   }
 }
 
-TEST_F(StatusTest, SharedInstancePerThread) {
-  AGPStatus* here = &Status(projectContext());
-  EXPECT_EQ(here, &Status(projectContext()));
+TEST_F(StatusTest, SharedInstancePerSession) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  AGPStatus* here = &Status(*session);
+  EXPECT_EQ(here, &Status(*session));
   AGPStatus* there = nullptr;
-  std::thread([&] { there = &Status(projectContext()); }).join();
+  std::thread([&] {
+    const Ref<EngineSession> other = makeRef<EngineSession>();
+    there = &Status(*other);
+  }).join();
   EXPECT_NE(here, there);
 }
 

@@ -128,11 +128,11 @@ TEST(TextFiles, CodePageToCharset) {
 }
 
 TEST(TextFiles, InitLocaleCharsetFollowsTheSystemCodePage) {
-  InitLocaleCharset();
-  EXPECT_EQ(describe(projectContext().systemCodePage),
-            "String:" + std::to_string(systemCodePage()));
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  InitLocaleCharset(*session);
+  EXPECT_EQ(describe(session->systemCodePage), "String:" + std::to_string(systemCodePage()));
   if (systemCodePage() == kCodePageWindows1252) {
-    EXPECT_EQ(projectContext().systemCharset, u"iso-8859-1");
+    EXPECT_EQ(session->systemCharset, u"iso-8859-1");
   }
 }
 

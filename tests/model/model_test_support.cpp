@@ -42,7 +42,7 @@ bool CascadeLog::changeCustomScripts(EngineSession&, std::u16string_view o, std:
 }
 
 void ModelTest::SetUp() {
-  clearMenus();
+  clearMenus(projectContext());
   SharedLanguage(projectContext()).InitSettings();
 }
 

@@ -19,13 +19,13 @@ namespace {
 
 void SchemaDbTest::SetUp() {
   DatabaseTest::SetUp();
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 void SchemaDbTest::TearDown() {
   for (const Ref<AGP>& p : projects_) p->UnLoadDB();
   projects_.clear();
-  clearMenus();
+  clearMenus(projectContext());
 }
 
 std::u16string SchemaDbTest::freshShop(Dbms server) {

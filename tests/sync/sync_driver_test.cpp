@@ -19,7 +19,7 @@ class SyncDriver : public SyncFixture {
   void SetUp() override {
     SyncFixture::SetUp();
     reportFolder_ = dir_.path() / "reports";
-    projectContext().reportFolder = fromUtf8(reportFolder_.string());
+    agp_->session().reportFolder = fromUtf8(reportFolder_.string());
   }
   std::size_t logFiles() const {
     if (!std::filesystem::exists(reportFolder_)) return 0;

@@ -37,14 +37,14 @@ class SyncFixture : public RegistryTest {
     ui::setBackendForTesting(recorder_);
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
-    clearMenus();
+    clearMenus(agp_->session());
     agp_->databases().add(u"DB");
     agp_->setDB(Ref<AGPDatabase>(agp_->databases().find(u"DB")));
-    snapshot_ = makeRef<AGPSchema>();
+    snapshot_ = makeRef<AGPSchema>(agp_->session());
   }
   void TearDown() override {
     agp_->UnLoadDB();
-    clearMenus();
+    clearMenus(agp_->session());
     ui::setBackendForTesting(nullptr);
   }
   AGPDatabase& db() { return *agp_->DB(); }

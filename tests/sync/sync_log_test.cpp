@@ -98,7 +98,7 @@ class SyncLogFile : public SyncFixture {
     const auto when = std::chrono::system_clock::from_time_t(std::mktime(&t));
     sys::setClockForTesting([when] { return when; });
     reportFolder_ = dir_.path() / "reports";
-    projectContext().reportFolder = fromUtf8(reportFolder_.string());
+    agp_->session().reportFolder = fromUtf8(reportFolder_.string());
   }
   void TearDown() override {
     sys::setClockForTesting(nullptr);

@@ -43,11 +43,11 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
   TempDir dir;
   const fs::path copy = dir.path() / "chinook.sqlite";
   fs::copy_file(kChinook / "Chinook_Sqlite.sqlite", copy);
-  projectContext().reportFolder = fromUtf8((dir.path() / "reports").string());
   auto recorder = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(recorder);
 
   Ref<AGP> agp = makeRef<AGP>();
+  agp->session().reportFolder = fromUtf8((dir.path() / "reports").string());
   agp->AddProj(u"Chinook");
   DatabaseLoadArguments a;
   a.sDbType = u"ODBC";
@@ -63,7 +63,7 @@ TEST(ChinookSyncRealDb, TheSqliteMutationsAreFollowed) {
          "<attribute name=\"Rows\" type=\"Integer\" default=\"10\"/>"
          "<Field><attribute name=\"Width\" type=\"Integer\" default=\"80\"/></Field>"
          "</Table></Database></Project>";
-  projectContext().extensionsFolder = fromUtf8(dir.path().string());
+  agp->session().extensionsFolder = fromUtf8(dir.path().string());
   ASSERT_TRUE(AddExtension(*agp, u"Rows", u"rows.zip", u"rows.xml"));
   ASSERT_TRUE(SetExtTblAtt(*agp, u"Rows", u"MediaType", u"Rows", Variant(std::int16_t{25})));
   ASSERT_TRUE(

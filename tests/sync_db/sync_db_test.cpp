@@ -57,12 +57,13 @@ class SyncDatabase : public DatabaseTest {
     DatabaseTest::SetUp();
     if (IsSkipped()) return;
     agp_ = makeRef<AGP>();
-    clearMenus();
-    projectContext().reportFolder = fromUtf8((dir_.path() / "reports").string());
+    clearMenus(agp_->session());
+    agp_->session().reportFolder = fromUtf8((dir_.path() / "reports").string());
   }
   void TearDown() override {
-    if (agp_) agp_->UnLoadDB();
-    clearMenus();
+    if (!agp_) return;
+    agp_->UnLoadDB();
+    clearMenus(agp_->session());
   }
   // A database of the test's own with the initial schema, loaded into the project.
   std::u16string loadFreshDatabase(Dbms kind) {

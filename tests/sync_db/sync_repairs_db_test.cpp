@@ -37,22 +37,20 @@ namespace fs = std::filesystem;
 
 class RepairSync : public DatabaseTest {
  protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
-    if (IsSkipped()) return;
-    clearMenus();
-  }
   void TearDown() override {
     ui::setBackendForTesting(nullptr);
-    if (agp_) agp_->UnLoadDB();
-    clearMenus();
+    if (!agp_) return;
+    agp_->UnLoadDB();
+    clearMenus(agp_->session());
   }
   // A new database of that kind made by the statements, loaded into a new project.
   std::u16string load(Dbms kind, const std::vector<std::u16string>& schema) {
     const std::u16string connection = freshDatabase(databases(), kind);
     run(connection, schema);
-    if (agp_) agp_->UnLoadDB();
-    clearMenus();
+    if (agp_) {
+      agp_->UnLoadDB();
+      clearMenus(agp_->session());
+    }
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Repairs");
     agp_->properties().setting(kProjAutoSync) = Variant(false);
@@ -67,7 +65,7 @@ class RepairSync : public DatabaseTest {
     if (!answers) answers = std::make_shared<ui::RecordingBackend>();
     recorder_ = answers;
     // Runs within one second append to one log file: each has a folder of its own.
-    projectContext().reportFolder =
+    agp_->session().reportFolder =
         fromUtf8((dir_.path() / ("reports" + std::to_string(++runs_))).string());
     ui::setBackendForTesting(answers);
     agp_->session().lastErrorText.clear();
