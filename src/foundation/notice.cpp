@@ -4,8 +4,13 @@
 
 namespace vantorel {
 
+Expected<> tryTellUser(const Notice& notice) {
+  if (NoticeShower* shower = Installed<NoticeShower>::get()) return shower->show(notice);
+  return {};
+}
+
 void tellUser(const Notice& notice) {
-  if (NoticeShower* shower = Installed<NoticeShower>::get()) shower->show(notice);
+  tryTellUser(notice).value();
 }
 
 }  // namespace vantorel

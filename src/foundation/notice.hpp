@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/expected.hpp"
 #include "platform/ui/types.hpp"
 
 namespace vantorel {
@@ -27,6 +28,8 @@ struct Notice {
 // Where a step hands its notices, each as it comes, so that the user meets it among the questions
 // the step asks where it came.
 using NoticeSink = std::function<void(const Notice&)>;
+// The same for an entry point's shower that says whether the notice could be shown.
+using NoticeShowing = std::function<Expected<>(const Notice&)>;
 
 // Shows the notices of steps that have no operation of their own to hand them to (a settings
 // file read on first use, a declaration's condition, a project file's load). The surface
@@ -34,13 +37,16 @@ using NoticeSink = std::function<void(const Notice&)>;
 // an engine without a user interface.
 class NoticeShower {
  public:
-  virtual void show(const Notice& notice) = 0;
+  // Fails when the notice could not be shown (see ui::tryAsk).
+  virtual Expected<> show(const Notice& notice) = 0;
 
  protected:
   ~NoticeShower() = default;
 };
 
-// Hands the notice to the installed shower, at once.
+// Hands the notice to the installed shower, at once; fails when it could not be shown.
+Expected<> tryTellUser(const Notice& notice);
+// The same, raising the failure as the script error the notice met.
 void tellUser(const Notice& notice);
 
 }  // namespace vantorel

@@ -34,10 +34,10 @@ struct HostRunChoices {
 // template set is unpacked afresh and the compiled templates are thrown away. The check decides
 // the answer anew from the template archive's stamp (asking when it changed) and leaves it in
 // keepAnswer as soon as it is known, on every later path too; an earlier end leaves it as it was.
-void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeSink& shower,
+void runGeneration(AGP& proj, bool keepAnswer, Expected<>& outcome, const NoticeShowing& shower,
                    std::vector<SiteOutput>* outputs = nullptr);
 std::int16_t runGenerationCheck(AGP& proj, bool& keepAnswer, Expected<>& outcome,
-                                const NoticeSink& shower, const HostRunChoices& choices = {},
+                                const NoticeShowing& shower, const HostRunChoices& choices = {},
                                 std::vector<SiteOutput>* outputs = nullptr);
 
 // A new ScriptEngine, initialised with the project's objects. An engine that cannot start is

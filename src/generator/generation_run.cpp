@@ -35,12 +35,12 @@ EngineSession& GenerationRun::session() const noexcept {
   return proj_.session();
 }
 
+Expected<> GenerationRun::tryNotify(const Notice& notice) {
+  return shower ? shower(notice) : tryTellUser(notice);
+}
+
 void GenerationRun::notify(const Notice& notice) {
-  if (shower) {
-    shower(notice);
-  } else {
-    tellUser(notice);
-  }
+  tryNotify(notice).value();
 }
 
 NoticeSink GenerationRun::noticeSink() {

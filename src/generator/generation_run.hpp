@@ -143,11 +143,14 @@ class GenerationRun {
 
   // What the run has for the user (a warning, a file it could not write, an extension left out)
   // goes to the shower the entry point installed, at once, so that the user meets it where it
-  // came among the run's questions; without one, to the engine's (tellUser).
+  // came among the run's questions; without one, to the engine's (tryTellUser). Fails when it
+  // could not be shown.
+  Expected<> tryNotify(const Notice& notice);
+  // The same, raising the failure as the script error the notice met.
   void notify(const Notice& notice);
-  // The same, for steps that take a sink.
+  // notify, for steps that take a sink.
   NoticeSink noticeSink();
-  NoticeSink shower;
+  NoticeShowing shower;
 
   // The check pass's answers of table conditions, which its rebuilt lists ask again; none in a
   // generation pass, whose pages may change what a condition reads.

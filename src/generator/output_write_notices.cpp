@@ -13,4 +13,13 @@ bool tellOutputWrite(const OutputWrite& write, const NoticeSink& tell) {
   return write.written;
 }
 
+Expected<bool> tryTellOutputWrite(const OutputWrite& write, const NoticeShowing& show) {
+  for (const OutputNotice& notice : write.notices) {
+    if (!notice.unwrittenPath.empty())
+      ui::reportUnwritten(notice.unwrittenPath, notice.unwrittenReason);
+    if (Expected<> shown = show(Notice{notice.message}); !shown) return std::move(shown).failure();
+  }
+  return write.written;
+}
+
 }  // namespace vantorel

@@ -72,18 +72,18 @@ Expected<T> hostRun(Steps&& steps) {
 
 void generateSite(AGP& proj) {
   RunReport report(proj.session());
-  runGeneration(proj, proj.syncKeepAnswer(), report.outcome, &showNotice);
+  runGeneration(proj, proj.syncKeepAnswer(), report.outcome, &tryShowNotice);
 }
 
 std::int16_t checkSite(AGP& proj) {
   RunReport report(proj.session());
   CheckedAnswer keep(proj);
-  return runGenerationCheck(proj, keep.answer(), report.outcome, &showNotice);
+  return runGenerationCheck(proj, keep.answer(), report.outcome, &tryShowNotice);
 }
 
 Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs) {
   return hostRun<void>([&](Expected<>& outcome) {
-    runGeneration(proj, proj.syncKeepAnswer(), outcome, &showNotice, &outputs);
+    runGeneration(proj, proj.syncKeepAnswer(), outcome, &tryShowNotice, &outputs);
   });
 }
 
@@ -91,7 +91,7 @@ Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices
                                         std::vector<SiteOutput>* outputs) {
   CheckedAnswer keep(proj);
   return hostRun<std::int16_t>([&](Expected<>& outcome) {
-    return runGenerationCheck(proj, keep.answer(), outcome, &showNotice, choices, outputs);
+    return runGenerationCheck(proj, keep.answer(), outcome, &tryShowNotice, choices, outputs);
   });
 }
 

@@ -4,24 +4,31 @@
 
 namespace vantorel {
 
-void showNotice(const Notice& notice) {
+Expected<> tryShowNotice(const Notice& notice) {
   if (notice.form == Notice::Form::Warning) {
     ui::warn(notice.text);
-    return;
+    return {};
   }
-  ui::messageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+  const Expected<ui::Answer> shown =
+      ui::tryMessageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+  if (!shown) return shown.failure();
+  return {};
+}
+
+void showNotice(const Notice& notice) {
+  tryShowNotice(notice).value();
 }
 
 namespace {
 
 class NoticeBoxes final : public NoticeShower {
  public:
-  void show(const Notice& notice) override { showNotice(notice); }
+  Expected<> show(const Notice& notice) override { return tryShowNotice(notice); }
 };
 
 class QuestionBoxes final : public QuestionAsker {
  public:
-  ui::Reply ask(const ui::Question& question) override { return ui::ask(question); }
+  Expected<ui::Reply> ask(const ui::Question& question) override { return ui::tryAsk(question); }
 };
 
 }  // namespace

@@ -112,8 +112,8 @@ bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Var
       project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName)));
 }
 // The code page generated files are written in, for templates to declare in their pages.
-std::int32_t outputCodePageMember(AGP& /*project*/) {
-  return outputCodePage();
+std::int32_t outputCodePageMember(AGP& project) {
+  return outputCodePage(project.session());
 }
 std::u16string fldSrchOprs(AGP& /*project*/, Variant& ftype) {
   return FldSrchOprs(toInteger(ftype));

@@ -45,10 +45,11 @@ class SampleTemplateSet : public ::testing::Test {
 
   // The block types of a text, checked to parse.
   std::set<int> blockTypes(const std::u16string& text, const std::string& where) {
-    vantorel::projectContext().lastErrorText.clear();
-    const vantorel::Ref<vantorel::AGParser> parser = vantorel::makeRef<vantorel::AGParser>();
+    const vantorel::Ref<vantorel::EngineSession> session =
+        vantorel::makeRef<vantorel::EngineSession>();
+    const vantorel::Ref<vantorel::AGParser> parser = vantorel::makeRef<vantorel::AGParser>(session);
     parserParse(*parser, text);
-    EXPECT_EQ(toUtf8(vantorel::projectContext().lastErrorText), "") << where;
+    EXPECT_EQ(toUtf8(session->lastErrorText), "") << where;
     std::set<int> types;
     for (int i = 1; i <= parser->Count(); ++i) {
       parser->setBlockID(i);

@@ -1,5 +1,4 @@
 #include "templates/script_files.hpp"
-#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
               toUtf8(cases[i].second));
   }
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
-  projectContext().lastErrorText.clear();
   const std::u16string missing = fromUtf8((dir.path() / "missing.vbs").string());
   // The reader hands the failure to its caller, which decides whether the user sees it.
   std::vector<std::u16string> told;
@@ -47,7 +45,6 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].question.text,
             u"Vantorel: Script file " + missing + u" not found! Content not loaded!");
-  EXPECT_EQ(projectContext().lastErrorText, u"");
 }
 
 }  // namespace
