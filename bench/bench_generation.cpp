@@ -63,7 +63,9 @@ class PhaseClock : public ui::Backend {
     double pagesSeconds = 0;
   };
 
-  ui::Reply ask(const ui::Question& question) override { return ui::defaultReply(question); }
+  Expected<ui::Reply> ask(const ui::Question& question) override {
+    return ui::defaultReply(question);
+  }
 
   void progressOpened(int handle, std::u16string_view caption, ui::ProgressLook) override {
     std::lock_guard lock(mutex_);

@@ -29,11 +29,12 @@ namespace {
 constexpr int kLines = 10000;
 
 // The function the template compiler makes of a template, with the frame it writes around it.
-std::u16string compiledTemplate(const std::u16string& name, const std::u16string& text) {
+std::u16string compiledTemplate(EngineSession& session, const std::u16string& name,
+                                const std::u16string& text) {
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
-  templates::translateTemplateText(text, *arrays, *body, count);
+  static_cast<void>(templates::translateTemplateText(session, text, *arrays, *body, count));
   return u"Function " + name + u"()\r\nIf bHandleTemplateError Then On Error Resume Next\r\n" +
          u"Dim ztAr(" + toString(Variant(count)) + u")\r\nDim ztSB\r\n" +
          u"Set ztSB = New StringBuilder\r\nCall zt_SetLocale()\r\nDim SYSTEMFUNCTIONS\r\n" +
@@ -51,7 +52,7 @@ const std::u16string kLinesTemplate =
 void BM_TemplateLines(benchmark::State& state) {
   Ref<AGScript> host = makeRef<AGScript>(makeRef<EngineSession>());
   hostInitialize(*host, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  const std::u16string script = compiledTemplate(u"ztExLines", kLinesTemplate);
+  const std::u16string script = compiledTemplate(host->session(), u"ztExLines", kLinesTemplate);
   std::size_t length = hostBuildNewCode(*host, u"ztExLines", script, 2, -1).size();
   if (length == 0) state.SkipWithError(toUtf8(host->session().lastErrorText).c_str());
   for (auto _ : state) {

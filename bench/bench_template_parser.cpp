@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/engine_session.hpp"
 #include "ratio.hpp"
 #include "surface/script_host_entries.hpp"
 #include "templates/template_parser.hpp"
@@ -53,7 +54,7 @@ BENCHMARK(BM_ScanForOpeners)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseBlocks(benchmark::State& state) {
   const std::u16string& text = templateText();
-  auto parser = makeRef<AGParser>();
+  auto parser = makeRef<AGParser>(makeRef<EngineSession>());
   for (auto _ : state) {
     parserParse(*parser, text);
     benchmark::DoNotOptimize(parser->Count());

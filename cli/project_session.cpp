@@ -84,8 +84,8 @@ bool ProjectSession::open(const std::string& projectFile, LoadSchemaCheck check)
       return keepsDefinition(answer);
     };
     load = check == LoadSchemaCheck::Skip
-               ? readProjectFile(*project_, file, {}, LoadSchemaCheck::Skip, &showNotice)
-               : readProjectFile(*project_, file, keepOrCancel, check, &showNotice);
+               ? readProjectFile(*project_, file, {}, LoadSchemaCheck::Skip, &tryShowNotice)
+               : readProjectFile(*project_, file, keepOrCancel, check, &tryShowNotice);
     if (cancelledAtLoad_ || ui::interruptRequested()) {
       cancelledAtLoad_ = true;
       fail("cancelled; nothing was changed");

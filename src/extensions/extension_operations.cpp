@@ -225,7 +225,8 @@ Variant GetExtDefault(AGP& proj, const std::u16string& extName, const std::u16st
 }
 
 void LoadExtensions(AGP& proj) {
-  cRegistry registry;
+  // The session's accessor, so that a load reads the snapshot it pinned.
+  cRegistry& registry = proj.session().registry;
   registry.ClassKey(kHkeyCurrentUser);
   registry.SectionKey(installation().extensionsKey);
   const Expected<std::vector<std::u16string>> subkeys = registry.trySectionNames();

@@ -2,22 +2,30 @@
 
 namespace vantorel {
 
-void NoticeList::add(Notice notice) {
+Expected<> NoticeList::tryAdd(Notice notice) {
   items_.push_back(std::move(notice));
-  if (!show_) return;
+  if (!show_) return {};
   // Counted before it is shown: a showing that fails leaves it kept, not shown twice.
   shown_ = items_.size();
-  show_(items_.back());
+  return show_(items_.back());
 }
 
-void NoticeList::showEachWith(Show show) {
+void NoticeList::add(Notice notice) {
+  tryAdd(std::move(notice)).value();
+}
+
+Expected<> NoticeList::showEachWith(Show show) {
   show_ = std::move(show);
-  if (!show_) return;
-  while (shown_ < items_.size()) show_(items_[shown_++]);
+  if (!show_) return {};
+  while (shown_ < items_.size()) {
+    if (Expected<> shown = show_(items_[shown_++]); !shown) return shown;
+  }
+  return {};
 }
 
 void NoticeList::handEachTo(NoticeList& to) {
-  showEachWith([&to](const Notice& notice) { to.add(notice); });
+  static_cast<void>(
+      showEachWith([&to](const Notice& notice) { return to.tryAdd(notice); }));
 }
 
 void NoticeList::addAll(const NoticeList& from) {

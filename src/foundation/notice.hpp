@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/ui/types.hpp"
 
 namespace vantorel {
@@ -50,7 +51,8 @@ struct Notice {
 // that has none keeps them for its owner to show, or to hand on, when the step is over.
 class NoticeList {
  public:
-  using Show = std::function<void(const Notice&)>;
+  // Shows one notice; fails when it could not be shown (a box whose answer was broken off).
+  using Show = std::function<Expected<>(const Notice&)>;
 
   NoticeList() = default;
   explicit NoticeList(Show show) : show_(std::move(show)) {}
@@ -60,12 +62,14 @@ class NoticeList {
   NoticeList(NoticeList&&) = default;
   NoticeList& operator=(NoticeList&&) = default;
 
-  // Keeps the notice, then shows it when the list shows its notices. A notice whose showing
-  // fails (a question stopped at Ctrl-C) is kept all the same.
+  // Keeps the notice, then shows it when the list shows its notices; fails when the showing
+  // did. A notice whose showing fails (a question stopped at Ctrl-C) is kept all the same.
+  Expected<> tryAdd(Notice notice);
+  // The same, raising the failure as the script error the showing met.
   void add(Notice notice);
   // Each notice added from now on is shown by show; those kept and not shown yet first, in
-  // their order. An empty show keeps them unshown again.
-  void showEachWith(Show show);
+  // their order, until one fails to show. An empty show keeps them unshown again.
+  Expected<> showEachWith(Show show);
   // Hands each notice, from now on, to `to` as it is added (those kept first).
   void handEachTo(NoticeList& to);
   // Adds every notice of `from`, in its order.

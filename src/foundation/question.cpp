@@ -4,9 +4,13 @@
 
 namespace vantorel {
 
-ui::Reply askUser(const ui::Question& question) {
+Expected<ui::Reply> tryAskUser(const ui::Question& question) {
   if (QuestionAsker* asker = Installed<QuestionAsker>::get()) return asker->ask(question);
   return ui::defaultReply(question);
+}
+
+ui::Reply askUser(const ui::Question& question) {
+  return tryAskUser(question).value();
 }
 
 }  // namespace vantorel

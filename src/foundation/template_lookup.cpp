@@ -80,19 +80,4 @@ std::u16string ControlSourceFolder(EngineSession& session, std::u16string_view t
   return ExtensionFolder(session, extension).value_or(std::u16string());
 }
 
-// Transitional forms: the thread's session, for callers not yet handed one.
-
-TemplateInUse UsersTemplateSet() {
-  return UsersTemplateSet(projectContext());
-}
-
-std::optional<std::u16string> ExtensionFolder(std::u16string_view name) {
-  return ExtensionFolder(projectContext(), name);
-}
-
-std::u16string ControlSourceFolder(std::u16string_view templateFolder,
-                                   std::u16string_view extension) {
-  return ControlSourceFolder(projectContext(), templateFolder, extension);
-}
-
 }  // namespace vantorel

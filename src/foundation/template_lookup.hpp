@@ -17,10 +17,6 @@ std::optional<std::u16string> ExtensionFolder(EngineSession& session, std::u16st
 // no folder).
 std::u16string ControlSourceFolder(EngineSession& session, std::u16string_view templateFolder,
                                    std::u16string_view extension);
-// Transitional: the two above in the thread's session.
-std::optional<std::u16string> ExtensionFolder(std::u16string_view name);
-std::u16string ControlSourceFolder(std::u16string_view templateFolder,
-                                   std::u16string_view extension);
 
 // The name of a template file's working folders (its unpacked set and compiled templates): the
 // file's name and a digest of its full path, so that two sets of one name in different folders
@@ -42,8 +38,6 @@ struct TemplateInUse {
 // name after its last separator; a name alone is a set shipped in the data folder. Nothing when
 // the settings name none.
 TemplateInUse UsersTemplateSet(EngineSession& session);
-// Transitional: the same in the thread's session.
-TemplateInUse UsersTemplateSet();
 
 // The path of the template set of that name shipped in the data folder's "templates" folder
 // (the data folder VANTOREL_DATA names, else the program's).

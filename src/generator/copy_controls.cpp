@@ -263,7 +263,7 @@ PreparedTemplates PrepareTemplatePath(EngineSession& session, const std::u16stri
 Expected<> CheckScriptFiles(GenerationRun& run) {
   for (const Ref<AGPControl>& control : run.templateControls->items()) {
     if (control->CtrlType() != u"function" || !controlRuns(run, control)) continue;
-    const std::u16string folder = run.folders.enter(control->CtrlExt());
+    const std::u16string folder = run.folders.enter(run.session(), control->CtrlExt());
     const std::u16string& file = control->CtrlIFiles();
     if (file.empty()) continue;
     const std::u16string path =
@@ -288,7 +288,7 @@ StepOutcome CopyTemplateFiles(GenerationRun& run, bool checkOnly) {
   for (const Ref<AGPControl>& control : controls) {
     if (control->CtrlType() != u"copy") continue;
     if (!controlRuns(run, control) || !IsOutputItemOn(run.proj(), control->CtrlID())) continue;
-    run.folders.enter(control->CtrlExt());
+    run.folders.enter(run.session(), control->CtrlExt());
     bool goOn = true;
     if (!control->CtrlIFiles().empty()) {
       goOn = copies.copyFiles(*control);

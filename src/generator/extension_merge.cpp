@@ -24,9 +24,9 @@ namespace {
 
 constexpr std::u16string_view kExtensionFiles = u"extensionfiles";
 
-bool extensionInstalled(const std::u16string& name) {
+bool extensionInstalled(EngineSession& session, const std::u16string& name) {
   const GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
-  return extensions && extensions->exists(name);
+  return extensions && extensions->exists(session, name);
 }
 
 // Calls visit(key, path) for each file of the extension whose stamp is kept: its control file
@@ -35,7 +35,7 @@ bool extensionInstalled(const std::u16string& name) {
 bool walkExtensionFiles(
     GenerationRun& run, const std::u16string& name,
     const std::function<void(const std::u16string&, const std::u16string&)>& visit) {
-  if (!extensionInstalled(name)) return false;
+  if (!extensionInstalled(run.session(), name)) return false;
   const std::optional<std::u16string> folder = ExtensionFolder(run.session(), name);
   if (!folder) return true;
   const std::u16string controlFile = fs::joinPath(*folder, u"control.xml");
@@ -84,8 +84,9 @@ void CacheExtFiles(GenerationRun& run, const std::u16string& name) {
 
 Expected<> MergeExtControls(GenerationRun& run, const std::u16string& name) {
   const std::optional<std::u16string> folder =
-      extensionInstalled(name) ? ExtensionFolder(run.session(), name) : std::nullopt;
-  if (!folder && extensionInstalled(name) && !run.session().extensionWorkFolder.empty()) {
+      extensionInstalled(run.session(), name) ? ExtensionFolder(run.session(), name) : std::nullopt;
+  if (!folder && extensionInstalled(run.session(), name) &&
+      !run.session().extensionWorkFolder.empty()) {
     return Failure{u"its name \"" + name +
                        u"\" was refused: it names the extension's folder among the unpacked "
                        u"extensions, and this one would lead outside them",

@@ -138,8 +138,8 @@ std::int16_t runCheck(GenerationRun& run, bool& keepAnswer) {
   }
 
   if (const GenerationExtensions* extensions = Installed<GenerationExtensions>::get()) {
-    for (std::int32_t i = 1; i <= extensions->count(); ++i) {
-      const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
+    for (std::int32_t i = 1; i <= extensions->count(session); ++i) {
+      const std::optional<GenerationExtensions::Entry> e = extensions->seq(session, i);
       if (!e || !e->enabled) continue;
       const std::u16string file = extensionArchivePath(session, *e);
       const std::u16string named = u"the extension '" + e->name + u"'";

@@ -97,8 +97,8 @@ std::vector<GenerationExtensions::Entry> presentExtensions(EngineSession& sessio
   std::vector<GenerationExtensions::Entry> present;
   const GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
   if (!extensions) return present;
-  for (std::int32_t i = 1; i <= extensions->count(); ++i) {
-    const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
+  for (std::int32_t i = 1; i <= extensions->count(session); ++i) {
+    const std::optional<GenerationExtensions::Entry> e = extensions->seq(session, i);
     if (e && e->enabled && fs::fileExists(extensionArchivePath(session, *e))) present.push_back(*e);
   }
   return present;
@@ -198,8 +198,8 @@ class Driver {
     GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
     std::u16string enabledList;
     if (extensions) {
-      for (std::int32_t i = 1; i <= extensions->count(); ++i) {
-        const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
+      for (std::int32_t i = 1; i <= extensions->count(session_); ++i) {
+        const std::optional<GenerationExtensions::Entry> e = extensions->seq(session_, i);
         if (!e || !e->enabled) continue;
         const std::u16string file = extensionArchivePath(session_, *e);
         const std::int16_t r =
@@ -211,7 +211,7 @@ class Driver {
             return end(productTitle() + u" - Error in loading the '" + e->name +
                        u"' extension. Generation aborted.");
           }
-          extensions->setEnabled(e->name, false);
+          extensions->setEnabled(session_, e->name, false);
           extensionsChanged_ = true;
           run_.notify(Notice::leftOut(extensionNamed(e->name),
                                       file.empty()
@@ -223,7 +223,7 @@ class Driver {
             PrepareTemplatePath(session_, file, e->name, true, true, r > 0).unpacked;
         if (!unpacked) {
           // What an earlier archive left is gone; the run goes on without the extension.
-          extensions->setEnabled(e->name, false);
+          extensions->setEnabled(session_, e->name, false);
           extensionsChanged_ = true;
           unpackFailed_ = true;
           run_.notify(Notice::leftOut(
@@ -239,8 +239,8 @@ class Driver {
         // templates were: only a rebuild is sure to use them.
         if (r > 0 || (r != -1 && !ExtFilesUnchanged(run_, e->name))) extensionsChanged_ = true;
       }
-      for (std::int32_t i = 1; i <= extensions->count(); ++i) {
-        const std::optional<GenerationExtensions::Entry> e = extensions->seq(i);
+      for (std::int32_t i = 1; i <= extensions->count(session_); ++i) {
+        const std::optional<GenerationExtensions::Entry> e = extensions->seq(session_, i);
         if (!e || !e->enabled) continue;
         if (!enabledList.empty()) enabledList += u"\r\n";
         enabledList += e->name;
@@ -297,7 +297,8 @@ class Driver {
     const std::u16string path = toString(GetRegValue(
         session_, Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"CodeBase")));
     GenerationExtensions* extensions = Installed<GenerationExtensions>::get();
-    if (extensions && !path.empty() && fs::fileExists(path)) extensions->loadCodeBase(path);
+    if (extensions && !path.empty() && fs::fileExists(path))
+      extensions->loadCodeBase(session_, path);
   }
 
   bool loadLanguages() {
@@ -405,7 +406,7 @@ class Driver {
     for (const GenerationExtensions::Entry& e : presentExtensions(session_)) {
       const Expected<> merged = MergeExtControls(run_, e.name);
       if (merged) continue;
-      Installed<GenerationExtensions>::get()->setEnabled(e.name, false);
+      Installed<GenerationExtensions>::get()->setEnabled(session_, e.name, false);
       run_.notify(Notice::leftOut(extensionNamed(e.name),
                                   MergeFailureReason(session_, e, merged.failure())));
       run_.templateCache->DeleteCache(Variant(u"extension"), Variant(e.name));
@@ -465,7 +466,8 @@ class Driver {
     OpenPhase(run_, u" - Loading template...", 2, true);
     run_.fileCache->Clear();
     for (const Ref<AGPControl>& control : controls) {
-      if (compiledTemplate(*control)) LoadCtrlTplFiles(*run_.fileCache, run_.folders, *control);
+      if (compiledTemplate(*control))
+        LoadCtrlTplFiles(session_, *run_.fileCache, run_.folders, *control);
     }
     Status(session_).CloseStatus();
 

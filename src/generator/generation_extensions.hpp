@@ -40,18 +40,6 @@ class GenerationExtensions {
   }
   // Loads the code base file into the session's code base; a bad file keeps the last good one.
   virtual void loadCodeBase(EngineSession& session, const std::u16string& file) = 0;
-
-  // The same on the calling thread's session, for callers not yet handed one.
-  std::int32_t count() const { return count(projectContext()); }
-  std::optional<Entry> seq(std::int32_t index) const { return seq(projectContext(), index); }
-  bool exists(const std::u16string& name) const { return exists(projectContext(), name); }
-  void setEnabled(const std::u16string& name, bool enabled) {
-    setEnabled(projectContext(), name, enabled);
-  }
-  std::u16string declarationFault(const std::u16string& name) const {
-    return declarationFault(projectContext(), name);
-  }
-  void loadCodeBase(const std::u16string& file) { loadCodeBase(projectContext(), file); }
 };
 
 // Installed<GenerationExtensions> at start-up; the view works on the given session's list.
@@ -70,6 +58,8 @@ Expected<> CheckExtensionDeclarations(EngineSession& session);
 // extension reads its own folder, then the template set's; a control of the template set reads
 // the first enabled extension (in sequence order) that has the file, else its own folder,
 // whether the file exists there or not.
-std::u16string GetTemplateFilePath(const TemplateFolders& folders, std::u16string_view fileName);
+// The extensions' folders are the session's.
+std::u16string GetTemplateFilePath(EngineSession& session, const TemplateFolders& folders,
+                                   std::u16string_view fileName);
 
 }  // namespace vantorel

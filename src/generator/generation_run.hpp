@@ -149,6 +149,8 @@ class GenerationRun {
   // is over.
   NoticeList& notices;
   void notify(const Notice& notice) { notices.add(notice); }
+  // The same, failing instead of raising when the notice could not be shown.
+  Expected<> tryNotify(const Notice& notice) { return notices.tryAdd(notice); }
 
   // The check pass's answers of table conditions, which its rebuilt lists ask again; none in a
   // generation pass, whose pages may change what a condition reads.

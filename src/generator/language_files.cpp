@@ -235,12 +235,12 @@ void AddProjectPhrases(AGP& proj, xml::Document& doc, const std::u16string& lang
   writer.tables(project);
 }
 
-Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
-                           const std::u16string& status, const std::u16string& remark,
-                           const std::u16string& source, const std::u16string& folder,
-                           bool checkOnly) {
+Expected<Variant> CreateLanguageFile(GenerationRun& run, const std::u16string& id,
+                                     const std::u16string& status, const std::u16string& remark,
+                                     const std::u16string& source, const std::u16string& folder,
+                                     bool checkOnly) {
   AGP& proj = run.proj();
-  if (source.empty() || !fs::fileExists(source)) return {};
+  if (source.empty() || !fs::fileExists(source)) return Variant();
   const std::u16string name = fileNamePart(source);
   const std::u16string target = GetDestPath(proj, folder, name, checkOnly);
   if (checkOnly) {
@@ -259,7 +259,10 @@ Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
   AddProjectPhrases(proj, doc, proj.Language().GetFileId(name), local.tm_year + 1900,
                     local.tm_mon + 1, local.tm_mday);
   declareUtf8(doc);
-  SaveXmlFile(target, doc, Variant(true), OutputRootOf(proj, target));
+  if (Expected<> saved = SaveXmlFile(target, doc, Variant(true), OutputRootOf(proj, target));
+      !saved) {
+    return std::move(saved).failure();
+  }
   StepProgress(run);
   return Variant(true);
 }

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
 namespace vantorel {
-
-class GenerationRun;
 
 class AGP;
 class GenerationRun;
@@ -20,11 +19,12 @@ class GenerationRun;
 // Empty when source is empty or missing; in the check pass, lists the item (id, file name,
 // remark) and returns whether the target exists; in the generation pass returns whether the
 // item is on and, when it is, writes the file (UTF-8) and advances the page progress. A source
-// that is not XML writes nothing. A target outside the site ends the run (GetDestPath).
-Variant CreateLanguageFile(GenerationRun& run, const std::u16string& id,
-                           const std::u16string& status, const std::u16string& remark,
-                           const std::u16string& source, const std::u16string& folder,
-                           bool checkOnly);
+// that is not XML writes nothing. A target outside the site ends the run (GetDestPath); one
+// that cannot be written fails with SaveXmlFile's failure.
+Expected<Variant> CreateLanguageFile(GenerationRun& run, const std::u16string& id,
+                                     const std::u16string& status, const std::u16string& remark,
+                                     const std::u16string& source, const std::u16string& folder,
+                                     bool checkOnly);
 
 // The phrases of the project, for the language languageId, appended to the loaded language
 // document doc as CreateLanguageFile writes them; year, month and day stamp the root.

@@ -7,4 +7,11 @@ bool tellOutputWrite(const OutputWrite& write, NoticeList& notices) {
   return write.written;
 }
 
+Expected<bool> tryTellOutputWrite(const OutputWrite& write, NoticeList& notices) {
+  for (const Notice& notice : write.notices) {
+    if (Expected<> shown = notices.tryAdd(notice); !shown) return std::move(shown).failure();
+  }
+  return write.written;
+}
+
 }  // namespace vantorel

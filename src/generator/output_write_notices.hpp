@@ -9,5 +9,8 @@ namespace vantorel {
 // Adds the write's notices to the run's list in their order: each output it left unwritten, then
 // its message. Whether the file was written.
 bool tellOutputWrite(const OutputWrite& write, NoticeList& notices);
+// The same, failing at the first message that could not be shown; the messages after it are not
+// added.
+Expected<bool> tryTellOutputWrite(const OutputWrite& write, NoticeList& notices);
 
 }  // namespace vantorel

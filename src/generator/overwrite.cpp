@@ -9,7 +9,6 @@
 #include "generator/output_paths.hpp"
 #include "generator/overwrite_prompt.hpp"
 #include "generator/run_end.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/link_free_paths.hpp"
 #include "platform/fs/path.hpp"
@@ -45,13 +44,10 @@ Expected<> backupFolderCopy(const std::u16string& folder, std::u16string_view ro
 void reportFailure(GenerationRun& run, const std::u16string& target, const Failure& failure,
                    std::u16string_view prefix = u"no backup: ") {
   run.notify(Notice::unwritten(target, std::u16string(prefix) + fs::reasonOf(failure)));
-  const std::u16string& description = failure.text;
-  try {
-    run.notify(Notice{u"Error in open \"" + target + u"\", description:" + description,
-                      productTitle(), ui::Icon::Exclamation});
-  } catch (const AutomationError&) {
-    // The target stays unwritten whether or not the message could be shown.
-  }
+  // The target stays unwritten whether or not the message could be shown.
+  static_cast<void>(
+      run.tryNotify(Notice{u"Error in open \"" + target + u"\", description:" + failure.text,
+                           productTitle(), ui::Icon::Exclamation}));
 }
 
 bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, bool overwrite,
@@ -68,12 +64,10 @@ bool decide(GenerationRun& run, TargetKind kind, const std::u16string& target, b
   } else if (overwrite) {
     run.overwritePromptFile = kind == TargetKind::File ? target : std::u16string();
     run.overwritePromptFolder = kind == TargetKind::Folder ? target : std::u16string();
-    try {
-      ShowOverwritePrompt(run);
-    } catch (const AutomationError& e) {
+    if (Expected<> answered = ShowOverwritePrompt(run); !answered) {
       // Answers that do not fit the prompt: an unattended run stops rather than guess.
       RaiseGenError(run.session(),
-                    productTitle() + u": " + e.description() + u" Generation aborted.");
+                    productTitle() + u": " + answered.failure().text + u" Generation aborted.");
     }
   }
   if (run.overwriteAllAnswer == u"C") RaiseCancelled(run.session());

@@ -50,8 +50,11 @@ std::u16string overwritePromptText(const GenerationRun& run) {
   return u"Folder " + ShortenPath(run.overwritePromptFolder) + u" already exists!";
 }
 
-void ShowOverwritePrompt(GenerationRun& run) {
-  switch (askUser(ui::overwriteQuestion(overwritePromptText(run), productTitle())).button) {
+Expected<> ShowOverwritePrompt(GenerationRun& run) {
+  Expected<ui::Reply> reply =
+      tryAskUser(ui::overwriteQuestion(overwritePromptText(run), productTitle()));
+  if (!reply) return std::move(reply).failure();
+  switch (reply->button) {
     case ui::Answer::YesToAll:
       run.overwriteAllAnswer = u"O";
       [[fallthrough]];
@@ -70,6 +73,7 @@ void ShowOverwritePrompt(GenerationRun& run) {
       run.overwriteAnswer = false;
       break;
   }
+  return {};
 }
 
 }  // namespace vantorel

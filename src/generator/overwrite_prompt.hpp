@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
+
 namespace vantorel {
 
 class GenerationRun;
@@ -14,8 +16,9 @@ class GenerationRun;
 constexpr std::size_t kPromptPathWidth = 55;
 
 // Shows the run's overwritePromptFile (or, when it is empty, overwritePromptFolder) and stores
-// the user's choice in its overwriteAnswer and overwriteAllAnswer.
-void ShowOverwritePrompt(GenerationRun& run);
+// the user's choice in its overwriteAnswer and overwriteAllAnswer. Fails, changing neither, when
+// the question could not be answered (an answer that does not fit it).
+Expected<> ShowOverwritePrompt(GenerationRun& run);
 
 // The prompt's text for the pending target.
 std::u16string overwritePromptText(const GenerationRun& run);

@@ -124,12 +124,12 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
   if (!folder.empty()) MakeOutputFolder(proj, folder);
   const std::u16string root = OutputRootOf(proj, outputPath);
   fs::DeferredWrites* outputs = run.outputWrites();
-  const bool written =
-      tellOutputWrite(outputs ? WriteOutputFile(outputPath, std::move(layOut), sizeHint,
-                                                run.outputFolderNames, *outputs, root, mode)
-                              : WriteOutputFile(outputPath, layOut(), false, run.outputFolderNames,
-                                                nullptr, root, mode),
-                      run.notices);
+  const bool written = tellOutputWrite(
+      outputs ? WriteOutputFile(run.session(), outputPath, std::move(layOut), sizeHint,
+                                run.outputFolderNames, *outputs, root, mode)
+              : WriteOutputFile(run.session(), outputPath, layOut(), false, run.outputFolderNames,
+                                nullptr, root, mode),
+      run.notices);
   if (!written) return {};
   if (kind != PageKind::Field) StepProgress(run);
   return {true, {}};

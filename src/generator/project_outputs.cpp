@@ -1,9 +1,7 @@
 #include "generator/project_outputs.hpp"
 
-#include <exception>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "agp/agp.hpp"
@@ -22,7 +20,6 @@
 #include "generator/page_generation.hpp"
 #include "generator/run_end.hpp"
 #include "output/output_files.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
@@ -37,9 +34,6 @@
 namespace vantorel {
 
 namespace {
-
-// The error number with which RaiseCancelled and RaiseGenError end a run.
-constexpr std::int32_t kRunEnded = -1;
 
 // A copy that failed has the message that names it as it is.
 Expected<> copyOver(AGP& proj, const std::u16string& source, const std::u16string& target) {
@@ -76,27 +70,20 @@ class ProjectFiles {
       : run_(run), proj_(run.proj()), controls_(*run.templateControls), checkOnly_(checkOnly) {}
 
   std::int16_t run() {
-    step([this] { styleSheet(); });
-    step([this] { userStyleSheet(); });
-    step([this] { logo(); });
-    step([this] {
-      const std::u16string icon = text(u"FavIcon");
-      const Expected<Variant> made = copyProjectFile(run_, u"@favicon", u"Copying favicon...",
-                                                     u"Copy favicon", icon, u"", checkOnly_);
-      if (!made) return copyFailed(made.failure());
-      note(*made, u"", icon, u"@favicon");
-      if (isTrue(*made)) result_ = 1;
-    });
+    step(styleSheet());
+    step(userStyleSheet());
+    step(logo());
+    const std::u16string icon = text(u"FavIcon");
+    const Expected<Variant> favicon = copyProjectFile(run_, u"@favicon", u"Copying favicon...",
+                                                      u"Copy favicon", icon, u"", checkOnly_);
+    step(favicon ? noteMade(*favicon, u"", icon, u"@favicon") : copyFailed(favicon.failure()));
     for (const std::u16string& entry : languageEntries()) {
-      step([this, &entry] {
-        const std::u16string source = languageSource(entry);
-        const std::u16string folder = GetFolderById(controls_, u"_language");
-        const Variant made =
-            CreateLanguageFile(run_, u"@lang_" + entry, u"Creating language file " + entry + u"...",
-                               u"Create language file", source, folder, checkOnly_);
-        note(made, folder, source, u"@lang_" + entry);
-        if (isTrue(made)) result_ = 1;
-      });
+      const std::u16string source = languageSource(entry);
+      const std::u16string folder = GetFolderById(controls_, u"_language");
+      const Expected<Variant> file =
+          CreateLanguageFile(run_, u"@lang_" + entry, u"Creating language file " + entry + u"...",
+                             u"Create language file", source, folder, checkOnly_);
+      step(file ? noteMade(*file, folder, source, u"@lang_" + entry) : Expected<>(file.failure()));
     }
     return result_;
   }
@@ -115,22 +102,25 @@ class ProjectFiles {
     return settingValueText(proj_.properties(), name);
   }
 
-  // One step. The end of a run always passes; other failures are skipped once the style sheet
-  // is being made, and before that end the run with their message.
-  void step(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const AutomationError& e) {
-      if (e.number() == kRunEnded) throw;
-      if (!ignoreFailures_) fail(e.description());
-    } catch (const std::exception& e) {
-      if (!ignoreFailures_) fail(fromUtf8(e.what()));
-    }
+  // How one step went. Its failure is skipped once the style sheet is being made, and before
+  // that ends the run with its message; the end of a run (RaiseGenError, RaiseCancelled) passes
+  // through every step.
+  void step(const Expected<>& done) {
+    if (!done && !ignoreFailures_) fail(done.failure().text);
   }
 
   // A copy that failed ends the run with its own message, unless failures are skipped.
-  void copyFailed(const Failure& failure) {
+  Expected<> copyFailed(const Failure& failure) {
     if (!ignoreFailures_) RaiseGenError(run_.session(), failure.text);
+    return {};
+  }
+
+  // What a copy or a language file made, noted.
+  Expected<> noteMade(const Variant& made, const std::u16string& folder,
+                      const std::u16string& source, const std::u16string& id) {
+    note(made, folder, source, id);
+    if (isTrue(made)) result_ = 1;
+    return {};
   }
 
   // A failure the run went on after is the message it ends with.
@@ -139,7 +129,7 @@ class ProjectFiles {
     RaiseGenError(run_.session(), productTitle() + u": " + reason);
   }
 
-  void styleSheet() {
+  Expected<> styleSheet() {
     std::u16string name = text(u"ProjVar") + u".css";
     if (projectSettingFlag(proj_, u"OutputNameLCase")) name = toLower(name);
     const std::u16string folder = GetFolderById(controls_, u"_css");
@@ -150,39 +140,49 @@ class ProjectFiles {
       proj_.controlList().Add(u"@css", name, true, u"Create CSS file");
       if (made && run_.siteOutputs)
         run_.noteProjectOutput(GetDestPath(proj_, folder, name, true), u"@css");
-      return;
+      return {};
     }
-    if (!IsOutputItemOn(proj_, u"@css")) return;
+    if (!IsOutputItemOn(proj_, u"@css")) return {};
     ignoreFailures_ = true;
     const std::u16string path = GetDestPath(proj_, folder, name, false);
     if (made) {
       run_.noteProjectOutput(path, u"@css");
       const std::u16string css = toString(ReadTextFile(Variant(cssFile)));
+      // A notice that could not be shown ends the step before anything is written; the notices
+      // after it are not shown.
+      std::optional<Failure> unshown;
+      NoticeList tell([this, &unshown](const Notice& notice) -> Expected<> {
+        if (unshown) return {};
+        if (Expected<> shown = run_.tryNotify(notice); !shown) unshown = std::move(shown).failure();
+        return {};
+      });
       // A set-up failure of an engine made for this call ends nothing: the sheet expands as far
       // as it can.
-      ScriptResult<std::u16string> expanded =
-          std::move(runExParseFunction(proj_, css, run_.notices).run);
+      ScriptResult<std::u16string> expanded = std::move(runExParseFunction(proj_, css, tell).run);
+      if (unshown) return *unshown;
       // The sheet is still written; the failure ends the walk after this step.
       if (!expanded.outcome) run_.failure = std::move(expanded.outcome).failure();
-      tellOutputWrite(
-          WriteOutputFile(path, expanded.value + text(u"CssStyles"), false, run_.outputFolderNames,
-                          run_.outputWrites(), OutputRootOf(proj_, path)),
+      const Expected<bool> told = tryTellOutputWrite(
+          WriteOutputFile(run_.session(), path, expanded.value + text(u"CssStyles"), false,
+                          run_.outputFolderNames, run_.outputWrites(), OutputRootOf(proj_, path)),
           run_.notices);
+      if (!told) return told.failure();
     }
     StepProgress(run_);
+    return {};
   }
 
-  void userStyleSheet() {
+  Expected<> userStyleSheet() {
     const std::u16string css = text(u"CSS");
-    if (css.empty()) return;
+    if (css.empty()) return {};
     const std::u16string dest = GetDestPath(proj_, u"", fileNamePart(css), checkOnly_);
-    if (fs::normalizeSeparators(css) == fs::normalizeSeparators(dest)) return;
+    if (fs::normalizeSeparators(css) == fs::normalizeSeparators(dest)) return {};
     if (checkOnly_) {
       proj_.controlList().Add(u"@cssfile", dest, true, u"Copy user CSS");
       if (fs::fileExists(css)) run_.noteProjectOutput(dest, u"@cssfile");
-      return;
+      return {};
     }
-    if (!IsOutputItemOn(proj_, u"@cssfile")) return;
+    if (!IsOutputItemOn(proj_, u"@cssfile")) return {};
     Status(run_.session()).DispStatus(Variant(u"copying css..."));
     if (fs::fileExists(css)) {
       run_.noteProjectOutput(dest, u"@cssfile");
@@ -190,26 +190,28 @@ class ProjectFiles {
         return copyFailed(copied.failure());
     }
     StepProgress(run_);
+    return {};
   }
 
-  void logo() {
+  Expected<> logo() {
     const std::u16string logo = text(u"HeaderLogo");
-    if (logo.empty() || !fs::fileExists(logo)) return;
+    if (logo.empty() || !fs::fileExists(logo)) return {};
     const std::u16string name = fileNamePart(logo);
     const std::u16string folder = GetFolderById(controls_, u"_images");
     if (checkOnly_) {
       proj_.controlList().Add(u"@logo", name, true, u"Copy logo");
       if (run_.siteOutputs)
         run_.noteProjectOutput(GetDestPath(proj_, folder, name, true), u"@logo");
-      return;
+      return {};
     }
-    if (!IsOutputItemOn(proj_, u"@logo")) return;
+    if (!IsOutputItemOn(proj_, u"@logo")) return {};
     const std::u16string dest = GetDestPath(proj_, folder, name, false);
     run_.noteProjectOutput(dest, u"@logo");
     Status(run_.session()).DispStatus(Variant(u"Copying logo..."));
     if (Expected<> copied = copyOver(proj_, logo, dest); !copied)
       return copyFailed(copied.failure());
     StepProgress(run_);
+    return {};
   }
 
   std::vector<std::u16string> languageEntries() {

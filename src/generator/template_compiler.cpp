@@ -77,11 +77,12 @@ Expected<> sectionPresent(const AGPFileCache& cache, const std::u16string& file,
   return Failure{message + u"! Generation failed!"};
 }
 
-templates::ExpandedSection sessionText(const AGPFileCache& cache, TemplateFolders& folders,
-                                       const AGPControl& control, const AGSessionFields& s) {
+templates::ExpandedSection sessionText(EngineSession& session, const AGPFileCache& cache,
+                                       TemplateFolders& folders, const AGPControl& control,
+                                       const AGSessionFields& s) {
   if (s.SessType == u"key") {
     const std::u16string& file = s.SessIFile.empty() ? control.CtrlIFiles() : s.SessIFile;
-    if (s.SessIFile.empty()) folders.enter(control.CtrlExt());
+    if (s.SessIFile.empty()) folders.enter(session, control.CtrlExt());
     if (Expected<> present = sectionPresent(cache, file, s.SessValue); !present) {
       return {{std::u16string()}, std::move(present)};
     }
@@ -96,11 +97,12 @@ templates::ExpandedSection sessionText(const AGPFileCache& cache, TemplateFolder
 }
 
 // Translates the pieces until one fails; none once `failure` holds a message already.
-void translatePieces(TemplateCompileState& state, const std::vector<std::u16string>& pieces,
+void translatePieces(EngineSession& session, TemplateCompileState& state,
+                     const std::vector<std::u16string>& pieces,
                      std::optional<std::u16string>& failure, NoticeList& tell) {
   for (const std::u16string& piece : pieces) {
     if (failure) return;
-    if (Expected<> parsed = ParseToScript(state, piece, tell); !parsed)
+    if (Expected<> parsed = ParseToScript(session, state, piece, tell); !parsed)
       failure = std::move(parsed.failure().text);
   }
 }
@@ -112,7 +114,7 @@ void writeCompiled(EngineSession& session, OutputFolderNames& names,
   // A folder that cannot be made fails the write below, with its reason.
   if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
   if (compiledPath.empty() ||
-      !tellOutputWrite(WriteOutputFile(compiledPath, text, false, names, nullptr), tell)) {
+      !tellOutputWrite(WriteOutputFile(session, compiledPath, text, false, names, nullptr), tell)) {
     RaiseGenError(session, productTitle() + u": Cannot write the compiled template " +
                                compiledPath + u". Generation aborted.");
   }
@@ -128,7 +130,8 @@ void writeCompiled(EngineSession& session, OutputFolderNames& names,
   if (!folder.empty()) static_cast<void>(fs::makeFolders(folder));
   if (!compiledPath.empty()) {
     tellOutputWrite(
-        WriteOutputFile(compiledPath, written + message + u"\r\n", false, names, nullptr), tell);
+        WriteOutputFile(session, compiledPath, written + message + u"\r\n", false, names, nullptr),
+        tell);
   }
   RaiseGenError(session, inputPath + u": " + message);
 }
@@ -169,7 +172,7 @@ namespace {
 std::u16string mergeInputFiles(EngineSession& session, TemplateFolders& folders,
                                std::u16string_view inputFiles, std::u16string_view extension,
                                OutputFolderNames& names, NoticeList& tell) {
-  const std::u16string& folder = folders.enter(extension);
+  const std::u16string& folder = folders.enter(session, extension);
   if (folder.empty()) return {};
   if (inputFiles.find(u',') == std::u16string_view::npos) {
     return fs::joinInside(folder, inputFiles).value_or(std::u16string());
@@ -183,7 +186,8 @@ std::u16string mergeInputFiles(EngineSession& session, TemplateFolders& folders,
   if (session.templateCacheFolder.empty()) return {};
   const std::u16string merged = fs::joinPath(session.templateCacheFolder, u"~tmp.tpl");
   static_cast<void>(fs::makeFolders(session.templateCacheFolder));
-  if (!tellOutputWrite(WriteOutputFile(merged, text, false, names, nullptr), tell)) return {};
+  if (!tellOutputWrite(WriteOutputFile(session, merged, text, false, names, nullptr), tell))
+    return {};
   return merged;
 }
 
@@ -196,10 +200,11 @@ std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folder
   return mergeInputFiles(session, folders, inputFiles, extension, names, tell);
 }
 
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text, NoticeList& tell) {
+Expected<> ParseToScript(EngineSession& session, TemplateCompileState& state,
+                         std::u16string_view text, NoticeList& tell) {
   if (!state.arrays) state.reset();
   const std::optional<TemplateParseError> error =
-      templates::translateTemplateText(text, *state.arrays, *state.body, state.textCount);
+      templates::translateTemplateText(session, text, *state.arrays, *state.body, state.textCount);
   if (!error) return {};
   templates::tellParseError(*error, tell);
   return Failure{error->message};
@@ -231,12 +236,13 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
       const AGSessionFields& s = session->fields();
       Status(run.session()).Refresh();
       if (EvalCtrlCond(run, s.SessCond)) {
-        templates::ExpandedSection text = sessionText(*run.fileCache, run.folders, control, s);
+        templates::ExpandedSection text =
+            sessionText(run.session(), *run.fileCache, run.folders, control, s);
         if (!text.outcome) failure = std::move(text.outcome.failure().text);
         AGPStringBuilder& body = *state.body;
         if (showSession) appendLine(body, sessionMarker(u"Start", s));
         const bool failedBefore = failure.has_value();
-        translatePieces(state, text.pieces, failure, tell);
+        translatePieces(run.session(), state, text.pieces, failure, tell);
         // The line and column of a parse error count within the section: name it and its file.
         if (failure && !failedBefore && s.SessType == u"key") {
           failure = u"Section \"" + s.SessValue + u"\" of \"" +
@@ -260,7 +266,7 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
     }
   } else {
     Status(run.session()).Refresh();
-    if (Expected<> parsed = ParseToScript(state, inputText, tell); !parsed)
+    if (Expected<> parsed = ParseToScript(run.session(), state, inputText, tell); !parsed)
       failure = std::move(parsed.failure().text);
     if (failure)
       failTranslation(run.session(), run.outputFolderNames, compiledPath, inputText, inputPath,

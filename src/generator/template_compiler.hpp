@@ -49,8 +49,10 @@ void BuildTemplateScript(GenerationRun& run, const AGPControl& control,
                          const std::u16string& compiledPath);
 
 // Translates one piece of template text into the state's builders. A malformed block appends
-// nothing and fails with its message (after the notice of a nested block, given to tell).
-Expected<> ParseToScript(TemplateCompileState& state, std::u16string_view text, NoticeList& tell);
+// nothing and fails with its message (after the notice of a nested block, given to tell). The
+// parser is made in the session.
+Expected<> ParseToScript(EngineSession& session, TemplateCompileState& state,
+                         std::u16string_view text, NoticeList& tell);
 
 // Makes the folder of the control's files current (the extension's folder when extension is
 // set) and returns the path of its input: the single file itself, or, for a list, a scratch

@@ -14,9 +14,10 @@ struct TemplateFolders {
   std::u16string currentSourceFolder;
 
   // Makes the folder of a control or session of that extension (none: the set's) the current
-  // one, and returns it; empty when the extension has no folder.
-  const std::u16string& enter(std::u16string_view extension) {
-    currentSourceFolder = ControlSourceFolder(templateFolder, extension);
+  // one, and returns it; empty when the extension has no folder. The extensions' folders are
+  // the run's session's.
+  const std::u16string& enter(EngineSession& session, std::u16string_view extension) {
+    currentSourceFolder = ControlSourceFolder(session, templateFolder, extension);
     return currentSourceFolder;
   }
 };

@@ -71,7 +71,8 @@ class OutdatedTest {
     const std::u16string includes = GetIncludeFiles(toString(ReadTextFile(Variant(path))));
     if (includes.empty()) return false;
     for (const std::u16string& name : split(includes, u",")) {
-      const std::optional<FileStamp> included = fileStamp(GetTemplateFilePath(folders_, name));
+      const std::optional<FileStamp> included =
+          fileStamp(GetTemplateFilePath(session_, folders_, name));
       if (!included) missing(session_, folders_, name);
       if (later(*included)) return true;
     }

@@ -31,8 +31,8 @@ std::u16string includedFileName(std::u16string_view reference) {
 // Adds each file at most once per control; the cache would cut it into the same sections again.
 class ControlLoader {
  public:
-  ControlLoader(AGPFileCache& cache, const TemplateFolders& folders)
-      : cache_(cache), folders_(folders) {}
+  ControlLoader(EngineSession& session, AGPFileCache& cache, const TemplateFolders& folders)
+      : session_(session), cache_(cache), folders_(folders) {}
 
   void add(const std::u16string& path, const std::u16string& name) {
     if (!loaded_.insert({path, name}).second) return;
@@ -49,12 +49,13 @@ class ControlLoader {
     const std::u16string text = toString(ReadTextFile(Variant(*path)));
     for (const std::u16string& name : split(GetIncludeFiles(text), u",")) {
       if (name.empty() || !fs::joinInside(u".", name)) continue;
-      const std::u16string included = GetTemplateFilePath(folders_, name);
+      const std::u16string included = GetTemplateFilePath(session_, folders_, name);
       if (fs::fileExists(included)) add(included, name);
     }
   }
 
  private:
+  EngineSession& session_;
   AGPFileCache& cache_;
   const TemplateFolders& folders_;
   std::set<std::pair<std::u16string, std::u16string>> loaded_;
@@ -79,17 +80,18 @@ std::u16string GetIncludeFiles(std::u16string_view text) {
   return result;
 }
 
-void LoadCtrlTplFiles(AGPFileCache& cache, TemplateFolders& folders, const AGPControl& control) {
+void LoadCtrlTplFiles(EngineSession& session, AGPFileCache& cache, TemplateFolders& folders,
+                      const AGPControl& control) {
   const AGControlFields& c = control.fields();
-  folders.enter(c.CtrlExt);
+  folders.enter(session, c.CtrlExt);
   if (c.CtrlIFiles.empty()) return;
-  ControlLoader loader(cache, folders);
+  ControlLoader loader(session, cache, folders);
   for (const std::u16string& entry : split(c.CtrlIFiles, u",")) loader.addInput(entry);
 
-  for (const Ref<AGPSession>& session : control.Sessions()->items()) {
-    const AGSessionFields& s = session->fields();
+  for (const Ref<AGPSession>& keySession : control.Sessions()->items()) {
+    const AGSessionFields& s = keySession->fields();
     if (s.SessType != u"key") continue;
-    folders.enter(s.SessExt);
+    folders.enter(session, s.SessExt);
     if (!s.SessIFile.empty()) loader.addInput(s.SessIFile);
   }
 }

@@ -9,6 +9,7 @@ namespace vantorel {
 
 class AGPControl;
 class AGPFileCache;
+class EngineSession;
 struct TemplateFolders;
 
 // The file names of the "<!--##include ...##-->" directives of text (opener in any case), in
@@ -19,7 +20,9 @@ std::u16string GetIncludeFiles(std::u16string_view text);
 // Makes the control's folder current (its extension's folder, else the template folder) and
 // adds its input files and their includes to the cache. A control without input files loads
 // nothing, not even its sessions. Missing files are skipped, as are names that would lead
-// outside their folder; the freshness test reports missing files.
-void LoadCtrlTplFiles(AGPFileCache& cache, TemplateFolders& folders, const AGPControl& control);
+// outside their folder; the freshness test reports missing files. The extensions' folders are
+// the session's.
+void LoadCtrlTplFiles(EngineSession& session, AGPFileCache& cache, TemplateFolders& folders,
+                      const AGPControl& control);
 
 }  // namespace vantorel

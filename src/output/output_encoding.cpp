@@ -70,15 +70,17 @@ std::string utf8WithMark(std::u16string_view text) {
   return bytes;
 }
 
-bool utf8OutputChosen() {
-  const Variant value = ConvertSetting(
-      GetRegValue(u"HKCU", installation().generalKey, u"UTF8Project"), Variant(u"Boolean"));
+bool utf8OutputChosen(EngineSession& session) {
+  const Variant value =
+      ConvertSetting(GetRegValue(session, Variant(u"HKCU"), Variant(installation().generalKey),
+                                 Variant(u"UTF8Project")),
+                     Variant(u"Boolean"));
   const Expected<bool> chosen = tryToBool(value);
   return chosen && *chosen;
 }
 
-int outputCodePage() {
-  return utf8OutputChosen() ? kCodePageUtf8 : systemCodePage();
+int outputCodePage(EngineSession& session) {
+  return utf8OutputChosen(session) ? kCodePageUtf8 : systemCodePage();
 }
 
 Expected<std::string> outputBytes(std::u16string_view text, bool utf8) {

@@ -66,20 +66,20 @@ OutputWrite WriteUtf8File(const std::u16string& path, std::u16string_view text) 
   return result;
 }
 
-OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& text,
-                            bool plainOnly) {
+OutputWrite WriteOutputFile(EngineSession& session, const std::u16string& path,
+                            const std::u16string& text, bool plainOnly) {
   OutputFolderNames names;
-  return WriteOutputFile(path, text, plainOnly, names, nullptr);
+  return WriteOutputFile(session, path, text, plainOnly, names, nullptr);
 }
 
-OutputWrite WriteOutputFile(const std::u16string& path, std::function<std::u16string()> makeText,
-                            std::size_t sizeHint, OutputFolderNames& names,
-                            fs::DeferredWrites& outputs, std::u16string_view linkFreeRoot,
-                            std::optional<unsigned> newFileMode) {
+OutputWrite WriteOutputFile(EngineSession& session, const std::u16string& path,
+                            std::function<std::u16string()> makeText, std::size_t sizeHint,
+                            OutputFolderNames& names, fs::DeferredWrites& outputs,
+                            std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
   OutputWrite result;
   const std::optional<bool> readOnly =
       renameOtherSpellingToTarget(path, names, &outputs, !linkFreeRoot.empty(), result.notices);
-  const bool utf8 = utf8OutputChosen();
+  const bool utf8 = utf8OutputChosen(session);
   // A text the code page cannot hold fails the file's write on the writers' thread, which names
   // the file with the reason.
   auto make = [makeText = std::move(makeText), utf8] {
@@ -94,13 +94,14 @@ OutputWrite WriteOutputFile(const std::u16string& path, std::function<std::u16st
   return result;
 }
 
-OutputWrite WriteOutputFile(const std::u16string& path, const std::u16string& text, bool plainOnly,
-                            OutputFolderNames& names, fs::DeferredWrites* outputs,
-                            std::u16string_view linkFreeRoot, std::optional<unsigned> newFileMode) {
+OutputWrite WriteOutputFile(EngineSession& session, const std::u16string& path,
+                            const std::u16string& text, bool plainOnly, OutputFolderNames& names,
+                            fs::DeferredWrites* outputs, std::u16string_view linkFreeRoot,
+                            std::optional<unsigned> newFileMode) {
   OutputWrite result;
   const std::optional<bool> readOnly =
       renameOtherSpellingToTarget(path, names, outputs, !linkFreeRoot.empty(), result.notices);
-  const bool utf8 = utf8OutputChosen() && !plainOnly;
+  const bool utf8 = utf8OutputChosen(session) && !plainOnly;
   Expected<std::string> bytes = outputBytes(text, utf8);
   if (!bytes) {
     result.notices.push_back(Notice::unwritten(path, bytes.failure().text));

@@ -25,14 +25,23 @@ std::u16string readOnlyDescription(const std::u16string& path) {
   return u"Permission denied: '" + path + u"' is read-only";
 }
 
+Expected<> checkNotReadOnly(const std::u16string& path) {
+  if (isReadOnlyFile(path)) return Failure{readOnlyDescription(path), vberr::kPermissionDenied};
+  return {};
+}
+
 void refuseReadOnly(const std::u16string& path) {
-  if (isReadOnlyFile(path)) raiseVbError(vberr::kPermissionDenied, readOnlyDescription(path));
+  checkNotReadOnly(path).value();
+}
+
+Failure fileFailure(const std::u16string& path, const Failure& failure) {
+  const std::u16string folder = fs::parentFolder(path);
+  const bool folderMissing = !folder.empty() && !fs::folderExists(folder);
+  return Failure{failure.text, folderMissing ? vberr::kPathNotFound : vberr::kPermissionDenied};
 }
 
 void raiseFileError(const std::u16string& path, const Failure& failure) {
-  const std::u16string folder = fs::parentFolder(path);
-  const bool folderMissing = !folder.empty() && !fs::folderExists(folder);
-  raiseVbError(folderMissing ? vberr::kPathNotFound : vberr::kPermissionDenied, failure.text);
+  fileFailure(path, failure).raise();
 }
 
 }  // namespace vantorel

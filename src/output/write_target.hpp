@@ -23,11 +23,15 @@ bool isReadOnlyFile(const std::u16string& path);
 // "Permission denied: '<path>' is read-only".
 std::u16string readOnlyDescription(const std::u16string& path);
 
-// Raises "Permission denied" when the target is a read-only file.
+// Fails with "Permission denied" when the target is a read-only file.
+Expected<> checkNotReadOnly(const std::u16string& path);
+// The same, raised.
 void refuseReadOnly(const std::u16string& path);
 
-// The file system's reason as a script error: a missing folder is "Path not found", anything else
-// "Permission denied"; the description names the file and the cause.
+// The file system's reason as the failure a script meets: a missing folder is "Path not found",
+// anything else "Permission denied"; the text names the file and the cause.
+Failure fileFailure(const std::u16string& path, const Failure& failure);
+// The same, raised.
 [[noreturn]] void raiseFileError(const std::u16string& path, const Failure& failure);
 
 }  // namespace vantorel

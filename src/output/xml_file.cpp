@@ -10,19 +10,20 @@ namespace vantorel {
 
 namespace {
 
-// Replaces path with the bytes; raises the file system's reason, keeping the old file. A link
-// in the way is named rather than the read-only file it may lead to.
-void replaceFile(const std::u16string& path, std::string_view bytes,
-                 std::u16string_view linkFreeRoot) {
+// Replaces path with the bytes; fails with the file system's reason, keeping the old file. A
+// link in the way is named rather than the read-only file it may lead to.
+Expected<> replaceFile(const std::u16string& path, std::string_view bytes,
+                       std::u16string_view linkFreeRoot) {
   if (!linkFreeRoot.empty()) {
     if (Expected<> refused = fs::refuseLinksBelow(linkFreeRoot, path); !refused) {
-      raiseFileError(path, refused.failure());
+      return fileFailure(path, refused.failure());
     }
   }
-  refuseReadOnly(path);
+  if (Expected<> writable = checkNotReadOnly(path); !writable) return writable;
   if (Expected<> written = fs::writeFileAtomic(path, bytes, linkFreeRoot); !written) {
-    raiseFileError(path, written.failure());
+    return fileFailure(path, written.failure());
   }
+  return {};
 }
 
 }  // namespace
@@ -31,13 +32,12 @@ std::string xmlDocumentText(const xml::Document& doc) {
   return xml::documentBytes(doc);
 }
 
-void SaveXmlFile(const std::u16string& path, const xml::Document& doc, const Variant& utf8,
-                 std::u16string_view linkFreeRoot) {
+Expected<> SaveXmlFile(const std::u16string& path, const xml::Document& doc, const Variant& utf8,
+                       std::u16string_view linkFreeRoot) {
   if (toBool(utf8)) {
-    replaceFile(path, std::string(kUtf8Mark) + xml::documentBytes(doc), linkFreeRoot);
-    return;
+    return replaceFile(path, std::string(kUtf8Mark) + xml::documentBytes(doc), linkFreeRoot);
   }
-  replaceFile(path, xml::documentBytes(doc, xml::declaredEncoding(doc)), linkFreeRoot);
+  return replaceFile(path, xml::documentBytes(doc, xml::declaredEncoding(doc)), linkFreeRoot);
 }
 
 }  // namespace vantorel

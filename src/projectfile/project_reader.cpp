@@ -321,7 +321,8 @@ ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
   RegistryDefaultsScope pinned(project.session());
   ProjectLoad load;
   if (show) {
-    load.notices.showEachWith(std::move(show));
+    // Nothing is kept yet: nothing can fail to show.
+    static_cast<void>(load.notices.showEachWith(std::move(show)));
   } else {
     load.notices.handEachTo(project.session().notices);
   }

@@ -72,20 +72,20 @@ Expected<T> hostRun(Steps&& steps) {
 
 void generateSite(AGP& proj) {
   RunReport report(proj.session());
-  NoticeList notices(&showNotice);
+  NoticeList notices(&tryShowNotice);
   runGeneration(proj, proj.syncKeepAnswer(), report.outcome, notices);
 }
 
 std::int16_t checkSite(AGP& proj) {
   RunReport report(proj.session());
   CheckedAnswer keep(proj);
-  NoticeList notices(&showNotice);
+  NoticeList notices(&tryShowNotice);
   return runGenerationCheck(proj, keep.answer(), report.outcome, notices);
 }
 
 Expected<> generateSiteNoting(AGP& proj, std::vector<SiteOutput>& outputs,
                               std::vector<Notice>& incomplete) {
-  NoticeList notices(&showNotice);
+  NoticeList notices(&tryShowNotice);
   Expected<> ended = hostRun<void>([&](Expected<>& outcome) {
     runGeneration(proj, proj.syncKeepAnswer(), outcome, notices, &outputs);
   });
@@ -97,7 +97,7 @@ Expected<std::int16_t> checkSiteForHost(AGP& proj, const HostRunChoices& choices
                                         std::vector<SiteOutput>* outputs,
                                         std::vector<Notice>* incomplete) {
   CheckedAnswer keep(proj);
-  NoticeList notices(&showNotice);
+  NoticeList notices(&tryShowNotice);
   Expected<std::int16_t> ended = hostRun<std::int16_t>([&](Expected<>& outcome) {
     return runGenerationCheck(proj, keep.answer(), outcome, notices, choices, outputs);
   });

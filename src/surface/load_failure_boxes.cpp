@@ -7,12 +7,12 @@
 namespace vantorel::surface {
 
 void showKeywordLoadFailure(const Expected<>& loaded) {
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   if (!loaded) tellKeywordLoadFailure(shown, loaded.failure());
 }
 
 void showSettingsLoadFailure(const Expected<>& loaded) {
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   if (!loaded) tellSettingsLoadFailure(shown, loaded.failure());
 }
 

@@ -5,18 +5,27 @@
 
 namespace vantorel {
 
-void showNotice(const Notice& notice) {
+Expected<> tryShowNotice(const Notice& notice) {
   switch (notice.form) {
     case Notice::Form::Warning:
       ui::warn(notice.text);
-      return;
+      return {};
     case Notice::Form::Box:
-      ui::messageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
-      return;
+      if (Expected<ui::Answer> shown =
+              ui::tryMessageBox(notice.text, notice.title, ui::Buttons::OK, notice.icon);
+          !shown) {
+        return std::move(shown).failure();
+      }
+      return {};
     case Notice::Form::Unwritten:
     case Notice::Form::LeftOut:
-      return;
+      return {};
   }
+  return {};
+}
+
+void showNotice(const Notice& notice) {
+  tryShowNotice(notice).value();
 }
 
 void showNotices(const NoticeList& notices) {
@@ -24,14 +33,14 @@ void showNotices(const NoticeList& notices) {
 }
 
 void showSessionNotices(EngineSession& session) {
-  session.notices.showEachWith(&showNotice);
+  session.notices.showEachWith(&tryShowNotice).value();
 }
 
 namespace {
 
 class QuestionBoxes final : public QuestionAsker {
  public:
-  ui::Reply ask(const ui::Question& question) override { return ui::ask(question); }
+  Expected<ui::Reply> ask(const ui::Question& question) override { return ui::tryAsk(question); }
 };
 
 }  // namespace

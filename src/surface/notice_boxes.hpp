@@ -10,7 +10,9 @@ class EngineSession;
 
 // Shows the notice at once: a box with its title and icon, or a warning on standard error. An
 // output left unwritten or a part left out shows nothing here: the host names those when the
-// operation is over.
+// operation is over. Fails when the box could not be shown (see ui::tryAsk).
+Expected<> tryShowNotice(const Notice& notice);
+// The same, raising the failure as the script error the box met.
 void showNotice(const Notice& notice);
 // Shows each notice of the list, in its order.
 void showNotices(const NoticeList& notices);

@@ -59,7 +59,7 @@ void load(AGP& project, Variant& projFile) {
   ProjectLoadWarnings warnings;
   static_cast<void>(withEntryErrorText(project.session(), [&] {
     ProjectLoad load = readProjectFile(project, file, &AskKeepOldDefinition,
-                                       LoadSchemaCheck::AsProjectAsks, &showNotice);
+                                       LoadSchemaCheck::AsProjectAsks, &tryShowNotice);
     warnings = std::move(load.warnings);
     // The project keeps the answer for its next generation, as scripts rely on.
     if (load.keepAnswer) project.setSyncKeepAnswer(*load.keepAnswer);
@@ -114,8 +114,8 @@ bool copyChart(AGP& project, Variant& sOldChartName, Variant& sNewChartName, Var
       project.CopyChart(toString(sOldChartName), toString(sNewChartName), toString(sTableName)));
 }
 // The code page generated files are written in, for templates to declare in their pages.
-std::int32_t outputCodePageMember(AGP& /*project*/) {
-  return outputCodePage();
+std::int32_t outputCodePageMember(AGP& project) {
+  return outputCodePage(project.session());
 }
 std::u16string fldSrchOprs(AGP& /*project*/, Variant& ftype) {
   return FldSrchOprs(toInteger(ftype));

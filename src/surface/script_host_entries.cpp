@@ -27,19 +27,19 @@ void hostInitialize(AGScript& host, const Ref<Object>& PROJ, const Ref<Object>& 
                     const Ref<Object>& EXTS, const Ref<Object>& MenuList) {
   EngineSession& session = sessionServed(host);
   const bool pending = !session.lastErrorText.empty();
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   reportFailureOnly(session, host.initialize(ScriptObjects{PROJ, DB, controls, Lang, customscripts,
                                                            filter, EXTS, MenuList},
                                              pending, shown));
 }
 
 void hostAddTemplateScript(AGScript& host, const std::u16string& sFile) {
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   reportFailureOnly(sessionServed(host), host.addTemplateScript(sFile, shown));
 }
 
 void hostAddUserCode(AGScript& host, const std::u16string& sFile) {
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   reportFailureOnly(sessionServed(host), host.addUserCode(sFile, shown));
 }
 
@@ -72,7 +72,7 @@ std::u16string hostBuildNewCode(AGScript& host, const std::u16string& sId,
 
 void parserParse(AGParser& parser, const std::u16string& sSrc) {
   if (const std::optional<TemplateParseError> error = parser.parse(sSrc)) {
-    NoticeList shown(&showNotice);
+    NoticeList shown(&tryShowNotice);
     templates::tellParseError(*error, shown);
     sessionServed(parser).lastErrorText = error->message;
   }
@@ -90,7 +90,7 @@ Variant parserGetSession(AGParser& parser, const std::u16string& sFileID,
 }
 
 std::u16string buildExParseFunction(AGP& proj, const std::u16string& text) {
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   ExParseResult result = runExParseFunction(proj, text, shown);
   reportFailureOnly(proj.session(),
                     !result.run.outcome ? std::move(result.run.outcome) : std::move(result.setUp));

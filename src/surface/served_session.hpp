@@ -5,6 +5,7 @@
 // without a session of its own refers to.
 #include "foundation/engine_session.hpp"
 #include "templates/script_host.hpp"
+#include "templates/template_parser.hpp"
 
 namespace vantorel {
 
@@ -21,8 +22,8 @@ inline EngineSession& sessionServed(const AGPMenus& /*menus*/) {
 inline EngineSession& sessionServed(const AGScript& host) {
   return host.session();
 }
-inline EngineSession& sessionServed(const AGParser& /*parser*/) {
-  return projectContext();
+inline EngineSession& sessionServed(const AGParser& parser) {
+  return parser.session();
 }
 
 }  // namespace vantorel

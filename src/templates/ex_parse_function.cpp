@@ -67,7 +67,7 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, NoticeLi
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
-  if (const auto error = templates::translateTemplateText(text, *arrays, *body, count)) {
+  if (const auto error = templates::translateTemplateText(session, text, *arrays, *body, count)) {
     templates::tellParseError(*error, tell);
     return {{text, Failure{error->message}}, std::move(setUp)};
   }

@@ -22,8 +22,6 @@ AGPFileCache::AGPFileCache(EngineSession& session) : status_(&Status(session)) {
 
 AGPFileCache::AGPFileCache(const Ref<EngineSession>& session) : AGPFileCache(*session) {}
 
-AGPFileCache::AGPFileCache() : AGPFileCache(threadSession()) {}
-
 AGPFileCache::~AGPFileCache() = default;
 
 const ClassInfo& AGPFileCache::classInfo() const noexcept {

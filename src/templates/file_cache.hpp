@@ -21,8 +21,6 @@ class AGPFileCache final : public Object {
   // A cache of the session: reading a large file keeps the session's progress display alive.
   explicit AGPFileCache(EngineSession& session);
   explicit AGPFileCache(const Ref<EngineSession>& session);
-  // A cache of the calling thread's session.
-  AGPFileCache();
   ~AGPFileCache() override;
   const ClassInfo& classInfo() const noexcept override;
 

@@ -106,8 +106,6 @@ std::u16string scriptErrorText(const vbs::ScriptError& error, std::u16string_vie
   return text;
 }
 
-AGScript::AGScript() : AGScript(threadSession()) {}
-
 AGScript::AGScript(Ref<EngineSession> session)
     : session_(std::move(session)), scrpt_(makeRef<AGUserScript>()) {
   try {

@@ -46,8 +46,6 @@ class AGScript final : public Object {
  public:
   // A host in the session: its ProjErr reports, and what its scripts create, belong to it.
   explicit AGScript(Ref<EngineSession> session);
-  // A host in the calling thread's session.
-  AGScript();
   ~AGScript() override;
   const ClassInfo& classInfo() const noexcept override;
 

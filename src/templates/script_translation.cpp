@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/script_text.hpp"
 #include "foundation/string_builder.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -17,11 +18,12 @@ constexpr std::u16string_view kCrLf = u"\r\n";
 
 }  // namespace
 
-std::optional<TemplateParseError> translateSystemSource(std::u16string_view source, bool multiline,
+std::optional<TemplateParseError> translateSystemSource(EngineSession& session,
+                                                        std::u16string_view source, bool multiline,
                                                         bool indent,
                                                         std::u16string_view functionName,
                                                         std::u16string& out) {
-  const Ref<AGParser> parser = makeRef<AGParser>();
+  const Ref<AGParser> parser = makeRef<AGParser>(Ref<EngineSession>(&session));
   if (std::optional<TemplateParseError> error = parser->parse(std::u16string(source))) {
     out.assign(source);
     return error;
@@ -93,11 +95,12 @@ std::u16string wrapSystemFunction(std::u16string_view name, std::u16string_view 
   return out;
 }
 
-std::optional<TemplateParseError> translateTemplateText(std::u16string_view text,
+std::optional<TemplateParseError> translateTemplateText(EngineSession& session,
+                                                        std::u16string_view text,
                                                         AGPStringBuilder& arrays,
                                                         AGPStringBuilder& body,
                                                         std::int32_t& textCount) {
-  const Ref<AGParser> parser = makeRef<AGParser>();
+  const Ref<AGParser> parser = makeRef<AGParser>(Ref<EngineSession>(&session));
   if (std::optional<TemplateParseError> error = parser->parse(std::u16string(text))) return error;
   const auto line = [](AGPStringBuilder& to, std::u16string_view s) {
     to.appendText(s);

@@ -11,13 +11,16 @@
 
 namespace vantorel {
 class AGPStringBuilder;
-}
+class EngineSession;
+}  // namespace vantorel
 
 namespace vantorel::templates {
 
 // One system-code source as script lines for the function `functionName` (empty: class-level
 // code). The parser's error when the source does not parse; `out` is then the source itself.
-std::optional<TemplateParseError> translateSystemSource(std::u16string_view source, bool multiline,
+// The parser is made in the session.
+std::optional<TemplateParseError> translateSystemSource(EngineSession& session,
+                                                        std::u16string_view source, bool multiline,
                                                         bool indent,
                                                         std::u16string_view functionName,
                                                         std::u16string& out);
@@ -30,8 +33,10 @@ std::u16string wrapSystemFunction(std::u16string_view name, std::u16string_view 
 
 // Appends the translation of template text: "ztAr(n) = ..." lines to `arrays` and the output
 // statements to `body`, numbering the text pieces on from `textCount`. The parser's error,
-// appending nothing, when the text does not parse; nothing is shown.
-std::optional<TemplateParseError> translateTemplateText(std::u16string_view text,
+// appending nothing, when the text does not parse; nothing is shown. The parser is made in the
+// session.
+std::optional<TemplateParseError> translateTemplateText(EngineSession& session,
+                                                        std::u16string_view text,
                                                         AGPStringBuilder& arrays,
                                                         AGPStringBuilder& body,
                                                         std::int32_t& textCount);

@@ -102,8 +102,6 @@ std::u16string templateCacheFolder(EngineSession& session, const TemplateInUse& 
   return cache;
 }
 
-AGPCache::AGPCache() : AGPCache(threadSession()) {}
-
 AGPCache::AGPCache(const Ref<EngineSession>& session)
     : AGPCache(*session, UsersTemplateSet(*session)) {}
 

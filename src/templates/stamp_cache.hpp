@@ -24,8 +24,6 @@ class AGPCache final : public Object {
   AGPCache(EngineSession& session, const TemplateInUse& set);
   // The cache a script makes, outside any project: of the set the user's settings name.
   explicit AGPCache(const Ref<EngineSession>& session);
-  // The same in the calling thread's session.
-  AGPCache();
   ~AGPCache() override;
   const ClassInfo& classInfo() const noexcept override;
 

@@ -100,7 +100,7 @@ ScriptOutcome AGScript::loadSystemCode(NoticeList& tell) {
     const std::u16string source = readScriptFile(folder + e.value, tell);
     std::u16string piece;
     const std::optional<TemplateParseError> error = templates::translateSystemSource(
-        source, e.multiline, e.indent, e.function ? e.id : std::u16string(), piece);
+        *session_, source, e.multiline, e.indent, e.function ? e.id : std::u16string(), piece);
     if (e.function)
       piece = templates::wrapSystemFunction(e.id, e.parm, piece, prefix, suffix, e.override);
     if (error) {

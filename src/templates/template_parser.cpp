@@ -87,7 +87,9 @@ std::int32_t pos32(std::size_t index) {
 
 }  // namespace
 
-AGParser::AGParser() : blocks_(1) {}
+AGParser::AGParser(Ref<EngineSession> session) : session_(std::move(session)), blocks_(1) {}
+
+AGParser::~AGParser() = default;
 
 const ClassInfo& AGParser::classInfo() const noexcept {
   return MemberTable<AGParser>::get(u"AGParser");

@@ -17,6 +17,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 enum AGBlockType : std::int32_t {
   kBlockCode = 1,
   kBlockExpression = 2,  // "="
@@ -44,8 +46,12 @@ struct TemplateParseError {
 
 class AGParser final : public Object {
  public:
-  AGParser();
+  // A parser of the session: its members report into the session's LastErrorText.
+  explicit AGParser(Ref<EngineSession> session);
+  ~AGParser() override;
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   // The current block's fields; 0 or empty when the cursor is on no block.
   std::int32_t BlockType() const noexcept { return current().BlockType; }
@@ -71,6 +77,7 @@ class AGParser final : public Object {
   void appendText(std::size_t start, std::size_t length);
   TemplateParseError failAt(std::u16string_view what, std::size_t prefixLength) const;
 
+  Ref<EngineSession> session_;
   std::u16string source_;
   std::vector<AGBlock> blocks_;
   std::int32_t blockId_ = 0;

@@ -298,7 +298,7 @@ TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
   const std::u16string file = fromUtf8((dir_.path() / "out.txt").string());
-  WriteOutputFile(file, u"plain", true);
+  WriteOutputFile(agp_->session(), file, u"plain", true);
   EXPECT_EQ(test::readFile(dir_.path() / "out.txt"), "plain");
   WriteUtf8File(file, u"x");
   EXPECT_EQ(test::readFile(dir_.path() / "out.txt"), "\xEF\xBB\xBFx");

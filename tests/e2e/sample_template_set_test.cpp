@@ -45,7 +45,8 @@ class SampleTemplateSet : public ::testing::Test {
   // The block types of a text, checked to parse.
   std::set<int> blockTypes(const std::u16string& text, const std::string& where) {
     session().lastErrorText.clear();
-    const vantorel::Ref<vantorel::AGParser> parser = vantorel::makeRef<vantorel::AGParser>();
+    const vantorel::Ref<vantorel::AGParser> parser =
+        vantorel::makeRef<vantorel::AGParser>(vantorel::Ref<vantorel::EngineSession>(&session()));
     parserParse(*parser, text);
     EXPECT_EQ(toUtf8(session().lastErrorText), "") << where;
     std::set<int> types;

@@ -28,13 +28,13 @@ std::string root(const std::string& body) {
 
 class CodeBaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { projectContext().codeBase = nullptr; }
   std::u16string write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = dir_.path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return fromUtf8(path.string());
   }
   test::TempDir dir_;
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
 
 TEST_F(CodeBaseTest, ReadsSnippetsByTheirKeys) {
@@ -53,7 +53,7 @@ TEST_F(CodeBaseTest, ReadsSnippetsByTheirKeys) {
 }
 
 TEST_F(CodeBaseTest, ABadFileKeepsTheLastGoodSnippets) {
-  AGPCodeBase& base = SharedCodeBase(projectContext());
+  AGPCodeBase& base = SharedCodeBase(*session_);
   EXPECT_FALSE(base.CodeExist(u"VB", u"Table", u"Header"));
   // Pretty-printed: blank text around the CDATA section is layout.
   ASSERT_TRUE(base.Load(write("good.xml", root("\n  <code scripttype=\"VB\" codetype=\"Table\" "
@@ -100,13 +100,13 @@ TEST_F(CodeBaseTest, TheShippedCodeBaseLoads) {
   const std::filesystem::path shipped =
       std::filesystem::path(VANTOREL_TEST_DATA).parent_path().parent_path() / "data" /
       "codebase.xml";
-  AGPCodeBase& base = SharedCodeBase(projectContext());
+  AGPCodeBase& base = SharedCodeBase(*session_);
   EXPECT_TRUE(base.Load(fromUtf8(shipped.string()))) << toUtf8(base.loadErrorText());
   EXPECT_EQ(base.Count(), 0);
 }
 
 TEST_F(CodeBaseTest, CustomScriptCodeLoadsTheUsersFile) {
-  Ref<AGP> proj = makeRef<AGP>();
+  Ref<AGP> proj = makeRef<AGP>(session_);
   cRegistry registry;
   registry.ClassKey(kHkeyCurrentUser);
   registry.SectionKey(installation().generalKey);

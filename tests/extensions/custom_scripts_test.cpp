@@ -20,8 +20,8 @@ namespace {
 
 class CustomScriptsTest : public ::testing::Test {
  protected:
-  void SetUp() override { projectContext().customScripts = nullptr; }
-  AGPCustomScripts& list() { return SharedCustomScripts(projectContext()); }
+  AGPCustomScripts& list() { return SharedCustomScripts(*session_); }
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
 
 TEST_F(CustomScriptsTest, AddRefusesAndMatches) {
@@ -87,7 +87,7 @@ TEST_F(CustomScriptsTest, TableRenameMovesScriptsAndNeverCollides) {
 }
 
 TEST_F(CustomScriptsTest, ProjectFunctionsAndTheTableRename) {
-  Ref<AGP> proj = makeRef<AGP>();
+  Ref<AGP> proj = makeRef<AGP>(session_);
   EXPECT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"", u"one"));
   EXPECT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"", u"two"));
   EXPECT_EQ(list().count(), 1);
@@ -118,7 +118,7 @@ TEST_F(CustomScriptsTest, ProjectFunctionsAndTheTableRename) {
 // script through the list's Add or AGP.AddCustomScript gets the duplicate-key error, and the
 // list is unchanged.
 TEST_F(CustomScriptsTest, AKeyDifferingOnlyInCaseIsRefusedWithTheDuplicateKeyError) {
-  Ref<AGP> proj = makeRef<AGP>();
+  Ref<AGP> proj = makeRef<AGP>(session_);
   ASSERT_TRUE(AddCustomScript(*proj, u"VB", u"t", u"n", u"", u"Orders", u"Lines", u"one"));
   const auto raised = [](const std::function<void()>& call) {
     try {

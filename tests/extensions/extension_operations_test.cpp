@@ -54,7 +54,7 @@ class ExtensionOperationsTest : public test::ProjectFileTest {
   void SetUp() override {
     test::ProjectFileTest::SetUp();
     proj_ = makeRef<AGP>();
-    projectContext().extensionsFolder = exts();
+    proj_->session().extensionsFolder = exts();
     test::writeFile(work() / "exts" / "cal.xml", kDeclarations);
   }
   std::u16string exts() const { return fromUtf8((work() / "exts").string()); }

@@ -7,17 +7,18 @@
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "surface/served_session.hpp"
 
 namespace vantorel {
 namespace {
 
 class ExtensionTreeTest : public ::testing::Test {
  protected:
-  void SetUp() override { projectContext().extensions = nullptr; }
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
 
 TEST_F(ExtensionTreeTest, ExtensionListNumbersAndRefuses) {
-  AGPExtensions& list = SharedExtensions(projectContext());
+  AGPExtensions& list = SharedExtensions(*session_);
   EXPECT_FALSE(list.add(u""));
   for (const char16_t* name : {u"A", u"B", u"C"}) EXPECT_TRUE(list.add(name));
   EXPECT_EQ(list.seq(1)->name(), u"A");
@@ -44,8 +45,8 @@ TEST_F(ExtensionTreeTest, ExtensionListNumbersAndRefuses) {
 }
 
 TEST_F(ExtensionTreeTest, ProjectLevelIsMadeOnFirstUseWithOneDatabase) {
-  SharedExtensions(projectContext()).add(u"Cal");
-  AGPExtension& ext = *SharedExtensions(projectContext()).find(u"Cal");
+  SharedExtensions(*session_).add(u"Cal");
+  AGPExtension& ext = *SharedExtensions(*session_).find(u"Cal");
   EXPECT_FALSE(ext.isExtended());
   EXPECT_EQ(ext.proj().dbCnt(), 0);
   EXPECT_TRUE(ext.isExtended());
@@ -55,13 +56,14 @@ TEST_F(ExtensionTreeTest, ProjectLevelIsMadeOnFirstUseWithOneDatabase) {
   // The database list refuses a second entry with its own message, and adds the first without
   // touching what another operation left.
   auto dbs = makeRef<AGPExtDbs>();
-  projectContext().lastErrorText = u"earlier";
+  EngineSession& served = sessionServed(*dbs);
+  served.lastErrorText = u"earlier";
   dbs->call(u"Add", {Variant(u"one")});
-  EXPECT_EQ(projectContext().lastErrorText, u"earlier");
+  EXPECT_EQ(served.lastErrorText, u"earlier");
   EXPECT_FALSE(dbs->add(u"two"));
-  EXPECT_EQ(projectContext().lastErrorText, u"earlier");
+  EXPECT_EQ(served.lastErrorText, u"earlier");
   dbs->call(u"Add", {Variant(u"two")});
-  EXPECT_EQ(projectContext().lastErrorText, u"support 1 db only!");
+  EXPECT_EQ(served.lastErrorText, u"support 1 db only!");
   EXPECT_EQ(dbs->count(), 1);
   EXPECT_THROW(dbs->item(Variant(u"two")), AutomationError);
   EXPECT_THROW(dbs->remove(Variant(u"two")), AutomationError);
@@ -116,8 +118,8 @@ TEST_F(ExtensionTreeTest, EntryListsRenameNumberAndSelect) {
 }
 
 TEST_F(ExtensionTreeTest, MembersReachTheTreeByName) {
-  SharedExtensions(projectContext()).add(u"Cal");
-  Ref<AGPExtension> ext = SharedExtensions(projectContext()).item(Variant(u"Cal"));
+  SharedExtensions(*session_).add(u"Cal");
+  Ref<AGPExtension> ext = SharedExtensions(*session_).item(Variant(u"Cal"));
   Variant proj = ext->get(u"PROJ");
   Variant db = proj.objectValue()->get(u"DB");
   Variant tables = db.objectValue()->get(u"Tables");

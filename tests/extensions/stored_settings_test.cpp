@@ -24,6 +24,7 @@
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
 #include "support/failure_text.hpp"
+#include "surface/notice_boxes.hpp"
 #include "support/test_files.hpp"
 
 namespace vantorel {
@@ -73,13 +74,13 @@ class StoredSettingsTest : public test::ProjectFileTest {
     return proj;
   }
 
-  // Saves the project, then loads the file into a new project with the thread's extensions
-  // gone, as in a new session; the file's text before the load.
+  // Saves the project, then loads the file into a new project in a new session, without the
+  // extensions of the first; the file's text before the load.
   std::string roundTrip(Ref<AGP>& proj, const std::string& name = "p.vtp") {
     EXPECT_EQ(test::failureText(writeProjectFile(*proj, workFile(name))), u"");
     const std::string text = test::readFile(work() / name);
-    projectContext().extensions = nullptr;
-    proj = makeRef<AGP>();
+    proj = makeRef<AGP>(makeRef<EngineSession>());
+    showSessionNotices(proj->session());
     EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile(name)).outcome), u"") << name;
     return text;
   }
@@ -136,9 +137,9 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
     fsys::remove(declarationFile);
     if (c.declaration) test::writeFile(declarationFile, c.declaration);
     test::writeFile(work() / "shop.vtp", shop);
-    projectContext().extensions = nullptr;
     ui_->clearEvents();
-    Ref<AGP> proj = makeRef<AGP>();
+    Ref<AGP> proj = makeRef<AGP>(makeRef<EngineSession>());
+    showSessionNotices(proj->session());
     EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile("shop.vtp")).outcome), u"");
     EXPECT_EQ(toString(GetExtTblAtt(*proj, u"AboutPage", u"Products", u"AboutShow")), u"1");
     const std::vector<std::u16string> notes = said();

@@ -37,7 +37,10 @@ TEST(NoticeList, KeepsEveryNoticeAndShowsEachOnceInItsOrder) {
     NoticeList list;
     for (int i = 0; i <= static_cast<int>(added.size()); ++i) {
       if (i == c.shownFrom) {
-        list.showEachWith([&shown](const Notice& n) { shown.push_back(n.text); });
+        EXPECT_TRUE(list.showEachWith([&shown](const Notice& n) -> Expected<> {
+          shown.push_back(n.text);
+          return {};
+        }));
       }
       if (i < static_cast<int>(added.size())) list.add(added[static_cast<std::size_t>(i)]);
     }
@@ -55,13 +58,19 @@ TEST(NoticeList, KeepsEveryNoticeAndShowsEachOnceInItsOrder) {
 // A question stopped at Ctrl-C while a notice was shown: the notice is kept, and not shown again
 // by a later way to show them.
 TEST(NoticeList, ANoticeWhoseShowingFailedIsKeptAndNotShownAgain) {
-  NoticeList list([](const Notice& n) {
-    if (n.text == u"box") throw std::runtime_error("stopped");
+  NoticeList list([](const Notice& n) -> Expected<> {
+    if (n.text == u"box") return Failure{u"stopped"};
+    return {};
   });
-  EXPECT_THROW(list.add(kBox), std::runtime_error);
+  const Expected<> added = list.tryAdd(kBox);
+  ASSERT_FALSE(added);
+  EXPECT_EQ(added.failure().text, u"stopped");
   list.add(kWarning);
   std::vector<std::u16string> shown;
-  list.showEachWith([&shown](const Notice& n) { shown.push_back(n.text); });
+  EXPECT_TRUE(list.showEachWith([&shown](const Notice& n) -> Expected<> {
+    shown.push_back(n.text);
+    return {};
+  }));
   list.add(kLeftOut);
   EXPECT_EQ(list.items(), (std::vector<Notice>{kBox, kWarning, kLeftOut}));
   EXPECT_EQ(shown, std::vector<std::u16string>{u"the extension 'X'"});

@@ -19,7 +19,7 @@ class ExtensionMergeTest : public GenerationRunTest {
  protected:
   void SetUp() override {
     GenerationRunTest::SetUp();
-    projectContext().extensionsFolder = u16(dir_.path() / "exts");
+    session().extensionsFolder = u16(dir_.path() / "exts");
     fsys::create_directories(dir_.path() / "exts");
     previous_ = Installed<GenerationExtensions>::install(&list_);
   }

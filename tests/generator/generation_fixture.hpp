@@ -32,11 +32,11 @@ class GenerationFixture : public GeneratorTest {
   void SetUp() override {
     GeneratorTest::SetUp();
     run().folders.templateFolder = u16(dir_.path() / "tpl");
-    projectContext().templateCacheFolder = u16(dir_.path() / "cache");
-    projectContext().extensionWorkFolder.clear();
+    session().templateCacheFolder = u16(dir_.path() / "cache");
+    session().extensionWorkFolder.clear();
     std::filesystem::create_directories(dir_.path() / "tpl");
     std::filesystem::create_directories(dir_.path() / "cache");
-    SharedFileCache(projectContext()).Clear();
+    SharedFileCache(session()).Clear();
     setGeneral(u"ShowSession", u"False");
     setGeneral(u"ShowSessionTime", u"False");
     // The files are compared byte for byte, without the UTF-8 mark a new user's setting adds.
@@ -68,11 +68,11 @@ class GenerationFixture : public GeneratorTest {
 
   void startEngine() {
     run().scriptEngine = makeRef<AGScript>(Ref<EngineSession>(&proj_->session()));
-    hostInitialize(
-        *run().scriptEngine, proj_, proj_->DB(), run().templateControls,
-        Ref<Object>(&SharedLanguage(projectContext())), ScriptCustomScriptsObject(proj_->session()),
-        Ref<Object>(&SharedFilter(projectContext())), ScriptExtensionsObject(proj_->session()),
-        Ref<Object>(&SharedMenus(projectContext())));
+    hostInitialize(*run().scriptEngine, proj_, proj_->DB(), run().templateControls,
+                   Ref<Object>(&SharedLanguage(session())),
+                   ScriptCustomScriptsObject(proj_->session()),
+                   Ref<Object>(&SharedFilter(session())), ScriptExtensionsObject(proj_->session()),
+                   Ref<Object>(&SharedMenus(session())));
     ASSERT_TRUE(run().scriptEngine->IsInitialized()) << u8(proj_->session().lastErrorText);
     ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);
   }
@@ -81,10 +81,6 @@ class GenerationFixture : public GeneratorTest {
     hostBuildNewCode(*run().scriptEngine, u"zzSetup",
                      code + u"\r\nFunction zzSetup()\r\nEnd Function\r\n", 0, 0);
     ASSERT_TRUE(proj_->session().lastErrorText.empty()) << u8(proj_->session().lastErrorText);
-  }
-  void setGeneral(const std::u16string& name, const std::u16string& value) {
-    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name), 1,
-                Variant(value));
   }
   std::filesystem::path tplPath(const std::string& name) { return dir_.path() / "tpl" / name; }
 

@@ -76,7 +76,7 @@ class GenerationRunTest : public GenerationFixture {
     test::writeFile(
         dir_.path() / "langs" / "english.xml",
         "<language id=\"en\" desc=\"English\"><phrase id=\"Add\" value=\"Add\"/></language>");
-    projectContext().languageFolderPath = u16(dir_.path() / "langs");
+    session().languageFolderPath = u16(dir_.path() / "langs");
     set(u"MultiLanguage", Variant(false));
     set(u"DefaultLanguageFile", Variant(u"english.xml"));
     test::writeFile(dir_.path() / "user.css", "body { margin: 0; }\r\n");
@@ -124,7 +124,7 @@ class GenerationRunTest : public GenerationFixture {
   std::map<std::string, fsys::file_time_type> compiledTemplates() const {
     std::map<std::string, fsys::file_time_type> found;
     for (const auto& entry :
-         fsys::directory_iterator(fsys::path(u8(projectContext().templateCacheFolder)))) {
+         fsys::directory_iterator(fsys::path(u8(proj_->session().templateCacheFolder)))) {
       if (entry.path().extension() == ".tpl") {
         found[entry.path().filename().string()] = entry.last_write_time();
       }

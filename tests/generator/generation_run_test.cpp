@@ -246,13 +246,13 @@ TEST_F(GenerationRunTest, RefusesToStartWithAClearMessage) {
 
 TEST_F(GenerationRunTest, EmptyDestinationIsRefusedByBothCalls) {
   set(u"Destination", Variant(u""));
-  projectContext().destinationFolder.clear();
+  session().destinationFolder.clear();
   EXPECT_EQ(checkSite(*proj_), 0);
   const std::u16string checkMessage = proj_->session().lastErrorText;
   EXPECT_FALSE(checkMessage.empty());
   generateSite(*proj_);
   EXPECT_EQ(proj_->session().lastErrorText, checkMessage);
-  EXPECT_FALSE(fsys::exists(fsys::path(u8(projectContext().templateCacheFolder)) / "list.tpl"));
+  EXPECT_FALSE(fsys::exists(fsys::path(u8(session().templateCacheFolder)) / "list.tpl"));
 }
 
 TEST_F(GenerationRunTest, MakesVariableNamesUniqueWithinATable) {

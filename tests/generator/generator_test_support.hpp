@@ -9,6 +9,8 @@
 
 #include "agp/agp.hpp"
 #include "foundation/engine_session.hpp"
+#include "foundation/installation.hpp"
+#include "foundation/reg_values.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
 #include "platform/text/unicode.hpp"
@@ -61,7 +63,7 @@ class GeneratorTest : public ::testing::Test {
     run_.reset();
     proj_ = makeRef<AGP>();
     run_.emplace(*proj_);
-    run_->notices.showEachWith(&showNotice);
+    static_cast<void>(run_->notices.showEachWith(&tryShowNotice));
     site_ = dir_.path() / "site";
     std::filesystem::create_directories(site_);
     set(u"Destination", Variant(u16(site_)));
@@ -73,12 +75,19 @@ class GeneratorTest : public ::testing::Test {
   void set(std::u16string_view name, const Variant& value) {
     proj_->properties().setValue(*proj_->properties().declare(name), value);
   }
+  // One of the user's general options, in the project's session.
+  void setGeneral(std::u16string_view name, std::u16string_view value) {
+    SetRegValue(session(), Variant(u"HKCU"), Variant(installation().generalKey),
+                Variant(std::u16string(name)), 1, Variant(std::u16string(value)));
+  }
 
   TempDir dir_;
   std::filesystem::path site_;
   std::shared_ptr<ui::RecordingBackend> ui_ = std::make_shared<ui::RecordingBackend>();
   // The run the steps under test share, as one GenScript call would make it.
   GenerationRun& run() { return *run_; }
+  // The project's session, which the run and everything it makes share.
+  EngineSession& session() { return proj_->session(); }
 
   Ref<AGP> proj_;
   std::optional<GenerationRun> run_;

@@ -44,11 +44,6 @@ constexpr char kSourceLanguage[] =
     "  <other><phrase id=\"KEEP\" value=\"x\"/></other>\r\n"
     "</language>\r\n";
 
-void setGeneral(std::u16string_view name, std::u16string_view value) {
-  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(std::u16string(name)),
-              1, Variant(std::u16string(value)));
-}
-
 class LanguageFileTest : public GeneratorTest {
  protected:
   void SetUp() override {
@@ -79,7 +74,8 @@ class LanguageFileTest : public GeneratorTest {
 
   Variant create(bool checkOnly) {
     return CreateLanguageFile(run(), u"@lang_english.xml", u"Creating...", u"Create language file",
-                              u16(source_), u"lang", checkOnly);
+                              u16(source_), u"lang", checkOnly)
+        .value();
   }
 
   xml::Node written(xml::Document& doc) {
@@ -202,11 +198,13 @@ TEST_F(LanguageFileTest, ListsChecksAndSkips) {
 
   // A missing source gives Empty; one that is not XML writes nothing.
   const Variant missing =
-      CreateLanguageFile(run(), u"@lang_x", u"", u"", u16(dir_.path() / "no.xml"), u"lang", false);
+      CreateLanguageFile(run(), u"@lang_x", u"", u"", u16(dir_.path() / "no.xml"), u"lang", false)
+          .value();
   EXPECT_TRUE(missing.isEmpty());
   test::writeFile(dir_.path() / "broken.xml", "<language><global>");
   EXPECT_TRUE(toBool(CreateLanguageFile(run(), u"@lang_b", u"", u"",
-                                        u16(dir_.path() / "broken.xml"), u"lang", false)));
+                                        u16(dir_.path() / "broken.xml"), u"lang", false)
+                         .value()));
   EXPECT_FALSE(fsys::exists(site_ / "lang" / "broken.xml"));
 }
 

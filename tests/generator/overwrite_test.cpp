@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/installed.hpp"
@@ -117,13 +119,13 @@ TEST_F(OverwriteTest, AFailedBackupReportsTheTargetUnwritten) {
 TEST_F(OverwriteTest, PromptGoesThroughTheInstalledAsker) {
   struct Recording final : QuestionAsker {
     std::vector<ui::Question> asked;
-    ui::Reply ask(const ui::Question& question) override {
+    Expected<ui::Reply> ask(const ui::Question& question) override {
       asked.push_back(question);
       return ui::Reply{ui::Answer::YesToAll};
     }
   } recording;
   QuestionAsker* const before = Installed<QuestionAsker>::install(&recording);
-  ShowOverwritePrompt(run());
+  EXPECT_TRUE(ShowOverwritePrompt(run()).ok());
   ASSERT_EQ(recording.asked.size(), 1u);
   EXPECT_EQ(recording.asked[0].kind, ui::QuestionKind::Overwrite);
   EXPECT_EQ(u8(run().overwriteAllAnswer), "O");
@@ -131,7 +133,7 @@ TEST_F(OverwriteTest, PromptGoesThroughTheInstalledAsker) {
 
   Installed<QuestionAsker>::install(nullptr);
   run().overwriteAllAnswer.clear();
-  ShowOverwritePrompt(run());
+  EXPECT_TRUE(ShowOverwritePrompt(run()).ok());
   EXPECT_EQ(u8(run().overwriteAllAnswer), "");
   EXPECT_FALSE(run().overwriteAnswer);
   Installed<QuestionAsker>::install(before);
@@ -229,6 +231,55 @@ TEST_F(OverwriteTest, ScriptedAnswersDrivePrompt) {
             std::string::npos);
   EXPECT_FALSE(fsys::exists(site_ / "s4.asp.bak"));
   EXPECT_EQ(test::readFile(site_ / "s4.asp"), "untouched");
+}
+
+// Answers the prompt cannot take end the run with the message the answers give; the target is
+// left as it was.
+TEST_F(OverwriteTest, AnswersThePromptCannotTakeEndTheRun) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> answers;  // nothing: the answers file is missing
+    std::string message;                 // after the file's path
+  };
+  const std::vector<Case> cases = {
+      {"an answer the prompt does not offer", "Keep\n",
+       ":1: \"Keep\" does not answer \"" + u8(productTitle()) + ": File "},
+      {"an answers file that cannot be read", std::nullopt,
+       "\" named by VANTOREL_ANSWERS cannot be read: No such file or directory Generation "
+       "aborted."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_.emplace(*proj_);
+    const fsys::path answers = dir_.path() / ("answers" + std::to_string(n) + ".txt");
+    if (c.answers) test::writeFile(answers, *c.answers);
+    ui::setBackendForTesting(std::make_shared<ui::ScriptedBackend>(u16(answers), false));
+    const std::string name = "p" + std::to_string(n++) + ".asp";
+    const std::u16string path = file(name, "untouched");
+    const std::string message =
+        u8(stopMessage([&] { BackupFile(run(), path, true, true, false, true); }));
+    const std::string head =
+        u8(productTitle()) + ": " +
+        (c.answers ? u8(u16(answers)) : "The answers file \"" + answers.string());
+    EXPECT_EQ(message.substr(0, head.size() + c.message.size()), head + c.message) << message;
+    EXPECT_TRUE(message.ends_with(" Generation aborted.")) << message;
+    EXPECT_FALSE(fsys::exists(site_ / (name + ".bak")));
+    EXPECT_EQ(test::readFile(site_ / name), "untouched");
+  }
+}
+
+// A failed backup keeps its target whether or not its message can be shown: an answers file that
+// cannot be read fails the message box, and the run goes on.
+TEST_F(OverwriteTest, AFailedBackupWhoseMessageCannotBeShownKeepsTheTarget) {
+  ui::setBackendForTesting(
+      std::make_shared<ui::ScriptedBackend>(u16(dir_.path() / "missing.txt"), false));
+  const std::u16string page = file("page.asp", "keep me");
+  fsys::create_directories(site_ / "page.asp.bak" / "blocker");
+  EXPECT_FALSE(BackupFile(run(), page, true, false, false, true));
+  EXPECT_EQ(test::readFile(site_ / "page.asp"), "keep me");
+  EXPECT_EQ(run().notices.incomplete(),
+            std::vector<Notice>{Notice::unwritten(page, u"no backup: Is a directory")});
 }
 
 TEST(ShortenPathTest, KeepsTheHeadAndTheTail) {

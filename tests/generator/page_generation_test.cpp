@@ -25,7 +25,7 @@ class PageGenerationTest : public GenerationFixture {
   std::u16string compiled(const Ref<AGPControl>& control, const std::string& text) {
     test::writeFile(tplPath(u8(control->CtrlID()) + ".htm"), text);
     control->fields().CtrlIFiles = control->CtrlID() + u".htm";
-    LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
+    LoadCtrlTplFiles(session(), *run().fileCache, run().folders, *control);
     const std::u16string path = GetTplFileName(run().session(), *control);
     BuildTemplateScript(run(), *control, path);
     return path;

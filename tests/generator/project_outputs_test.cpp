@@ -7,8 +7,10 @@
 
 #include "agp/agp.hpp"
 #include "foundation/control_items.hpp"
+#include "foundation/product.hpp"
 #include "foundation/reg_values.hpp"
 #include "generator_test_support.hpp"
+#include "output/write_target.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "project/language.hpp"
@@ -19,11 +21,6 @@ namespace vantorel::test {
 namespace {
 
 namespace fsys = std::filesystem;
-
-void setGeneral(std::u16string_view name, std::u16string_view value) {
-  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(std::u16string(name)),
-              1, Variant(std::u16string(value)));
-}
 
 class ProjectOutputsTest : public GeneratorTest {
  protected:
@@ -46,12 +43,12 @@ class ProjectOutputsTest : public GeneratorTest {
     set(u"FavIcon", Variant(u16(in / "fav.ico")));
     set(u"MultiLanguage", Variant(true));
     set(u"LanguageFiles", Variant(u"english.xml, german.xml"));
-    projectContext().languageFolderPath = u16(in / "lang");
+    session().languageFolderPath = u16(in / "lang");
   }
   void TearDown() override {
     setGeneral(u"CssFile", u"");
     run().templateControls = makeRef<AGPControls>();
-    projectContext().languageFolderPath.clear();
+    session().languageFolderPath.clear();
     GeneratorTest::TearDown();
   }
   std::vector<std::string> items() {
@@ -129,6 +126,42 @@ TEST_F(ProjectOutputsTest, FailuresEndTheRunOnlyBeforeTheStyleSheet) {
               GenerateProjectFiles(run(), false);
             }).find(u"leads outside the language folder"),
             std::u16string::npos);
+}
+
+// A language file whose target cannot be written ends the run with the reason before the style
+// sheet is made, or with the failure the run went on after; once the sheet is made it is skipped.
+TEST_F(ProjectOutputsTest, AnUnwritableLanguageFileEndsTheRunOnlyBeforeTheStyleSheet) {
+  struct Case {
+    const char* what;
+    bool styleSheet;
+    std::optional<std::u16string> earlier;  // the failure the run went on after
+    std::u16string message;                 // "" when the run goes on
+  };
+  const fsys::path target = site_ / "lang" / "english.xml";
+  const std::vector<Case> cases = {
+      {"before the style sheet", false, std::nullopt,
+       productTitle() + u": " + readOnlyDescription(u16(target))},
+      {"after a failure the run went on after", false, u"the earlier failure",
+       u"the earlier failure"},
+      {"once the style sheet is made", true, std::nullopt, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (proj_->controlList().ItemExist(Variant(u"@css")))
+      static_cast<void>(proj_->controlList().Delete(Variant(u"@css")));
+    if (!c.styleSheet) proj_->controlList().Add(u"@css", u"", false, u"");
+    run().failure.reset();
+    if (c.earlier) run().failure = Failure{*c.earlier};
+    fsys::remove_all(site_ / "lang");
+    test::writeFile(target, "old");
+    fsys::permissions(
+        target, fsys::perms::owner_write | fsys::perms::group_write | fsys::perms::others_write,
+        fsys::perm_options::remove);
+    EXPECT_EQ(u8(stopMessage([&] { GenerateProjectFiles(run(), false); })), u8(c.message));
+    EXPECT_EQ(test::readFile(target), "old");
+    // The files before it were made either way.
+    EXPECT_EQ(test::readFile(site_ / "fav.ico"), "icon");
+  }
 }
 
 }  // namespace

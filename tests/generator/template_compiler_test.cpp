@@ -29,8 +29,8 @@ const std::string kFrameEnd =
     "Set SYSTEMFUNCTIONS = Nothing\r\n"
     "End Function\r\n";
 
-Ref<AGPSession> session(std::u16string type, std::u16string value, std::u16string cond = {},
-                        std::u16string parm = {}, std::u16string file = {}) {
+Ref<AGPSession> templateSession(std::u16string type, std::u16string value, std::u16string cond = {},
+                                std::u16string parm = {}, std::u16string file = {}) {
   Ref<AGPSession> s = makeRef<AGPSession>();
   s->fields() = {
       .SessType = type, .SessValue = value, .SessParm = parm, .SessIFile = file, .SessCond = cond};
@@ -65,7 +65,8 @@ TEST_F(TemplateCompilerTest, TranslatesEachBlockKind) {
   };
   for (const Case& c : cases) {
     run().compileState.reset();
-    EXPECT_TRUE(ParseToScript(run().compileState, c.text, run().notices).ok()) << u8(c.text);
+    EXPECT_TRUE(ParseToScript(proj_->session(), run().compileState, c.text, run().notices).ok())
+        << u8(c.text);
     EXPECT_EQ(u8(run().compileState.arrayText()), c.arrayLines) << u8(c.text);
     EXPECT_EQ(u8(run().compileState.bodyText()), c.bodyLines) << u8(c.text);
   }
@@ -85,11 +86,12 @@ TEST_F(TemplateCompilerTest, CompilesSessionsWhoseConditionsHold) {
                   "<!--##session head##-->H<!--##/session##--><!--##session body##-->"
                   "<!--##=TABLE.TblName##--><!--##/session##-->");
   Ref<AGPControl> control = makeControl(u"page", u"table", u"page", u"*", u"page.htm");
-  control->Sessions()->AddSession(session(u"key", u"head"), u"", u"");
-  control->Sessions()->AddSession(session(u"include", u"v", u"", u"p"), u"", u"");
-  control->Sessions()->AddSession(session(u"key", u"body", u"ctrl/ctrlid/eq/other"), u"", u"");
-  control->Sessions()->AddSession(session(u"note", u"n"), u"", u"");
-  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
+  control->Sessions()->AddSession(templateSession(u"key", u"head"), u"", u"");
+  control->Sessions()->AddSession(templateSession(u"include", u"v", u"", u"p"), u"", u"");
+  control->Sessions()->AddSession(templateSession(u"key", u"body", u"ctrl/ctrlid/eq/other"), u"",
+                                  u"");
+  control->Sessions()->AddSession(templateSession(u"note", u"n"), u"", u"");
+  LoadCtrlTplFiles(proj_->session(), *run().fileCache, run().folders, *control);
   run().compileProgressTotal = 10;
   EXPECT_EQ(compile(control), kFrameTop + "Dim ztAr(2)\r\n" + kFrameSetup +
                                   "ztAr(1) = \"H\"\r\n"
@@ -107,7 +109,7 @@ TEST_F(TemplateCompilerTest, MarksAndTimesSessionsWhenAsked) {
   setGeneral(u"ShowSessionTime", u"1");
   test::writeFile(tplPath("page.htm"), "");
   Ref<AGPControl> control = makeControl(u"page", u"table", u"page", u"*", u"page.htm");
-  control->Sessions()->AddSession(session(u"note", u"n"), u"", u"");
+  control->Sessions()->AddSession(templateSession(u"note", u"n"), u"", u"");
   const std::string text = compile(control);
   EXPECT_NE(text.find("If bHandleTemplateError Then On Error Resume Next\r\n"
                       "Dim ztStartTime, ztStopTime\r\nztStartTime = Timer\r\nDim ztAr(0)\r\n"),
@@ -122,7 +124,7 @@ TEST_F(TemplateCompilerTest, MarksAndTimesSessionsWhenAsked) {
 TEST_F(TemplateCompilerTest, NoSessionHoldingGivesAnEmptyFrame) {
   test::writeFile(tplPath("page.htm"), "ignored");
   Ref<AGPControl> control = makeControl(u"page", u"table", u"page", u"*", u"page.htm");
-  control->Sessions()->AddSession(session(u"key", u"x", u"proj/Nothing/eq/1"), u"", u"");
+  control->Sessions()->AddSession(templateSession(u"key", u"x", u"proj/Nothing/eq/1"), u"", u"");
   EXPECT_EQ(compile(control), kFrameTop + "Dim ztAr(0)\r\n" + kFrameSetup + "\r\n\r\n" + kFrameEnd);
 }
 
@@ -144,7 +146,7 @@ TEST_F(TemplateCompilerTest, MergesListedInputFiles) {
 
 TEST_F(TemplateCompilerTest, FailuresEndTheRunWithTheirMessage) {
   Ref<AGPControl> missing = makeControl(u"page", u"table", u"page", u"*", u"none.htm");
-  missing->Sessions()->AddSession(session(u"include", u"v"), u"", u"");
+  missing->Sessions()->AddSession(templateSession(u"include", u"v"), u"", u"");
   EXPECT_EQ(u8(stopMessage([&] { compile(missing); })),
             "Error in merging none.htm. Generation aborted.");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "cache" / "page.tpl"));

@@ -30,36 +30,36 @@ TEST(TemplateFilePath, EnabledExtensionsReplaceFilesOfTheSet) {
   touch(dir.path() / "ext" / "On" / "own.asp");
 
   TemplateFolders folders{root + u"/tpl", root + u"/tpl"};
-  projectContext().extensionWorkFolder = root + u"/ext";
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  session->extensionWorkFolder = root + u"/ext";
 
   // No extensions registered.
-  EXPECT_EQ(GetTemplateFilePath(folders, u"page.asp"), root + u"/tpl\\page.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"page.asp"), root + u"/tpl\\page.asp");
 
   ExtensionList list;
   list.entries = {{u"Off", u"", false}, {u"Missing", u"", true}, {u"On", u"", true}};
   GenerationExtensions* previous = Installed<GenerationExtensions>::install(&list);
-  EXPECT_EQ(GetTemplateFilePath(folders, u"page.asp"), root + u"/ext/On/page.asp");
-  EXPECT_EQ(GetTemplateFilePath(folders, u"only_tpl.asp"), root + u"/tpl\\only_tpl.asp");
-  EXPECT_EQ(GetTemplateFilePath(folders, u"nowhere.asp"), root + u"/tpl\\nowhere.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"page.asp"), root + u"/ext/On/page.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"only_tpl.asp"), root + u"/tpl\\only_tpl.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"nowhere.asp"), root + u"/tpl\\nowhere.asp");
 
   // An extension name that climbs out of the extensions' folder is passed over, and without that
   // folder no extension is looked at.
   ExtensionList climbing;
   climbing.entries = {{u"../ext/On", u"", true}};
   Installed<GenerationExtensions>::install(&climbing);
-  EXPECT_EQ(GetTemplateFilePath(folders, u"page.asp"), root + u"/tpl\\page.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"page.asp"), root + u"/tpl\\page.asp");
   Installed<GenerationExtensions>::install(&list);
-  projectContext().extensionWorkFolder.clear();
-  EXPECT_EQ(GetTemplateFilePath(folders, u"page.asp"), root + u"/tpl\\page.asp");
-  projectContext().extensionWorkFolder = root + u"/ext";
+  session->extensionWorkFolder.clear();
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"page.asp"), root + u"/tpl\\page.asp");
+  session->extensionWorkFolder = root + u"/ext";
 
   // A control that an extension added reads its own folder first, then the template set's.
   folders.currentSourceFolder = root + u"/ext/On/";
-  EXPECT_EQ(GetTemplateFilePath(folders, u"own.asp"), root + u"/ext/On/own.asp");
-  EXPECT_EQ(GetTemplateFilePath(folders, u"only_tpl.asp"), root + u"/tpl\\only_tpl.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"own.asp"), root + u"/ext/On/own.asp");
+  EXPECT_EQ(GetTemplateFilePath(*session, folders, u"only_tpl.asp"), root + u"/tpl\\only_tpl.asp");
 
   Installed<GenerationExtensions>::install(previous);
-  projectContext().extensionWorkFolder.clear();
 }
 
 }  // namespace

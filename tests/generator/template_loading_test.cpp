@@ -48,10 +48,10 @@ class TemplateLoadingTest : public GeneratorTest {
     GeneratorTest::SetUp();
     tpl_ = dir_.path() / "tpl";
     run().folders.templateFolder = u16(tpl_);
-    SharedFileCache(projectContext()).Clear();
+    SharedFileCache(session()).Clear();
   }
   void TearDown() override {
-    SharedFileCache(projectContext()).Clear();
+    SharedFileCache(session()).Clear();
     GeneratorTest::TearDown();
   }
   void tplFile(const std::string& name, const std::string& extra = "") {
@@ -63,9 +63,9 @@ class TemplateLoadingTest : public GeneratorTest {
     session->fields().SessIFile = std::move(file);
     control.Sessions()->AddSession(session, u"", u"");
   }
-  static std::set<std::string> cachedFiles() {
+  std::set<std::string> cachedFiles() {
     std::set<std::string> files;
-    for (const AGPFileCache::Entry& e : SharedFileCache(projectContext()).entries())
+    for (const AGPFileCache::Entry& e : SharedFileCache(session()).entries())
       files.insert(u8(e.file));
     return files;
   }
@@ -90,11 +90,11 @@ TEST_F(TemplateLoadingTest, LoadsInputsIncludesAndKeySessions) {
   addSession(*control, u"key", u"key.htm");
   addSession(*control, u"Key", u"other2.htm");
   addSession(*control, u"key", u"");
-  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
+  LoadCtrlTplFiles(session(), *run().fileCache, run().folders, *control);
   EXPECT_EQ(cachedFiles(), (std::set<std::string>{"list.htm", "common.htm", " other.htm ",
                                                   "key.htm", "keyinc.htm"}));
   EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
-  const std::u16string* text = SharedFileCache(projectContext()).find(u"common.htm", u"s");
+  const std::u16string* text = SharedFileCache(session()).find(u"common.htm", u"s");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(u8(*text), "common.htm");
 }
@@ -104,15 +104,15 @@ TEST_F(TemplateLoadingTest, AnEnabledExtensionReplacesAnIncludedFileOfTheSet) {
   tplFile("common.htm");
   test::writeFile(dir_.path() / "extensions" / "Theme" / "common.htm",
                   "<!--##session s##-->the extension's<!--##/session##-->");
-  projectContext().extensionWorkFolder = u16(dir_.path() / "extensions");
+  session().extensionWorkFolder = u16(dir_.path() / "extensions");
   {
     InstalledExtensionList extensions;
     extensions.entries = {{u"Other", u"", true}, {u"Theme", u"", true}};
-    LoadCtrlTplFiles(*run().fileCache, run().folders,
+    LoadCtrlTplFiles(session(), *run().fileCache, run().folders,
                      *makeControl(u"list", u"table", u"list", u"*", u"list.htm"));
   }
-  projectContext().extensionWorkFolder.clear();
-  const std::u16string* text = SharedFileCache(projectContext()).find(u"common.htm", u"s");
+  session().extensionWorkFolder.clear();
+  const std::u16string* text = SharedFileCache(session()).find(u"common.htm", u"s");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(u8(*text), "the extension's");
 }
@@ -121,7 +121,7 @@ TEST_F(TemplateLoadingTest, AControlWithoutInputsLoadsNothing) {
   tplFile("key.htm");
   Ref<AGPControl> control = makeControl(u"f", u"other", u"f", u"*", u"");
   addSession(*control, u"key", u"key.htm");
-  LoadCtrlTplFiles(*run().fileCache, run().folders, *control);
+  LoadCtrlTplFiles(session(), *run().fileCache, run().folders, *control);
   EXPECT_TRUE(cachedFiles().empty());
   EXPECT_EQ(u8(run().folders.currentSourceFolder), u8(run().folders.templateFolder));
 }

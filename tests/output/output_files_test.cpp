@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "output/output_files.hpp"
+#include "output/write_target.hpp"
 #include "output/xml_file.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/text/unicode.hpp"
@@ -40,13 +42,15 @@ class OutputFilesTest : public test::RegistryTest {
   }
 
   fsys::path work() const { return dir_.path() / "work"; }
+  // The session whose registry the writes read the user's option from.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   std::u16string workFile(const std::string& name) const {
     fsys::create_directories(work());
     return fromUtf8((work() / name).string());
   }
-  static void setUtf8Project(const char16_t* value) {
-    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"UTF8Project"), 1,
-                Variant(value));
+  void setUtf8Project(const char16_t* value) {
+    SetRegValue(*session_, Variant(u"HKCU"), Variant(installation().generalKey),
+                Variant(u"UTF8Project"), 1, Variant(value));
   }
   static void makeReadOnly(const fsys::path& p) {
     fsys::permissions(
@@ -85,7 +89,7 @@ TEST_F(OutputFilesTest, EncodingFollowsTheUsersOption) {
   std::vector<OutputWrite> writes;
   for (const Case& c : cases) {
     if (c.option) setUtf8Project(c.option);
-    writes.push_back(WriteOutputFile(workFile("page.asp"), c.text, c.plainOnly));
+    writes.push_back(WriteOutputFile(*session_, workFile("page.asp"), c.text, c.plainOnly));
     EXPECT_TRUE(writes.back());
     EXPECT_EQ(test::readFile(work() / "page.asp"), c.expected);
   }
@@ -109,9 +113,9 @@ TEST_F(OutputFilesTest, ATextTheCodePageCannotHoldIsRefusedByName) {
   };
   setUtf8Project(u"False");
   const std::u16string path = workFile("page.asp");
-  ASSERT_TRUE(WriteOutputFile(path, u"old", false));
+  ASSERT_TRUE(WriteOutputFile(*session_, path, u"old", false));
   for (const Case& c : cases) {
-    const OutputWrite write = WriteOutputFile(path, c.text, false);
+    const OutputWrite write = WriteOutputFile(*session_, path, c.text, false);
     EXPECT_FALSE(write);
     ASSERT_EQ(messages({write}).size(), 1U);
     const std::u16string message = messages({write}).front();
@@ -121,21 +125,21 @@ TEST_F(OutputFilesTest, ATextTheCodePageCannotHoldIsRefusedByName) {
   }
   // Turned on, the same texts are written as they are.
   setUtf8Project(u"True");
-  for (const Case& c : cases) EXPECT_TRUE(WriteOutputFile(path, c.text, false));
+  for (const Case& c : cases) EXPECT_TRUE(WriteOutputFile(*session_, path, c.text, false));
   EXPECT_EQ(test::readFile(work() / "page.asp"), "\xEF\xBB\xBF" + toUtf8(cases[3].text));
 }
 
 // Each write on its own looks at the folder afresh; a run's writes share one listing of it.
 TEST_F(OutputFilesTest, OutputTakesTheRequestedCapitalisation) {
   test::writeFile(work() / "Default.asp", "old");
-  EXPECT_TRUE(WriteOutputFile(workFile("default.asp"), u"new", false));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("default.asp"), u"new", false));
   // A file another program puts into a folder written before is found as well.
   test::writeFile(work() / "EDIT.ASP", "old");
-  EXPECT_TRUE(WriteOutputFile(workFile("edit.asp"), u"new", false));
-  EXPECT_TRUE(WriteOutputFile(workFile("Edit.asp"), u"newer", false));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("edit.asp"), u"new", false));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("Edit.asp"), u"newer", false));
   OutputFolderNames run;
-  EXPECT_TRUE(WriteOutputFile(workFile("list.asp"), u"list", false, run, nullptr));
-  EXPECT_TRUE(WriteOutputFile(workFile("List.asp"), u"List", false, run, nullptr));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("list.asp"), u"list", false, run, nullptr));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("List.asp"), u"List", false, run, nullptr));
   std::vector<std::string> names;
   for (const auto& e : fsys::directory_iterator(work())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
@@ -148,12 +152,12 @@ TEST_F(OutputFilesTest, FailedWritesAreReportedAndKeepTheOldFile) {
   const std::u16string missing = workFile("no/such/folder/x.txt");
   std::vector<OutputWrite> writes;
   writes.push_back(WriteUtf8File(missing, u"x"));
-  writes.push_back(WriteOutputFile(missing, u"x", false));
+  writes.push_back(WriteOutputFile(*session_, missing, u"x", false));
   test::writeFile(work() / "locked.asp", "old");
   makeReadOnly(work() / "locked.asp");
-  writes.push_back(WriteOutputFile(workFile("locked.asp"), u"new", false));
+  writes.push_back(WriteOutputFile(*session_, workFile("locked.asp"), u"new", false));
   setUtf8Project(u"True");
-  writes.push_back(WriteOutputFile(workFile("locked.asp"), u"new", false));
+  writes.push_back(WriteOutputFile(*session_, workFile("locked.asp"), u"new", false));
   for (const OutputWrite& w : writes) EXPECT_FALSE(w);
   EXPECT_EQ(test::readFile(work() / "locked.asp"), "old");
   const std::vector<std::u16string> shown = messages(writes);
@@ -168,17 +172,20 @@ TEST_F(OutputFilesTest, FailedWritesAreReportedAndKeepTheOldFile) {
 
   xml::Document doc;
   doc.append_child("root").append_child(xml::kTextNode).set_value("\r\n");
-  SaveXmlFile(workFile("d.xml"), doc, Variant(true));
+  EXPECT_TRUE(SaveXmlFile(workFile("d.xml"), doc, Variant(true)));
   EXPECT_EQ(test::readFile(work() / "d.xml"), "\xEF\xBB\xBF<root>\r\n</root>");
   makeReadOnly(work() / "d.xml");
-  EXPECT_THROW(SaveXmlFile(workFile("d.xml"), doc, Variant(false)), AutomationError);
+  const Expected<> refused = SaveXmlFile(workFile("d.xml"), doc, Variant(false));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failure().number, vberr::kPermissionDenied);
+  EXPECT_EQ(toUtf8(refused.failure().text), toUtf8(readOnlyDescription(workFile("d.xml"))));
 }
 
 // The old output comes into the requested spelling first, and is then refused as read-only.
 TEST_F(OutputFilesTest, AReadOnlyOutputSpelledOtherwiseStaysUnwritten) {
   test::writeFile(work() / "LOCKED.ASP", "old");
   makeReadOnly(work() / "LOCKED.ASP");
-  const OutputWrite write = WriteOutputFile(workFile("locked.asp"), u"new", false);
+  const OutputWrite write = WriteOutputFile(*session_, workFile("locked.asp"), u"new", false);
   EXPECT_FALSE(write);
   EXPECT_EQ(test::readFile(work() / "locked.asp"), "old");
   ASSERT_EQ(write.notices.size(), 2u);
@@ -195,13 +202,14 @@ TEST_F(OutputFilesTest, UnwrittenOutputsComeWithTheSystemsReason) {
   std::vector<OutputWrite> writes;
   {
     const test::FileSizeLimit limit(10);
-    writes.push_back(WriteOutputFile(workFile("full.asp"), u"a page longer than ten", false));
+    writes.push_back(
+        WriteOutputFile(*session_, workFile("full.asp"), u"a page longer than ten", false));
   }
   EXPECT_EQ(test::readFile(work() / "full.asp"), "old page");
-  writes.push_back(WriteOutputFile(workFile("taken.asp"), u"x", false));
+  writes.push_back(WriteOutputFile(*session_, workFile("taken.asp"), u"x", false));
   writes.push_back(WriteUtf8File(workFile("no/folder/x.asp"), u"x"));
   for (const OutputWrite& w : writes) EXPECT_FALSE(w);
-  EXPECT_TRUE(WriteOutputFile(workFile("fine.asp"), u"x", false));
+  EXPECT_TRUE(WriteOutputFile(*session_, workFile("fine.asp"), u"x", false));
   std::vector<Notice> unwritten;
   for (const OutputWrite& w : writes) {
     for (const Notice& n : w.notices) {

@@ -24,11 +24,12 @@ namespace {
 class BuiltinCodeTest : public test::ScriptHostTest {
  protected:
   // The function a template compiles to: the frame around the translated text.
-  static std::u16string compiled(const std::u16string& name, const std::u16string& text) {
+  std::u16string compiled(const std::u16string& name, const std::u16string& text) {
     Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
     Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
     std::int32_t count = 0;
-    EXPECT_EQ(templates::translateTemplateText(text, *arrays, *body, count), std::nullopt);
+    EXPECT_EQ(templates::translateTemplateText(project_->session(), text, *arrays, *body, count),
+              std::nullopt);
     return u"Function " + name + u"()\r\nIf bHandleTemplateError Then On Error Resume Next\r\n" +
            u"Dim ztAr(" + toString(Variant(count)) + u")\r\nDim ztSB\r\n" +
            u"Set ztSB = New StringBuilder\r\nCall zt_SetLocale()\r\nDim SYSTEMFUNCTIONS\r\n" +
@@ -42,12 +43,12 @@ class BuiltinCodeTest : public test::ScriptHostTest {
 };
 
 TEST_F(BuiltinCodeTest, TheBuiltInTextsAreThereAndCompile) {
-  EXPECT_NE(
-      toString(Status(projectContext()).GetSysCode(Variant(u"VB"))).find(u"Class cSystemFunctions"),
-      std::u16string::npos);
-  EXPECT_NE(
-      toString(Status(projectContext()).GetSysCode(Variant(u"VL"))).find(u"Function zt_Validate"),
-      std::u16string::npos);
+  EXPECT_NE(toString(Status(project_->session()).GetSysCode(Variant(u"VB")))
+                .find(u"Class cSystemFunctions"),
+            std::u16string::npos);
+  EXPECT_NE(toString(Status(project_->session()).GetSysCode(Variant(u"VL")))
+                .find(u"Function zt_Validate"),
+            std::u16string::npos);
   Ref<AGScript> host = initializedHost();
   ASSERT_EQ(toUtf8(project_->session().lastErrorText), "");
   for (const char16_t* name : {u"zt_SetLocale", u"zt_LoadCurrent"}) {

@@ -77,12 +77,12 @@ TEST_F(ScriptHostTest, BuildExParseFunctionReportsAUserCodeThatDoesNotCompile) {
   expectExParse(*project_, cases);
 }
 
-// A project whose session is not the thread's: the project object its template text creates
+// A project whose session is not another project's: the project object its template text creates
 // belongs to the running project's session.
 TEST_F(ScriptHostTest, AProjectObjectATemplateCreatesBelongsToTheRunningProjectsSession) {
   registerAgpClasses(ClassFactory::instance());
   Ref<AGP> project = makeRef<AGP>(makeRef<EngineSession>());
-  ASSERT_NE(&project->session(), &projectContext());
+  ASSERT_NE(&project->session(), &project_->session());
   project->session().lastErrorText = u"told in the project's session";
   NoticeList told;
   const ExParseResult result =
@@ -90,7 +90,7 @@ TEST_F(ScriptHostTest, AProjectObjectATemplateCreatesBelongsToTheRunningProjects
   ASSERT_TRUE(result.run.outcome.ok()) << toUtf8(result.run.outcome.failure().text);
   EXPECT_EQ(toUtf8(result.run.value), "told in the project's session");
   EXPECT_EQ(project->session().lastErrorText, u"told in the project's session");
-  EXPECT_TRUE(projectContext().lastErrorText.empty());
+  EXPECT_TRUE(project_->session().lastErrorText.empty());
   EXPECT_TRUE(told.empty());
 }
 

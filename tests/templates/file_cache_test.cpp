@@ -35,6 +35,7 @@ std::u16string entriesOf(const AGPFileCache& cache) {
 }
 
 TEST(FileCacheTest, CutsNamedSections) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   struct Case {
     std::u16string text;
     std::u16string entries;
@@ -54,11 +55,11 @@ TEST(FileCacheTest, CutsNamedSections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
-    auto cache = makeRef<AGPFileCache>(projectContext());
+    auto cache = makeRef<AGPFileCache>(*session);
     cache->addText(c.text, u"f");
     EXPECT_EQ(toUtf8(entriesOf(*cache)), toUtf8(c.entries));
   }
-  auto cache = makeRef<AGPFileCache>(projectContext());
+  auto cache = makeRef<AGPFileCache>(*session);
   cache->addText(section(u"a", u"x"), u"f");
   EXPECT_EQ(cache->GetSession(u"f", u"a"), u"x");
   EXPECT_EQ(cache->GetSession(u"f", u"A"), u"");
@@ -68,13 +69,14 @@ TEST(FileCacheTest, CutsNamedSections) {
 }
 
 TEST(FileCacheTest, AddFileReadsMarkedUtf8AndSkipsMissingFiles) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   test::TempDir dir;
   const std::string path = (dir.path() / "page.htm").string();
   {
     std::ofstream out(path, std::ios::binary);
     out << "\xEF\xBB\xBF<!--##session s##-->caf\xC3\xA9<!--##/session##-->";
   }
-  auto cache = makeRef<AGPFileCache>(projectContext());
+  auto cache = makeRef<AGPFileCache>(*session);
   cache->call(u"AddFile", {Variant(fromUtf8(path)), Variant(u"page.htm")});
   cache->AddFile(fromUtf8((dir.path() / "missing.htm").string()), u"missing.htm");
   EXPECT_EQ(toUtf8(entriesOf(*cache)), "page.htm/s=caf\xC3\xA9;");
@@ -91,7 +93,8 @@ std::u16string piecesOf(const std::vector<std::u16string>& pieces) {
 }
 
 TEST(FileCacheTest, ExpandsIncludesToAnyDepth) {
-  auto cache = makeRef<AGPFileCache>(projectContext());
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto cache = makeRef<AGPFileCache>(*session);
   cache->addText(section(u"main", u"a<!--##include other.htm/inner##-->b") +
                      section(u"only", u"<!--##include other.htm / inner ##-->") +
                      section(u"plain", u"whole text") +
@@ -129,7 +132,8 @@ TEST(FileCacheTest, ExpandsIncludesToAnyDepth) {
 }
 
 TEST(FileCacheTest, IncludeCyclesAndRunawayNestingStopWithTheirSection) {
-  auto cache = makeRef<AGPFileCache>(projectContext());
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto cache = makeRef<AGPFileCache>(*session);
   std::u16string chain;
   for (int i = 0; i < 70; ++i) {
     chain += section(u"n" + toU16(i), u"<!--##include f/n" + toU16(i + 1) + u"##-->");
@@ -172,11 +176,10 @@ TEST(FileCacheTest, IncludeCyclesAndRunawayNestingStopWithTheirSection) {
 }
 
 TEST(FileCacheTest, ParserHandsOutSectionsOfTheSharedCache) {
-  SharedFileCache(projectContext()).Clear();
-  SharedFileCache(projectContext())
-      .addText(section(u"s", u"a<!--##include t.htm/u##-->c"), u"t.htm");
-  SharedFileCache(projectContext()).addText(section(u"u", u"b"), u"t.htm");
-  auto parser = makeRef<AGParser>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  SharedFileCache(*session).addText(section(u"s", u"a<!--##include t.htm/u##-->c"), u"t.htm");
+  SharedFileCache(*session).addText(section(u"u", u"b"), u"t.htm");
+  auto parser = makeRef<AGParser>(session);
   const Variant pieces = parser->call(u"GetSession", {Variant(u"t.htm"), Variant(u"s")});
   ASSERT_TRUE(pieces.isArray());
   const SafeArray& array = pieces.arrayValue();
@@ -185,7 +188,6 @@ TEST(FileCacheTest, ParserHandsOutSectionsOfTheSharedCache) {
   EXPECT_EQ(toString(array.at(0)) + toString(array.at(1)) + toString(array.at(2)), u"abc");
   const Variant none = parserGetSession(*parser, u"t.htm", u"none");
   EXPECT_EQ(none.arrayValue().bound(1).count, 1);
-  SharedFileCache(projectContext()).Clear();
 }
 
 }  // namespace

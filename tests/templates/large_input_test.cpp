@@ -35,6 +35,7 @@ const std::string kChunk =
     "<!--##/session##--><p><!--##@Title##--></p>\r\n";
 
 TEST(LargeInputTest, FiftyMegabyteTemplate) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   test::TempDir dir;
   const std::filesystem::path path = dir.path() / "big.htm";
   std::size_t chunks = 0;
@@ -51,11 +52,11 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   const std::u16string text = toString(ReadTextFile(Variant(fromUtf8(path.string()))));
   ASSERT_EQ(text.substr(0, 8), u"<!--##se");  // the mark is gone
 
-  auto parser = makeRef<AGParser>();
-  projectContext().lastErrorText.clear();
+  auto parser = makeRef<AGParser>(session);
+  session->lastErrorText.clear();
   parserParse(*parser, text);
   const std::u16string line = toU16(static_cast<long long>(chunks * kChunkLines + 1));
-  const std::u16string& message = projectContext().lastErrorText;
+  const std::u16string& message = session->lastErrorText;
   EXPECT_TRUE(message.starts_with(u"***Incomplete Block at line " + line +
                                   u" column 5! Generation failed!\r\nError lines:\r\n"))
       << toUtf8(message.substr(0, 80));
@@ -69,7 +70,7 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   EXPECT_EQ(parser->Count(), static_cast<std::int32_t>(chunks * 15));
 
   // Sections of the same text, with an include of a missing section in each.
-  auto cache = makeRef<AGPFileCache>(projectContext());
+  auto cache = makeRef<AGPFileCache>(*session);
   cache->addText(text, u"f");
   EXPECT_EQ(cache->size(), 1u);
   const templates::ExpandedSection expanded = templates::expandSection(*cache, u"f", u"s");
@@ -82,9 +83,8 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
   parserParse(*parser, u"<!--## x <!--##=y##-->" + text);
   const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
   ui::setBackendForTesting(nullptr);
-  EXPECT_TRUE(
-      projectContext().lastErrorText.starts_with(u"***Nested Blocks found at line 1 column 10!"))
-      << toUtf8(projectContext().lastErrorText.substr(0, 80));
+  EXPECT_TRUE(session->lastErrorText.starts_with(u"***Nested Blocks found at line 1 column 10!"))
+      << toUtf8(session->lastErrorText.substr(0, 80));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].question.text.size(), 14u + 65536u + 3u);
   EXPECT_TRUE(asked[0].question.text.ends_with(u"..."));
@@ -92,6 +92,7 @@ TEST(LargeInputTest, FiftyMegabyteTemplate) {
 }
 
 TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   test::TempDir dir;
   auto backend = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(backend);
@@ -108,21 +109,21 @@ TEST(LargeInputTest, BinaryFilesEndInBlocksOrAMessage) {
     }
     const std::filesystem::path path = dir.path() / ("bin" + std::to_string(seed));
     std::ofstream(path, std::ios::binary) << bytes;
-    auto cache = makeRef<AGPFileCache>(projectContext());
+    auto cache = makeRef<AGPFileCache>(*session);
     cache->AddFile(fromUtf8(path.string()), u"f");
     for (const AGPFileCache::Entry& e : cache->entries()) {
-      projectContext().lastErrorText.clear();
+      session->lastErrorText.clear();
       for (const std::u16string& piece : templates::expandSection(*cache, u"f", e.section).pieces) {
-        parserParse(*makeRef<AGParser>(), piece);
+        parserParse(*makeRef<AGParser>(session), piece);
       }
     }
-    projectContext().lastErrorText.clear();
-    auto parser = makeRef<AGParser>();
+    session->lastErrorText.clear();
+    auto parser = makeRef<AGParser>(session);
     parserParse(*parser, toString(ReadTextFile(Variant(fromUtf8(path.string())))));
     // A fifth of the markers are openers on their own, so one always stands inside another's
     // block: every file ends in that message, with its place.
-    EXPECT_TRUE(projectContext().lastErrorText.starts_with(u"***Nested Blocks found at line "))
-        << seed << ": " << toUtf8(projectContext().lastErrorText.substr(0, 80));
+    EXPECT_TRUE(session->lastErrorText.starts_with(u"***Nested Blocks found at line "))
+        << seed << ": " << toUtf8(session->lastErrorText.substr(0, 80));
   }
   ui::setBackendForTesting(nullptr);
 }

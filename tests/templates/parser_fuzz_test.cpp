@@ -117,10 +117,10 @@ Text referenceParse(const Text& src) {
   return out;
 }
 
-Text parsedAsText(const Text& src) {
+Text parsedAsText(const Ref<EngineSession>& session, const Text& src) {
   static const char16_t* kinds[] = {u"", u"C", u"=", u"~", u"@", u"$", u"T"};
-  projectContext().lastErrorText.clear();
-  auto p = makeRef<AGParser>();
+  session->lastErrorText.clear();
+  auto p = makeRef<AGParser>(session);
   parserParse(*p, src);
   Text out;
   for (std::int32_t i = 1; i <= p->Count(); ++i) {
@@ -136,9 +136,9 @@ Text parsedAsText(const Text& src) {
              std::u16string(b.BlockIndent) + u"]";
     }
   }
-  if (projectContext().lastErrorText.empty()) return out;
+  if (session->lastErrorText.empty()) return out;
   // "***Nested Blocks found at line N column C! ..." -> "!nested N:C"
-  const Text& e = projectContext().lastErrorText;
+  const Text& e = session->lastErrorText;
   const std::size_t line = e.find(u" at line ") + 9;
   const std::size_t column = e.find(u" column ", line);
   const std::size_t stop = e.find(u"!", column);
@@ -220,6 +220,7 @@ Text mutate(Text text, std::mt19937& rng) {
 }
 
 TEST(TemplateParserFuzzTest, AgreesWithTheRulesOnMutatedTemplates) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   auto backend = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(backend);
   const auto started = std::chrono::steady_clock::now();
@@ -228,14 +229,14 @@ TEST(TemplateParserFuzzTest, AgreesWithTheRulesOnMutatedTemplates) {
     std::mt19937 rng(seed);
     const Text source = mutate(baseTemplate(rng), rng);
     const Text expected = referenceParse(source);
-    const Text actual = parsedAsText(source);
+    const Text actual = parsedAsText(session, source);
     ASSERT_EQ(toUtf8(actual), toUtf8(expected)) << "seed " << seed << ": " << toUtf8(source);
-    if (actual.find(u'!') != Text::npos && !projectContext().lastErrorText.empty()) ++errors;
+    if (actual.find(u'!') != Text::npos && !session->lastErrorText.empty()) ++errors;
     // The same text as a section file: cutting sections and expanding includes must end.
-    auto cache = makeRef<AGPFileCache>(projectContext());
+    auto cache = makeRef<AGPFileCache>(*session);
     cache->addText(source, u"f");
     for (const AGPFileCache::Entry& e : cache->entries()) {
-      projectContext().lastErrorText.clear();
+      session->lastErrorText.clear();
       EXPECT_FALSE(templates::expandSection(*cache, u"f", e.section).pieces.empty());
     }
     backend->clearEvents();

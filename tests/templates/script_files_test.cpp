@@ -1,5 +1,4 @@
 #include "templates/script_files.hpp"
-#include "foundation/engine_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +25,13 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   };
   auto backend = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(backend);
-  NoticeList shown(&showNotice);
+  NoticeList shown(&tryShowNotice);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto path = dir.path() / ("s" + std::to_string(i) + ".vbs");
     std::ofstream(path, std::ios::binary) << cases[i].first;
     EXPECT_EQ(toUtf8(readScriptFile(fromUtf8(path.string()), shown)), toUtf8(cases[i].second));
   }
   EXPECT_TRUE(backend->events(ui::RecordingBackend::Event::Kind::Asked).empty());
-  projectContext().lastErrorText.clear();
   const std::u16string missing = fromUtf8((dir.path() / "missing.vbs").string());
   // The reader hands the failure to its caller, which decides whether the user sees it.
   NoticeList told;
@@ -47,7 +45,6 @@ TEST(ScriptFilesTest, ReadsByByteOrderMarkAndReportsMissingFiles) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].question.text,
             u"Vantorel: Script file " + missing + u" not found! Content not loaded!");
-  EXPECT_EQ(projectContext().lastErrorText, u"");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ void ScriptHostTest::TearDown() {
 }
 
 void ScriptHostTest::setGeneral(const std::u16string& name, const std::u16string& value) {
-  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(name), 1,
-              Variant(value));
+  SetRegValue(project_->session(), Variant(u"HKCU"), Variant(installation().generalKey),
+              Variant(name), 1, Variant(value));
 }
 
 std::u16string ScriptHostTest::writeFile(const std::string& name, const std::string& bytes) {

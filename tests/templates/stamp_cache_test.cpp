@@ -21,15 +21,11 @@ namespace {
 // Points the documents folder at a fresh folder for one test; the caches are of set_.
 class StampCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedDocuments_ = projectContext().myDocumentsFolder;
-    projectContext().myDocumentsFolder = fromUtf8(docs_.str());
-  }
-  void TearDown() override { projectContext().myDocumentsFolder = savedDocuments_; }
+  void SetUp() override { session_->myDocumentsFolder = fromUtf8(docs_.str()); }
   std::filesystem::path templates() const { return docs_.path() / "Vantorel" / "Templates"; }
 
   test::TempDir docs_;
-  std::u16string savedDocuments_;
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   TemplateInUse set_{u"My Set/1", {}};
 };
 
@@ -38,7 +34,7 @@ Variant date(int y, int mo, int d, int h, int mi, int s) {
 }
 
 TEST_F(StampCacheTest, RecordsAndChecksStamps) {
-  auto cache = makeRef<AGPCache>(projectContext(), set_);
+  auto cache = makeRef<AGPCache>(*session_, set_);
   EXPECT_EQ(toUtf8(cache->cacheFile()), (templates() / "MySet1" / "cache" / "cache.xml").string());
   const Variant t = date(2009, 7, 5, 14, 3, 9);
   EXPECT_EQ(cache->CheckCache(Variant(u"tpl"), Variant(u"a.tpl"), t, Variant(std::int32_t{1024})),
@@ -75,7 +71,7 @@ TEST_F(StampCacheTest, RecordsAndChecksStamps) {
 }
 
 TEST_F(StampCacheTest, DeletesAndMatchesGroups) {
-  auto cache = makeRef<AGPCache>(projectContext(), set_);
+  auto cache = makeRef<AGPCache>(*session_, set_);
   const Variant t = date(2020, 1, 1, 0, 0, 0);
   for (const char16_t* entry : {u"g/A", u"g/B", u"h/A", u"G/c", u"h/B"}) {
     const std::u16string e(entry);
@@ -105,7 +101,7 @@ TEST_F(StampCacheTest, DeletesAndMatchesGroups) {
 
 TEST_F(StampCacheTest, WritesTheFileAndReadsItBack) {
   {
-    auto cache = makeRef<AGPCache>(projectContext(), set_);
+    auto cache = makeRef<AGPCache>(*session_, set_);
     cache->AddCache(Variant(u"files"), Variant(u"a&b<\"c\".htm"), date(2021, 12, 31, 23, 59, 58),
                     Variant(std::int32_t{77}));
     cache->AddCache(Variant(u"tpl"), Variant(u"caf\u00e9"), Variant(u"not a date"), Variant(u""));
@@ -118,7 +114,7 @@ TEST_F(StampCacheTest, WritesTheFileAndReadsItBack) {
             "DateTime=\"2021/12/31 23:59:58\" Size=\"77\" />\r\n"
             "<CacheEntry Group=\"tpl\" Key=\"caf\xC3\xA9\" DateTime=\"not a date\" Size=\"\" />\r\n"
             "</Cache>\r\n");
-  auto reread = makeRef<AGPCache>(projectContext(), set_);
+  auto reread = makeRef<AGPCache>(*session_, set_);
   ASSERT_EQ(reread->entries().size(), 2u);
   EXPECT_EQ(reread->entries()[0].Key, u"a&b<\"c\".htm");
   EXPECT_EQ(reread->CheckCache(Variant(u"FILES"), Variant(u"A&B<\"C\".HTM"),
@@ -134,11 +130,11 @@ TEST_F(StampCacheTest, UnusableCacheFilesGiveAnEmptyList) {
                                              "<cache><CacheEntry Group='a' Key='b'/></cache>", ""};
   for (const std::string& content : contents) {
     std::ofstream(folder / "cache.xml", std::ios::binary) << content;
-    EXPECT_TRUE(makeRef<AGPCache>(projectContext(), set_)->entries().empty()) << content;
+    EXPECT_TRUE(makeRef<AGPCache>(*session_, set_)->entries().empty()) << content;
   }
   std::ofstream(folder / "cache.xml", std::ios::binary)
       << "<Cache><CacheEntry Group='a' Key='b' Extra='x'/><CacheEntry Key='k'/><Other/></Cache>";
-  auto cache = makeRef<AGPCache>(projectContext(), set_);
+  auto cache = makeRef<AGPCache>(*session_, set_);
   ASSERT_EQ(cache->entries().size(), 2u);
   EXPECT_EQ(cache->entries()[1].Group + u"|" + cache->entries()[1].Key, u"|k");
 }
@@ -147,7 +143,7 @@ TEST_F(StampCacheTest, FolderPlacement) {
   // A file where the template's folder belongs is moved aside under a dated name.
   std::filesystem::create_directories(templates());
   std::ofstream(templates() / "MySet1") << "in the way";
-  makeRef<AGPCache>(projectContext(), set_);
+  makeRef<AGPCache>(*session_, set_);
   EXPECT_TRUE(std::filesystem::is_directory(templates() / "MySet1" / "cache"));
   std::vector<std::string> moved;
   for (const auto& entry : std::filesystem::directory_iterator(templates())) {
@@ -157,11 +153,11 @@ TEST_F(StampCacheTest, FolderPlacement) {
   EXPECT_EQ(moved.size(), 1u);
 
   set_.name = u"";
-  EXPECT_EQ(toUtf8(makeRef<AGPCache>(projectContext(), set_)->cacheFile()),
+  EXPECT_EQ(toUtf8(makeRef<AGPCache>(*session_, set_)->cacheFile()),
             (templates() / "cache" / "cache.xml").string());
   // A name that climbs out of the templates folder is refused.
   set_.name = u"..";
-  EXPECT_THROW(makeRef<AGPCache>(projectContext(), set_), AutomationError);
+  EXPECT_THROW(makeRef<AGPCache>(*session_, set_), AutomationError);
   EXPECT_FALSE(std::filesystem::exists(docs_.path() / "Vantorel" / "cache"));
 }
 

@@ -42,9 +42,11 @@ TEST(SystemSourceTranslationTest, EachBlockKindBecomesOneLine) {
       {u"<!--##Dim gCount##-->\r\n", false, false, u"", "Dim gCount\r\n"},
       {u"\r\n", false, false, u"F", ""},
   };
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   for (const Case& c : cases) {
     std::u16string out;
-    EXPECT_EQ(templates::translateSystemSource(c.source, c.multiline, c.indent, c.function, out),
+    EXPECT_EQ(templates::translateSystemSource(*session, c.source, c.multiline, c.indent,
+                                               c.function, out),
               std::nullopt);
     EXPECT_EQ(toUtf8(out), c.lines) << toUtf8(c.source);
   }
@@ -60,6 +62,7 @@ TEST(SystemSourceTranslationTest, WrappingPutsPrefixSuffixAndTheOverrideLine) {
 }
 
 TEST(TemplateTextTranslationTest, BlocksBecomeArrayLinesAndOutputStatements) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   struct Case {
     std::u16string text;
     std::string arrays;
@@ -84,16 +87,19 @@ TEST(TemplateTextTranslationTest, BlocksBecomeArrayLinesAndOutputStatements) {
     Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
     Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
     std::int32_t count = 0;
-    EXPECT_EQ(templates::translateTemplateText(c.text, *arrays, *body, count), std::nullopt);
+    EXPECT_EQ(templates::translateTemplateText(*session, c.text, *arrays, *body, count),
+              std::nullopt);
     EXPECT_EQ(toUtf8(toString(arrays->toString())), c.arrays) << toUtf8(c.text);
     EXPECT_EQ(toUtf8(toString(body->toString())), c.body) << toUtf8(c.text);
   }
   // A malformed text appends nothing and returns the parser's message.
-  projectContext().lastErrorText = u"earlier";
+  session->lastErrorText = u"earlier";
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
-  const auto error = templates::translateTemplateText(u"x<!--##=a", *arrays, *arrays, count);
+  const auto error =
+      templates::translateTemplateText(*session, u"x<!--##=a", *arrays, *arrays, count);
   ASSERT_TRUE(error);
+  EXPECT_EQ(toUtf8(session->lastErrorText), "earlier");
   EXPECT_EQ(toUtf8(error->message.substr(0, 31)), "***Incomplete Block at line 1 c");
   EXPECT_EQ(toUtf8(toString(arrays->toString())), "");
 }

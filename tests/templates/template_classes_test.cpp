@@ -18,9 +18,9 @@ namespace vantorel {
 namespace {
 
 TEST(TemplateClassesTest, EveryClassIsCreatableWithItsMembersInOrder) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   test::TempDir docs;
-  const std::u16string savedDocuments = projectContext().myDocumentsFolder;
-  projectContext().myDocumentsFolder = fromUtf8(docs.str());
+  session->myDocumentsFolder = fromUtf8(docs.str());
   registerTemplateClasses(ClassFactory::instance());
   const std::vector<std::pair<std::u16string, std::u16string>> classes = {
       {u"AGParser", u"BlockType BlockName BlockValue BlockIndent BlockID Count Parse GetSession"},
@@ -44,7 +44,7 @@ TEST(TemplateClassesTest, EveryClassIsCreatableWithItsMembersInOrder) {
   };
   for (const auto& [name, members] : classes) {
     SCOPED_TRACE(toUtf8(name));
-    Ref<Object> object = ClassFactory::instance().create(u"vantorel4." + name);
+    Ref<Object> object = ClassFactory::instance().create(u"vantorel4." + name, session.get());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->classInfo().name(), name);
     std::u16string listed;
@@ -54,18 +54,16 @@ TEST(TemplateClassesTest, EveryClassIsCreatableWithItsMembersInOrder) {
     }
     EXPECT_EQ(toUtf8(listed), toUtf8(members));
   }
-  projectContext().myDocumentsFolder = savedDocuments;
 }
 
 TEST(TemplateClassesTest, ScriptsWalkBlocksSectionsAndItems) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   registerTemplateClasses(ClassFactory::instance());
-  SharedFileCache(projectContext()).Clear();
-  SharedFileCache(projectContext())
-      .addText(
-          u"<!--##session s##-->A<!--##include t.htm/u##-->C<!--##/session##-->"
-          u"<!--##session u##-->I<!--##/session##-->",
-          u"t.htm");
-  auto control = makeRef<vbs::ScriptControl>();
+  SharedFileCache(*session).addText(
+      u"<!--##session s##-->A<!--##include t.htm/u##-->C<!--##/session##-->"
+      u"<!--##session u##-->I<!--##/session##-->",
+      u"t.htm");
+  auto control = makeRef<vbs::ScriptControl>(Ref<CreationContext>(session.get()));
   control->setLanguage(u"VBScript");
   control->addCode(
       u"Function Walk()\r\n"
@@ -87,7 +85,6 @@ TEST(TemplateClassesTest, ScriptsWalkBlocksSectionsAndItems) {
       u"  Walk = s\r\n"
       u"End Function\r\n");
   EXPECT_EQ(toUtf8(toString(control->run(u"Walk"))), "6:a;2:x;6:b;02AIC|aTrue|bFalse");
-  SharedFileCache(projectContext()).Clear();
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct ParseCase {
 };
 
 TEST(TemplateParserTest, SplitsEveryBlockKind) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const std::vector<ParseCase> cases = {
       {u"", u"#0"},
       {u"plain text", u"6@1+10'' #1"},
@@ -71,15 +72,16 @@ TEST(TemplateParserTest, SplitsEveryBlockKind) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(toUtf8(c.source));
-    projectContext().lastErrorText.clear();
-    auto p = makeRef<AGParser>();
+    session->lastErrorText.clear();
+    auto p = makeRef<AGParser>(session);
     parserParse(*p, c.source);
-    EXPECT_EQ(projectContext().lastErrorText, u"");
+    EXPECT_EQ(session->lastErrorText, u"");
     EXPECT_EQ(toUtf8(blocksOf(*p)), toUtf8(c.blocks));
   }
 }
 
 TEST(TemplateParserTest, CodeBlockDeclaredFunctionName) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const std::vector<std::pair<std::u16string, std::u16string>> cases = {
       {u"\r\nFunction Build(x)\r\nEnd Function\r\n", u"Build"},
       {u"\r\n   function  Name  ()", u"Name"},
@@ -98,7 +100,7 @@ TEST(TemplateParserTest, CodeBlockDeclaredFunctionName) {
   };
   for (const auto& [content, name] : cases) {
     SCOPED_TRACE(toUtf8(content));
-    auto p = makeRef<AGParser>();
+    auto p = makeRef<AGParser>(session);
     parserParse(*p, u"<!--##" + content + u"##-->");
     ASSERT_EQ(p->Count(), 1);
     EXPECT_EQ(p->BlockType(), kBlockCode);
@@ -119,6 +121,7 @@ struct ErrorCase {
 };
 
 TEST(TemplateParserTest, MalformedMarkersNameTheirLineAndColumn) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const std::u16string header = u"! Generation failed!\r\nError lines:";
   std::u16string last11;
   for (int i = 20; i <= 29; ++i) last11 += u"\r\nline" + toU16(i);
@@ -154,10 +157,10 @@ TEST(TemplateParserTest, MalformedMarkersNameTheirLineAndColumn) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(toUtf8(c.source).substr(0, 60));
     backend->clearEvents();
-    projectContext().lastErrorText = u"earlier text";
-    auto p = makeRef<AGParser>();
+    session->lastErrorText = u"earlier text";
+    auto p = makeRef<AGParser>(session);
     parserParse(*p, c.source);
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), toUtf8(c.message));
+    EXPECT_EQ(toUtf8(session->lastErrorText), toUtf8(c.message));
     EXPECT_EQ(toUtf8(blocksOf(*p)), toUtf8(c.blocks));
     const auto asked = backend->events(ui::RecordingBackend::Event::Kind::Asked);
     if (c.message.starts_with(u"***Nested")) {
@@ -194,10 +197,11 @@ TEST(TemplateParserTest, CursorThroughTheMemberTable) {
 }
 
 TEST(TemplateParserTest, LongLinesOfFunctionLikeWordsStayLinear) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   // Each "xFunction " sends the name search back along the same long line.
   std::u16string content = u"\r\n";
   for (int i = 0; i < 200000; ++i) content += u"xFunction ";
-  auto p = makeRef<AGParser>();
+  auto p = makeRef<AGParser>(session);
   parserParse(*p, u"<!--##" + content + u"##-->");
   EXPECT_EQ(p->Count(), 1);
   EXPECT_EQ(p->BlockName(), u"");

@@ -21,7 +21,7 @@ void raiseVbError(std::int32_t number, std::u16string description) {
 }
 
 void Failure::raise() const {
-  throw AutomationError(number, text);
+  throw AutomationError(number, source, text);
 }
 
 }  // namespace vantorel

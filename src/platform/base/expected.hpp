@@ -32,6 +32,8 @@ struct Failure {
   std::u16string reason;
   // Where the fault lies, for a failure of a file's or a text's content.
   SourcePlace place;
+  // Who reports it when it is raised as a script error (its Err.Source); empty for the engine.
+  std::u16string source;
 
   // The text after its place: "FILE:L:C: text", leaving out what is unknown; without a file,
   // "line L, column C: text".

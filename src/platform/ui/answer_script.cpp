@@ -116,41 +116,42 @@ Expected<AnswerScript> AnswerScript::load(std::u16string_view file) {
   return parse(*bytes, file);
 }
 
-void AnswerScript::raise(const Failure& failure) {
-  throw AutomationError(failure.number, std::u16string(kSource), failure.text);
+Failure AnswerScript::metByQuestion(Failure failure) {
+  failure.source = kSource;
+  return failure;
 }
 
-std::optional<Reply> AnswerScript::answer(const Question& q) {
+Expected<std::optional<Reply>> AnswerScript::answer(const Question& q) {
   auto applies = [&](const Entry& e) {
     return !e.used && (e.appliesTo.empty() || startsWithNoCase(q.title, e.appliesTo) ||
                        startsWithNoCase(q.text, e.appliesTo));
   };
   auto it = std::find_if(entries_.begin(), entries_.end(), applies);
-  if (it == entries_.end()) return std::nullopt;
+  if (it == entries_.end()) return std::optional<Reply>();
   Entry& e = *it;
   e.used = true;
 
   auto misfit = [&]() {
     std::u16string about = q.title.empty() ? q.text : q.title + u": " + q.text;
-    raise(lineFailure(origin_, e.line,
-                      u"\"" + e.written + u"\" does not answer \"" + about + u"\" (choices: " +
-                          choices(q) + u")"));
+    return metByQuestion(lineFailure(origin_, e.line,
+                                     u"\"" + e.written + u"\" does not answer \"" + about +
+                                         u"\" (choices: " + choices(q) + u")"));
   };
   const bool pick = q.kind == QuestionKind::PickOne;
   switch (e.kind) {
     case Entry::Kind::Default:
-      return defaultReply(q);
+      return std::optional<Reply>(defaultReply(q));
     case Entry::Kind::Item:
-      if (!pick || e.item > q.items.size()) misfit();
-      return Reply{Answer::OK, e.item - 1};
+      if (!pick || e.item > q.items.size()) return misfit();
+      return std::optional<Reply>(Reply{Answer::OK, e.item - 1});
     case Entry::Kind::Button:
-      if (!offers(q, e.button)) misfit();
-      return Reply{e.button, pick ? q.defaultItem : 0};
+      if (!offers(q, e.button)) return misfit();
+      return std::optional<Reply>(Reply{e.button, pick ? q.defaultItem : 0});
     case Entry::Kind::Name:
-      if (!pick || !q.typable) misfit();
-      return Reply{Answer::OK, 0, e.name};
+      if (!pick || !q.typable) return misfit();
+      return std::optional<Reply>(Reply{Answer::OK, 0, e.name});
   }
-  return std::nullopt;
+  return std::optional<Reply>();
 }
 
 std::size_t AnswerScript::remaining() const noexcept {

@@ -31,13 +31,13 @@ class AnswerScript {
   // Reads and parses the file: a failure naming the file and the system's reason when it cannot
   // be read, and as parse gives for a line it cannot read.
   static Expected<AnswerScript> load(std::u16string_view file);
-  // Raises the failure as the script error a question meets: source "Vantorel answers".
-  [[noreturn]] static void raise(const Failure& failure);
+  // The failure as the script error a question meets: source "Vantorel answers".
+  static Failure metByQuestion(Failure failure);
 
   // The reply for `question`, using up the answer it takes; nothing when none is left. An
   // answer that does not fit the question stops the run where it asked, as an interrupt does:
-  // it raises AutomationError.
-  std::optional<Reply> answer(const Question& question);
+  // it fails, met by the question.
+  Expected<std::optional<Reply>> answer(const Question& question);
   std::size_t remaining() const noexcept;
 
  private:

@@ -15,7 +15,7 @@ namespace {
 // No one to ask and nowhere to draw.
 class SilentBackend : public Backend {
  public:
-  Reply ask(const Question& question) override { return defaultReply(question); }
+  Expected<Reply> ask(const Question& question) override { return defaultReply(question); }
   bool unattended() const override { return true; }
 };
 

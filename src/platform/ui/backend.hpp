@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/expected.hpp"
 #include "platform/ui/types.hpp"
 
 namespace vantorel::ui {
@@ -15,8 +16,9 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // May raise AutomationError when the back-end cannot answer (a broken answers file).
-  virtual Reply ask(const Question& question) = 0;
+  // Fails, naming its source, when the back-end cannot answer (a broken answers file, an
+  // interrupt at a question that has no Cancel).
+  virtual Expected<Reply> ask(const Question& question) = 0;
 
   virtual void progressOpened(int /*handle*/, std::u16string_view /*caption*/,
                               ProgressLook /*look*/) {}

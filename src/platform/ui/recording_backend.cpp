@@ -43,7 +43,7 @@ void RecordingBackend::record(Event e) {
   events_.push_back(std::move(e));
 }
 
-Reply RecordingBackend::ask(const Question& question) {
+Expected<Reply> RecordingBackend::ask(const Question& question) {
   Reply r = defaultReply(question);
   {
     std::lock_guard lock(mutex_);

@@ -35,7 +35,7 @@ class RecordingBackend : public Backend {
   std::vector<Event> events(Event::Kind kind) const;
   void clearEvents();
 
-  Reply ask(const Question& question) override;
+  Expected<Reply> ask(const Question& question) override;
   void progressOpened(int handle, std::u16string_view caption, ProgressLook look) override;
   void progressStatus(int handle, std::u16string_view text) override;
   void progressPercent(int handle, int percent) override;

@@ -12,10 +12,12 @@ ScriptedBackend::ScriptedBackend(std::u16string_view answersFile, bool drawProgr
   }
 }
 
-Reply ScriptedBackend::ask(const Question& q) {
-  if (error_) AnswerScript::raise(*error_);
+Expected<Reply> ScriptedBackend::ask(const Question& q) {
+  if (error_) return AnswerScript::metByQuestion(*error_);
   if (q.kind != QuestionKind::PickOne && q.buttons.size() <= 1) return defaultReply(q);
-  if (std::optional<Reply> r = script_->answer(q)) return *r;
+  Expected<std::optional<Reply>> r = script_->answer(q);
+  if (!r) return std::move(r).failure();
+  if (*r) return **r;
   return defaultReply(q);
 }
 

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/ui/answer_script.hpp"
 #include "platform/ui/backend.hpp"
 #include "platform/ui/terminal_progress.hpp"
@@ -15,11 +14,11 @@ namespace vantorel::ui {
 
 class ScriptedBackend : public Backend {
  public:
-  // A file that cannot be read or parsed makes every question raise the error, so an
+  // A file that cannot be read or parsed makes every question fail with the error, so an
   // unattended run stops instead of taking defaults it was never meant to take.
   ScriptedBackend(std::u16string_view answersFile, bool drawProgress);
 
-  Reply ask(const Question& question) override;
+  Expected<Reply> ask(const Question& question) override;
 
   void progressOpened(int handle, std::u16string_view caption, ProgressLook look) override {
     if (progress_) progress_->opened(handle, caption, look);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/vb_errors.hpp"
 #include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
@@ -137,7 +136,7 @@ std::optional<Reply> parseTypedAnswer(const Question& q, std::u16string_view typ
   return std::nullopt;
 }
 
-Reply TerminalBackend::ask(const Question& q) {
+Expected<Reply> TerminalBackend::ask(const Question& q) {
   progress_.hide();
   writeAll(out_, toUtf8(render(q)));
   Reply reply = defaultReply(q);
@@ -156,8 +155,11 @@ Reply TerminalBackend::ask(const Question& q) {
       }
       // Without a Cancel to press, taking the default would go on as if nothing was typed: the
       // user wants the run to stop.
-      throw AutomationError(vberr::kUserInterrupt, u"vantorel",
-                            u"Interrupted (Ctrl-C) at the question; nothing more was done.");
+      return Failure{u"Interrupted (Ctrl-C) at the question; nothing more was done.",
+                     vberr::kUserInterrupt,
+                     {},
+                     {},
+                     u"vantorel"};
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (std::optional<Reply> r = parseTypedAnswer(q, fromUtf8(line))) {

@@ -12,7 +12,7 @@ class TerminalBackend : public Backend {
 
   // Accepts a choice's number, its name, or a prefix that names one choice alone; an empty
   // line takes the default. End of input takes the default, Ctrl-C takes Cancel if offered.
-  Reply ask(const Question& question) override;
+  Expected<Reply> ask(const Question& question) override;
 
   void progressOpened(int handle, std::u16string_view caption, ProgressLook look) override {
     progress_.opened(handle, caption, look);

@@ -58,7 +58,7 @@ std::u16string transcript(const Question& q, const Reply& r) {
 
 }  // namespace
 
-Reply ask(const Question& question) {
+Expected<Reply> tryAsk(const Question& question) {
   Question q = question;
   if (q.buttons.empty()) q.buttons = {Answer::OK};
   q.defaultButton = defaultAmong(q.buttons, q.defaultButton);
@@ -67,7 +67,9 @@ Reply ask(const Question& question) {
   Service& s = service();
   std::lock_guard lock(s.mutex);
   Backend& backend = s.current();
-  Reply r = backend.ask(q);
+  Expected<Reply> answered = backend.ask(q);
+  if (!answered) return answered;
+  Reply r = std::move(*answered);
   // A back-end answer outside the question's choices would reach callers that trust it.
   const bool typedName = q.typable && r.button == Answer::OK && !r.typed.empty();
   if (!typedName) r.typed.clear();
@@ -87,9 +89,20 @@ Reply ask(const Question& question) {
   return r;
 }
 
+Reply ask(const Question& question) {
+  return tryAsk(question).value();
+}
+
+Expected<Answer> tryMessageBox(std::u16string_view text, std::u16string_view title, Buttons buttons,
+                               Icon icon, int defaultButton) {
+  Expected<Reply> reply = tryAsk(messageQuestion(text, title, buttons, icon, defaultButton));
+  if (!reply) return std::move(reply).failure();
+  return reply->button;
+}
+
 Answer messageBox(std::u16string_view text, std::u16string_view title, Buttons buttons, Icon icon,
                   int defaultButton) {
-  return ask(messageQuestion(text, title, buttons, icon, defaultButton)).button;
+  return tryMessageBox(text, title, buttons, icon, defaultButton).value();
 }
 
 Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title, Answer defaultButton) {

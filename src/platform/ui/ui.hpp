@@ -13,7 +13,8 @@
 namespace vantorel::ui {
 
 // defaultButton is the position of the default among the buttons, as MsgBox numbers it;
-// a position past the last button means the first.
+// a position past the last button means the first. Raises the back-end's failure (see tryAsk)
+// as the script error the box met.
 Answer messageBox(std::u16string_view text, std::u16string_view title = {},
                   Buttons buttons = Buttons::OK, Icon icon = Icon::None, int defaultButton = 0);
 
@@ -21,8 +22,15 @@ Answer messageBox(std::u16string_view text, std::u16string_view title = {},
 Answer askKeepOrUpdate(std::u16string_view text, std::u16string_view title,
                        Answer defaultButton = Answer::Keep);
 
-// Puts a question (see questions.hpp) to the user, or to the back-end standing in for one.
+// Puts a question (see questions.hpp) to the user, or to the back-end standing in for one;
+// fails, naming its source, when the back-end cannot answer.
+Expected<Reply> tryAsk(const Question& question);
+// The same, raising the failure as the script error the question met.
 Reply ask(const Question& question);
+// messageBox, failing as tryAsk does.
+Expected<Answer> tryMessageBox(std::u16string_view text, std::u16string_view title = {},
+                               Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                               int defaultButton = 0);
 
 // Progress displays. Handles are > 0; calls with a handle that is not open do nothing.
 int openProgress(std::u16string_view caption, ProgressLook look = ProgressLook::Standard);

@@ -70,7 +70,8 @@ TEST(AnswerScriptTest, AnswersInOrderWithPrefixesAndDefaults) {
       {box(u"More", u"Again?", Buttons::YesNo, 1), std::nullopt},
   };
   for (const Step& st : steps) {
-    EXPECT_EQ(s.answer(st.q), st.expected) << std::string(st.q.title.begin(), st.q.title.end());
+    EXPECT_EQ(s.answer(st.q).value(), st.expected)
+        << std::string(st.q.title.begin(), st.q.title.end());
   }
   EXPECT_EQ(s.remaining(), 0u);
 }
@@ -101,7 +102,7 @@ TEST(AnswerScriptTest, MalformedLinesAndMisfitsAreClearErrors) {
   };
   for (Misfit& m : misfits) {
     AnswerScript s = AnswerScript::parse(m.script, u"a.txt").value();
-    EXPECT_THROW(s.answer(m.q), AutomationError) << m.script;
+    EXPECT_THROW(s.answer(m.q).value(), AutomationError) << m.script;
   }
 }
 

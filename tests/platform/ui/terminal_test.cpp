@@ -104,14 +104,14 @@ TEST(TerminalTest, PromptReasksThenAnswersAndEndOfInputTakesDefault) {
   TerminalBackend term(in.fd[0], out.fd[1]);
   fcntl(in.fd[0], F_SETFL, 0);
   in.write("maybe\r\n4\n");
-  EXPECT_EQ(term.ask(overwriteQuestion()).button, Answer::NoToAll);
+  EXPECT_EQ(term.ask(overwriteQuestion())->button, Answer::NoToAll);
   std::string shown = out.drain();
   EXPECT_NE(shown.find("Overwrite a.asp?"), std::string::npos);
   EXPECT_NE(shown.find("2) Yes to all"), std::string::npos);
   EXPECT_NE(shown.find("Please choose"), std::string::npos);
 
   in.closeWriter();
-  EXPECT_EQ(term.ask(overwriteQuestion()).button, Answer::No);
+  EXPECT_EQ(term.ask(overwriteQuestion())->button, Answer::No);
 }
 
 TEST(TerminalTest, CtrlCAtAPromptCancels) {
@@ -125,7 +125,7 @@ TEST(TerminalTest, CtrlCAtAPromptCancels) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pthread_kill(self, SIGINT);
   });
-  EXPECT_EQ(term.ask(overwriteQuestion()).button, Answer::Cancel);
+  EXPECT_EQ(term.ask(overwriteQuestion())->button, Answer::Cancel);
   presser.join();
   clearInterrupt();
   signal(SIGINT, SIG_DFL);
@@ -149,7 +149,7 @@ TEST(TerminalTest, CtrlCAtAQuestionWithoutCancelEndsTheRun) {
     pthread_kill(self, SIGINT);
   });
   try {
-    term.ask(q);
+    term.ask(q).value();
     ADD_FAILURE() << "the default was taken";
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.number(), vberr::kUserInterrupt);
