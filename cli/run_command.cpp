@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "command_line.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -76,7 +77,14 @@ int runScript(int argc, char** argv) {
   ui::installInterruptHandler();
   InterruptWatch interruptWatch;
 
+  // What the script creates (a project, its databases, a script host) belongs to the run's own
+  // engine session, through the engine and through WScript.CreateObject alike.
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  // Until every layer is handed the session of what it works for, what is still made without
+  // one is made in the run's.
+  useThreadSession(session);
   vbs::WScriptOptions options;
+  options.creationContext = session;
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(fs::toNative(file), ec);
   options.scriptFullName = ec ? file : fs::fromNative(full.lexically_normal());
@@ -94,7 +102,7 @@ int runScript(int argc, char** argv) {
     std::_Exit(1);
   };
 
-  Ref<vbs::ScriptControl> control = makeRef<vbs::ScriptControl>();
+  Ref<vbs::ScriptControl> control = makeRef<vbs::ScriptControl>(session);
   try {
     control->setLanguage(u"VBScript");
     control->setTimeout(vbs::kNoTimeout);

@@ -54,7 +54,7 @@ TEST_F(ExtensionTreeTest, ProjectLevelIsMadeOnFirstUseWithOneDatabase) {
 
   // The database list refuses a second entry with its own message, and adds the first without
   // touching what another operation left.
-  auto dbs = makeRef<AGPExtDbs>();
+  auto dbs = makeRef<AGPExtDbs>(projectContext());
   projectContext().lastErrorText = u"earlier";
   dbs->call(u"Add", {Variant(u"one")});
   EXPECT_EQ(projectContext().lastErrorText, u"earlier");

@@ -30,7 +30,7 @@ class ReaderTest : public test::ProjectFileTest {
   }
   // Loads the file into a new project; failure_ holds what the load returned, "" after success.
   Ref<AGP> load(const std::u16string& path) {
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     failure_ = test::failureText(readProjectFile(*p, path).outcome);
     return p;
   }
@@ -279,7 +279,7 @@ TEST_F(ReaderTest, AMissingTemplateSetKeepsItsName) {
   const Ref<AGP> unnamed = load(writeFile(
       "unnamed.vtp", "<Project Version=\"4.0\" Template=\"\">" + kSmallDb + "</Project>"));
   EXPECT_EQ(text(*unnamed, u"Template"),
-            toString(GetRegValue(u"HKCU", installation().projectKey, u"Template")));
+            toString(GetRegValue(*session_, u"HKCU", installation().projectKey, u"Template")));
 }
 
 TEST_F(ReaderTest, ProgressFollowsTheTables) {
@@ -299,7 +299,7 @@ TEST_F(ReaderTest, ProgressFollowsTheTables) {
 }
 
 TEST_F(ReaderTest, SettingADeletedRowIsDeclaredAgain) {
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   ASSERT_TRUE(p->properties().remove(u"AppHeader"));
   ASSERT_TRUE(p->properties().add(u"Extra"));  // as many settings as the catalog has rows
   EXPECT_EQ(test::failureText(
