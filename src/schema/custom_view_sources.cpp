@@ -6,7 +6,6 @@
 #include "fields/field_settings.hpp"
 #include "foundation/setting_values.hpp"
 #include "model/database.hpp"
-#include "platform/automation/variant_convert.hpp"
 #include "platform/data/connection_string.hpp"
 #include "platform/text/case_fold.hpp"
 #include "platform/text/strings.hpp"
@@ -41,9 +40,8 @@ Expected<std::u16string> tryCustomViewConnStr(AGP& project) {
   std::optional<Failure> unreadable;
   // The setting's text; the first that has none is the failure.
   const auto text = [&](SettingSlot slot) {
-    const Variant& value = bag.setting(slot);
-    if (unreadable || value.isEmpty() || value.isNull()) return std::u16string();
-    Expected<std::u16string> read = tryToString(value);
+    if (unreadable) return std::u16string();
+    Expected<std::u16string> read = trySettingText(bag.setting(slot));
     if (read) return std::move(*read);
     unreadable = std::move(read.failure());
     return std::u16string();

@@ -7,7 +7,6 @@
 
 #include "fields/field_settings.hpp"
 #include "foundation/setting_values.hpp"
-#include "platform/automation/variant_convert.hpp"
 #include "platform/base/expected.hpp"
 #include "schema/definition_copies.hpp"
 #include "schema/difference_check.hpp"
@@ -40,12 +39,9 @@ SchemaSettings settingsOf(AGPField& fld) {
           settingAsLong(bag.setting(kFldAttribute))};
 }
 
-// A setting's text, "" for Empty and Null; one a script gave a value without text fails as
-// CStr does.
+// A setting's text; one a script gave a value without text fails as CStr does.
 Expected<std::u16string> settingTextOf(AGPField& fld, SettingSlot slot) {
-  const Variant& value = fld.properties().setting(slot);
-  if (value.isEmpty() || value.isNull()) return std::u16string();
-  return tryToString(value);
+  return trySettingText(fld.properties().setting(slot));
 }
 
 // Whether the field's type name makes its value list part of its type: "enum" and "set".

@@ -41,13 +41,6 @@ std::int16_t checkEach(AGP& project, std::u16string_view phase, const std::u16st
   return static_cast<std::int16_t>(total);
 }
 
-// A setting's text, "" for Empty and Null; a value without text (a script may set a setting to
-// anything) fails as CStr does.
-Expected<std::u16string> settingTextOrFailure(const Variant& value) {
-  if (value.isEmpty() || value.isNull()) return std::u16string();
-  return tryToString(value);
-}
-
 // A new column counts twice: as new and as a column without a stored field. A stored field
 // the query no longer gives is not counted. A column renamed in letter case only is one change.
 std::int16_t changesCounted(const FieldTally& fields) {
@@ -66,7 +59,7 @@ Expected<std::int16_t> checkCustomView(AGP& project, const std::u16string& sTabl
   const Ref<AGPTable> table = project.DB()->tables().item(Variant(sTable));
   if (!table) return std::int16_t{0};
   AGProperties& bag = table->properties();
-  const Expected<std::u16string> sql = settingTextOrFailure(bag.setting(kTblCustomSQL));
+  const Expected<std::u16string> sql = trySettingText(bag.setting(kTblCustomSQL));
   if (!sql) return sql.failure();
   const Expected<std::u16string> connection = tryCustomViewConnStr(project);
   if (!connection) return connection.failure();
@@ -98,7 +91,7 @@ Expected<std::int16_t> checkReport(AGP& project, const std::u16string& sTable, C
   const Ref<AGPTable> report = tables.item(Variant(sTable));
   if (!report) return std::int16_t{0};
   const Expected<std::u16string> sourceName =
-      settingTextOrFailure(report->properties().setting(kTblRptSrc));
+      trySettingText(report->properties().setting(kTblRptSrc));
   if (!sourceName) return sourceName.failure();
   const Ref<AGPTable> source = tableNamedExactly(tables, *sourceName);
   if (!source) {

@@ -290,10 +290,10 @@ TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
     std::int16_t result;
     std::int16_t expected;
   } cases[] = {
-      {CompareVersion(u"5.0", u"4.2"), 2},
-      {CompareVersion(u"4.3", u"4.2"), 1},
-      {CompareVersion(u"4.2.0.9", u"4.2.0.1"), 0},
-      {CompareVersion(u"4.1", u"4.2"), -1},
+      {CompareVersion(u"5.0", u"4.2").value(), 2},
+      {CompareVersion(u"4.3", u"4.2").value(), 1},
+      {CompareVersion(u"4.2.0.9", u"4.2.0.1").value(), 0},
+      {CompareVersion(u"4.1", u"4.2").value(), -1},
       {BoolToNum(Variant(u"True")), 1},
       {BoolToNum(Variant(u"")), 0},
       {BoolToNum(Variant(false)), 0},
