@@ -26,7 +26,8 @@
 
 namespace vantorel::cli {
 
-ProjectSession::ProjectSession(std::string command) : command_(std::move(command)) {}
+ProjectSession::ProjectSession(std::string command)
+    : command_(std::move(command)), session_(makeRef<EngineSession>()) {}
 
 ProjectSession::~ProjectSession() {
   if (!project_) return;
@@ -176,9 +177,14 @@ std::string ProjectSession::sitePath(const std::u16string& path) {
 }
 
 bool ProjectSession::create() {
+  // Until every layer is handed the session of what it works for, what is still made without
+  // one (tables, fields, the generator's extension view) is made in the command's.
+  useThreadSession(session_);
   try {
-    // Made by the class factory, as CreateObject makes it: the same set-up as for a script.
-    project_ = Ref<AGP>(&static_cast<AGP&>(*ClassFactory::instance().create(u"vantorel4.AGP")));
+    // Made by the class factory, as CreateObject makes it: the same set-up as for a script, in
+    // the command's own session.
+    project_ = Ref<AGP>(
+        &static_cast<AGP&>(*ClassFactory::instance().create(u"vantorel4.AGP", session_.get())));
   } catch (const AutomationError& e) {
     fail(toUtf8(e.description()));
     return false;

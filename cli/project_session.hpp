@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/base/expected.hpp"
 #include "projectfile/project_reader.hpp"
 
@@ -25,7 +26,8 @@ bool parseProjectArguments(int argc, char** argv, ProjectArguments& out);
 
 class ProjectSession {
  public:
-  // `command` prefixes every message ("vantorel generate").
+  // `command` prefixes every message ("vantorel generate"). The command's project is made in an
+  // engine session of its own.
   explicit ProjectSession(std::string command);
   // The command's output is complete: the project is released without a progress display, its
   // database model left to the process's end (leaveModelForExit).
@@ -88,6 +90,7 @@ class ProjectSession {
  private:
   std::string command_;
   bool cancelledAtLoad_ = false;
+  Ref<EngineSession> session_;
   Ref<AGP> project_;
   std::u16string releasedDestination_;  // the project's Destination when it was released
   // The load's warning that the database could not be read; empty when it was, or was not tried.

@@ -81,7 +81,14 @@ int runScript(int argc, char** argv) {
   // their own tell is said as it comes.
   showSessionNotices(projectContext());
 
+  // What the script creates (a project, its databases, a script host) belongs to the run's own
+  // engine session, through the engine and through WScript.CreateObject alike.
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  // Until every layer is handed the session of what it works for, what is still made without
+  // one is made in the run's.
+  useThreadSession(session);
   vbs::WScriptOptions options;
+  options.creationContext = session;
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(fs::toNative(file), ec);
   options.scriptFullName = ec ? file : fs::fromNative(full.lexically_normal());
@@ -99,7 +106,7 @@ int runScript(int argc, char** argv) {
     std::_Exit(1);
   };
 
-  Ref<vbs::ScriptControl> control = makeRef<vbs::ScriptControl>();
+  Ref<vbs::ScriptControl> control = makeRef<vbs::ScriptControl>(session);
   try {
     control->setLanguage(u"VBScript");
     control->setTimeout(vbs::kNoTimeout);

@@ -81,7 +81,13 @@ Ref<AGPExtDb> AGPExtDbs::item(const Variant& index) {
 
 // ---- AGPExtProj ----
 
-AGPExtProj::AGPExtProj() : properties_(makeRef<AGProperties>()), dbs_(makeRef<AGPExtDbs>()) {}
+AGPExtProj::AGPExtProj(Ref<EngineSession> session)
+    : session_(std::move(session)),
+      properties_(makeRef<AGProperties>()),
+      dbs_(makeRef<AGPExtDbs>(session_.get())) {}
+
+AGPExtProj::AGPExtProj(EngineSession& session)
+    : session_(session), properties_(makeRef<AGProperties>()), dbs_(makeRef<AGPExtDbs>(session)) {}
 
 const ClassInfo& AGPExtProj::classInfo() const noexcept {
   return MemberTable<AGPExtProj>::get(u"AGPExtProj");
@@ -99,14 +105,18 @@ AGPExtDb& AGPExtProj::db() {
 
 // ---- AGPExtension ----
 
-AGPExtension::AGPExtension() : properties_(makeRef<AGProperties>(extensionCatalog())) {}
+AGPExtension::AGPExtension(Ref<EngineSession> session)
+    : session_(std::move(session)), properties_(makeRef<AGProperties>(extensionCatalog())) {}
+
+AGPExtension::AGPExtension(EngineSession& session)
+    : session_(session), properties_(makeRef<AGProperties>(extensionCatalog())) {}
 
 const ClassInfo& AGPExtension::classInfo() const noexcept {
   return MemberTable<AGPExtension>::get(u"AGPExtension");
 }
 
 AGPExtProj& AGPExtension::proj() {
-  if (!proj_) proj_ = makeRef<AGPExtProj>();
+  if (!proj_) proj_ = makeRef<AGPExtProj>(session_.get());
   return *proj_;
 }
 
@@ -163,7 +173,7 @@ bool AGPExtensions::add(const std::u16string& name) {
     return true;
   }
   const std::int16_t seq = nextSeq(count());
-  auto extension = makeRef<AGPExtension>();
+  auto extension = makeRef<AGPExtension>(session_.get());
   extension->setName(name);
   append(extension, name);
   extension->setSeq(seq);
@@ -198,7 +208,8 @@ Ref<AGPExtension> AGPExtensions::seq(std::int16_t index) const {
 }
 
 AGPExtensions& SharedExtensions(EngineSession& session) {
-  return sharedObject<AGPExtensions>(session.extensions);
+  if (!session.extensions) session.extensions = makeRef<AGPExtensions>(session);
+  return static_cast<AGPExtensions&>(*session.extensions);
 }
 
 }  // namespace vantorel

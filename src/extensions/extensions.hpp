@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "extensions/ext_entries.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/model_collection.hpp"
 #include "foundation/properties.hpp"
 #include "platform/automation/object.hpp"
@@ -14,7 +16,20 @@
 
 namespace vantorel {
 
-class EngineSession;
+// The session an object of an extension tree works in. The session's own list and everything
+// below it only point to it, since the session holds them; an object a script makes holds its
+// creator's session.
+class ExtensionSession {
+ public:
+  explicit ExtensionSession(Ref<EngineSession> held)
+      : held_(std::move(held)), session_(held_.get()) {}
+  explicit ExtensionSession(EngineSession& within) noexcept : session_(&within) {}
+  EngineSession& get() const noexcept { return *session_; }
+
+ private:
+  Ref<EngineSession> held_;
+  EngineSession* session_;
+};
 
 class AGPExtDb final : public Object {
  public:
@@ -34,7 +49,13 @@ class AGPExtDb final : public Object {
 // Holds one database entry at most.
 class AGPExtDbs final : public ModelCollection<AGPExtDb> {
  public:
+  // One a script makes holds its creator's session; the one of an extension's PROJ points to
+  // that extension's. Its members report into that session's LastErrorText.
+  explicit AGPExtDbs(Ref<EngineSession> session) : session_(std::move(session)) {}
+  explicit AGPExtDbs(EngineSession& session) noexcept : session_(session) {}
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return session_.get(); }
 
   const std::u16string& curName() const noexcept { return curName_; }
   // Adds the first entry; a second is refused with False.
@@ -44,12 +65,15 @@ class AGPExtDbs final : public ModelCollection<AGPExtDb> {
   Ref<AGPExtDb> item(const Variant& index);
 
  private:
+  ExtensionSession session_;
   std::u16string curName_;
 };
 
 class AGPExtProj final : public Object {
  public:
-  AGPExtProj();
+  // Holds the session as AGPExtDbs does; its database list is made in it.
+  explicit AGPExtProj(Ref<EngineSession> session);
+  explicit AGPExtProj(EngineSession& session);
   const ClassInfo& classInfo() const noexcept override;
 
   // The one database entry, made under the name "DB" when there is none.
@@ -58,6 +82,7 @@ class AGPExtProj final : public Object {
   AGProperties& properties() const { return *properties_; }
 
  private:
+  ExtensionSession session_;
   Ref<AGProperties> properties_;
   Ref<AGPExtDbs> dbs_;
   std::u16string curDbName_;
@@ -65,7 +90,9 @@ class AGPExtProj final : public Object {
 
 class AGPExtension final : public Object {
  public:
-  AGPExtension();
+  // Holds the session as AGPExtDbs does; its PROJ is made in it.
+  explicit AGPExtension(Ref<EngineSession> session);
+  explicit AGPExtension(EngineSession& session);
   const ClassInfo& classInfo() const noexcept override;
 
   AGProperties& properties() const { return *properties_; }
@@ -89,6 +116,7 @@ class AGPExtension final : public Object {
   void setUntypedBecause(std::u16string why) { untypedBecause_ = std::move(why); }
 
  private:
+  ExtensionSession session_;
   Ref<AGProperties> properties_;
   Ref<AGPExtProj> proj_;
   std::u16string untypedBecause_;
@@ -96,6 +124,10 @@ class AGPExtension final : public Object {
 
 class AGPExtensions final : public ModelCollection<AGPExtension> {
  public:
+  // A list a script makes holds its creator's session; the session's own list points to it.
+  // The extensions added are made in it.
+  explicit AGPExtensions(Ref<EngineSession> session) : session_(std::move(session)) {}
+  explicit AGPExtensions(EngineSession& session) noexcept : session_(session) {}
   const ClassInfo& classInfo() const noexcept override;
 
   const std::u16string& curName() const noexcept { return curName_; }
@@ -116,6 +148,7 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
   std::set<std::u16string>& conditionWarnings() noexcept { return conditionWarnings_; }
 
  private:
+  ExtensionSession session_;
   std::set<std::u16string> conditionWarnings_;
   std::u16string curName_;
   std::int16_t curSeq_ = 0;

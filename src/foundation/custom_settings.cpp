@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/engine_session.hpp"
 #include "foundation/reg_values.hpp"
@@ -31,7 +32,13 @@ std::u16string configFilePath(EngineSession& session) {
 
 }  // namespace
 
-AGPSettings::AGPSettings() = default;
+AGPSettings::AGPSettings() : AGPSettings(makeRef<EngineSession>()) {}
+
+AGPSettings::AGPSettings(Ref<EngineSession> session)
+    : heldSession_(std::move(session)), session_(heldSession_.get()) {}
+
+AGPSettings::AGPSettings(OwnedBy owner) noexcept : session_(&owner.session) {}
+
 AGPSettings::~AGPSettings() = default;
 
 const ClassInfo& AGPSettings::classInfo() const noexcept {
@@ -97,7 +104,7 @@ AGPSettings& SharedSettings(EngineSession& session) {
 AGPSettings& SharedSettings(EngineSession& session, NoticeList& notices) {
   Ref<AGPSettings>& shared = session.settings;
   if (!shared) {
-    Ref<AGPSettings> settings = makeRef<AGPSettings>();
+    Ref<AGPSettings> settings(new AGPSettings(AGPSettings::OwnedBy{session}));
     // The first lookup loads the file, wherever it comes from, and tells of it there.
     if (Expected<> loaded = settings->load(session); !loaded)
       tellSettingsLoadFailure(notices, loaded.failure());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/automation/object.hpp"
+#include "platform/automation/ref.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/xml/xml_document.hpp"
 
@@ -22,9 +23,15 @@ class NoticeList;
 
 class AGPSettings : public Object {
  public:
+  // Settings apart from the session's own: a script's, which read the store of its creator's
+  // session, or, made without a session, of one of their own.
   AGPSettings();
+  explicit AGPSettings(Ref<EngineSession> session);
   ~AGPSettings() override;
   const ClassInfo& classInfo() const noexcept override;
+
+  // The session whose store LoadSettings reads.
+  EngineSession& session() const noexcept { return *session_; }
 
   // Re-reads the file named by the registry value "ConfigFile" under settingsKey(), read through
   // the session's accessor; shows nothing. A missing or malformed file leaves no document and
@@ -43,12 +50,23 @@ class AGPSettings : public Object {
   bool hasDocument() const noexcept { return doc_ != nullptr; }
 
  private:
+  friend AGPSettings& SharedSettings(EngineSession& session, NoticeList& notices);
+  // The session's own settings. The session holds them, so they do not hold the session back:
+  // the two would keep each other alive for ever.
+  struct OwnedBy {
+    EngineSession& session;
+  };
+  explicit AGPSettings(OwnedBy owner) noexcept;
+
   struct Found {
     std::u16string type;
     std::u16string value;
   };
   bool find(const std::u16string& section, const std::u16string& id, Found& found) const;
 
+  // Empty for the session's own settings.
+  Ref<EngineSession> heldSession_;
+  EngineSession* session_;
   std::unique_ptr<xml::Document> doc_;
 };
 

@@ -25,6 +25,11 @@ std::u16string settingAsText(const Variant& value) {
   return toString(value);
 }
 
+Expected<std::u16string> trySettingText(const Variant& value) {
+  if (value.isEmpty() || value.isNull()) return std::u16string();
+  return tryToString(value);
+}
+
 std::u16string settingText(const Variant& value) {
   if (value.isEmpty() || value.isNull()) return {};
   Expected<std::u16string> text = tryToString(value);

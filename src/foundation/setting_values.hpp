@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -18,5 +19,7 @@ std::u16string settingAsText(const Variant& value);
 // As settingAsText, and "" also for a value that has no text (an object without a default
 // value, an array): for settings a script may have set to anything.
 std::u16string settingText(const Variant& value);
+// As settingAsText, with the failure CStr raises for a value that has no text returned.
+Expected<std::u16string> trySettingText(const Variant& value);
 
 }  // namespace vantorel

@@ -52,8 +52,6 @@ std::optional<std::u16string> textOf(const Variant& v) {
 
 }  // namespace
 
-AGPFilter::AGPFilter() : AGPFilter(threadSession()) {}
-
 AGPFilter::AGPFilter(Ref<EngineSession> session)
     : heldSession_(std::move(session)), session_(heldSession_.get()) {}
 

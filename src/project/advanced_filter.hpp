@@ -27,9 +27,8 @@ struct FilterOption {
 
 class AGPFilter final : public Object {
  public:
-  // A filter apart from the session's own (one a script makes): it reads the settings store of
-  // the calling thread's session, or of the one given, and holds that session.
-  AGPFilter();
+  // A filter apart from the session's own (one a script makes, in the session of its creator):
+  // it reads the settings store of the session given, and holds that session.
   explicit AGPFilter(Ref<EngineSession> session);
   const ClassInfo& classInfo() const noexcept override;
 

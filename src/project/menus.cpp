@@ -30,9 +30,13 @@ std::u16string baseName(const xml::Node& node) {
 
 }  // namespace
 
-AGPMenus::AGPMenus() : AGPMenus(*threadSession()) {}
+AGPMenus::AGPMenus(Ref<EngineSession> session)
+    : heldSession_(std::move(session)),
+      session_(heldSession_.get()),
+      language_(&SharedLanguage(*session_)) {}
 
-AGPMenus::AGPMenus(EngineSession& session) : language_(&SharedLanguage(session)) {}
+AGPMenus::AGPMenus(OwnedBy owner)
+    : session_(&owner.session), language_(&SharedLanguage(owner.session)) {}
 
 const ClassInfo& AGPMenus::classInfo() const noexcept {
   return MemberTable<AGPMenus>::get(u"AGPMenus");
@@ -231,7 +235,7 @@ Ref<AGPMenu> AGPMenus::Item(std::int32_t Id) {
 }
 
 AGPMenus& SharedMenus(EngineSession& session) {
-  if (!session.menus) session.menus = makeRef<AGPMenus>(session);
+  if (!session.menus) session.menus = Ref<AGPMenus>(new AGPMenus(AGPMenus::OwnedBy{session}));
   return static_cast<AGPMenus&>(*session.menus);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "platform/automation/class_factory.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
@@ -17,17 +18,15 @@
 
 namespace vantorel {
 
-class EngineSession;
-
 class AGPMenus final : public Object {
  public:
-  // A list of the calling thread's session, or of the given one: the entries it deletes lose
-  // their phrases in that session's language.
-  AGPMenus();
-  explicit AGPMenus(EngineSession& session);
-  // The form the class factory makes a script's list with, in the session of its creator.
-  explicit AGPMenus(const Ref<EngineSession>& session) : AGPMenus(*session) {}
+  // A list apart from the session's own (one a script makes, in the session of its creator):
+  // it holds the session, in whose language the entries it deletes lose their phrases and into
+  // whose LastErrorText its members report.
+  explicit AGPMenus(Ref<EngineSession> session);
   const ClassInfo& classInfo() const noexcept override;
+
+  EngineSession& session() const noexcept { return *session_; }
 
   // The values AddMenu takes for arguments left out: id and parent -1 (choose an id, top level),
   // shown, display order -1, everything else 0, False or empty.
@@ -88,8 +87,18 @@ class AGPMenus final : public Object {
   void SwapMenus(std::size_t i, std::size_t j) noexcept;
   void MoveMenu(std::size_t k, std::size_t j);
 
-  // Held rather than the session: the session holds its own list, and the two would keep each
-  // other alive for ever.
+  friend AGPMenus& SharedMenus(EngineSession& session);
+  // The session's own list. The session holds it, so it does not hold the session back: the
+  // two would keep each other alive for ever.
+  struct OwnedBy {
+    EngineSession& session;
+  };
+  explicit AGPMenus(OwnedBy owner);
+
+  // Empty for the session's own list.
+  Ref<EngineSession> heldSession_;
+  EngineSession* session_;
+  // Held apart from the session, which the session's own list does not hold.
   Ref<AGPLanguage> language_;
   std::vector<Ref<AGPMenu>> items_;
   std::int32_t highestMenuId_ = 0;

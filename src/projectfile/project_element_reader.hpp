@@ -13,6 +13,7 @@
 
 #include "model/chart.hpp"
 #include "platform/automation/ref.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/xml/attributes.hpp"
 #include "projectfile/project_file_seams.hpp"
 
@@ -72,22 +73,24 @@ class ProjectElementReader {
     AGPTable* table = nullptr;
     Ref<AGPChart> chart;
   };
-  // A model element's start tag (Kind::Model) below an element read at `depth`.
-  Opened open(const ElementTag& tag, int depth);
+  // A model element's start tag (Kind::Model) below an element read at `depth`. Each of these
+  // fails where the file holds what the model cannot take (a model nested far too deeply, a
+  // custom script without its code): the reading stops there.
+  Expected<Opened> open(const ElementTag& tag, int depth);
   void close(const Opened& opened);
 
   // An element whose content the reader needs whole.
-  void readCustomScript(const xml::Node& element);
-  void readExtensionElement(const xml::Node& element, int depth);
+  Expected<> readCustomScript(const xml::Node& element);
+  Expected<> readExtensionElement(const xml::Node& element, int depth);
   // The children of an element: model elements first, then extension elements.
-  void read(const xml::Node& node, int depth);
+  Expected<> read(const xml::Node& node, int depth);
 
  private:
   void readField(const ElementTag& tag);
   void readPhrase(const ElementTag& tag);
   AGPTable* currentTable() const;
   void dropped(const ElementTag& tag, std::u16string_view why);
-  void readExtension(ProjectExtensionStore& store, const xml::Node& element, int depth);
+  Expected<> readExtension(ProjectExtensionStore& store, const xml::Node& element, int depth);
 
   AGP& project_;
   LoadNotes* notes_;

@@ -29,8 +29,8 @@
 #include "model/tables.hpp"
 #include "model/trend.hpp"
 #include "model/trends.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/automation/vb_errors.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/text/byte_words.hpp"
@@ -47,6 +47,10 @@ namespace {
 
 // The layout nests five levels deep; anything far deeper is not a project file.
 constexpr int kMaxDepth = 32;
+
+Failure nestedTooDeeply() {
+  return Failure{u"Project file nested too deeply", vberr::kInvalidProcedureCall};
+}
 
 // The attribute's text as the declared type, as ConvertValue converts it: a text that does not
 // convert leaves the setting empty. The common texts take a short way.
@@ -271,10 +275,10 @@ std::int16_t fieldType(AGPField& field) {
 
 // The custom script's code: the element's first child must be CDATA. Code holding "]]>" was
 // written as adjacent CDATA sections, which together are the code.
-std::u16string customScriptCode(const xml::Node& element) {
+Expected<std::u16string> customScriptCode(const xml::Node& element) {
   xml::Node child = element.first_child();
   if (child.type() != xml::kCDataNode) {
-    raiseVbError(vberr::kTypeMismatch, u"CustomScript without its CDATA code");
+    return Failure{u"CustomScript without its CDATA code", vberr::kTypeMismatch};
   }
   std::string code;
   for (; child && child.type() == xml::kCDataNode; child = child.next_sibling()) {
@@ -342,7 +346,8 @@ void ProjectElementReader::dropped(const ElementTag& tag, std::u16string_view wh
   if (notes_) notes_->say(describe(tag) + u" left out: " + std::u16string(why));
 }
 
-ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, int depth) {
+Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementTag& tag,
+                                                                  int depth) {
   const char* rawName = tag.name;
   const auto a = [&](std::string_view attr) {
     return xml::attributeTextNoCase(tag.attributes, attr);
@@ -428,9 +433,7 @@ ProjectElementReader::Opened ProjectElementReader::open(const ElementTag& tag, i
   } else {
     readPhrase(tag);
   }
-  if (opened.readChildren && depth + 1 > kMaxDepth) {
-    raiseVbError(vberr::kInvalidProcedureCall, u"Project file nested too deeply");
-  }
+  if (opened.readChildren && depth + 1 > kMaxDepth) return nestedTooDeeply();
   return opened;
 }
 
@@ -495,30 +498,33 @@ void ProjectElementReader::close(const Opened& opened) {
   }
 }
 
-void ProjectElementReader::read(const xml::Node& node, int depth) {
-  if (depth > kMaxDepth) {
-    raiseVbError(vberr::kInvalidProcedureCall, u"Project file nested too deeply");
-  }
+Expected<> ProjectElementReader::read(const xml::Node& node, int depth) {
+  if (depth > kMaxDepth) return nestedTooDeeply();
   for (xml::Node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != xml::kElementNode) continue;
     const Kind kind = kindOf(child.name());
     if (kind == Kind::CustomScript) {
-      readCustomScript(child);
+      if (Expected<> script = readCustomScript(child); !script) return script;
     } else if (kind == Kind::Model) {
       const NodeTag tag(child);
-      const Opened opened = open(tag.tag, depth);
-      if (opened.readChildren) read(child, depth + 1);
-      close(opened);
+      const Expected<Opened> opened = open(tag.tag, depth);
+      if (!opened) return opened.failure();
+      if (opened->readChildren) {
+        if (Expected<> children = read(child, depth + 1); !children) return children;
+      }
+      close(*opened);
     } else if (kind == Kind::Other) {
       dropped(NodeTag(child).tag, u"no such element is read here");
     }
   }
   for (xml::Node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == xml::kElementNode) readExtensionElement(child, depth);
+    if (child.type() != xml::kElementNode) continue;
+    if (Expected<> extension = readExtensionElement(child, depth); !extension) return extension;
   }
+  return {};
 }
 
-void ProjectElementReader::readCustomScript(const xml::Node& element) {
+Expected<> ProjectElementReader::readCustomScript(const xml::Node& element) {
   ProjectCustomScriptStore::Keys keys{xml::attributeTextNoCase(element, "ScriptType"),
                                       xml::attributeTextNoCase(element, "ScriptCodeType"),
                                       xml::attributeTextNoCase(element, "ScriptName"),
@@ -526,35 +532,38 @@ void ProjectElementReader::readCustomScript(const xml::Node& element) {
                                       xml::attributeTextNoCase(element, "ScriptL1Key"),
                                       xml::attributeTextNoCase(element, "ScriptL2Key")};
   ProjectCustomScriptStore* store = Installed<ProjectCustomScriptStore>::get();
-  if (!store || !store->add(project_.session(), keys)) return;
-  store->setCode(project_.session(), keys, customScriptCode(element));
+  if (!store || !store->add(project_.session(), keys)) return {};
+  const Expected<std::u16string> code = customScriptCode(element);
+  if (!code) return code.failure();
+  store->setCode(project_.session(), keys, *code);
+  return {};
 }
 
-void ProjectElementReader::readExtensionElement(const xml::Node& element, int depth) {
+Expected<> ProjectElementReader::readExtensionElement(const xml::Node& element, int depth) {
   ProjectExtensionStore* store = Installed<ProjectExtensionStore>::get();
   const char* name = element.name();
-  if (!store) return;
+  if (!store) return {};
   if (xml::nameEqualsAscii(name, "extensions")) {
     // Written in place of the extensions once all were deleted: none is to be registered.
     store->setNoneWanted(project_.session(), true);
   } else if (xml::nameEqualsAscii(name, "extension")) {
-    readExtension(*store, element, depth);
+    return readExtension(*store, element, depth);
   } else if (!stored_) {
     dropped(NodeTag(element).tag, u"no extension before it");
   } else if (xml::nameEqualsAscii(name, "extproject")) {
     loadExtensionAttribs(project_.session(), element, stored_->project());
-    read(element, depth + 1);
+    return read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extdatabase")) {
     loadExtensionAttribs(project_.session(), element, stored_->database());
-    read(element, depth + 1);
+    return read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "exttable")) {
     AGProperties* props = stored_->table(xml::attributeTextNoCase(element, "TblName"));
     if (!props) {
       dropped(NodeTag(element).tag, u"the table entry has no name");
-      return;
+      return {};
     }
     loadExtensionAttribs(project_.session(), element, *props);
-    read(element, depth + 1);
+    return read(element, depth + 1);
   } else if (xml::nameEqualsAscii(name, "extchart") || xml::nameEqualsAscii(name, "extfield")) {
     const bool chart = xml::nameEqualsAscii(name, "extchart");
     const std::u16string entry = xml::attributeTextNoCase(element, chart ? "ChartName" : "FldName");
@@ -564,20 +573,21 @@ void ProjectElementReader::readExtensionElement(const xml::Node& element, int de
     if (!props) {
       dropped(NodeTag(element).tag,
               entry.empty() ? u"the entry has no name" : u"no table entry before it");
-      return;
+      return {};
     }
     loadExtensionAttribs(project_.session(), element, *props);
   }
+  return {};
 }
 
 // An extension element: the extension is registered, the entries the file holds are read into
 // their own bags, then the loaded objects without one get theirs.
-void ProjectElementReader::readExtension(ProjectExtensionStore& store, const xml::Node& element,
-                                         int depth) {
+Expected<> ProjectElementReader::readExtension(ProjectExtensionStore& store,
+                                               const xml::Node& element, int depth) {
   const std::u16string extName = xml::attributeTextNoCase(element, "Name");
   if (extName.empty()) {
     dropped(NodeTag(element).tag, u"the extension has no name");
-    return;
+    return {};
   }
   std::vector<std::u16string> problems;
   stored_ = store.readExtension(project_, extName, xml::attributeTextNoCase(element, "Template"),
@@ -591,14 +601,15 @@ void ProjectElementReader::readExtension(ProjectExtensionStore& store, const xml
     problems.clear();
   };
   tell();
-  if (!stored_) return;
+  if (!stored_) return {};
   const std::size_t elementAt = notes_ ? notes_->at() : 0;
   LoadNodeAttribs(project_.session(), element, stored_->properties());
-  read(element, depth + 1);
+  if (Expected<> entries = read(element, depth + 1); !entries) return entries;
   stored_->finish(problems);
   if (notes_) notes_->at(elementAt);
   tell();
   stored_.reset();
+  return {};
 }
 
 std::u16string GetNodeAttribNoCase(const xml::Node& node, std::u16string_view name) {
@@ -728,8 +739,8 @@ void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperti
   }
 }
 
-void LoadProjectNode(AGP& project, const xml::Node& node) {
-  ProjectElementReader(project, nullptr).read(node, 0);
+Expected<> LoadProjectNode(AGP& project, const xml::Node& node) {
+  return ProjectElementReader(project, nullptr).read(node, 0);
 }
 
 }  // namespace vantorel

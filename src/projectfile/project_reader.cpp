@@ -21,11 +21,10 @@
 #include "foundation/setting_values.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
-#include "foundation/version_compare.hpp"
 #include "model/database.hpp"
 #include "output/working_folders.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/automation/vb_errors.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/fs/files.hpp"
 #include "platform/fs/path.hpp"
@@ -78,19 +77,23 @@ class LoadProgress {
   bool open_ = false;
 };
 
-std::u16string rootVersion(const ProjectFileStream& stream) {
+Expected<std::u16string> rootVersion(const ProjectFileStream& stream) {
   for (const xml::AttributeView& a : stream.rootAttributes()) {
     if (a.name == "Version") {
       return fromUtf8(a.value);
     }
   }
-  raiseVbError(vberr::kInvalidUseOfNull, u"The project file has no Version");
+  return Failure{u"The project file has no Version", vberr::kInvalidUseOfNull};
+}
+
+std::u16string loadFailed() {
+  return productTitle() + u": Load Project File failed! Please check!";
 }
 
 // A refused file: the load's failure as it has always read, and the place and reason said on
 // standard error, where the host shows them.
 Failure refuse(const Failure& failure, const std::u16string& file, NoticeList& notices) {
-  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
+  const std::u16string failed = loadFailed();
   Failure inFile = failure;
   inFile.place.file = file;
   notices.add(Notice::warning(inFile.located()));
@@ -99,10 +102,20 @@ Failure refuse(const Failure& failure, const std::u16string& file, NoticeList& n
                                                        : failed};
 }
 
+// What the model refuses to take ends the load: the reason is said where the reading stopped,
+// and the load fails as a refused file does.
+Failure stopReading(LoadNotes& notes, const Failure& failure) {
+  notes.say(u"reading stopped: " + failure.text);
+  return Failure{loadFailed()};
+}
+
 // Older and foreign project files need the converter, an outside component this engine does not
-// have: creating it fails as it does on a machine without it.
-[[noreturn]] void convertProjectFile() {
-  raiseVbError(vberr::kCannotCreateObject);
+// have: creating it fails as it does on a machine without it. The file is read no further, so
+// the reason names no place in it.
+Failure convertProjectFile(LoadNotes& notes, const std::u16string& projFile) {
+  notes = LoadNotes(projFile, notes.notices());
+  return stopReading(
+      notes, Failure{vbErrorDescription(vberr::kCannotCreateObject), vberr::kCannotCreateObject});
 }
 
 // The warning shown when the database could not be read. A reason that gives the same advice
@@ -178,79 +191,72 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
   LoadNotes notes(projFile, notices);
   notes.setText(stream.text());
   notes.at(stream.rootOffset());
-  // What the model refuses to take ends the load; where it stopped is said with the reason.
-  try {
-    const std::u16string fileVersion = rootVersion(stream);
-    if (const auto ext = projectFileExtension(projFile);
-        ext && toLower(*ext) != toLower(installation().projectFileExt)) {
-      notes = LoadNotes(projFile, notices);
-      convertProjectFile();
-    }
-    switch (CompareVersion(fileVersion, installation().shortVersion)) {
-      case -1:
-        notes = LoadNotes(projFile, notices);
-        convertProjectFile();
-        break;
-      case 2:
-        return Failure{productTitle() + u": Project file version (" + fileVersion +
-                       u") newer than software (" + project.FullVersion() + u")! Please check!"};
-      default:
-        break;
-    }
-    // The menus stand beside the model in the same file; they are read as the file streams past
-    // and taken in at its end, the old ones gone from the start. A root that is no project stops
-    // the load below, with a message of its own.
-    {
-      xml::Document none;
-      static_cast<void>(SharedMenus(session).LoadMenusFrom(none.append_child(stream.rootName())));
-    }
-    // A keyword file that does not load is told of here, before anything else the load says.
-    if (const Expected<> keywords = SharedKeywords(session).load(
-            settingAsText(GetRegValue(session, u"HKCU", installation().generalKey, u"Keyword")));
-        !keywords) {
-      tellKeywordLoadFailure(notices, keywords.failure());
-    }
-
-    if (std::string_view(stream.rootName()) != "Project") {
-      return Failure{productTitle() + u": Invalid Project File!"};
-    }
-    LoadProgress progress(session, project.lhWnd());
-
-    bool namesMailServer = false;
-    {
-      const ElementTag root{stream.rootName(), stream.rootAttributes()};
-      std::vector<xml::AttributeView> kept;
-      loadTagAttributes(session,
-                        ElementTag{root.name, attributesToKeep(root, stream.text(), kept, &notes)},
-                        props, &notes);
-      namesMailServer = std::any_of(root.attributes.begin(), root.attributes.end(),
-                                    [](const xml::AttributeView& a) {
-                                      return equalsNoCase(fromUtf8(a.name), u"SmtpServer");
-                                    });
-    }
-    // A file without a mail server gets the local one; an empty one the file holds is the
-    // user's (a project made by `vantorel new` names none) and stays as it is.
-    if (!namesMailServer && settingAsText(props.setting(kProjSmtpServer)).empty()) {
-      props.setting(kProjSmtpServer) = Variant(u"localhost");
-      props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
-    }
-    props.setting(kProjVar) = GetVarName(session, props.setting(kProjName), Variant(u""));
-    if (Expected<> read = stream.read(
-            project, notes, progress.tables(),
-            [&](std::size_t tables) {
-              progress.start(static_cast<std::int32_t>(std::min<std::size_t>(tables, INT32_MAX)));
-            },
-            [&session](const xml::Node& menus) {
-              static_cast<void>(SharedMenus(session).LoadMenusFrom(menus));
-            });
-        !read) {
-      return refuse(read.failure(), projFile, notices);
-    }
-    progress.close();
-  } catch (const AutomationError& e) {
-    notes.say(u"reading stopped: " + e.description());
-    throw;
+  const Expected<std::u16string> fileVersion = rootVersion(stream);
+  if (!fileVersion) return stopReading(notes, fileVersion.failure());
+  if (const auto ext = projectFileExtension(projFile);
+      ext && toLower(*ext) != toLower(installation().projectFileExt)) {
+    return convertProjectFile(notes, projFile);
   }
+  const Expected<std::int16_t> age = CompareVersion(*fileVersion, installation().shortVersion);
+  if (!age) return stopReading(notes, age.failure());
+  if (*age == -1) return convertProjectFile(notes, projFile);
+  if (*age == 2) {
+    return Failure{productTitle() + u": Project file version (" + *fileVersion +
+                   u") newer than software (" + project.FullVersion() + u")! Please check!"};
+  }
+  // The menus stand beside the model in the same file; they are read as the file streams past
+  // and taken in at its end, the old ones gone from the start. A root that is no project stops
+  // the load below, with a message of its own.
+  {
+    xml::Document none;
+    static_cast<void>(SharedMenus(session).LoadMenusFrom(none.append_child(stream.rootName())));
+  }
+  // A keyword file that does not load is told of here, before anything else the load says.
+  const Expected<Variant> keywordSetting =
+      tryGetRegValue(session, u"HKCU", installation().generalKey, u"Keyword");
+  if (!keywordSetting) return stopReading(notes, keywordSetting.failure());
+  const Expected<std::u16string> keywordFile = trySettingText(*keywordSetting);
+  if (!keywordFile) return stopReading(notes, keywordFile.failure());
+  if (const Expected<> keywords = SharedKeywords(session).load(*keywordFile); !keywords) {
+    tellKeywordLoadFailure(notices, keywords.failure());
+  }
+
+  if (std::string_view(stream.rootName()) != "Project") {
+    return Failure{productTitle() + u": Invalid Project File!"};
+  }
+  LoadProgress progress(session, project.lhWnd());
+
+  bool namesMailServer = false;
+  {
+    const ElementTag root{stream.rootName(), stream.rootAttributes()};
+    std::vector<xml::AttributeView> kept;
+    loadTagAttributes(session,
+                      ElementTag{root.name, attributesToKeep(root, stream.text(), kept, &notes)},
+                      props, &notes);
+    namesMailServer = std::any_of(
+        root.attributes.begin(), root.attributes.end(),
+        [](const xml::AttributeView& a) { return equalsNoCase(fromUtf8(a.name), u"SmtpServer"); });
+  }
+  // A file without a mail server gets the local one; an empty one the file holds is the
+  // user's (a project made by `vantorel new` names none) and stays as it is.
+  if (!namesMailServer && settingAsText(props.setting(kProjSmtpServer)).empty()) {
+    props.setting(kProjSmtpServer) = Variant(u"localhost");
+    props.setting(kProjSmtpServerPort) = Variant(static_cast<std::int16_t>(25));
+  }
+  props.setting(kProjVar) = GetVarName(session, props.setting(kProjName), Variant(u""));
+  if (Expected<> read = stream.read(
+          project, notes, progress.tables(),
+          [&](std::size_t tables) {
+            progress.start(static_cast<std::int32_t>(std::min<std::size_t>(tables, INT32_MAX)));
+          },
+          [&session](const xml::Node& menus) {
+            static_cast<void>(SharedMenus(session).LoadMenusFrom(menus));
+          });
+      !read) {
+    if (read.failure().number == kElementRefused) return stopReading(notes, read.failure());
+    return refuse(read.failure(), projFile, notices);
+  }
+  progress.close();
 
   // A named set that is missing keeps its name: another set standing in would overwrite the
   // site with foreign pages, and the next save would make the swap permanent. Generation stops
@@ -294,15 +300,22 @@ Expected<> readProject(AGP& project, const std::u16string& projFile,
 
 }  // namespace
 
-std::int16_t CompareVersion(std::u16string_view a, std::u16string_view b) {
-  const std::optional<VersionDifference> difference =
-      firstVersionDifference(a, b, 3, [](std::u16string_view part) -> std::int64_t {
-        return toInteger(Variant(std::u16string(part)));
-      });
-  if (!difference) return 0;
-  if (!difference->newer) return -1;
-  // A newer build is still the same version.
-  return difference->part == 0 ? 2 : difference->part == 1 ? 1 : 0;
+Expected<std::int16_t> CompareVersion(std::u16string_view a, std::u16string_view b) {
+  const std::vector<std::u16string> as = split(a, u".");
+  const std::vector<std::u16string> bs = split(b, u".");
+  // Part by part as far as they agree, each read as CInt reads it.
+  for (std::size_t i = 0, shared = std::min({as.size(), bs.size(), std::size_t{3}}); i < shared;
+       ++i) {
+    const Expected<std::int16_t> x = tryToInteger(Variant(as[i]));
+    if (!x) return x.failure();
+    const Expected<std::int16_t> y = tryToInteger(Variant(bs[i]));
+    if (!y) return y.failure();
+    if (*x == *y) continue;
+    if (*x < *y) return std::int16_t{-1};
+    // A newer build is still the same version.
+    return static_cast<std::int16_t>(i == 0 ? 2 : i == 1 ? 1 : 0);
+  }
+  return std::int16_t{0};
 }
 
 std::optional<std::u16string> projectFileExtension(std::u16string_view path) {
@@ -331,7 +344,7 @@ ProjectLoad readProjectFile(AGP& project, const std::u16string& projFile,
                                load.notices);
   } catch (const std::exception&) {
     // Whatever was read until the failure stays in the model, as the host expects.
-    load.outcome = Failure{productTitle() + u": Load Project File failed! Please check!"};
+    load.outcome = Failure{loadFailed()};
   }
   return load;
 }

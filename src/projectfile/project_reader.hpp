@@ -20,8 +20,9 @@ class AGProperties;
 class EngineSession;
 
 // 2 when a's major part is newer, 1 when its minor part is, -1 when one of the first three
-// parts is older, else 0. A part that is no 16-bit whole number raises 13.
-std::int16_t CompareVersion(std::u16string_view a, std::u16string_view b);
+// parts is older, else 0. A part the comparison reaches that is no 16-bit whole number fails
+// with type mismatch (13).
+Expected<std::int16_t> CompareVersion(std::u16string_view a, std::u16string_view b);
 
 // The value of the first attribute whose name equals name without regard to case; "" when none.
 std::u16string GetNodeAttribNoCase(const xml::Node& node, std::u16string_view name);
@@ -35,8 +36,9 @@ void SetNodeAttribute(xml::Node node, std::u16string_view name, const Variant& v
 // project element) so that a later save writes them back unchanged.
 void LoadNodeAttribs(EngineSession& session, const xml::Node& node, AGProperties& props);
 
-// Reads the children of one element into the model (model elements, then extension elements).
-void LoadProjectNode(AGP& project, const xml::Node& node);
+// Reads the children of one element into the model (model elements, then extension elements);
+// fails, having read what came before, where the model cannot take what the element holds.
+Expected<> LoadProjectNode(AGP& project, const xml::Node& node);
 
 // The text after the last "." of the path's file name; nothing when the name has no ".".
 std::optional<std::u16string> projectFileExtension(std::u16string_view path);

@@ -31,6 +31,11 @@ struct Frame {
 // Where the elements of a kept part go until its end tag.
 enum class KeptPart { CustomScript, Extension, Menu };
 
+// What the model could not take, as read reports it.
+Failure refused(const Failure& failure) {
+  return Failure{failure.text, kElementRefused};
+}
+
 }  // namespace
 
 Failure ProjectFileStream::failure(std::u16string description, std::size_t offset) const {
@@ -123,7 +128,9 @@ Expected<> ProjectFileStream::read(AGP& project, LoadNotes& notes, TableProgress
         kept = xml::Node();
         if (keptPart == KeptPart::CustomScript) {
           notes.at(LoadNotes::npos);
-          reader.readCustomScript(element);
+          if (Expected<> script = reader.readCustomScript(element); !script) {
+            return refused(script.failure());
+          }
           keptDoc.reset();
         }
       } else if (event == Event::StartElement) {
@@ -141,7 +148,9 @@ Expected<> ProjectFileStream::read(AGP& project, LoadNotes& notes, TableProgress
         notes.at(LoadNotes::npos);
         for (xml::Node child = frame.extensions->first_child(); child;
              child = child.next_sibling()) {
-          reader.readExtensionElement(child, frame.depth);
+          if (Expected<> extension = reader.readExtensionElement(child, frame.depth); !extension) {
+            return refused(extension.failure());
+          }
         }
       }
       reader.close(frame.opened);
@@ -175,11 +184,12 @@ Expected<> ProjectFileStream::read(AGP& project, LoadNotes& notes, TableProgress
                                          : xml::countChildNodes(text_->text(), parser.consumed()));
         }
         const int childDepth = frame.depth;
-        ProjectElementReader::Opened opened = reader.open(tag, childDepth);
-        if (opened.readChildren) {
+        Expected<ProjectElementReader::Opened> opened = reader.open(tag, childDepth);
+        if (!opened) return refused(opened.failure());
+        if (opened->readChildren) {
           Frame next;
           next.depth = childDepth + 1;
-          next.opened = std::move(opened);
+          next.opened = std::move(*opened);
           frames.push_back(std::move(next));
         } else {
           skipDepth = depth;

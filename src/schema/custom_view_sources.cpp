@@ -1,4 +1,7 @@
 // Where a custom view's query runs, and where each of its columns comes from.
+#include <optional>
+#include <utility>
+
 #include "agp/agp.hpp"
 #include "fields/field_settings.hpp"
 #include "foundation/setting_values.hpp"
@@ -30,28 +33,41 @@ std::u16string unquotedPart(std::u16string_view part, const std::u16string& open
 
 }  // namespace
 
-std::u16string CustomViewConnStr(AGP& project) {
+Expected<std::u16string> tryCustomViewConnStr(AGP& project) {
   const Ref<AGPDatabase> db = project.DB();
-  if (!db) return {};
+  if (!db) return std::u16string();
   AGProperties& bag = db->properties();
-  const std::u16string type = toUpper(settingAsText(bag.setting(kDBType)));
+  std::optional<Failure> unreadable;
+  // The setting's text; the first that has none is the failure.
+  const auto text = [&](SettingSlot slot) {
+    if (unreadable) return std::u16string();
+    Expected<std::u16string> read = trySettingText(bag.setting(slot));
+    if (read) return std::move(*read);
+    unreadable = std::move(read.failure());
+    return std::u16string();
+  };
+  std::u16string s;
+  const std::u16string type = toUpper(text(kDBType));
+  // An ODBC database connected without a data source name has only its connection string.
+  const std::u16string name = type == u"ACCESS" ? std::u16string() : text(kDBName);
   if (type == u"ACCESS") {
     // A path or password holding ';' stays one value for the loader that reads the file.
-    std::u16string s = u"Provider=" + accessProvider(settingAsText(bag.setting(kDBDBMSVer))) +
-                       u";Data Source=" +
-                       data::quoteConnectionValue(settingAsText(bag.setting(kDBPhyPath))) + u";";
-    const std::u16string pwd = settingAsText(bag.setting(kDBPwd));
+    s = u"Provider=" + accessProvider(text(kDBDBMSVer)) + u";Data Source=" +
+        data::quoteConnectionValue(text(kDBPhyPath)) + u";";
+    const std::u16string pwd = text(kDBPwd);
     if (!pwd.empty()) s += u"Jet OLEDB:Database Password=" + data::quoteConnectionValue(pwd) + u";";
-    return s;
-  }
-  // An ODBC database connected without a data source name has only its connection string.
-  const std::u16string name = settingAsText(bag.setting(kDBName));
-  if (type == u"ODBC" && !name.empty()) {
+  } else if (type == u"ODBC" && !name.empty()) {
     // The database load's own string: a password holding ';' reaches the driver whole.
-    return data::dsnConnectionString(name, settingAsText(bag.setting(kDBUID)),
-                                     settingAsText(bag.setting(kDBPwd)));
+    s = data::dsnConnectionString(name, text(kDBUID), text(kDBPwd));
+  } else {
+    s = text(kDBConnstr);
   }
-  return settingAsText(bag.setting(kDBConnstr));
+  if (unreadable) return std::move(*unreadable);
+  return s;
+}
+
+std::u16string CustomViewConnStr(AGP& project) {
+  return tryCustomViewConnStr(project).value();
 }
 
 void SetCustomViewFieldSources(AGP& project, AGPField& fld) {

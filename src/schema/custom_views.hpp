@@ -14,7 +14,9 @@ namespace vantorel {
 class AGP;
 
 // The connection string custom-view queries run on: the Access provider and file, the ODBC data
-// source, or the stored connection string; "" without a database.
+// source, or the stored connection string; "" without a database. A setting it is made of that
+// a script gave a value without text fails as CStr does; CustomViewConnStr raises that.
+Expected<std::u16string> tryCustomViewConnStr(AGP& project);
 std::u16string CustomViewConnStr(AGP& project);
 
 // Adds the custom view sTableName over the query sSQL; with bCopyFields each field whose source

@@ -44,7 +44,9 @@ std::int16_t checkDatabase(AGP& project, AGPDatabase& db, CheckNotes& notes);
 // Tables and views against the snapshot. Fails, before anything is compared, when the
 // snapshot's lists were not read, or hold nothing while the model holds tables or views.
 Expected<std::int16_t> CheckTablesViews(AGP& project, const AGPSchema& snapshot, CheckNotes& notes);
-// Every custom view's query run again and its columns compared with the stored fields.
+// Every custom view's query run again and its columns compared with the stored fields. A view
+// or report whose settings cannot be read (a script gave one a value without text) adds nothing
+// and says why in the notes.
 std::int16_t CheckCustomViews(AGP& project, CheckNotes& notes);
 std::int16_t CheckCustomView(AGP& project, const std::u16string& sTable, CheckNotes& notes);
 // The count of one custom view against the columns its query gave.
@@ -80,6 +82,11 @@ struct FieldTally {
 FieldTally TallyColumns(const AGSchemaTable& live, AGPFields& stored);
 // A report's source fields against the report's own.
 FieldTally TallySourceFields(AGPFields& source, AGPFields& report);
+// The same, failing as CStr does where a field's name, type name or value list that the count
+// reads is a value without text (a script may set a setting to anything); the forms above
+// raise that failure, as FieldMatchesSchema and ReportFieldMatchesSource do.
+Expected<FieldTally> tryTallyColumns(const AGSchemaTable& live, AGPFields& stored);
+Expected<FieldTally> tryTallySourceFields(AGPFields& source, AGPFields& report);
 
 // SQL Server, or PostgreSQL over a connection string, with a supported field that has no native
 // type name: the generated code needs those names.

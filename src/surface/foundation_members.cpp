@@ -89,7 +89,7 @@ Ref<AGProperty> propertyItem(AGProperties& bag, const Variant& index) {
 
 // AGPSettings.LoadSettings: a file that does not load is shown; always False.
 bool loadSettingsFile(AGPSettings& settings) {
-  showSettingsLoadFailure(settings.load());
+  showSettingsLoadFailure(settings.load(settings.session()));
   return false;
 }
 

@@ -37,9 +37,11 @@ class AgpMembersTest : public test::RegistryTest {
  protected:
   void SetUp() override {
     spillStore(machineFile(), "");
-    agp_ = makeRef<AGP>();
+    agp_ = makeRef<AGP>(session_);
   }
   test::ScopedEnv docs_{"XDG_DOCUMENTS_DIR", (dir_.path() / "docs").string()};
+  // The session of the test's projects.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   Ref<AGP> agp_;
 };
 
@@ -95,18 +97,18 @@ TEST_F(AgpMembersTest, GetVAndSetVByName) {
   EXPECT_EQ(agp_->properties().count(), 137 + 3);
   // SetV stores without the extras of the typed writes.
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"My Shop"), Variant(u""))));
-  projectContext().destinationFolder = u"/before";
+            toString(GetVarName(*session_, Variant(u"My Shop"), Variant(u""))));
+  session_->destinationFolder = u"/before";
   agp_->SetV(u"ProjName", Variant(u"Other"));
   agp_->SetV(u"Destination", Variant(u"/via-setv"));
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"My Shop"), Variant(u""))));
-  EXPECT_EQ(projectContext().destinationFolder, u"/before");
+            toString(GetVarName(*session_, Variant(u"My Shop"), Variant(u""))));
+  EXPECT_EQ(session_->destinationFolder, u"/before");
   agp_->let(u"Destination", Variant(u""));
-  EXPECT_EQ(projectContext().destinationFolder, u"");
+  EXPECT_EQ(session_->destinationFolder, u"");
   agp_->let(u"ProjName", Variant(u"Sales 2024"));
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"Sales 2024"), Variant(u""))));
+            toString(GetVarName(*session_, Variant(u"Sales 2024"), Variant(u""))));
 }
 
 // GetV remembers where it last found each name (by the name's text, as a template's literal
@@ -244,10 +246,10 @@ TEST_F(AgpMembersTest, MembersInInterfaceOrderAndReachableByName) {
   EXPECT_EQ(toLong(agp_->get(u"lhWnd")), 77);
   agp_->let(u"ProjErr", Variant(u"failed"));
   EXPECT_EQ(agp_->session().lastErrorText, u"failed");
-  EXPECT_EQ(toString(makeRef<AGP>()->get(u"ProjErr")), u"failed");
+  EXPECT_EQ(toString(makeRef<AGP>(session_)->get(u"ProjErr")), u"failed");
   agp_->session().lastErrorText.clear();
-  EXPECT_EQ(agp_->get(u"MenuList").objectValue(), &SharedMenus(projectContext()));
-  EXPECT_EQ(agp_->get(u"Language").objectValue(), &SharedLanguage(projectContext()));
+  EXPECT_EQ(agp_->get(u"MenuList").objectValue(), &SharedMenus(*session_));
+  EXPECT_EQ(agp_->get(u"Language").objectValue(), &SharedLanguage(*session_));
   EXPECT_EQ(agp_->get(u"Properties").objectValue(), &agp_->properties());
   EXPECT_TRUE(agp_->get(u"DB").isNothing());
   EXPECT_EQ(toLong(agp_->get(u"DBCnt")), 0);
@@ -288,10 +290,10 @@ TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
     std::int16_t result;
     std::int16_t expected;
   } cases[] = {
-      {CompareVersion(u"5.0", u"4.2"), 2},
-      {CompareVersion(u"4.3", u"4.2"), 1},
-      {CompareVersion(u"4.2.0.9", u"4.2.0.1"), 0},
-      {CompareVersion(u"4.1", u"4.2"), -1},
+      {CompareVersion(u"5.0", u"4.2").value(), 2},
+      {CompareVersion(u"4.3", u"4.2").value(), 1},
+      {CompareVersion(u"4.2.0.9", u"4.2.0.1").value(), 0},
+      {CompareVersion(u"4.1", u"4.2").value(), -1},
       {BoolToNum(Variant(u"True")), 1},
       {BoolToNum(Variant(u"")), 0},
       {BoolToNum(Variant(false)), 0},
@@ -312,12 +314,12 @@ TEST_F(AgpMembersTest, OwnHelpersServeTheEngineOnly) {
 }
 
 TEST_F(AgpMembersTest, AddProjAndDeleteProj) {
-  SharedMenus(projectContext()).AddMenu([] {
+  SharedMenus(*session_).AddMenu([] {
     AGMenuFields f = AGPMenus::addDefaults();
     f.MenuCustomUrl = true;
     return f;
   }());
-  const std::int32_t menus = SharedMenus(projectContext()).Count();
+  const std::int32_t menus = SharedMenus(*session_).Count();
   AGProperties& bag = agp_->properties();
   agp_->call(u"AddProj", {Variant(u"Shop")});
   EXPECT_TRUE(agp_->ProjInit());
@@ -346,10 +348,10 @@ TEST_F(AgpMembersTest, AddProjAndDeleteProj) {
   EXPECT_FALSE(toBool(agp_->get(u"AutoSync")));
   EXPECT_TRUE(bag.findValue(u"PagerStyle")->isEmpty());
   EXPECT_EQ(agp_->GetV(u"PagerStyle").type(), VarType::Integer);
-  EXPECT_EQ(SharedMenus(projectContext()).Count(), menus);
+  EXPECT_EQ(SharedMenus(*session_).Count(), menus);
   agp_->AddProj(u"Again");
   EXPECT_EQ(toInteger(agp_->get(u"PagerStyle")), 2);
-  SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(menus)->MenuId());
+  SharedMenus(*session_).DeleteMenu(SharedMenus(*session_).Item(menus)->MenuId());
 }
 
 TEST_F(AgpMembersTest, DateFormatFollowsTheSetting) {

@@ -39,35 +39,37 @@ class AgpStartupTest : public test::RegistryTest {
     std::filesystem::create_directories(machineFile().parent_path());
     std::filesystem::copy_file(std::filesystem::path(shippedData()) / "machine.reg", machineFile());
   }
+  std::u16string userText(const std::u16string& key, const std::u16string& name) {
+    return toString(GetRegValue(*session_, u"HKCU", key, name));
+  }
   test::ScopedEnv docs_{"XDG_DOCUMENTS_DIR", (dir_.path() / "docs").string()};
+  // The session the projects start in: the folders and options they find are its.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
-
-std::u16string userText(const std::u16string& key, const std::u16string& name) {
-  return toString(GetRegValue(u"HKCU", key, name));
-}
 
 TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   useShippedMachineStore();
-  const Ref<AGP> agp = makeRef<AGP>();
+  const Ref<AGP> agp = makeRef<AGP>(session_);
 
   // The three trees arrived, values with their types.
   EXPECT_FALSE(userText(installation().generalKey, u"LanguageFolder").empty());
-  EXPECT_EQ(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
+  EXPECT_EQ(GetRegValue(*session_, u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today",
+                        u"Order")
                 .longValue(),
             1);
-  EXPECT_EQ(projectContext().lastRegValueType, 4);
+  EXPECT_EQ(session_->lastRegValueType, 4);
   EXPECT_EQ(userText(installation().generalKey, u"ScriptEngineTimeout"), u"60000");
   const std::u16string data = fromUtf8(shippedData());
   // Paths the engine composes use "/", as every other path on this system.
-  EXPECT_EQ(projectContext().extensionsFolder, data + u"/extensions");
+  EXPECT_EQ(session_->extensionsFolder, data + u"/extensions");
   // The bundled set goes by its name, which the engine finds in the data folder.
   EXPECT_EQ(agp->templateInUse().name, u"sample.zip");
   EXPECT_EQ(agp->templateInUse().file, data + u"/templates/sample.zip");
   EXPECT_EQ(agp->get(u"Template").stringValue(), u"sample.zip");
 
   // Engine options from the copied general settings.
-  EXPECT_EQ(projectContext().languageFolderPath, data + u"/languages");
-  EXPECT_EQ(projectContext().scriptEngineTimeout, 60000);
+  EXPECT_EQ(session_->languageFolderPath, data + u"/languages");
+  EXPECT_EQ(session_->scriptEngineTimeout, 60000);
   EXPECT_EQ(agp->UnloadThreshold(), 20);
   // Backups of generated pages are the user's choice, off to begin with.
   EXPECT_FALSE(agp->BackupFileFlag());
@@ -75,12 +77,12 @@ TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
   // Working folders below the documents folder; backups and reports below VANTOREL_HOME.
   const std::filesystem::path userData = docs() / "Vantorel";
   const std::filesystem::path home = userFile().parent_path();
-  EXPECT_EQ(projectContext().userDataFolder, fromUtf8(userData.string()));
+  EXPECT_EQ(session_->userDataFolder, fromUtf8(userData.string()));
   for (const auto& folder : {userData, home / "Backup", home / "Report"}) {
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
   }
-  EXPECT_EQ(projectContext().backupFolder, fromUtf8((home / "Backup").string()));
-  EXPECT_EQ(projectContext().reportFolder, fromUtf8((home / "Report").string()));
+  EXPECT_EQ(session_->backupFolder, fromUtf8((home / "Backup").string()));
+  EXPECT_EQ(session_->reportFolder, fromUtf8((home / "Report").string()));
   EXPECT_FALSE(agp->ProjInit());
   EXPECT_EQ(agp->FullVersion(), u"4.0.0.0");
   EXPECT_EQ(installation().shortVersion, u"4.0");
@@ -89,8 +91,8 @@ TEST_F(AgpStartupTest, FirstRunCopiesMachineSettingsAndAppliesThem) {
 
 TEST_F(AgpStartupTest, NewUserWithoutDefaultsReadsTheFixedValues) {
   spillStore(machineFile(), "");
-  InitLocaleCharset();
-  const Ref<AGP> agp = makeRef<AGP>();
+  InitLocaleCharset(*session_);
+  const Ref<AGP> agp = makeRef<AGP>(session_);
   const SettingCatalog& catalog = projectCatalog();
   for (SettingSlot slot = 0; slot < catalog.size(); ++slot) {
     const SettingRecord& r = catalog[slot];
@@ -99,7 +101,7 @@ TEST_F(AgpStartupTest, NewUserWithoutDefaultsReadsTheFixedValues) {
     if (r.name == u"SecType") {
       EXPECT_EQ(v.stringValue(), u"None");
     } else if (r.name == u"XMLEncoding") {
-      EXPECT_EQ(v.stringValue(), projectContext().systemCharset);
+      EXPECT_EQ(v.stringValue(), session_->systemCharset);
     } else if (r.name == u"AutoSync" || r.name == u"OtherGen") {
       EXPECT_TRUE(v.boolValue()) << name;
     } else if (r.name == u"PagerStyle") {
@@ -116,7 +118,7 @@ TEST_F(AgpStartupTest, NewUserWithoutDefaultsReadsTheFixedValues) {
   }
   // Without a machine copy the first run copies nothing and the defaults apply.
   EXPECT_EQ(agp->UnloadThreshold(), 20);
-  EXPECT_EQ(projectContext().extensionsFolder, sys::programFolder() + u"/extensions");
+  EXPECT_EQ(session_->extensionsFolder, sys::programFolder() + u"/extensions");
 }
 
 TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
@@ -140,10 +142,11 @@ TEST_F(AgpStartupTest, ExistingUserKeepsDefaultsButNotTheFixedOnes) {
                              "\"RecPerPage\"=\"many\"\n\"ExportCsv\"=\"True\"\n"
                              "\"BodyFont\"=\"\\\"Arial\\\"\"\n\"SecRegisterActivate\"=\"1\"\n"
                              "\"SecType\"=\"Basic\"\n\"AppRelatedProject\"=\"other\"\n");
-  const Ref<AGP> agp = makeRef<AGP>();
+  const Ref<AGP> agp = makeRef<AGP>(session_);
   // No first-run copy: the user already has a language folder.
-  EXPECT_TRUE(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order").isEmpty());
-  EXPECT_EQ(projectContext().extensionsFolder, u"/ext");
+  EXPECT_TRUE(GetRegValue(*session_, u"HKCU", installation().advancedFiltersKey + u"\\G", u"Order")
+                  .isEmpty());
+  EXPECT_EQ(session_->extensionsFolder, u"/ext");
   EXPECT_EQ(agp->templateInUse().name, u"Blue Sky");
   EXPECT_EQ(agp->UnloadThreshold(), 5);
   EXPECT_FALSE(agp->BackupFileFlag());
@@ -183,7 +186,7 @@ TEST_F(AgpStartupTest, StartUpFailuresAndTemplateNames) {
     spillStore(userFile(), "[" + kUser + "Settings\\General]\n\"LanguageFolder\"=\"x\"\n" +
                                c.general + "[" + kUser + "Settings\\Project]\n" + c.project);
     try {
-      const Ref<AGP> agp = makeRef<AGP>();
+      const Ref<AGP> agp = makeRef<AGP>(session_);
       EXPECT_EQ(c.error, 0);
       EXPECT_EQ(agp->UnloadThreshold(), 20);
       EXPECT_EQ(agp->templateInUse().name, c.templateName);
@@ -197,12 +200,11 @@ TEST_F(AgpStartupTest, NoDocumentsFolderMakesNoFolders) {
   spillStore(machineFile(), "");
   test::ScopedEnv noDocs{"XDG_DOCUMENTS_DIR", ""};
   test::ScopedEnv noHome{"HOME", ""};
-  const Ref<AGP> agp = makeRef<AGP>();
-  if (projectContext().myDocumentsFolder.empty()) {
-    EXPECT_EQ(projectContext().userDataFolder, u"");
+  const Ref<AGP> agp = makeRef<AGP>(session_);
+  if (session_->myDocumentsFolder.empty()) {
+    EXPECT_EQ(session_->userDataFolder, u"");
     // VANTOREL_HOME still holds the user's backups.
-    EXPECT_EQ(projectContext().backupFolder,
-              fromUtf8((userFile().parent_path() / "Backup").string()));
+    EXPECT_EQ(session_->backupFolder, fromUtf8((userFile().parent_path() / "Backup").string()));
     EXPECT_FALSE(std::filesystem::exists("/Vantorel"));
   }
 }
@@ -225,9 +227,9 @@ TEST_F(AgpStartupTest, BackupAndReportFoldersFollowTheUsersHome) {
     test::ScopedEnv home{"VANTOREL_HOME", c.vantorelHome ? c.vantorelHome->c_str() : nullptr};
     test::ScopedEnv config{"XDG_CONFIG_HOME", (ownHome / "config").string()};
     std::filesystem::remove_all(c.base / "Backup");
-    const Ref<AGP> agp = makeRef<AGP>();
-    EXPECT_EQ(projectContext().backupFolder, fromUtf8((c.base / "Backup").string()));
-    EXPECT_EQ(projectContext().reportFolder, fromUtf8((c.base / "Report").string()));
+    const Ref<AGP> agp = makeRef<AGP>(session_);
+    EXPECT_EQ(session_->backupFolder, fromUtf8((c.base / "Backup").string()));
+    EXPECT_EQ(session_->reportFolder, fromUtf8((c.base / "Report").string()));
     EXPECT_EQ(std::filesystem::status(c.base / "Backup").permissions(),
               std::filesystem::perms::owner_all);
   }
@@ -240,27 +242,29 @@ TEST_F(AgpStartupTest, AHalfCopiedStoreIsCompletedInOneWrite) {
   useShippedMachineStore();
   spillStore(userFile(), "[" + kUser + "Settings\\General]\n\"LanguageFolder\"=\"/mine\"\n");
   {
-    const Ref<AGP> agp = makeRef<AGP>();
+    const Ref<AGP> agp = makeRef<AGP>(session_);
     EXPECT_EQ(userText(installation().generalKey, u"LanguageFolder"), u"/mine");
     EXPECT_EQ(userText(installation().generalKey, u"ScriptEngineTimeout"), u"60000");
     EXPECT_FALSE(userText(installation().extensionsKey, u"SourceFolder").empty());
     // The advanced filters came first and whole in any earlier copy; one the user removed
     // stays removed.
-    EXPECT_TRUE(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
+    EXPECT_TRUE(GetRegValue(*session_, u"HKCU",
+                            installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
                     .isEmpty());
   }
   // A complete store is not written again.
   const std::string whole = test::readFile(userFile());
   EXPECT_NE(whole.find("; end of store"), std::string::npos);
-  { const Ref<AGP> again = makeRef<AGP>(); }
+  { const Ref<AGP> again = makeRef<AGP>(session_); }
   EXPECT_EQ(test::readFile(userFile()), whole);
 
   // A fresh user's copy arrives in one write: the store holds it all, sealed.
   std::filesystem::remove(userFile());
-  { const Ref<AGP> fresh = makeRef<AGP>(); }
+  { const Ref<AGP> fresh = makeRef<AGP>(session_); }
   const std::string copied = test::readFile(userFile());
   EXPECT_NE(copied.find("; end of store"), std::string::npos);
-  EXPECT_EQ(GetRegValue(u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today", u"Order")
+  EXPECT_EQ(GetRegValue(*session_, u"HKCU", installation().advancedFiltersKey + u"\\Date\\Today",
+                        u"Order")
                 .longValue(),
             1);
 }

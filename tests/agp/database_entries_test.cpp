@@ -21,7 +21,6 @@
 #include "platform/text/unicode.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
-#include "support/shared_menus.hpp"
 
 namespace vantorel {
 namespace {
@@ -30,14 +29,10 @@ class DatabaseEntries : public test::RegistryTest {
  protected:
   void SetUp() override {
     spillStore(machineFile(), "");
-    agp_ = makeRef<AGP>();
+    agp_ = makeRef<AGP>(session_);
     agp_->AddProj(u"Shop");
-    test::clearMenus(projectContext());
   }
-  void TearDown() override {
-    agp_->UnLoadDB();
-    test::clearMenus(projectContext());
-  }
+  void TearDown() override { agp_->UnLoadDB(); }
   // A database as a load leaves it: tables with their fields, loaded unless named in `unloaded`.
   AGPDatabase& makeDatabase(const std::vector<std::u16string>& unloaded = {}) {
     agp_->databases().add(u"DB");
@@ -70,11 +65,11 @@ class DatabaseEntries : public test::RegistryTest {
   }
 
   // "type:url:parent:order:show" of every menu entry, in list order; parents by URL.
-  static std::vector<std::string> menus() {
+  std::vector<std::string> menus() const {
     std::vector<std::string> out;
-    for (const Ref<AGPMenu>& m : SharedMenus(projectContext()).items()) {
+    for (const Ref<AGPMenu>& m : SharedMenus(*session_).items()) {
       std::string parent = "-";
-      if (const Ref<AGPMenu> p = SharedMenus(projectContext()).GetItemByID(m->MenuParentId())) {
+      if (const Ref<AGPMenu> p = SharedMenus(*session_).GetItemByID(m->MenuParentId())) {
         parent = toUtf8(p->MenuUrl());
       }
       out.push_back(toUtf8(m->MenuType() + u":" + m->MenuUrl()) + ":" + parent + ":" +
@@ -83,6 +78,8 @@ class DatabaseEntries : public test::RegistryTest {
     return out;
   }
 
+  // The session of the test's project: its menus are the ones the entries change.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   Ref<AGP> agp_;
 };
 
@@ -135,18 +132,18 @@ TEST_F(DatabaseEntries, SyncMenusLinksLoadedTablesAndTheirCharts) {
   free.MenuText = u"Home";
   free.MenuUrl = u"default.asp";
   free.MenuType = u"Other";
-  SharedMenus(projectContext()).AddMenu(free);
+  SharedMenus(*session_).AddMenu(free);
   AGMenuFields other = free;
   other.MenuType = u"Table";
   other.MenuUrl = u"ORDERS";
-  SharedMenus(projectContext()).AddMenu(other);
+  SharedMenus(*session_).AddMenu(other);
   other.MenuUrl = u"gone";
-  SharedMenus(projectContext()).AddMenu(other);
+  SharedMenus(*session_).AddMenu(other);
   other.MenuType = u"Chart";
   other.MenuUrl = u"gone|c";
-  SharedMenus(projectContext()).AddMenu(other);
+  SharedMenus(*session_).AddMenu(other);
   other.MenuUrl = u"customers|deleted chart";
-  SharedMenus(projectContext()).AddMenu(other);
+  SharedMenus(*session_).AddMenu(other);
 
   SyncMenus(*agp_);
   EXPECT_EQ(menus(), (std::vector<std::string>{
@@ -161,9 +158,8 @@ TEST_F(DatabaseEntries, SyncMenusLinksLoadedTablesAndTheirCharts) {
                      }));
 
   // A second run changes nothing; a missing chart link is added with its own position.
-  SharedMenus(projectContext())
-      .DeleteMenu(
-          SharedMenus(projectContext()).GetItemByTableName(u"Chart", u"orders|Hidden")->MenuId());
+  SharedMenus(*session_).DeleteMenu(
+      SharedMenus(*session_).GetItemByTableName(u"Chart", u"orders|Hidden")->MenuId());
   SyncMenus(*agp_);
   EXPECT_EQ(menus().back(), "Chart:orders|Hidden:orders:200:0");
   EXPECT_EQ(menus().size(), 8U);
@@ -233,7 +229,7 @@ TEST_F(DatabaseEntries, LoadReportCopiesTheSourceFieldsWithEditingOff) {
   };
   for (const Case& c : refusals) {
     EXPECT_EQ(refusal(agp_->LoadReport(c.report, c.source).outcome), c.error) << toUtf8(c.report);
-    EXPECT_EQ(Status(projectContext()).dialogHandle(), 0);
+    EXPECT_EQ(Status(*session_).dialogHandle(), 0);
   }
   EXPECT_EQ(agp_->DB()->tables().count(), 3);
 
@@ -374,11 +370,11 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   free.MenuText = u"Home";
   free.MenuUrl = u"default.asp";
   free.MenuType = u"Other";
-  SharedMenus(projectContext()).AddMenu(free);
+  SharedMenus(*session_).AddMenu(free);
   agp_->session().lastErrorText = u"earlier";
   // As a script calls it: the member leaves LastErrorText.
   (void)agp_->call(u"UnLoadDB", {});
-  EXPECT_EQ(SharedMenus(projectContext()).Count(), 1);
+  EXPECT_EQ(SharedMenus(*session_).Count(), 1);
   EXPECT_EQ(err(), u"earlier");
 
   makeDatabase();
@@ -392,7 +388,7 @@ TEST_F(DatabaseEntries, UnLoadDBLeavesNoDatabaseMenusOrLogin) {
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->DBCnt(), 0);
   EXPECT_EQ(agp_->CurrentDbKey(), u"");
-  EXPECT_EQ(SharedMenus(projectContext()).Count(), 0);
+  EXPECT_EQ(SharedMenus(*session_).Count(), 0);
   EXPECT_EQ(err(), u"");
   for (const ProjectSetting row : {kProjSecTbl, kProjSecLoginIDFld, kProjSecPasswdFld}) {
     EXPECT_EQ(toString(agp_->properties().setting(row)), u"");

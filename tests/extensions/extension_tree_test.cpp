@@ -55,8 +55,9 @@ TEST_F(ExtensionTreeTest, ProjectLevelIsMadeOnFirstUseWithOneDatabase) {
 
   // The database list refuses a second entry with its own message, and adds the first without
   // touching what another operation left.
-  auto dbs = makeRef<AGPExtDbs>();
+  auto dbs = makeRef<AGPExtDbs>(*session_);
   EngineSession& served = sessionServed(*dbs);
+  EXPECT_EQ(&served, session_.get());
   served.lastErrorText = u"earlier";
   dbs->call(u"Add", {Variant(u"one")});
   EXPECT_EQ(served.lastErrorText, u"earlier");

@@ -24,7 +24,7 @@
 #include "projectfile/project_test_support.hpp"
 #include "projectfile/project_writer.hpp"
 #include "support/failure_text.hpp"
-#include "surface/notice_boxes.hpp"
+#include "support/host_session.hpp"
 #include "support/test_files.hpp"
 
 namespace vantorel {
@@ -79,8 +79,7 @@ class StoredSettingsTest : public test::ProjectFileTest {
   std::string roundTrip(Ref<AGP>& proj, const std::string& name = "p.vtp") {
     EXPECT_EQ(test::failureText(writeProjectFile(*proj, workFile(name))), u"");
     const std::string text = test::readFile(work() / name);
-    proj = makeRef<AGP>(makeRef<EngineSession>());
-    showSessionNotices(proj->session());
+    proj = makeRef<AGP>(test::hostSession());
     EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile(name)).outcome), u"") << name;
     return text;
   }
@@ -138,8 +137,7 @@ TEST_F(StoredSettingsTest, TheShopKeepsItsSettingsWithoutItsDeclarationFile) {
     if (c.declaration) test::writeFile(declarationFile, c.declaration);
     test::writeFile(work() / "shop.vtp", shop);
     ui_->clearEvents();
-    Ref<AGP> proj = makeRef<AGP>(makeRef<EngineSession>());
-    showSessionNotices(proj->session());
+    Ref<AGP> proj = makeRef<AGP>(test::hostSession());
     EXPECT_EQ(test::failureText(readProjectFile(*proj, workFile("shop.vtp")).outcome), u"");
     EXPECT_EQ(toString(GetExtTblAtt(*proj, u"AboutPage", u"Products", u"AboutShow")), u"1");
     const std::vector<std::u16string> notes = said();

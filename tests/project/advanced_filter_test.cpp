@@ -4,7 +4,6 @@
 
 #include <random>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -42,7 +41,11 @@ std::string listing(const AGPFilter& filter) {
   return out;
 }
 
-class AdvancedFilterTest : public test::RegistryTest {};
+class AdvancedFilterTest : public test::RegistryTest {
+ protected:
+  // Whose settings store the filters read.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
+};
 
 TEST_F(AdvancedFilterTest, LoadsGroupsAndOrdersOptions) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -63,7 +66,7 @@ TEST_F(AdvancedFilterTest, LoadsGroupsAndOrdersOptions) {
   for (const auto& [store, expected] : cases) {
     SCOPED_TRACE(store);
     spillStore(userFile(), store);
-    AGPFilter filter;
+    AGPFilter filter(session_);
     filter.load();
     EXPECT_EQ(listing(filter), expected);
   }
@@ -73,7 +76,7 @@ TEST_F(AdvancedFilterTest, LookupsNeverRaise) {
   spillStore(userFile(), option("Date", "Today", "dword:0000001e", "\"d=0\"") +
                              option("Date", "Week", "dword:0000000a", "\"d<7\"") +
                              option("Text", "Starts", "dword:00000001", "\"s\""));
-  AGPFilter& filter = SharedFilter(projectContext());
+  AGPFilter& filter = SharedFilter(*session_);
   filter.call(u"Load");
   EXPECT_EQ(toLong(filter.get(u"GroupCount")), 2);
   const Variant none;
@@ -121,7 +124,7 @@ TEST_F(AdvancedFilterTest, BadOrderRaisesNamingTheOption) {
     SCOPED_TRACE(order);
     spillStore(userFile(), option("A", "ok", "dword:00000001") + option("B", "bad", order) +
                                option("C", "later", "dword:00000001"));
-    AGPFilter filter;
+    AGPFilter filter(session_);
     try {
       filter.load();
       ADD_FAILURE() << "no error";
@@ -147,7 +150,7 @@ TEST_F(AdvancedFilterTest, MangledStoresGiveCleanErrors) {
           random() % 3 ? pick[random() % (sizeof pick - 1)] : static_cast<char>(random());
     }
     test::writeFile(userFile(), text);
-    AGPFilter filter;
+    AGPFilter filter(session_);
     try {
       filter.load();
     } catch (const AutomationError&) {
@@ -163,7 +166,7 @@ TEST_F(AdvancedFilterTest, ShippedDefinitionsLoad) {
     text.replace(at, 18, "HKEY_CURRENT_USER");
   }
   test::writeFile(userFile(), text);
-  AGPFilter filter;
+  AGPFilter filter(session_);
   filter.load();
   ASSERT_EQ(filter.groupCount(), 2);
   EXPECT_EQ(filter.optionName(Variant(u"Date"), Variant(1.0)), u"Today");
@@ -180,11 +183,10 @@ TEST_F(AdvancedFilterTest, ASessionsOwnFilterLetsItGo) {
   EXPECT_EQ(filter->refCount(), held - 1);
 }
 
-TEST_F(AdvancedFilterTest, SharedFilterIsPerThread) {
-  AGPFilter* there = nullptr;
-  std::thread([&] { there = &SharedFilter(projectContext()); }).join();
-  EXPECT_EQ(&SharedFilter(projectContext()), &SharedFilter(projectContext()));
-  EXPECT_NE(&SharedFilter(projectContext()), there);
+TEST_F(AdvancedFilterTest, SharedFilterIsPerSession) {
+  const Ref<EngineSession> other = makeRef<EngineSession>();
+  EXPECT_EQ(&SharedFilter(*session_), &SharedFilter(*session_));
+  EXPECT_NE(&SharedFilter(*session_), &SharedFilter(*other));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/automation/automation_error.hpp"
@@ -202,12 +201,12 @@ TEST(LanguageTest, CheckpointRestoresPhrasesButNotFiles) {
   }
 }
 
-TEST(LanguageTest, SharedPerThreadAndCreatableByProgId) {
-  AGPLanguage* mine = &SharedLanguage(projectContext());
-  EXPECT_EQ(&SharedLanguage(projectContext()), mine);
-  AGPLanguage* other = nullptr;
-  std::thread([&] { other = &SharedLanguage(projectContext()); }).join();
-  EXPECT_NE(other, mine);
+TEST(LanguageTest, SharedPerSessionAndCreatableByProgId) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  const Ref<EngineSession> other = makeRef<EngineSession>();
+  AGPLanguage* mine = &SharedLanguage(*session);
+  EXPECT_EQ(&SharedLanguage(*session), mine);
+  EXPECT_NE(&SharedLanguage(*other), mine);
 
   ClassFactory& factory = ClassFactory::instance();
   registerProjectLanguageClasses(factory);

@@ -58,7 +58,9 @@ class MenusTest : public ::testing::Test {
         "p.vtp", "<?xml version=\"1.0\"?>\r\n<Project Version=\"4.0\">" + children + "</Project>");
   }
   test::TempDir dir_;
-  Ref<AGPMenus> menus_ = makeRef<AGPMenus>();
+  // The session the lists are made in: their phrases and the failures they report are its.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
+  Ref<AGPMenus> menus_ = makeRef<AGPMenus>(session_);
 };
 
 TEST_F(MenusTest, AddChooseIdsAndRefusesBadLinks) {
@@ -125,7 +127,7 @@ TEST_F(MenusTest, DeleteReparentsChildrenAndRemovesPhrases) {
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"C", 2, 1)));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"G", 3, 2)));
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"S", 4, 1)));
-  AGPLanguage& language = SharedLanguage(projectContext());
+  AGPLanguage& language = SharedLanguage(*session_);
   language.InitSettings();
   language.SetMenuPhrase(u"en", u"1", u"MenuText", u"Parent");
   language.SetMenuPhrase(u"de", u"1", u"MenuText", u"Eltern");
@@ -145,7 +147,7 @@ TEST_F(MenusTest, DeleteReparentsChildrenAndRemovesPhrases) {
 }
 
 TEST_F(MenusTest, DeletingManyAtOnceEndsAsDeletingEachInTurn) {
-  AGPLanguage& language = SharedLanguage(projectContext());
+  AGPLanguage& language = SharedLanguage(*session_);
   const auto build = [&](AGPMenus& menus) {
     language.InitSettings();
     for (const AGMenuFields& f :
@@ -159,11 +161,11 @@ TEST_F(MenusTest, DeletingManyAtOnceEndsAsDeletingEachInTurn) {
       {}, {99}, {1, 4}, {2, 1, 99}, {4, 4}, {5, 4, 3}, {1, 2, 3, 4, 5}};
   for (const std::vector<std::int32_t>& ids_ : cases) {
     SCOPED_TRACE(::testing::PrintToString(ids_));
-    Ref<AGPMenus> oneByOne = makeRef<AGPMenus>();
+    Ref<AGPMenus> oneByOne = makeRef<AGPMenus>(session_);
     build(*oneByOne);
     for (const std::int32_t id : ids_) oneByOne->DeleteMenu(id);
     const std::int32_t phrasesLeft = language.MenuCount();
-    Ref<AGPMenus> atOnce = makeRef<AGPMenus>();
+    Ref<AGPMenus> atOnce = makeRef<AGPMenus>(session_);
     build(*atOnce);
     atOnce->deleteMenus(ids_);
     EXPECT_EQ(ids(*atOnce), ids(*oneByOne));
@@ -178,11 +180,11 @@ TEST_F(MenusTest, ASessionsOwnListDeletesItsPhrasesAndLetsItGo) {
   const Ref<AGPMenus> menus(&SharedMenus(*session));
   ASSERT_TRUE(menus->AddMenu(link(u"Table", u"P", 1)));
   SharedLanguage(*session).SetMenuPhrase(u"en", u"1", u"MenuText", u"P");
-  AGPLanguage& threadLanguage = SharedLanguage(projectContext());
-  threadLanguage.SetMenuPhrase(u"en", u"1", u"MenuText", u"P");
+  AGPLanguage& otherLanguage = SharedLanguage(*session_);
+  otherLanguage.SetMenuPhrase(u"en", u"1", u"MenuText", u"P");
   EXPECT_TRUE(menus->DeleteMenu(1));
   EXPECT_EQ(SharedLanguage(*session).MenuCount(), 0);
-  EXPECT_EQ(threadLanguage.MenuCount(), 1);
+  EXPECT_EQ(otherLanguage.MenuCount(), 1);
   // The list holds nothing that holds its session: the session goes, and lets its list go.
   const std::size_t held = menus->refCount();
   session = nullptr;
@@ -208,7 +210,7 @@ TEST_F(MenusTest, SortGivesTreeOrder) {
       {{}, ""},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    auto menus = makeRef<AGPMenus>();
+    auto menus = makeRef<AGPMenus>(session_);
     for (const AGMenuFields& e : cases[i].entries) ASSERT_TRUE(menus->AddMenu(e));
     menus->Sort();
     EXPECT_EQ(ids(*menus), cases[i].sorted) << "case " << i;
@@ -246,9 +248,9 @@ TEST_F(MenusTest, LoadMenusReadsRootChildrenOnly) {
       "<Menu MenuID=\"5\" MenuUrl=\"a&#13;&#10;b\" MenuShow=\"True\" MenuCustomUrl=\"-1\" "
       "MenuParentID=\"abc\" MenuLevel=\"99999999999\" Other=\"1\"/>");
   ASSERT_TRUE(menus_->AddMenu(link(u"Table", u"old")));
-  projectContext().lastErrorText = u"earlier";
+  session_->lastErrorText = u"earlier";
   ASSERT_TRUE(loadMenus(*menus_, file));
-  EXPECT_EQ(projectContext().lastErrorText, u"earlier");
+  EXPECT_EQ(session_->lastErrorText, u"earlier");
   EXPECT_EQ(ids(*menus_), "3:-1:100 7:-1:0 5:-1:0");
   const AGMenuFields& first = menus_->Item(1)->fields();
   EXPECT_EQ(first.MenuText, u"Orders & more");
@@ -291,18 +293,18 @@ TEST_F(MenusTest, LoadMenusFailures) {
        "2:-1:0"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    auto menus = makeRef<AGPMenus>();
+    auto menus = makeRef<AGPMenus>(session_);
     ASSERT_TRUE(menus->AddMenu(link(u"Table", u"a")));
-    projectContext().lastErrorText.clear();
+    session_->lastErrorText.clear();
     const std::u16string file = cases[i].text.empty()
                                     ? fromUtf8((dir_.path() / "missing.vtp").string())
                                     : writeFile("f" + std::to_string(i) + ".vtp", cases[i].text);
     // The loader returns its fault; only the scripts' member reports it.
-    EXPECT_EQ(test::failureText(makeRef<AGPMenus>()->loadMenuFile(file)), cases[i].message)
+    EXPECT_EQ(test::failureText(makeRef<AGPMenus>(session_)->loadMenuFile(file)), cases[i].message)
         << "case " << i;
-    EXPECT_EQ(projectContext().lastErrorText, u"") << "case " << i;
+    EXPECT_EQ(session_->lastErrorText, u"") << "case " << i;
     EXPECT_EQ(loadMenus(*menus, file), cases[i].message.empty()) << "case " << i;
-    EXPECT_EQ(projectContext().lastErrorText, cases[i].message) << "case " << i;
+    EXPECT_EQ(session_->lastErrorText, cases[i].message) << "case " << i;
     EXPECT_EQ(ids(*menus), cases[i].listAfter) << "case " << i;
   }
 }
@@ -329,7 +331,7 @@ TEST_F(MenusTest, AttributesByName) {
 }
 
 TEST_F(MenusTest, LateBoundMembers) {
-  Ref<AGPMenus> menus = makeRef<AGPMenus>();
+  Ref<AGPMenus> menus = makeRef<AGPMenus>(session_);
   EXPECT_FALSE(toBool(menus->call(u"AddMenu")));
   EXPECT_TRUE(toBool(menus->call(
       u"AddMenu", {Variant(std::int32_t{5}), Variant(u"Text"), Variant(std::int32_t{-1}),
@@ -361,7 +363,7 @@ TEST_F(MenusTest, LateBoundMembers) {
   EXPECT_TRUE(toBool(menus->call(u"DeleteMenu", {Variant(std::int32_t{8})})));
   Variant path(u"/nonexistent/file.vtp");
   EXPECT_FALSE(toBool(menus->call(u"LoadMenus", {path})));
-  EXPECT_EQ(&SharedMenus(projectContext()), &SharedMenus(projectContext()));
+  EXPECT_EQ(&SharedMenus(*session_), &SharedMenus(*session_));
 }
 
 }  // namespace

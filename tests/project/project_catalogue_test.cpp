@@ -59,14 +59,15 @@ TEST(ProjectCatalogueTest, RowsInOrderWithTypesAndFlags) {
 }
 
 TEST(ProjectCatalogueTest, FixedValuesOverrideWhateverWasThere) {
-  InitLocaleCharset();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  InitLocaleCharset(*session);
   struct Case {
     Variant encodingBefore;
     std::u16string encodingAfter;
   };
   const std::vector<Case> cases = {
-      {Variant(), projectContext().systemCharset},
-      {Variant(u""), projectContext().systemCharset},
+      {Variant(), session->systemCharset},
+      {Variant(u""), session->systemCharset},
       {Variant(u"utf-8"), u"utf-8"},
   };
   for (const Case& c : cases) {
@@ -74,7 +75,7 @@ TEST(ProjectCatalogueTest, FixedValuesOverrideWhateverWasThere) {
     for (SettingSlot s = 0; s < kProjSettingCount; ++s) bag->setting(s) = Variant(u"x");
     bag->setting(kProjPagerStyle) = Variant(std::int16_t{9});
     bag->setting(kProjXMLEncoding) = c.encodingBefore;
-    applyProjectFixedValues(projectContext(), *bag);
+    applyProjectFixedValues(*session, *bag);
     const std::vector<std::pair<SettingSlot, std::u16string>> texts = {
         {kProjIncFiles, u""},      {kProjIncVirtuals, u""},  {kProjSecType, u"None"},
         {kProjSecLoginID, u""},    {kProjSecPasswd, u""},    {kProjSecTbl, u""},

@@ -38,8 +38,8 @@ class BackupsTest : public test::ProjectFileTest {
   std::filesystem::path keepCopies(const std::filesystem::path& backupFolder) const {
     return toUtf8(projectBackupFolder(fromUtf8(backupFolder.string()), workFile("keep.vtp")));
   }
-  static void setMaximum(std::int32_t type, const Variant& value) {
-    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey),
+  void setMaximum(std::int32_t type, const Variant& value) const {
+    SetRegValue(*session_, Variant(u"HKCU"), Variant(installation().generalKey),
                 Variant(u"MaxProjectBackupCount"), type, value);
   }
 };
@@ -82,17 +82,17 @@ TEST_F(BackupsTest, SaveKeepsTheUsersNumberOfBackups) {
                                                      {Variant(std::int32_t{-3}), 10},
                                                      {Variant(u"abc"), 10},
                                                      {Variant(std::int32_t{2}), 2}};
-  EXPECT_EQ(maxProjectBackupCount(projectContext()), 10);
+  EXPECT_EQ(maxProjectBackupCount(*session_), 10);
   for (const auto& [value, expected] : maxima) {
     setMaximum(value.isString() ? 1 : 4, value);
-    EXPECT_EQ(maxProjectBackupCount(projectContext()), expected);
+    EXPECT_EQ(maxProjectBackupCount(*session_), expected);
   }
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   for (int i = 0; i < 4; ++i) {
     p->setProjName(u"v" + toU16(i));
     EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
   }
-  const std::filesystem::path folder = keepCopies(toUtf8(projectContext().backupFolder));
+  const std::filesystem::path folder = keepCopies(toUtf8(session_->backupFolder));
   EXPECT_TRUE(std::filesystem::exists(folder / "keep(2).vtp"));
   EXPECT_FALSE(std::filesystem::exists(folder / "keep(3).vtp"));
   EXPECT_NE(test::readFile(folder / "keep(1).vtp").find("ProjName=\"v2\""), std::string::npos);
@@ -128,17 +128,17 @@ TEST_F(BackupsTest, ABackupThatCannotBeMadeStopsTheSave) {
        fromUtf8(backups().string()),
        "\"" + (keepCopies(backups()) / "keep(2).vtp").string() + "\" is a symbolic link"},
   };
-  const std::u16string kept = projectContext().backupFolder;
+  const std::u16string kept = session_->backupFolder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(backups());
     std::filesystem::remove_all(dir_.path() / "file");
     test::writeFile(outside, "outside");
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
     const std::string saved = test::readFile(work() / "keep.vtp");
     c.arrange();
-    projectContext().backupFolder = c.backupFolder;
+    session_->backupFolder = c.backupFolder;
     p->setProjName(u"changed");
     try {
       EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
@@ -147,7 +147,7 @@ TEST_F(BackupsTest, ABackupThatCannotBeMadeStopsTheSave) {
       EXPECT_NE(toUtf8(e.description()).find(c.reason), std::string::npos)
           << toUtf8(e.description());
     }
-    projectContext().backupFolder = kept;
+    session_->backupFolder = kept;
     EXPECT_EQ(test::readFile(work() / "keep.vtp"), saved);
     EXPECT_EQ(test::readFile(outside), "outside");
   }
@@ -160,7 +160,7 @@ TEST_F(BackupsTest, ALinkedProjectFileIsRefused) {
   test::writeFile(elsewhere, "elsewhere");
   std::filesystem::create_directories(work());
   std::filesystem::create_symlink(elsewhere, work() / "linked.vtp");
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   try {
     EXPECT_TRUE(writeProjectFile(*p, workFile("linked.vtp")));
     ADD_FAILURE() << "saved through a link";
@@ -170,10 +170,9 @@ TEST_F(BackupsTest, ALinkedProjectFileIsRefused) {
   }
   EXPECT_EQ(test::readFile(elsewhere), "elsewhere");
   EXPECT_TRUE(std::filesystem::is_symlink(work() / "linked.vtp"));
-  EXPECT_FALSE(std::filesystem::exists(
-      std::filesystem::path(
-          toUtf8(projectBackupFolder(projectContext().backupFolder, workFile("linked.vtp")))) /
-      "linked(1).vtp"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(toUtf8(projectBackupFolder(
+                                           session_->backupFolder, workFile("linked.vtp")))) /
+                                       "linked(1).vtp"));
 }
 
 // What saves killed before their renames left, beside the project and among its backups, goes
@@ -183,8 +182,8 @@ TEST_F(BackupsTest, ASaveRemovesTheTemporariesOfDeadWriters) {
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child);
-  Ref<AGP> p = makeRef<AGP>();  // finds the backup folder
-  const std::filesystem::path backupFolder = keepCopies(toUtf8(projectContext().backupFolder));
+  Ref<AGP> p = makeRef<AGP>(session_);  // finds the backup folder
+  const std::filesystem::path backupFolder = keepCopies(toUtf8(session_->backupFolder));
   const std::filesystem::path stale[] = {work() / (".keep.vtp.tmp-" + dead + "-0-1-0"),
                                          backupFolder / (".keep(2).vtp.tmp-" + dead + "-4-2-0")};
   // Process 1 runs as long as the system does.
@@ -201,8 +200,8 @@ TEST_F(BackupsTest, ASaveRemovesTheTemporariesOfDeadWriters) {
 // a file that has other permissions keeps them, and projects of one name in two folders keep
 // copies of their own.
 TEST_F(BackupsTest, ProjectFilesAndCopiesArePrivateAndNumberedPerFolder) {
-  Ref<AGP> p = makeRef<AGP>();
-  const std::u16string backupFolder = projectContext().backupFolder;
+  Ref<AGP> p = makeRef<AGP>(session_);
+  const std::u16string backupFolder = session_->backupFolder;
   const std::filesystem::path shared = dir_.path() / "shared";
   const struct {
     const char* what;
@@ -249,12 +248,12 @@ TEST_F(BackupsTest, ProjectFilesAndCopiesArePrivateAndNumberedPerFolder) {
 }
 
 TEST_F(BackupsTest, WorkingFoldersAndCleanUp) {
-  Ref<AGP> p = makeRef<AGP>();  // finds the documents folder
+  Ref<AGP> p = makeRef<AGP>(session_);  // finds the documents folder
   const std::filesystem::path tpl = dir_.path() / "docs" / "Vantorel" / "Templates" / "MyT.zip";
   EXPECT_EQ(InitAppFolders(p->session(), u"My T.zip", u"Script", false),
             fromUtf8((tpl / "Script").string()));
   EXPECT_TRUE(std::filesystem::is_directory(tpl / "cache"));
-  EXPECT_TRUE(std::filesystem::is_directory(toUtf8(projectContext().reportFolder)));
+  EXPECT_TRUE(std::filesystem::is_directory(toUtf8(session_->reportFolder)));
   EXPECT_EQ(InitAppFolders(p->session(), u"My T.zip", u"cal", true),
             fromUtf8((tpl / "extensions" / "cal").string()));
   // Stored names never lead out of the working folders.

@@ -30,19 +30,19 @@ class BadInputTest : public test::ProjectFileTest {
   // Loads the bytes from a file, which must be unchanged afterwards; the load's message.
   std::u16string loadBytes(const std::string& bytes) {
     test::writeFile(work() / "bad.vtp", bytes);
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     const ProjectLoad load = readProjectFile(*p, workFile("bad.vtp"));
     EXPECT_TRUE(test::readFile(work() / "bad.vtp") == bytes) << "the reader changed the file";
     return test::failureText(load.outcome);
   }
   std::string seedProject() {
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     AGPDatabase& db = addDatabase(*p, u"db");
     for (const char16_t* name : {u"T0", u"T1", u"T2"}) {
       AGPTable& table = addTable(db, name);
       addField(table, u"A").SetV(u"FldTagValues", u"x\r\ny");
       addChart(table, u"C").trendlines().add(u"Z");
-      SharedLanguage(projectContext()).SetTablePhrase(u"en", name, u"TblCaption", u"Cap & <b>");
+      SharedLanguage(*session_).SetTablePhrase(u"en", name, u"TblCaption", u"Cap & <b>");
     }
     EXPECT_TRUE(writeProjectFile(*p, workFile("seed.vtp")));
     return test::readFile(work() / "seed.vtp");
@@ -144,7 +144,7 @@ TEST_F(BadInputTest, FuzzedProjectFiles) {
     }
     SCOPED_TRACE("round " + std::to_string(round));
     test::writeFile(work() / "fuzz.vtp", bytes);
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     readProjectFile(*p, workFile("fuzz.vtp"));
     ASSERT_TRUE(test::readFile(work() / "fuzz.vtp") == bytes);
     try {

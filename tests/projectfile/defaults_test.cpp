@@ -16,19 +16,19 @@ using test::show;
 
 class DefaultsTest : public test::ProjectFileTest {
  protected:
-  static Variant user(const std::u16string& key, const std::u16string& name) {
-    return GetRegValue(Variant(u"HKCU"), Variant(key), Variant(name));
+  Variant user(const std::u16string& key, const std::u16string& name) const {
+    return GetRegValue(*session_, Variant(u"HKCU"), Variant(key), Variant(name));
   }
 };
 
 TEST_F(DefaultsTest, SavedDefaultsAreTheNextProjectsDefaults) {
   for (const bool on : {true, false}) {
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     p->SetV(u"AppHeader", Variant(on ? u"Top\r\nline" : u""));
     p->SetV(u"MultiLanguage", Variant(on));
     p->setBackupFileFlag(on);
     p->setUserCodePath(on ? u"/u/code.vbs" : u"");
-    projectContext().scriptEngineTimeout = on ? 30 : 0;
+    session_->scriptEngineTimeout = on ? 30 : 0;
     if (on) addDatabase(*p, u"db").SetV(u"MaxUploadSize", u"4096");
     saveProjectDefaults(*p);
 
@@ -37,11 +37,11 @@ TEST_F(DefaultsTest, SavedDefaultsAreTheNextProjectsDefaults) {
     EXPECT_EQ(show(user(installation().generalKey, u"ScriptEngineTimeout")),
               show(Variant(on ? 30 : 0)));
     EXPECT_EQ(show(user(installation().generalKey, u"Language")), show(Variant(u"")));
-    projectContext().scriptEngineTimeout = -1;
-    Ref<AGP> next = makeRef<AGP>();
+    session_->scriptEngineTimeout = -1;
+    Ref<AGP> next = makeRef<AGP>(session_);
     EXPECT_EQ(next->BackupFileFlag(), on);
     EXPECT_EQ(next->UserCodePath(), on ? u"/u/code.vbs" : u"");
-    EXPECT_EQ(projectContext().scriptEngineTimeout, on ? 30 : 0);
+    EXPECT_EQ(session_->scriptEngineTimeout, on ? 30 : 0);
     EXPECT_EQ(toString(next->GetV(u"AppHeader")), on ? u"Top\r\nline" : u"");
     EXPECT_EQ(toBool(next->GetV(u"MultiLanguage")), on);
   }
@@ -55,7 +55,7 @@ TEST_F(DefaultsTest, FirstRunCopiesTheMachineWideFilters) {
              "[HKEY_LOCAL_MACHINE\\Software\\Vantorel\\4.0\\AdvancedFilters\\Text\\Starts]\n"
              "\"EvalString\"=\"fld & \\\" LIKE '\\\" & val & \\\"%'\\\"\"\n"
              "\"Order\"=dword:00000003\n");
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   const std::u16string key = installation().advancedFiltersKey + u"\\Text\\Starts";
   EXPECT_EQ(show(user(key, u"EvalString")), show(Variant(u"fld & \" LIKE '\" & val & \"%'\"")));
   EXPECT_EQ(show(user(key, u"Order")), show(Variant(std::int32_t{3})));

@@ -36,12 +36,12 @@ class LoadBoxesTest : public test::ProjectFileTest {
   void SetUp() override {
     ProjectFileTest::SetUp();
     // Both lists are the thread's and read once; each case starts before their first read.
-    projectContext().keywords = nullptr;
-    projectContext().settings = nullptr;
+    session_->keywords = nullptr;
+    session_->settings = nullptr;
   }
   void TearDown() override {
-    projectContext().keywords = nullptr;
-    projectContext().settings = nullptr;
+    session_->keywords = nullptr;
+    session_->settings = nullptr;
     ProjectFileTest::TearDown();
   }
 
@@ -52,12 +52,12 @@ class LoadBoxesTest : public test::ProjectFileTest {
     return path;
   }
   void name(const std::u16string& key, const char16_t* value, const std::u16string& path) {
-    SetRegValue(Variant(std::u16string(u"HKCU")), Variant(key), Variant(std::u16string(value)),
-                kRegSz, Variant(path));
+    SetRegValue(*session_, Variant(std::u16string(u"HKCU")), Variant(key),
+                Variant(std::u16string(value)), kRegSz, Variant(path));
   }
   void load(const std::string& body) {
     test::writeFile(work() / "p.vtp", kHeader + body);
-    const Ref<AGP> p = makeRef<AGP>();
+    const Ref<AGP> p = makeRef<AGP>(session_);
     p->call(u"Load", {Variant(workFile("p.vtp"))});
   }
   std::vector<ui::Question> boxes() const {
@@ -95,7 +95,7 @@ TEST_F(LoadBoxesTest, KeywordsThenSettingsThenTheWarningOncePerRun) {
       << toUtf8(shown[2].text);
   EXPECT_EQ(shown[2].title, u"Vantorel");
   EXPECT_EQ(shown[2].icon, ui::Icon::Exclamation);
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(session_->lastErrorText, u"");
 
   // Loaded again: the keyword file failed the last time too, and the settings stay as read.
   ui_->clearEvents();
@@ -129,8 +129,8 @@ TEST_F(LoadBoxesTest, EachFileThatDoesNotLoadIsShownInItsTurn) {
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    projectContext().keywords = nullptr;
-    projectContext().settings = nullptr;
+    session_->keywords = nullptr;
+    session_->settings = nullptr;
     ui_->clearEvents();
     const std::string n = std::to_string(++round);
     const std::u16string keywords = file("k" + n + ".xml", c.keywords);
@@ -144,7 +144,7 @@ TEST_F(LoadBoxesTest, EachFileThatDoesNotLoadIsShownInItsTurn) {
     std::vector<std::u16string> shown;
     for (const ui::Question& q : boxes()) shown.push_back(q.text);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(projectContext().lastErrorText, u"");
+    EXPECT_EQ(session_->lastErrorText, u"");
   }
 }
 

@@ -8,7 +8,9 @@
 #include <random>
 
 #include "foundation/engine_session.hpp"
+#include "foundation/installation.hpp"
 #include "foundation/product.hpp"
+#include "foundation/reg_values.hpp"
 #include "model/database.hpp"
 #include "model/table.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -26,15 +28,15 @@ const std::string kHeader = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\
 class LoadReportTest : public test::ProjectFileTest {
  protected:
   // Loads the text; what was said on standard error, each line without the file's path.
-  std::vector<std::string> said(const std::string& body) {
-    test::writeFile(work() / "p.vtp", kHeader + body);
+  std::vector<std::string> said(const std::string& body, const std::string& name = "p.vtp") {
+    test::writeFile(work() / name, kHeader + body);
     ui_->clearEvents();
-    Ref<AGP> p = makeRef<AGP>();
-    failure_ = test::failureText(readProjectFile(*p, workFile("p.vtp")).outcome);
+    Ref<AGP> p = makeRef<AGP>(session_);
+    failure_ = test::failureText(readProjectFile(*p, workFile(name)).outcome);
     loaded_ = p;
     std::vector<std::string> lines;
     // "FILE:LINE:COLUMN: what", or "FILE: what" without a place.
-    const std::string prefix = toUtf8(workFile("p.vtp")) + ":";
+    const std::string prefix = toUtf8(workFile(name)) + ":";
     for (const auto& e : ui_->events(ui::RecordingBackend::Event::Kind::Said)) {
       std::string line = toUtf8(e.text);
       if (line.starts_with(prefix)) line.erase(0, prefix.size() + (line[prefix.size()] == ' '));
@@ -215,6 +217,52 @@ TEST_F(LoadReportTest, ARefusedFileNamesItsLineAndColumn) {
   const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
   for (const Case& c : cases) {
     EXPECT_EQ(said(c.body), std::vector<std::string>{c.said}) << c.what;
+    EXPECT_EQ(failure_, failed) << c.what;
+  }
+}
+
+// A file the reader cannot go on with says why, where it stopped, and the load fails with its
+// own message: a root without a version or with one that is no number, a model nested too
+// deeply, a custom script without its code, a keyword file named by a value that is no text. A
+// file that needs the converter, which cannot be made, names no place.
+TEST_F(LoadReportTest, AReadingThatStopsSaysWhereAndWhy) {
+  std::string nested = "<Project Version=\"4.0\">\r\n<Database DBName=\"d\">\r\n";
+  for (int i = 0; i < 40; ++i) nested += "<Table TblName=\"T" + std::to_string(i) + "\">\r\n";
+  const std::string small = "<Database DBName=\"d\"><Table TblName=\"T\"/></Database>";
+  struct Case {
+    const char* what;
+    std::string file, body;
+    std::string said;
+    bool keywordsAreBytes = false;
+  } cases[] = {
+      {"no version", "p.vtp", "<Project>" + small + "</Project>",
+       "2:1: reading stopped: The project file has no Version"},
+      {"a version that is no number", "p.vtp", "<Project Version=\"x.y\">" + small + "</Project>",
+       "2:1: reading stopped: Type mismatch"},
+      {"a foreign file", "p.xml", "<Project Version=\"4.0\">" + small + "</Project>",
+       "reading stopped: ActiveX component can't create object"},
+      {"an older version", "p.vtp", "<Project Version=\"3.9\">" + small + "</Project>",
+       "reading stopped: ActiveX component can't create object"},
+      {"a model nested too deeply", "p.vtp", nested + "</Database></Project>",
+       "35:1: reading stopped: Project file nested too deeply"},
+      {"a custom script without its code", "p.vtp",
+       "<Project Version=\"4.0\">" + small +
+           "\r\n<CustomScript ScriptType=\"a\" ScriptCodeType=\"b\" ScriptName=\"c\">code"
+           "</CustomScript></Project>",
+       "reading stopped: CustomScript without its CDATA code"},
+      {"a keyword file named by bytes", "p.vtp", "<Project Version=\"4.0\">" + small + "</Project>",
+       "2:1: reading stopped: Type mismatch", true},
+  };
+  const std::u16string failed = productTitle() + u": Load Project File failed! Please check!";
+  for (const Case& c : cases) {
+    // The last case: the user's settings keep the value.
+    if (c.keywordsAreBytes) {
+      SetRegValue(*session_, u"HKCU", installation().generalKey, u"Keyword", kRegBinary,
+                  test::byteArray({1, 2}));
+    }
+    const std::vector<std::string> lines = said(c.body, c.file);
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(lines.back(), c.said) << c.what;
     EXPECT_EQ(failure_, failed) << c.what;
   }
 }

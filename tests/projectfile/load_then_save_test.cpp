@@ -20,7 +20,7 @@ class LoadThenSaveTest : public test::ProjectFileTest {
   // Loads the file; the number of notes said on standard error.
   std::size_t load(const std::string& name, Ref<AGP>& project) {
     ui_->clearEvents();
-    project = makeRef<AGP>();
+    project = makeRef<AGP>(session_);
     EXPECT_EQ(test::failureText(readProjectFile(*project, workFile(name)).outcome), u"") << name;
     return ui_->events(ui::RecordingBackend::Event::Kind::Said).size();
   }
@@ -111,9 +111,9 @@ TEST_F(LoadThenSaveTest, OtherAttributesOfAMenuEntryAreKept) {
                         "\r\n</Project>");
     Ref<AGP> project;
     EXPECT_EQ(load("menu.vtp", project), 0u);
-    ASSERT_EQ(SharedMenus(projectContext()).Count(), 1);
-    EXPECT_FALSE(SharedMenus(projectContext()).Item(1)->MenuAttExist(u"MenuIcon"));
-    EXPECT_EQ(SharedMenus(projectContext()).Item(1)->MenuAtt(u"Extra"), u"");
+    ASSERT_EQ(SharedMenus(*session_).Count(), 1);
+    EXPECT_FALSE(SharedMenus(*session_).Item(1)->MenuAttExist(u"MenuIcon"));
+    EXPECT_EQ(SharedMenus(*session_).Item(1)->MenuAtt(u"Extra"), u"");
     EXPECT_TRUE(writeProjectFile(*project, workFile("saved.vtp")));
     const std::string saved = test::readFile(work() / "saved.vtp");
     EXPECT_NE(saved.find("\r\n" + c.saved + "\r\n"), std::string::npos) << saved;

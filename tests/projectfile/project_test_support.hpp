@@ -23,6 +23,7 @@
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "projectfile/project_file_seams.hpp"
+#include "support/host_session.hpp"
 
 namespace vantorel::test {
 
@@ -136,17 +137,13 @@ class ExtensionStore final : public ProjectExtensionStore {
 
 class ProjectFileTest : public RegistryTest {
  protected:
-  void SetUp() override {
-    ui::setBackendForTesting(ui_);
-    // Menus and phrases are the thread's; each test starts without any.
-    SharedLanguage(projectContext()).InitSettings();
-    while (SharedMenus(projectContext()).Count() > 0)
-      SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
-    // So are the extensions and custom scripts.
-    projectContext().extensions = nullptr;
-    projectContext().customScripts = nullptr;
-  }
+  void SetUp() override { ui::setBackendForTesting(ui_); }
   void TearDown() override { ui::setBackendForTesting(nullptr); }
+
+  // The session every project of the test is made in, as a host's projects share theirs: the
+  // menus, phrases, extensions and custom scripts one saves are those the next one loads. Each
+  // test starts without any. What the loads tell the user is shown, as the host shows it.
+  const Ref<EngineSession> session_ = hostSession();
 
   std::filesystem::path work() const { return dir_.path() / "work"; }
   std::u16string workFile(const std::string& name) const {

@@ -30,7 +30,7 @@ class ReaderTest : public test::ProjectFileTest {
   }
   // Loads the file into a new project; failure_ holds what the load returned, "" after success.
   Ref<AGP> load(const std::u16string& path) {
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     failure_ = test::failureText(readProjectFile(*p, path).outcome);
     return p;
   }
@@ -49,8 +49,13 @@ TEST(ReaderRules, VersionsAndExtensions) {
       {u"", u"4.0", 0},    {u"4.0.0.7", u"4.0", 0},  {u"4.1.0.2", u"4.0", 1}, {u"3.9", u"4.1", -1},
       {u"5.0", u"4.9", 2}, {u"4.0.1", u"4.0.2", -1}, {u"4.0.3", u"4.0.2", 0},
   };
-  for (const Case& c : versions) EXPECT_EQ(CompareVersion(c.a, c.b), c.expected) << toUtf8(c.a);
-  EXPECT_THROW(CompareVersion(u"four.0", u"4.0"), AutomationError);
+  for (const Case& c : versions) {
+    EXPECT_EQ(CompareVersion(c.a, c.b).value(), c.expected) << toUtf8(c.a);
+  }
+  // A part the comparison reaches must be a number; one past the first difference is not read.
+  EXPECT_EQ(test::failureText(CompareVersion(u"four.0", u"4.0")), u"Type mismatch");
+  EXPECT_EQ(test::failureText(CompareVersion(u"4.0", u"4.x")), u"Type mismatch");
+  EXPECT_EQ(CompareVersion(u"5.x", u"4.0").value(), 2);
   EXPECT_EQ(projectFileExtension(u"/a/b/shop.VTP"), u"VTP");
   EXPECT_EQ(projectFileExtension(u"C:\\my.projects\\shop"), std::nullopt);
   EXPECT_EQ(projectFileExtension(u"/x/shop.old.vtp"), u"vtp");
@@ -279,7 +284,7 @@ TEST_F(ReaderTest, AMissingTemplateSetKeepsItsName) {
   const Ref<AGP> unnamed = load(writeFile(
       "unnamed.vtp", "<Project Version=\"4.0\" Template=\"\">" + kSmallDb + "</Project>"));
   EXPECT_EQ(text(*unnamed, u"Template"),
-            toString(GetRegValue(u"HKCU", installation().projectKey, u"Template")));
+            toString(GetRegValue(*session_, u"HKCU", installation().projectKey, u"Template")));
 }
 
 TEST_F(ReaderTest, ProgressFollowsTheTables) {
@@ -299,7 +304,7 @@ TEST_F(ReaderTest, ProgressFollowsTheTables) {
 }
 
 TEST_F(ReaderTest, SettingADeletedRowIsDeclaredAgain) {
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   ASSERT_TRUE(p->properties().remove(u"AppHeader"));
   ASSERT_TRUE(p->properties().add(u"Extra"));  // as many settings as the catalog has rows
   EXPECT_EQ(test::failureText(

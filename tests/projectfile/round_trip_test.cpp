@@ -26,19 +26,19 @@ class RoundTripTest : public test::ProjectFileTest {
   std::u16string exts() const { return fromUtf8((work() / "exts").string()); }
 
   // A field as a load leaves it: variable name, quotes by type, generation by support.
-  static void setField(AGPField& field, std::int16_t type, const char16_t* quote, bool key) {
+  void setField(AGPField& field, std::int16_t type, const char16_t* quote, bool key) const {
     AGProperties& p = field.properties();
     p.setting(kFldType) = Variant(type);
     p.setting(kFldIsPrimaryKey) = Variant(key);
     p.setting(kFldAutoIncrement) = Variant(key);
     p.setting(kFldSupport) = p.setting(kFldGenerate) = Variant(true);
     p.setting(kFldQuoteS) = p.setting(kFldQuoteE) = Variant(quote);
-    p.setting(kFldVar) = GetVarName(Variant(field.FldName()), Variant(u"x_"));
+    p.setting(kFldVar) = GetVarName(*session_, Variant(field.FldName()), Variant(u"x_"));
     if (key) p.setting(kFldAdd) = Variant(false);
   }
 
   Ref<AGP> buildProject(test::ScriptStore& scripts, test::ExtensionStore& extensions) {
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     p->setProjName(u"Shop Front");
     p->SetV(u"AppHeader", Variant(u"Line 1\r\nLine \"2\" & <3>\ttab"));
     p->SetV(u"BodyTitle", Variant(u"\u00DCber \u2713 \U0001D11E"));
@@ -64,7 +64,7 @@ class RoundTripTest : public test::ProjectFileTest {
     chart.trendlines().add(u"Target");
     addTable(db, u"Customers").setTblVar(u"Customers");
 
-    AGPLanguage& language = SharedLanguage(projectContext());
+    AGPLanguage& language = SharedLanguage(*session_);
     language.SetProjectPhrase(u"en", u"ProjName", u"Shop");
     language.SetTablePhrase(u"en", u"Orders", u"TblCaption", u"Orders & more");
     language.SetChartPhrase(u"de", u"Orders", u"Sales", u"ChartCaption", u"Umsatz");
@@ -73,10 +73,10 @@ class RoundTripTest : public test::ProjectFileTest {
     menu.MenuType = u"Table";
     menu.MenuUrl = u"Orders";
     menu.MenuSecurity = u"<admin>";
-    SharedMenus(projectContext()).AddMenu(menu);
+    SharedMenus(*session_).AddMenu(menu);
     language.SetMenuPhrase(u"en", u"1", u"MenuText", u"All orders");
-    scripts.add(projectContext(), {u"Table", u"Server", u"Show", u"list", u"Orders", u""});
-    scripts.setCode(projectContext(), {u"Table", u"Server", u"Show"}, kCode);
+    scripts.add(*session_, {u"Table", u"Server", u"Show", u"list", u"Orders", u""});
+    scripts.setCode(*session_, {u"Table", u"Server", u"Show"}, kCode);
     test::ExtensionStore::Ext& ext = extensions.exts.emplace_back();
     const std::tuple<AGProperties*, const char16_t*, const char16_t*> extSettings[] = {
         {ext.props.get(), u"Name", u"Calendar"}, {ext.project.get(), u"Start", u"x & y"},
@@ -101,7 +101,7 @@ TEST_F(RoundTripTest, SaveLoadSaveGivesTheSameBytes) {
   SetUp();  // a new session: no menus or phrases in the thread
   test::ScriptStore scripts;
   test::ExtensionStore extensions;
-  Ref<AGP> loaded = makeRef<AGP>();
+  Ref<AGP> loaded = makeRef<AGP>(session_);
   ASSERT_EQ(test::failureText(readProjectFile(*loaded, workFile("shop.vtp")).outcome), u"");
   EXPECT_TRUE(writeProjectFile(*loaded, workFile("again.vtp")));
   const std::string first = test::readFile(work() / "shop.vtp");
@@ -118,10 +118,9 @@ TEST_F(RoundTripTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(orders.charts().item(Variant(u"Sales"))->trendlines().count(), 1);
   ASSERT_EQ(scripts.entries.size(), 1u);
   EXPECT_EQ(scripts.entries[0].code, kCode);
-  EXPECT_EQ(SharedLanguage(projectContext())
-                .GetFieldPhrase(u"de", u"Orders", u"Placed On", u"FldCaption"),
+  EXPECT_EQ(SharedLanguage(*session_).GetFieldPhrase(u"de", u"Orders", u"Placed On", u"FldCaption"),
             u"Datum");
-  EXPECT_EQ(SharedMenus(projectContext()).Count(), 1);
+  EXPECT_EQ(SharedMenus(*session_).Count(), 1);
   ASSERT_EQ(extensions.exts.size(), 1u);
   EXPECT_EQ(toString(*extensions.exts[0].project->findValue(u"Start")), u"x & y");
   EXPECT_EQ(toString(*extensions.exts[0].field->findValue(u"Show")), u"1");
@@ -137,8 +136,8 @@ TEST_F(RoundTripTest, ExtensionsAndScriptsSurviveThroughTheirSubsystem) {
                   "default=\"5\"/><Field><attribute name=\"Show\" type=\"Boolean\"/></Field>"
                   "<Chart><attribute name=\"numDivLines\" type=\"Integer\"/></Chart></Table>"
                   "</Database></Project>");
-  Ref<AGP> p = makeRef<AGP>();
-  projectContext().extensionsFolder = exts();
+  Ref<AGP> p = makeRef<AGP>(session_);
+  session_->extensionsFolder = exts();
   AGPDatabase& db = addDatabase(*p, u"shopdb");
   AGPTable& orders = addTable(db, u"Orders");
   orders.SetV(u"TblLoaded", u"True");
@@ -165,8 +164,8 @@ TEST_F(RoundTripTest, ExtensionsAndScriptsSurviveThroughTheirSubsystem) {
   // the original and the whole file with the next round's.
   for (int load = 0; load < 2; ++load) {
     if (load == 0) SetUp();  // a new session: no extensions or scripts in the thread
-    Ref<AGP> loaded = makeRef<AGP>();
-    projectContext().extensionsFolder = exts();
+    Ref<AGP> loaded = makeRef<AGP>(session_);
+    session_->extensionsFolder = exts();
     ASSERT_EQ(test::failureText(readProjectFile(*loaded, workFile("shop.vtp")).outcome), u"");
     EXPECT_TRUE(writeProjectFile(*loaded, workFile(load == 0 ? "kept1.vtp" : "kept2.vtp")));
     EXPECT_EQ(
@@ -195,7 +194,7 @@ TEST_F(RoundTripTest, ExtensionsAndScriptsSurviveThroughTheirSubsystem) {
 TEST_F(RoundTripTest, ALargeProjectIsWrittenWholeOrNotAtAll) {
   constexpr int kTables = 150;
   constexpr int kFields = 30;
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   AGPDatabase& db = addDatabase(*p, u"wide");
   for (int t = 0; t < kTables; ++t) {
     AGPTable& table = addTable(db, u"T" + toU16(t));
@@ -208,7 +207,7 @@ TEST_F(RoundTripTest, ALargeProjectIsWrittenWholeOrNotAtAll) {
 
   // A load fills in the project's defaults; from then on a load and a save change nothing.
   const auto loadAndSave = [&](const char* from, const char* to) {
-    Ref<AGP> loaded = makeRef<AGP>();
+    Ref<AGP> loaded = makeRef<AGP>(session_);
     EXPECT_EQ(test::failureText(readProjectFile(*loaded, workFile(from)).outcome), u"");
     EXPECT_EQ(loaded->DB()->tables().count(), kTables);
     EXPECT_EQ(loaded->DB()->tables().find(u"T149")->fields().count(), kFields);
@@ -221,7 +220,7 @@ TEST_F(RoundTripTest, ALargeProjectIsWrittenWholeOrNotAtAll) {
   const std::string second = test::readFile(work() / "again.vtp");
   EXPECT_TRUE(first == second) << test::firstDifference(first, second);
 
-  const std::filesystem::path backups(toUtf8(projectContext().backupFolder));
+  const std::filesystem::path backups(toUtf8(session_->backupFolder));
   const std::vector<std::string> backupsBefore = test::fileNames(backups);
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);

@@ -28,7 +28,7 @@ class StreamedSaveTest : public test::ProjectFileTest {
 
 // The file system refuses the write half way (a file size limit): the project file stays.
 TEST_F(StreamedSaveTest, SaveThatCannotBeCompletedKeepsTheOldProjectFile) {
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   test::writeFile(work() / "big.vtp", "old project");
   bool raised = false;
   {
@@ -60,7 +60,7 @@ TEST_F(StreamedSaveTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (syscall(SYS_capset, &header, caps) != 0) _exit(3);
     if (access((work() / "ro").c_str(), W_OK) == 0) _exit(4);
     try {
-      Ref<AGP> p = makeRef<AGP>();
+      Ref<AGP> p = makeRef<AGP>(session_);
       EXPECT_TRUE(writeProjectFile(*p, workFile("ro/p.vtp")));
     } catch (const AutomationError&) {
       _exit(0);

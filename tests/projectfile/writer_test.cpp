@@ -30,7 +30,7 @@ class WriterTest : public test::ProjectFileTest {
 };
 
 TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   p->setProjName(u"Demo & Co");
   keepOnly(p->properties(), {u"ProjName", u"MultiLanguage"});
   AGPDatabase& db = addDatabase(*p, u"demo");
@@ -51,8 +51,8 @@ TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
   menu.MenuText = u"T";
   menu.MenuType = u"Table";
   menu.MenuUrl = u"T";
-  SharedMenus(projectContext()).AddMenu(menu);
-  AGPLanguage& language = SharedLanguage(projectContext());
+  SharedMenus(*session_).AddMenu(menu);
+  AGPLanguage& language = SharedLanguage(*session_);
   language.SetProjectPhrase(u"en", u"ProjName", u"Demo");
   language.SetProjectPhrase(u"de", u"ProjName", u"");           // empty: dropped
   language.SetMenuPhrase(u"en", u"7", u"MenuText", u"Gone");    // no such menu: dropped
@@ -97,11 +97,10 @@ TEST_F(WriterTest, SmallProjectMatchesTheHandWrittenFile) {
 }
 
 TEST_F(WriterTest, ProjectWithoutDatabaseHasOnlyItsSettingsAndPhrases) {
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   keepOnly(p->properties(), {u"ProjName"});
-  SharedLanguage(projectContext()).SetProjectPhrase(u"en", u"ProjName", u"X");
-  SharedLanguage(projectContext())
-      .SetTablePhrase(u"en", u"T", u"TblCaption", u"not without a database");
+  SharedLanguage(*session_).SetProjectPhrase(u"en", u"ProjName", u"X");
+  SharedLanguage(*session_).SetTablePhrase(u"en", u"T", u"TblCaption", u"not without a database");
   EXPECT_TRUE(writeProjectFile(*p, workFile("bare.vtp")));
   const std::string actual = test::readFile(work() / "bare.vtp");
   const std::string tail =
@@ -177,14 +176,14 @@ TEST_F(WriterTest, RenamedSettingsNeverRepeatAnAttribute) {
 // A model the writer cannot walk raises before anything is backed up or written.
 TEST_F(WriterTest, BrokenModelFailsTheSaveAndKeepsTheOldFile) {
   test::writeFile(work() / "keep.vtp", "old bytes");
-  Ref<AGP> p = makeRef<AGP>();
+  Ref<AGP> p = makeRef<AGP>(session_);
   p->properties().setting(*p->properties().slotOf(u"MultiLanguage")) = Variant(u"maybe");
   EXPECT_THROW(static_cast<void>(writeProjectFile(*p, workFile("keep.vtp"))), AutomationError);
   EXPECT_EQ(test::readFile(work() / "keep.vtp"), "old bytes");
-  EXPECT_FALSE(std::filesystem::exists(
-      std::filesystem::path(toUtf8(projectContext().backupFolder)) / "keep(1).vtp"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(toUtf8(session_->backupFolder)) /
+                                       "keep(1).vtp"));
 
-  Ref<AGP> q = makeRef<AGP>();
+  Ref<AGP> q = makeRef<AGP>(session_);
   AGPTable& t = addTable(addDatabase(*q, u"db"), u"T");
   addField(t, u"A");
   addField(t, u"B").setFldSeq(5);
@@ -227,20 +226,20 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
        },
        u"\"FldCaption\" of Field \"F\": its value holds the character U+D800"},
       {"menu text",
-       [](AGP&) {
+       [](AGP& p) {
          AGMenuFields menu = AGPMenus::addDefaults();
          menu.MenuText = u"bell\x07";
          menu.MenuType = u"Table";
          menu.MenuUrl = u"T";
-         SharedMenus(projectContext()).AddMenu(menu);
+         SharedMenus(p.session()).AddMenu(menu);
        },
        u"\"MenuText\" of Menu: its value holds the character U+0007"},
   };
   for (const Case& c : cases) {
-    while (SharedMenus(projectContext()).Count() > 0)
-      SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
+    while (SharedMenus(*session_).Count() > 0)
+      SharedMenus(*session_).DeleteMenu(SharedMenus(*session_).Item(1)->MenuId());
     test::writeFile(work() / "keep.vtp", "old bytes");
-    Ref<AGP> p = makeRef<AGP>();
+    Ref<AGP> p = makeRef<AGP>(session_);
     c.setUp(*p);
     try {
       EXPECT_TRUE(writeProjectFile(*p, workFile("keep.vtp")));
@@ -252,15 +251,15 @@ TEST_F(WriterTest, UnwritableSettingsFailTheSaveNamingObjectAndSetting) {
     EXPECT_EQ(test::readFile(work() / "keep.vtp"), "old bytes") << c.what;
     // The refusal came part-way through the new file: it is gone.
     EXPECT_EQ(test::fileNames(work()), std::vector<std::string>{"keep.vtp"}) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(
-        std::filesystem::path(toUtf8(projectContext().backupFolder)) / "keep(1).vtp"))
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(toUtf8(session_->backupFolder)) /
+                                         "keep(1).vtp"))
         << c.what;
   }
-  while (SharedMenus(projectContext()).Count() > 0)
-    SharedMenus(projectContext()).DeleteMenu(SharedMenus(projectContext()).Item(1)->MenuId());
+  while (SharedMenus(*session_).Count() > 0)
+    SharedMenus(*session_).DeleteMenu(SharedMenus(*session_).Item(1)->MenuId());
 
   // What XML can hold still saves: tabs, line breaks, characters beyond the BMP.
-  Ref<AGP> fine = makeRef<AGP>();
+  Ref<AGP> fine = makeRef<AGP>(session_);
   fine->SetV(u"ProjName", Variant(u"a\tb\r\nc \U0001F600"));
   fine->GetV(u"My_Setting.2");
   EXPECT_NO_THROW(EXPECT_TRUE(writeProjectFile(*fine, workFile("fine.vtp"))));

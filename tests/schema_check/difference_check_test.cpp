@@ -1,7 +1,10 @@
 // The difference check's counts, on a model and snapshots made by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/engine_session.hpp"
+#include "platform/automation/safe_array.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "schema/difference_check.hpp"
@@ -298,6 +301,59 @@ TEST_F(DifferenceCheck, ReportsCompareWithTheirSource) {
   EXPECT_EQ(notes_.text(), u"Vantorel: Source Table not found");
   EXPECT_EQ(toString(report.properties().setting(kTblCustomError)),
             u"Vantorel: Source Table not found");
+}
+
+// A custom view or report whose settings a script gave a value that is no text adds nothing and
+// says why; the reports after it are still checked.
+TEST_F(DifferenceCheck, AViewOrReportThatCannotBeReadSaysWhyAndAddsNothing) {
+  const Variant list(SafeArray::fromValues({Variant(std::int32_t{1})}, VarType::Variant));
+  struct Case {
+    const char* what;
+    bool ofReport;
+    std::function<void(AGPDatabase&)> spoil;
+    std::u16string said;
+  } cases[] = {
+      {"a custom view's query", false,
+       [&](AGPDatabase& db) {
+         db.tables().find(u"cv")->properties().setting(kTblCustomSQL) = list;
+       },
+       u"Type mismatch"},
+      {"the connection string of a custom view's database", false,
+       [&](AGPDatabase& db) { db.properties().setting(kDBConnstr) = list; }, u"Type mismatch"},
+      {"a report's source", true,
+       [&](AGPDatabase& db) { db.tables().find(u"rpt")->properties().setting(kTblRptSrc) = list; },
+       u"Type mismatch"},
+      {"the type name of a report's source field", true,
+       [&](AGPDatabase& db) {
+         db.tables().find(u"orders")->fields().find(u"status")->properties().setting(kFldTypeName) =
+             list;
+       },
+       u"Type mismatch"},
+      {"the name of a report's field", true,
+       [&](AGPDatabase& db) {
+         db.tables().find(u"rpt")->fields().find(u"id")->properties().setting(kFldName) =
+             Variant::null();
+       },
+       u"Invalid use of Null"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    addTable(kOrders);
+    addTable({u"cv", u"CUSTOMVIEW", {kId}}).properties().setting(kTblCustomSQL) =
+        Variant(u"SELECT id FROM orders");
+    addTable({u"rpt", u"REPORT", kOrders.columns}).properties().setting(kTblRptSrc) =
+        Variant(u"orders");
+    // Checked after the spoilt one: its missing field counts twice.
+    addTable({u"short", u"REPORT", {kId, kCustomer, kPlaced}}).properties().setting(kTblRptSrc) =
+        Variant(u"orders");
+    c.spoil(*agp_->DB());
+    notes_ = CheckNotes();
+    const std::int16_t count =
+        c.ofReport ? CheckReports(*agp_, notes_) : CheckCustomViews(*agp_, notes_);
+    EXPECT_EQ(notes_.text(), c.said) << c.what;
+    EXPECT_EQ(count, c.ofReport ? 2 : 0) << c.what;
+  }
 }
 
 TEST_F(DifferenceCheck, ReportFieldsAreFoundByName) {

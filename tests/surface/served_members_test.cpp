@@ -10,6 +10,7 @@
 #include "extensions/code_base.hpp"
 #include "extensions/custom_scripts.hpp"
 #include "extensions/extensions.hpp"
+#include "foundation/engine_session.hpp"
 #include "model/chart.hpp"
 #include "model/table.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -21,9 +22,10 @@ namespace vantorel {
 namespace {
 
 TEST(ServedMembersTest, HeldObjectsAreTheOwnersOwn) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const auto table = makeRef<AGPTable>();
   const auto chart = makeRef<AGPChart>();
-  const auto extension = makeRef<AGPExtension>();
+  const auto extension = makeRef<AGPExtension>(session);
   struct Case {
     Object* owner;
     std::u16string member;
@@ -46,8 +48,8 @@ TEST(ServedMembersTest, HeldObjectsAreTheOwnersOwn) {
 
 TEST(ServedMembersTest, CustomScriptKeysLeftOutAreEmpty) {
   const auto scripts = makeRef<AGPCustomScripts>();
-  EXPECT_TRUE(scripts->call(u"Add", {Variant(u"VB"), Variant(u"table"), Variant(u"Init")})
-                  .boolValue());
+  EXPECT_TRUE(
+      scripts->call(u"Add", {Variant(u"VB"), Variant(u"table"), Variant(u"Init")}).boolValue());
   EXPECT_TRUE(scripts->exists({u"VB", u"table", u"Init", u"", u"", u""}));
   const Variant args[] = {Variant(u"vb"), Variant(u"TABLE"), Variant(u"init"), Variant(u"")};
   EXPECT_TRUE(scripts->call(u"ScriptExist", {args[0], args[1], args[2], args[3]}).boolValue());
@@ -70,9 +72,8 @@ TEST(ServedMembersTest, ControlLoadTakesMarkup) {
   control->call(u"Load", {Variant(u"<control id='other'")});
   EXPECT_EQ(control->CtrlID(), u"list");
   // A flag that is no Boolean is a type mismatch, and the control keeps what it had.
-  EXPECT_EQ(test::errorOf([&] {
-              control->call(u"Load", {Variant(u"<control id='third' space='maybe'/>")});
-            }),
+  EXPECT_EQ(test::errorOf(
+                [&] { control->call(u"Load", {Variant(u"<control id='third' space='maybe'/>")}); }),
             13);
   EXPECT_EQ(control->CtrlID(), u"list");
 }
