@@ -95,18 +95,18 @@ TEST_F(AgpMembersTest, GetVAndSetVByName) {
   EXPECT_EQ(agp_->properties().count(), 137 + 3);
   // SetV stores without the extras of the typed writes.
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"My Shop"), Variant(u""))));
+            toString(GetVarName(agp_->session(), Variant(u"My Shop"), Variant(u""))));
   projectContext().destinationFolder = u"/before";
   agp_->SetV(u"ProjName", Variant(u"Other"));
   agp_->SetV(u"Destination", Variant(u"/via-setv"));
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"My Shop"), Variant(u""))));
+            toString(GetVarName(agp_->session(), Variant(u"My Shop"), Variant(u""))));
   EXPECT_EQ(projectContext().destinationFolder, u"/before");
   agp_->let(u"Destination", Variant(u""));
   EXPECT_EQ(projectContext().destinationFolder, u"");
   agp_->let(u"ProjName", Variant(u"Sales 2024"));
   EXPECT_EQ(toString(agp_->get(u"ProjVar")),
-            toString(GetVarName(Variant(u"Sales 2024"), Variant(u""))));
+            toString(GetVarName(agp_->session(), Variant(u"Sales 2024"), Variant(u""))));
 }
 
 // GetV remembers where it last found each name (by the name's text, as a template's literal

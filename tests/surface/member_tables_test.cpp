@@ -16,6 +16,7 @@
 #include "foundation/collection_keys.hpp"
 #include "foundation/control_items.hpp"
 #include "foundation/custom_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/keyword_list.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/status.hpp"
@@ -82,14 +83,14 @@ const std::vector<SurfaceClass>& surfaceClasses() {
        [] { return Ref<Object>(makeRef<AGPMasterDetails>()); }},
       {u"AGPFilter", u"GroupCount", [] { return Ref<Object>(makeRef<AGPFilter>()); }},
       {u"AGPLanguage", u"GetFileId", [] { return Ref<Object>(makeRef<AGPLanguage>()); }},
-      {u"AGPField", u"Properties", [] { return Ref<Object>(makeRef<AGPField>()); }},
+      {u"AGPField", u"Properties", [] { return Ref<Object>(makeRef<AGPField>(projectContext())); }},
       {u"AGPFields", u"curName", [] { return Ref<Object>(makeRef<AGPFields>()); }},
       {u"AGPTable", u"Properties", [] { return Ref<Object>(makeRef<AGPTable>()); }},
       {u"AGPTables", u"curName", [] { return Ref<Object>(makeRef<AGPTables>()); }},
-      {u"AGPChart", u"Properties", [] { return Ref<Object>(makeRef<AGPChart>()); }},
+      {u"AGPChart", u"Properties", [] { return Ref<Object>(makeRef<AGPChart>(projectContext())); }},
       {u"AGPCharts", u"curName", [] { return Ref<Object>(makeRef<AGPCharts>()); }},
-      {u"AGPTrend", u"Properties", [] { return Ref<Object>(makeRef<AGPTrend>()); }},
-      {u"AGPTrends", u"curName", [] { return Ref<Object>(makeRef<AGPTrends>()); }},
+      {u"AGPTrend", u"Properties", [] { return Ref<Object>(makeRef<AGPTrend>(projectContext())); }},
+      {u"AGPTrends", u"curName", [] { return Ref<Object>(makeRef<AGPTrends>(projectContext())); }},
       {u"AGPDatabases", u"curName", [] { return Ref<Object>(makeRef<AGPDatabases>()); }},
       {u"AGPSchema", u"tblcnt", [] { return Ref<Object>(makeRef<AGPSchema>()); }},
       {u"AGSchemaTable", u"TblSync",

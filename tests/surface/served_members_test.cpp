@@ -22,7 +22,7 @@ namespace {
 
 TEST(ServedMembersTest, HeldObjectsAreTheOwnersOwn) {
   const auto table = makeRef<AGPTable>();
-  const auto chart = makeRef<AGPChart>();
+  const auto chart = makeRef<AGPChart>(table->session());
   const auto extension = makeRef<AGPExtension>();
   struct Case {
     Object* owner;
