@@ -112,7 +112,8 @@ const std::vector<std::u16string>& fieldSettingNames() {
 
 // Every setting of one field read by name, as the engine reads them.
 void BM_SettingByName(benchmark::State& state) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   AGProperties& bag = field->properties();
   for (auto _ : state) {
     for (const std::u16string& name : fieldSettingNames()) {

@@ -9,7 +9,6 @@
 #include "foundation/sql_quoting.hpp"
 #include "foundation/status.hpp"
 #include "foundation/value_format.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/data/access_error.hpp"
 #include "platform/data/access_file.hpp"
 #include "platform/fs/path.hpp"
@@ -35,7 +34,7 @@ class AccessDatabaseLoad {
         loadAll_(tableName.empty()),
         total_(static_cast<std::int32_t>(file.tableNames().size() + file.queries().size())) {}
 
-  // The file's failure ends the load.
+  // The file's failure, or what the model gave back, ends the load: its failure as the load's.
   Expected<> loadTables() {
     if (loadAll_)
       Status(load_.session).DispStatus(Variant(std::u16string(u"Loading Database Tables...")));
@@ -69,43 +68,68 @@ class AccessDatabaseLoad {
   Expected<> loadTable(const std::u16string& name) {
     if (loadAll_) {
       Status(load_.session).DispStatus(Variant(u"Loading Table " + name + u"..."));
-      if (!tables_.add(name)) return {};
+      const Expected<bool> added = addLoadedTable(load_, tables_, name);
+      if (!added) return modelFailure(added.failure());
+      if (!*added) return {};
       Ref<AGPTable> table = tables_.item(Variant(name));
       table->properties().setting(kTblType) = Variant(std::u16string(u"TABLE"));
       table->properties().setting(kTblLoaded) = Variant(false);
       const Expected<access::AccessTable> definition = file_.readTable(name);
-      if (!definition) return definition.failure();
-      if (!definition->columns.empty()) LoadTbl_DAO(load_, *table, *definition, loadAll_);
+      if (!definition) return fileFailure(definition.failure());
+      if (!definition->columns.empty())
+        return modelStep(LoadTbl_DAO(load_, *table, *definition, loadAll_));
       return {};
     }
     if (name != tableName_ || !tables_.tableExist(Variant(name))) return {};
     const Expected<access::AccessTable> definition = file_.readTable(name);
-    if (!definition) return definition.failure();
+    if (!definition) return fileFailure(definition.failure());
     if (!definition->columns.empty()) {
-      LoadTbl_DAO(load_, *tables_.item(Variant(name)), *definition, loadAll_);
+      return modelStep(LoadTbl_DAO(load_, *tables_.item(Variant(name)), *definition, loadAll_));
     }
     return {};
   }
 
   Expected<> loadView(const std::u16string& name) {
     const Expected<access::AccessQuery> read = file_.readQuery(name);
-    if (!read) return read.failure();
+    if (!read) return fileFailure(read.failure());
     const access::AccessQuery& definition = *read;
     if (loadAll_) {
       Status(load_.session).DispStatus(Variant(u"Loading View " + name + u"..."));
-      if (tables_.add(name)) {
+      const Expected<bool> added = addLoadedTable(load_, tables_, name);
+      if (!added) return modelFailure(added.failure());
+      if (*added) {
         Ref<AGPTable> view = tables_.item(Variant(name));
         view->properties().setting(kTblType) = Variant(std::u16string(u"VIEW"));
         view->properties().setting(kTblLoaded) = Variant(false);
-        LoadView_DAO(load_, *view, definition, loadAll_);
+        if (Expected<> loaded = modelStep(LoadView_DAO(load_, *view, definition, loadAll_));
+            !loaded) {
+          return loaded;
+        }
       }
     } else if (tables_.tableExist(Variant(name))) {
-      LoadView_DAO(load_, *tables_.item(Variant(name)), definition, loadAll_);
+      if (Expected<> loaded =
+              modelStep(LoadView_DAO(load_, *tables_.item(Variant(name)), definition, loadAll_));
+          !loaded) {
+        return loaded;
+      }
     }
     if (!tables_.tableExist(Variant(name))) return {};
     Ref<AGPTable> view = tables_.item(Variant(name));
     view->properties().setting(kTblSQL) = Variant(definition.sql);
-    SetupViewKey(database_, *view, definition);
+    return modelStep(SetupViewKey(database_, *view, definition));
+  }
+
+  // The load's failure for the file's, and for what the model gave back (a store of the user's
+  // defaults that cannot be read, a setting a script left that does not convert), each with its
+  // source.
+  static Failure fileFailure(const Failure& failure) {
+    return Failure{daoFailureText(failure, access::kAccessSource), 1};
+  }
+  Failure modelFailure(const Failure& failure) const {
+    return Failure{daoFailureText(failure, load_.modelFailureSource()), 1};
+  }
+  Expected<> modelStep(const Expected<>& step) const {
+    if (!step) return modelFailure(step.failure());
     return {};
   }
 
@@ -178,10 +202,6 @@ std::u16string daoFailureText(const Failure& failure, std::u16string_view source
          u"\r\nDescription  " + failure.text + u"\r\n";
 }
 
-std::u16string daoFailureText(const AutomationError& e) {
-  return daoFailureText(Failure{e.description(), e.number()}, e.source());
-}
-
 Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
                               const AccessLoadArguments& arguments) {
   // Loading nothing and reporting success would leave the project without tables unexplained.
@@ -192,18 +212,11 @@ Expected<> loadAccessDatabase(DatabaseLoad& load, AGPDatabase& database,
   // The path may be written with either separator, as the host's paths are.
   Expected<access::AccessFile> file = access::AccessFile::open(fs::toNative(arguments.DBPhyPath));
   if (!file) return Failure{daoFailureText(file.failure(), access::kAccessSource), 1};
-  try {
-    if (arguments.sTableName.empty()) writeDatabaseSettings(load, database, arguments, *file);
-    AccessDatabaseLoad run(load, database, *file, arguments.sTableName);
-    Expected<> loaded = run.loadTables();
-    if (loaded) loaded = run.loadViews();
-    if (!loaded) return Failure{daoFailureText(loaded.failure(), access::kAccessSource), 1};
-    return {};
-  } catch (const AutomationError& e) {
-    // Raised below the load, in the same form: the user's settings store, unreadable as a new
-    // table or field takes its defaults from it; a setting a script left that does not convert.
-    return Failure{daoFailureText(e), 1};
-  }
+  if (arguments.sTableName.empty()) writeDatabaseSettings(load, database, arguments, *file);
+  AccessDatabaseLoad run(load, database, *file, arguments.sTableName);
+  Expected<> loaded = run.loadTables();
+  if (loaded) loaded = run.loadViews();
+  return loaded;
 }
 
 }  // namespace vantorel

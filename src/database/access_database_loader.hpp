@@ -9,7 +9,6 @@
 #include "database/database_load.hpp"
 #include "database/load_arguments.hpp"
 #include "model/database.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/data/access_file.hpp"
 
@@ -29,9 +28,9 @@ bool isLoadableAccessView(const data::access::QueryInfo& info,
 std::vector<const data::access::AccessColumn*> loadedAccessColumns(
     const std::vector<data::access::AccessColumn>& columns, bool* duplicate = nullptr);
 
-// The reason an open file could not be read, in the loader's lines.
+// The reason an open file could not be read, or a step below the load failed, in the loader's
+// lines with the source that gave it.
 std::u16string daoFailureText(const Failure& failure, std::u16string_view source);
-std::u16string daoFailureText(const AutomationError& e);
 
 // Fails with 1 and the reason when the file could not be named, opened or read. Stored queries
 // that could not be read leave the views out and a notice for the user; the tables still load.

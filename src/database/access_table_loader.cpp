@@ -23,18 +23,21 @@ bool registerOnly(const DatabaseLoad& load, AGPTable& table, bool bLoadAll) {
   return true;
 }
 
-void addFields(const DatabaseLoad& load, AGPTable& table,
-               const std::vector<access::AccessColumn>& columns) {
+Expected<> addFields(DatabaseLoad& load, AGPTable& table,
+                     const std::vector<access::AccessColumn>& columns) {
   AGPFields& fields = table.fields();
   const std::u16string tableName = table.tblName();
   for (const access::AccessColumn* column : loadedAccessColumns(columns)) {
-    if (!fields.add(tableName, column->name)) continue;
+    const Expected<bool> added = addLoadedField(load, fields, tableName, column->name);
+    if (!added) return added.failure();
+    if (!*added) continue;
     // A field just made takes every definition the file gives; one it refused would keep its
     // user defaults, and the table would still load.
     if (Ref<AGPField> field = fields.item(Variant(column->name))) {
       static_cast<void>(field->LoadFld_DAO(daoFieldDefinition(*column), load.fieldDefaults()));
     }
   }
+  return {};
 }
 
 void applyIndex(AGPTable& table, const access::AccessIndex& index) {
@@ -73,32 +76,33 @@ AccessFieldDefinition daoFieldDefinition(const access::AccessColumn& column) {
   return definition;
 }
 
-void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, const access::AccessTable& definition,
-                 bool bLoadAll) {
+Expected<> LoadTbl_DAO(DatabaseLoad& load, AGPTable& table, const access::AccessTable& definition,
+                       bool bLoadAll) {
   table.properties().setting(kTblType) = Variant(std::u16string(u"TABLE"));
-  if (registerOnly(load, table, bLoadAll)) return;
-  addFields(load, table, definition.columns);
+  if (registerOnly(load, table, bLoadAll)) return {};
+  if (Expected<> added = addFields(load, table, definition.columns); !added) return added;
   for (const access::AccessIndex& index : definition.indexes) applyIndex(table, index);
   if (!definition.indexNote.empty()) {
     table.properties().setting(kTblError) = Variant(definition.indexNote);
   }
   finish(load, table);
-}
-
-Expected<> LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, access::AccessFile& file,
-                       std::u16string_view name, bool bLoadAll) {
-  const Expected<access::AccessTable> definition = file.readTable(name);
-  if (!definition) return definition.failure();
-  LoadTbl_DAO(load, table, *definition, bLoadAll);
   return {};
 }
 
-void LoadView_DAO(const DatabaseLoad& load, AGPTable& table, const access::AccessQuery& definition,
-                  bool bLoadAll) {
+Expected<> LoadTbl_DAO(DatabaseLoad& load, AGPTable& table, access::AccessFile& file,
+                       std::u16string_view name, bool bLoadAll) {
+  const Expected<access::AccessTable> definition = file.readTable(name);
+  if (!definition) return definition.failure();
+  return LoadTbl_DAO(load, table, *definition, bLoadAll);
+}
+
+Expected<> LoadView_DAO(DatabaseLoad& load, AGPTable& table, const access::AccessQuery& definition,
+                        bool bLoadAll) {
   table.properties().setting(kTblType) = Variant(std::u16string(u"VIEW"));
-  if (registerOnly(load, table, bLoadAll)) return;
-  addFields(load, table, definition.columns);
+  if (registerOnly(load, table, bLoadAll)) return {};
+  if (Expected<> added = addFields(load, table, definition.columns); !added) return added;
   finish(load, table);
+  return {};
 }
 
 }  // namespace vantorel

@@ -14,14 +14,15 @@ namespace vantorel {
 AccessFieldDefinition daoFieldDefinition(const data::access::AccessColumn& column);
 
 // Indexes libmdb could not read leave the table without them and their reason in TblError; the
-// table is still generated.
-void LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table,
-                 const data::access::AccessTable& definition, bool bLoadAll);
-// The file's failure when the table cannot be read.
-Expected<> LoadTbl_DAO(const DatabaseLoad& load, AGPTable& table, data::access::AccessFile& file,
+// table is still generated. The failure is what the load's new fields meet (a store of the
+// user's defaults that cannot be read, no number left for one more).
+Expected<> LoadTbl_DAO(DatabaseLoad& load, AGPTable& table,
+                       const data::access::AccessTable& definition, bool bLoadAll);
+// The file's failure when the table cannot be read, else as above.
+Expected<> LoadTbl_DAO(DatabaseLoad& load, AGPTable& table, data::access::AccessFile& file,
                        std::u16string_view name, bool bLoadAll);
 
-void LoadView_DAO(const DatabaseLoad& load, AGPTable& table,
-                  const data::access::AccessQuery& definition, bool bLoadAll);
+Expected<> LoadView_DAO(DatabaseLoad& load, AGPTable& table,
+                        const data::access::AccessQuery& definition, bool bLoadAll);
 
 }  // namespace vantorel

@@ -82,29 +82,42 @@ ViewKeyAnswer viewKeyOf(const ViewSqlShape& shape, const TableKeyLookup& tableKe
   return answer;
 }
 
-void SetupViewKey(AGPDatabase& database, AGPTable& view, const access::AccessQuery& query) {
+Expected<> SetupViewKey(AGPDatabase& database, AGPTable& view, const access::AccessQuery& query) {
   AGPTables& tables = database.tables();
   const auto count = static_cast<std::size_t>(tables.count());
+  // The first key asked for that does not convert; the answer is then not used.
+  std::optional<Failure> unreadable;
   // Of tables sharing a name exactly, the last one's key counts.
   const TableKeyLookup tableKey = [&](std::u16string_view name) {
     std::optional<std::u16string> key;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && !unreadable; ++i) {
       AGPTable& table = tables.at(i);
-      if (table.tblName() == name) key = toString(table.properties().setting(kTblKey));
+      if (table.tblName() != name) continue;
+      Expected<std::u16string> read = tryToString(table.properties().setting(kTblKey));
+      if (!read) {
+        unreadable = std::move(read).failure();
+        return std::optional<std::u16string>();
+      }
+      key = std::move(*read);
     }
     return key;
   };
   std::vector<std::u16string> fieldNames;
   AGPFields& fields = view.fields();
   for (std::size_t i = 0; i < static_cast<std::size_t>(fields.count()); ++i) {
-    fieldNames.push_back(fields.at(i).FldName());
+    Expected<std::u16string> name = fields.at(i).tryFldName();
+    if (!name) return std::move(name).failure();
+    fieldNames.push_back(std::move(*name));
   }
   AGProperties& bag = view.properties();
-  const ViewKeyAnswer answer =
-      viewKeyOf(describeViewSql(query), tableKey, toString(bag.setting(kTblKey)), fieldNames);
+  Expected<std::u16string> ownKey = tryToString(bag.setting(kTblKey));
+  if (!ownKey) return std::move(ownKey).failure();
+  const ViewKeyAnswer answer = viewKeyOf(describeViewSql(query), tableKey, *ownKey, fieldNames);
+  if (unreadable) return *unreadable;
   bag.setting(kTblUpdatable) = Variant(answer.updatable);
   if (answer.key) bag.setting(kTblKey) = Variant(*answer.key);
   if (answer.joinKey) bag.setting(kTblView) = Variant(true);
+  return {};
 }
 
 }  // namespace vantorel

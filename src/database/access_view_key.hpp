@@ -39,6 +39,9 @@ using TableKeyLookup = std::function<std::optional<std::u16string>(std::u16strin
 ViewKeyAnswer viewKeyOf(const ViewSqlShape& shape, const TableKeyLookup& tableKey,
                         const std::u16string& ownKey, const std::vector<std::u16string>& fieldNames);
 
-void SetupViewKey(AGPDatabase& database, AGPTable& view, const data::access::AccessQuery& query);
+// Gives the view its key, updatability and TblView; a key or field name a script left that is no
+// text is the failure, with the conversion's number and text, and nothing is written.
+Expected<> SetupViewKey(AGPDatabase& database, AGPTable& view,
+                        const data::access::AccessQuery& query);
 
 }  // namespace vantorel

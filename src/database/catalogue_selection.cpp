@@ -87,9 +87,10 @@ std::u16string recordedDbmsName(const std::u16string& providerName) {
                                                     : providerName;
 }
 
-std::u16string ChooseOracleSchema(const std::vector<data::TableRow>& rows,
-                                  const std::u16string& schemaFilter, const std::u16string& uid,
-                                  const SchemaChooser& choose) {
+Expected<std::u16string> ChooseOracleSchema(const std::vector<data::TableRow>& rows,
+                                            const std::u16string& schemaFilter,
+                                            const std::u16string& uid,
+                                            const SchemaChooser& choose) {
   const std::u16string wanted = schemaFilter.empty() ? toUpper(uid) : schemaFilter;
   if (rows.empty()) return schemaFilter;
   std::vector<std::u16string> schemaList{u""};

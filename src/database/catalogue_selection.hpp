@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/expected.hpp"
 #include "platform/data/schema_rowsets.hpp"
 
 namespace vantorel {
@@ -40,13 +41,15 @@ Expected<CatalogueFilter> catalogueFilterFor(data::Connection& cnn, std::u16stri
 // The provider's DBMS name as a database records it: any Interbase is "Interbase Server".
 std::u16string recordedDbmsName(const std::u16string& providerName);
 
-// Offered the schema names (element 0 empty) when the wanted one owns no table; answers one.
-using SchemaChooser = std::function<std::u16string(const std::vector<std::u16string>& choices)>;
+// Offered the schema names (element 0 empty) when the wanted one owns no table; answers one, or
+// gives the failure of a question that could not be answered.
+using SchemaChooser =
+    std::function<Expected<std::u16string>(const std::vector<std::u16string>& choices)>;
 
 // The Oracle schema to load: the one already chosen, else the user's own when it owns a table,
-// else the one the chooser picks.
-std::u16string ChooseOracleSchema(const std::vector<data::TableRow>& rows,
-                                  const std::u16string& schemaFilter, const std::u16string& uid,
-                                  const SchemaChooser& choose);
+// else the one the chooser picks; the chooser's failure.
+Expected<std::u16string> ChooseOracleSchema(const std::vector<data::TableRow>& rows,
+                                            const std::u16string& schemaFilter,
+                                            const std::u16string& uid, const SchemaChooser& choose);
 
 }  // namespace vantorel

@@ -65,42 +65,52 @@ Failure failCustomView(const DatabaseLoad& load, AGPTable& table, const std::u16
   return Failure{reason, 1};
 }
 
-// Adds the field `name` through `load`, unless a field of that name in any letter case is
-// there: field names are keys that ignore case.
-template <typename Load>
-void addCustomViewField(AGPTable& table, const std::u16string& name, bool duplicate,
-                        const Load& load) {
+// Adds the field `name` for the load and fills it through `fill`, unless a field of that name in
+// any letter case is there: field names are keys that ignore case. The failure is what adding it
+// met (no number left for one more field).
+template <typename Fill>
+Expected<> addCustomViewField(DatabaseLoad& load, AGPTable& table, const std::u16string& name,
+                              bool duplicate, const Fill& fill) {
   AGPFields& fields = table.fields();
   if (duplicate || fields.fieldExist(Variant(name))) {
     table.properties().setting(kTblGen) = Variant(false);
     table.properties().setting(kTblCustomError) = Variant(duplicateColumnText(name));
-    return;
+    return {};
   }
-  if (!fields.add(table.tblName(), name)) return;
+  const Expected<bool> added = addLoadedField(load, fields, table.tblName(), name);
+  if (!added) return added.failure();
+  if (!*added) return {};
   // A field just made takes every definition the description gives; one it refused would keep
   // its user defaults, and the custom view would still load.
-  if (AGPField* field = fields.find(name)) static_cast<void>(load(*field));
+  if (AGPField* field = fields.find(name)) static_cast<void>(fill(*field));
+  return {};
 }
 
 }  // namespace
 
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources) {
-  ParseCustomSql(table, sources, recordedSqlQuote(sources.db),
-                 GetDbmsType(settingText(sources.db.properties().setting(kDBDBMSName))));
+  const Expected<> parsed =
+      ParseCustomSql(table, sources, recordedSqlQuote(sources.db),
+                     GetDbmsType(settingText(sources.db.properties().setting(kDBDBMSName))));
+  if (!parsed) parsed.failure().raise();
 }
 
-void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
-                    std::int16_t kind) {
+Expected<> ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
+                          std::int16_t kind) {
   // Any other database (SQLite, say) is read with every quote style, not as Access, which
   // would take its standard "quoted names" for text.
   CustomSqlAnalyzer analyzer;
-  if (!analyzer.analyse(toString(table.properties().setting(kTblCustomSQL)), kind)) return;
+  const Expected<std::u16string> sql = tryToString(table.properties().setting(kTblCustomSQL));
+  if (!sql) return sql.failure();
+  if (!analyzer.analyse(*sql, kind)) return {};
   const ModelQualifiers model(sources.db, kind, sources.connectionDatabase);
   AGPFields& fields = table.fields();
   for (std::int32_t i = 0; i < fields.count(); ++i) {
     AGPField& field = fields.at(static_cast<std::size_t>(i));
-    CustomSqlColumn column = describeCustomViewColumn(analyzer, quote, field.FldName());
-    if (const DescribedSource* described = describedSource(sources, field.FldName())) {
+    const Expected<std::u16string> name = field.tryFldName();
+    if (!name) return name.failure();
+    CustomSqlColumn column = describeCustomViewColumn(analyzer, quote, *name);
+    if (const DescribedSource* described = describedSource(sources, *name)) {
       // The file's own reading knows each column's table; the text's can only guess where a
       // star reaches a name two tables share ("b.col1" under "a.*"). An expression has none.
       // Every column is named in one form, the file's names in the database's quotes, whatever
@@ -113,10 +123,14 @@ void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const Sql
       }
       column.sourceTable = described->table;
       column.sourceField = described->field;
-    } else if (!column.sourceSchema.empty() &&
-               !model.namesModelTable(column.sourceSchema, column.sourceTable)) {
-      column.sourceTable.clear();
-      column.sourceField.clear();
+    } else if (!column.sourceSchema.empty()) {
+      const Expected<bool> modelTable =
+          model.namesModelTable(column.sourceSchema, column.sourceTable);
+      if (!modelTable) return modelTable.failure();
+      if (!*modelTable) {
+        column.sourceTable.clear();
+        column.sourceField.clear();
+      }
     }
     AGProperties& bag = field.properties();
     bag.setting(kFldAlias) = Variant(column.alias);
@@ -124,6 +138,7 @@ void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const Sql
     bag.setting(kFldSourceTable) = Variant(column.sourceTable);
     bag.setting(kFldSourceField) = Variant(column.sourceField);
   }
+  return {};
 }
 
 void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
@@ -146,44 +161,62 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db) {
   ParseCustomSql(table, sources);
 }
 
-Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+Expected<> Load_ADOCustomView(DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                               data::Connection& cnn, const std::u16string& sTableName,
                               const std::u16string& sSQL) {
   if (!beginCustomView(load, table, sTableName, sSQL)) return {};
   const Expected<TableDescription> d = describeCustomView(cnn, sTableName, sSQL, load.dbmsKind);
-  // A lost connection is no fault of the query: the load fails with its text alone.
-  if (!d && data::isConnectionLost(d.failure())) return Failure{d.failure().text, 1};
+  // A lost connection is no fault of the query: the load fails with its text alone, as does
+  // what the model gives back.
+  const auto alone = [](const Failure& failure) { return Failure{failure.text, 1}; };
+  if (!d && data::isConnectionLost(d.failure())) return alone(d.failure());
   if (!d) return failCustomView(load, table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   for (const ColumnDescription& c : d->columns) {
-    addCustomViewField(table, c.column.name, c.duplicate, [&](AGPField& field) {
-      return field.LoadFld_ADO(adoFieldDefinition(c.column), load.fieldDefaults());
-    });
+    const Expected<> added =
+        addCustomViewField(load, table, c.column.name, c.duplicate, [&](AGPField& field) {
+          return field.LoadFld_ADO(adoFieldDefinition(c.column), load.fieldDefaults());
+        });
+    if (!added) return alone(added.failure());
   }
-  ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}}, load.quote, load.dbmsKind);
-  if (d->typeNames) applyFieldTypeNames(table.fields(), *d->typeNames);
+  if (Expected<> parsed = ParseCustomSql(table, {db, cnn.properties().currentCatalog, {}},
+                                         load.quote, load.dbmsKind);
+      !parsed) {
+    return alone(parsed.failure());
+  }
+  if (d->typeNames) {
+    if (Expected<> named = applyFieldTypeNames(table.fields(), *d->typeNames); !named) {
+      return alone(named.failure());
+    }
+  }
   table.LoadTableDefault(load.tableDefaults());
   return {};
 }
 
-Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+Expected<> Load_AccessCustomView(DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                                  data::access::AccessFile& file, const std::u16string& sTableName,
                                  const std::u16string& sSQL) {
   if (!beginCustomView(load, table, sTableName, sSQL)) return {};
   const Expected<AccessQueryColumns> d = describeAccessQuery(file, sSQL);
-  if (!d && isAccessFileFailure(d.failure())) {
-    return Failure{productTitle() + u": " + d.failure().text, 1};
-  }
+  // The file's failure, and what the model gives back, read as the file's failures do.
+  const auto fileFailure = [](const Failure& failure) {
+    return Failure{productTitle() + u": " + failure.text, 1};
+  };
+  if (!d && isAccessFileFailure(d.failure())) return fileFailure(d.failure());
   if (!d) return failCustomView(load, table, d.failure().text);
   table.properties().setting(kTblCustomError) = Variant(u"");
   CustomViewSources sources{db, u"", {}};
   for (const data::access::AccessColumn& column : *d) {
-    addCustomViewField(table, column.name, false, [&](AGPField& field) {
-      return field.LoadFld_DAO(daoFieldDefinition(column), load.fieldDefaults());
-    });
+    const Expected<> added =
+        addCustomViewField(load, table, column.name, false, [&](AGPField& field) {
+          return field.LoadFld_DAO(daoFieldDefinition(column), load.fieldDefaults());
+        });
+    if (!added) return fileFailure(added.failure());
     sources.described.push_back({column.name, column.sourceTable, column.sourceField});
   }
-  ParseCustomSql(table, sources, load.quote, load.dbmsKind);
+  if (Expected<> parsed = ParseCustomSql(table, sources, load.quote, load.dbmsKind); !parsed) {
+    return fileFailure(parsed.failure());
+  }
   table.LoadTableDefault(load.tableDefaults());
   return {};
 }

@@ -41,9 +41,11 @@ struct CustomViewSources {
 // another schema or database than the model table's keeps its FldSourceName but no table or
 // column. A query the analyser cannot read leaves every field as it was.
 // Names are quoted in `quote` and the text read as SQL of the DBMS kind `kind`; without, in the
-// quote characters the database was loaded with, as SQL of its DBMS (DBDBMSName).
-void ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
-                    std::int16_t kind);
+// quote characters the database was loaded with, as SQL of its DBMS (DBDBMSName). A setting a
+// script left that does not convert (the query, a field name, a table's schema) is the failure,
+// with the conversion's number and text; the forms for scripts raise it.
+Expected<> ParseCustomSql(AGPTable& table, const CustomViewSources& sources, const SqlQuote& quote,
+                          std::int16_t kind);
 void ParseCustomSql(AGPTable& table, const CustomViewSources& sources);
 // The same on a custom view of `db` outside a load (a script's call): what the load knew beside
 // the query's text comes from the database's stored settings, the database its MariaDB
@@ -55,7 +57,9 @@ void ParseCustomSql(AGPTable& table, AGPDatabase& db);
 CustomSqlColumn describeCustomViewColumn(const CustomSqlAnalyzer& analyzer, const SqlQuote& quote,
                                          const std::u16string& name);
 
-Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+// What the model gives back (a new field with no number left for it, a setting a script left on
+// the database's tables that does not convert) is the failure, its text alone.
+Expected<> Load_ADOCustomView(DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                               data::Connection& cnn, const std::u16string& sTableName,
                               const std::u16string& sSQL);
 
@@ -63,8 +67,8 @@ Expected<> Load_ADOCustomView(const DatabaseLoad& load, AGPTable& table, AGPData
 // fields as the Access loader types the columns they show. A query that cannot be described
 // leaves its reason, with its line and column where known, in TblCustomError and the custom view
 // without fields, and comes back as the load's failure. A file that cannot be read is the
-// failure, in the file's words.
-Expected<> Load_AccessCustomView(const DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
+// failure, in the file's words, as is what the model gives back.
+Expected<> Load_AccessCustomView(DatabaseLoad& load, AGPTable& table, AGPDatabase& db,
                                  data::access::AccessFile& file, const std::u16string& sTableName,
                                  const std::u16string& sSQL);
 

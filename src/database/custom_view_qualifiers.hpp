@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/database.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -18,8 +19,10 @@ class ModelQualifiers {
 
   // Whether a source written `qualifier`.`table` is the model's table of that name:
   // PostgreSQL, the table's TblSchema (the current schema when that is empty); MariaDB and
-  // MySQL, the connection's database.
-  bool namesModelTable(const std::u16string& qualifier, const std::u16string& table) const;
+  // MySQL, the connection's database. A schema a script left that is no text is the failure,
+  // with the conversion's number and text.
+  Expected<bool> namesModelTable(const std::u16string& qualifier,
+                                 const std::u16string& table) const;
 
  private:
   AGPDatabase& db_;

@@ -8,21 +8,33 @@
 // is the loader's code (1, or 3 where a provider error ended it) and its text the reason the
 // project's LastErrorText is to say, empty when the loader has none to give.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "database/connection_details.hpp"
 #include "fields/new_field_defaults.hpp"
 #include "foundation/notice.hpp"
+#include "foundation/registry_defaults.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "model/new_table_defaults.hpp"
+#include "platform/automation/variant.hpp"
 #include "platform/base/expected.hpp"
 
 namespace vantorel {
 
 class AGPDatabase;
+class AGPFields;
+class AGPTables;
 class EngineSession;
+
+// The current user's defaults for the tables and fields one load makes.
+struct LoadUserDefaults {
+  RegistryDefaults table;
+  RegistryDefaults field;
+};
 
 struct DatabaseLoad {
   explicit DatabaseLoad(EngineSession& session) : session(session) {}
@@ -56,16 +68,44 @@ struct DatabaseLoad {
   std::u16string secDefault;
   NewFieldDefaults fieldDefaults() const { return {dbmsKind, repeatColumns, dateFormat}; }
   NewTableDefaults tableDefaults() const { return {secDefault}; }
+  // The user's defaults for the load's new tables and fields: read from the store when the load
+  // makes its first table or field, then kept for the rest. A store that cannot be read is the
+  // failure of that step.
+  Expected<const LoadUserDefaults*> userDefaults();
+  bool userDefaultsRead() const noexcept { return userDefaults_.has_value(); }
+  // The source the loaders that name one give a failure of the model's below them: the
+  // registry's when the user's defaults could not be read, else none (a value that does not
+  // convert raises without one).
+  std::u16string_view modelFailureSource() const noexcept {
+    return storeUnreadable_ ? std::u16string_view(kRegistryDefaultsSource) : std::u16string_view();
+  }
   // Messages the load went on past, in the order they came: the loaders show nothing, the
   // entry that started the load shows them once it is over.
   NoticeList notices;
+
+ private:
+  std::optional<LoadUserDefaults> userDefaults_;
+  bool storeUnreadable_ = false;
 };
+
+// Add of a table or field for a load: the new object takes the user's defaults the load read,
+// read only once the load makes its first one. False for a name Add refuses; the failure of what
+// would have raised (a store that cannot be read, no number left for one more).
+Expected<bool> addLoadedTable(DatabaseLoad& load, AGPTables& tables, const std::u16string& name);
+Expected<bool> addLoadedField(DatabaseLoad& load, AGPFields& fields,
+                              const std::u16string& tableName, const std::u16string& name);
 
 // The quote characters the database's last whole load chose (its QuoteS and QuoteE).
 SqlQuote recordedSqlQuote(AGPDatabase& db);
 // The SQLQuote setting that chose them, so that a load started without the project quotes as
 // the last one did; empty (quote by kind) before any load.
 std::u16string recordedSqlQuoteSetting(AGPDatabase& db);
+// recordedSqlQuote for a load, which goes on without raising: a quote a script left that is no
+// text is the failure, with the conversion's number and text.
+Expected<SqlQuote> readRecordedSqlQuote(AGPDatabase& db);
+// A setting of the model a load reads as text: "" for Empty and Null, else the text; a value a
+// script left that has none is the failure, with the conversion's number and text.
+Expected<std::u16string> loadedSettingText(const Variant& value);
 // The database's own part of a load: its DBMS name and SecDefault as it holds them, and the
 // project's settings as the database recorded them (AGPDatabase::projectFieldSettings).
 void takeDatabaseDefaults(DatabaseLoad& load, AGPDatabase& db);

@@ -28,13 +28,17 @@ struct IndexMarks {
 // The rows in rowset order, each index's columns together.
 IndexMarks groupIndexColumns(const std::vector<IndexColumn>& rows, std::int16_t dbmsKind);
 
-// Calls the action for every field whose FldName is exactly the name.
+// Calls the action for every field whose FldName is exactly the name; a FldName a script left
+// that is no text is the failure, with the conversion's number and text.
 template <typename Action>
-void forFieldsNamed(AGPFields& fields, std::u16string_view name, Action&& action) {
+Expected<> forFieldsNamed(AGPFields& fields, std::u16string_view name, Action&& action) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(fields.count()); ++i) {
     AGPField& field = fields.at(i);
-    if (field.FldName() == name) action(field);
+    const Expected<std::u16string> fieldName = field.tryFldName();
+    if (!fieldName) return fieldName.failure();
+    if (*fieldName == name) action(field);
   }
+  return {};
 }
 
 }  // namespace vantorel

@@ -56,7 +56,10 @@ class OdbcDatabaseLoad {
     if (!opened) return loadFailure(opened.failure());
     data::Connection& cnn = *opened;
     if (bLoadAll_) writeConnectionSettings(cnn);
-    load_.setDbmsName(toString(bag_.setting(kDBDBMSName)));
+    // A name a script left that is no text fails the load.
+    Expected<std::u16string> dbmsName = tryToString(bag_.setting(kDBDBMSName));
+    if (!dbmsName) return loadFailure(dbmsName.failure());
+    load_.setDbmsName(std::move(*dbmsName));
     kind_ = load_.dbmsKind;
     if (kind_ == kDbmsPostgreSql) {
       if (a_.DBType == u"ODBC") {
@@ -76,11 +79,16 @@ class OdbcDatabaseLoad {
       bag_.setting(kDBQuoteE) = Variant(load_.quote.close);
       Status(load_.session).DispStatus(Variant(u"Loading Database Tables/Views..."));
     } else {
-      load_.quote = recordedSqlQuote(db_);
+      Expected<SqlQuote> recorded = readRecordedSqlQuote(db_);
+      if (!recorded) return loadFailure(recorded.failure());
+      load_.quote = std::move(*recorded);
     }
     const Expected<std::vector<data::TableRow>> rows = data::listTables(cnn, {});
     if (!rows) return loadFailure(rows.failure());
-    if (kind_ == kDbmsOracle) chooseOracleSchema(*rows);
+    if (kind_ == kDbmsOracle) {
+      if (Expected<> chosen = chooseOracleSchema(*rows); !chosen)
+        return loadFailure(chosen.failure());
+    }
     if (Expected<> loaded = loadRows(cnn, *rows); !loaded) return loadFailure(loaded.failure());
     return {};
   }
@@ -121,25 +129,31 @@ class OdbcDatabaseLoad {
     write(kDBProviderVer, p.driverVersion);
   }
 
-  void chooseOracleSchema(const std::vector<data::TableRow>& rows) {
-    Variant& schemaFilter = db_.schemaFilter();
-    if (!bLoadAll_) {
-      schemaFilter = Variant(a_.sSchema);
-      return;
+  // The question's failure when the user had to be asked and no answer came.
+  Expected<> chooseOracleSchema(const std::vector<data::TableRow>& rows) {
+    std::u16string& schemaFilter = db_.schemaFilter();
+    if (!bLoadAll_ || !a_.sSchema.empty()) {
+      schemaFilter = a_.sSchema;
+    } else {
+      Expected<std::u16string> chosen =
+          ChooseOracleSchema(rows, schemaFilter, a_.uid, chooseSchema_);
+      if (!chosen) return std::move(chosen).failure();
+      schemaFilter = std::move(*chosen);
     }
-    schemaFilter = Variant(!a_.sSchema.empty() ? a_.sSchema
-                                               : ChooseOracleSchema(rows, toString(schemaFilter),
-                                                                    a_.uid, chooseSchema_));
-    bag_.setting(kDBSchema) = schemaFilter;
+    if (bLoadAll_) bag_.setting(kDBSchema) = Variant(schemaFilter);
+    return {};
   }
 
-  // The whole load's failure from the provider's.
+  // The whole load's failure from the provider's, or from what the model gave back, which has no
+  // provider lines (see adoFailureText).
   static Failure loadFailure(const Failure& failure) { return Failure{adoFailureText(failure), 3}; }
 
-  // A lost connection is the failure; a table that cannot be read keeps its error.
+  // A lost connection is the failure, as is what the model gives back (a store of the user's
+  // defaults that cannot be read, a setting a script left that does not convert); a table that
+  // cannot be read keeps its error.
   Expected<> loadRows(data::Connection& cnn, const std::vector<data::TableRow>& rows) {
     const Expected<CatalogueFilter> filter =
-        catalogueFilterFor(cnn, load_.dbmsName, toString(db_.schemaFilter()));
+        catalogueFilterFor(cnn, load_.dbmsName, db_.schemaFilter());
     if (!filter) return filter.failure();
     const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
     // The heap the catalogue's reading and the tables take comes faulted in, as the fields' does
@@ -167,7 +181,9 @@ class OdbcDatabaseLoad {
       if (bLoadAll_) {
         Status(load_.session)
             .DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
-        if (tables.add(row.name)) {
+        const Expected<bool> added = addLoadedTable(load_, tables, row.name);
+        if (!added) return added.failure();
+        if (*added) {
           tables.item(Variant(row.name))->properties().setting(kTblLoaded) = Variant(false);
         }
       }
@@ -176,7 +192,7 @@ class OdbcDatabaseLoad {
         if (Expected<> loaded = Load_ADO(load_, *table, cnn, row, bLoadAll_, &catalogue); !loaded) {
           return loaded;
         }
-        addNotes(*table, entry.notes);
+        if (Expected<> noted = addNotes(*table, entry.notes); !noted) return noted;
       }
       ++processed;
       if (bLoadAll_) Status(load_.session).SetStatus(Variant(GetPercent(processed, total)));
@@ -201,12 +217,15 @@ class OdbcDatabaseLoad {
     return {};
   }
 
-  static void addNotes(AGPTable& table, const std::vector<std::u16string>& notes) {
-    if (notes.empty()) return;
+  // An error a script left that is no text is the failure.
+  static Expected<> addNotes(AGPTable& table, const std::vector<std::u16string>& notes) {
+    if (notes.empty()) return {};
     Variant& error = table.properties().setting(kTblError);
-    std::u16string text = toString(error);
-    for (const std::u16string& note : notes) text += (text.empty() ? u"" : u"\r\n") + note;
-    error = Variant(text);
+    Expected<std::u16string> text = tryToString(error);
+    if (!text) return std::move(text).failure();
+    for (const std::u16string& note : notes) *text += (text->empty() ? u"" : u"\r\n") + note;
+    error = Variant(std::move(*text));
+    return {};
   }
 
   DatabaseLoad& load_;
@@ -240,78 +259,82 @@ std::u16string adoFailureText(const Failure& failure, bool numbered) {
   return title + u": " + text;
 }
 
-std::u16string adoFailureText(const AutomationError& error) {
-  return productTitle() + u": ADO Connection Error " + error.description();
-}
-
 Expected<> loadOdbcDatabase(DatabaseLoad& load, AGPDatabase& db, const OdbcLoadArguments& arguments,
                             const SchemaChooser& chooseSchema) {
-  // Raised below the load: the schema question's answer, which the surface asks for and the
-  // user may break off; the user's settings store, unreadable as a new table or field takes its
-  // defaults from it; a setting a script left on the database that does not convert.
-  try {
-    return OdbcDatabaseLoad(load, db, arguments, chooseSchema).run();
-  } catch (const AutomationError& e) {
-    return Failure{adoFailureText(e), 3};
-  }
+  return OdbcDatabaseLoad(load, db, arguments, chooseSchema).run();
 }
 
 namespace {
 
-// Adds the custom view sTableName and fills it through `load`; what the load raises is the
-// failure `raised` makes of it. A custom view that fails is taken out again.
-template <typename Load, typename Raised>
-Expected<> addCustomView(AGPDatabase& db, const std::u16string& sTableName, const Load& load,
-                         const Raised& raised) {
+// Adds the custom view sTableName for the load and fills it through `fill`, whose failure is the
+// load's as it comes; `failed` words the failure of the adding itself (a store of the user's
+// defaults that cannot be read, no number left). A custom view that fails is taken out again.
+template <typename Fill, typename Failed>
+Expected<> addCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& sTableName,
+                         const Fill& fill, const Failed& failed) {
   AGPTables& tables = db.tables();
-  if (!tables.add(sTableName)) {
+  const Expected<bool> added = addLoadedTable(load, tables, sTableName);
+  if (!added) return failed(added.failure());
+  if (!*added) {
     if (!tables.tableExist(Variant(sTableName))) return Failure{u"", 1};
     return Failure{productTitle() + u": Table/View " + sTableName + u" already exists!", 1};
   }
   Ref<AGPTable> table = tables.item(Variant(sTableName));
   table->properties().setting(kTblLoaded) = Variant(false);
-  Expected<> outcome;
-  try {
-    outcome = load(*table);
-  } catch (const AutomationError& e) {
-    outcome = raised(e);
-  }
+  Expected<> outcome = fill(*table);
   if (!outcome) tables.remove(sTableName);
   return outcome;
 }
 
 // The Access file could not be opened, or a table or query of it read: the file's failure,
-// whatever the query asked of it.
+// whatever the query asked of it. What the model gives back reads the same.
 Failure accessFileFailure(const Failure& failure) {
   return Failure{productTitle() + u": " + failure.text, 1};
-}
-
-// What the model raised while a custom view loaded: its description.
-Failure customViewRaised(const AutomationError& e) {
-  return Failure{e.description(), 1};
 }
 
 // No Jet or ACE provider exists here: the file the connection names is read directly.
 Expected<> loadAccessCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16string& path,
                                 const std::u16string& sTableName, const std::u16string& sSQL) {
+  // Read before the load's failures begin: a name a script left that is no text raises to the
+  // entry, as it always has.
   load.setDbmsName(toString(db.properties().setting(kDBDBMSName)));
   load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
   Expected<data::access::AccessFile> file = data::access::AccessFile::open(fs::toNative(path));
   if (!file) return accessFileFailure(file.failure());
-  // What the model raises reads as the file's failures do.
-  const auto raised = [](const AutomationError& e) {
-    return accessFileFailure(Failure{e.description(), e.number()});
-  };
-  try {
-    return addCustomView(
-        db, sTableName,
-        [&](AGPTable& table) {
-          return Load_AccessCustomView(load, table, db, *file, sTableName, sSQL);
-        },
-        raised);
-  } catch (const AutomationError& e) {
-    return raised(e);
+  return addCustomView(
+      load, db, sTableName,
+      [&](AGPTable& table) {
+        return Load_AccessCustomView(load, table, db, *file, sTableName, sSQL);
+      },
+      &accessFileFailure);
+}
+
+// The database's settings the custom view's reading takes; one a script left that is no text is
+// the failure.
+Expected<> readDatabaseSettings(DatabaseLoad& load, AGPDatabase& db) {
+  AGProperties& bag = db.properties();
+  Expected<std::u16string> dbmsName = tryToString(bag.setting(kDBDBMSName));
+  if (!dbmsName) return std::move(dbmsName).failure();
+  load.setDbmsName(std::move(*dbmsName));
+  load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
+  if (load.dbmsKind != kDbmsPostgreSql) return {};
+  Expected<std::u16string> type = tryToString(bag.setting(kDBType));
+  if (!type) return std::move(type).failure();
+  if (*type == u"ODBC") {
+    Expected<std::u16string> name = tryToString(bag.setting(kDBName));
+    if (!name) return std::move(name).failure();
+    load.pg = GetPgDsnInfo(*name);
+    return {};
   }
+  Expected<std::u16string> stored = tryToString(bag.setting(kDBConnstr));
+  if (!stored) return std::move(stored).failure();
+  if (!stored->empty()) ParsePgConnStr(*stored, load.pg);
+  return {};
+}
+
+// What the custom view's adding meets in the model, and the database settings it reads.
+Failure odbcCustomViewFailure(const Failure& failure) {
+  return Failure{adoFailureText(failure), 1};
 }
 
 }  // namespace
@@ -324,24 +347,13 @@ Expected<> loadOdbcCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u1
   Expected<data::Connection> opened = data::Connection::open(sConnStr);
   if (!opened) return Failure{adoFailureText(opened.failure()), 1};
   data::Connection& cnn = *opened;
-  try {
-    AGProperties& bag = db.properties();
-    load.setDbmsName(toString(bag.setting(kDBDBMSName)));
-    load.quote = SetSqlQuote(load.sqlQuoteSetting, load.dbmsName);
-    if (load.dbmsKind == kDbmsPostgreSql) {
-      if (toString(bag.setting(kDBType)) == u"ODBC") {
-        load.pg = GetPgDsnInfo(toString(bag.setting(kDBName)));
-      } else if (const std::u16string stored = toString(bag.setting(kDBConnstr)); !stored.empty()) {
-        ParsePgConnStr(stored, load.pg);
-      }
-    }
-    return addCustomView(
-        db, sTableName,
-        [&](AGPTable& table) { return Load_ADOCustomView(load, table, db, cnn, sTableName, sSQL); },
-        &customViewRaised);
-  } catch (const AutomationError& e) {
-    return Failure{adoFailureText(e), 1};
+  if (Expected<> read = readDatabaseSettings(load, db); !read) {
+    return odbcCustomViewFailure(read.failure());
   }
+  return addCustomView(
+      load, db, sTableName,
+      [&](AGPTable& table) { return Load_ADOCustomView(load, table, db, cnn, sTableName, sSQL); },
+      &odbcCustomViewFailure);
 }
 
 }  // namespace vantorel

@@ -11,7 +11,6 @@
 #include "database/load_arguments.hpp"
 #include "database/schema_question.hpp"
 #include "model/database.hpp"
-#include "platform/automation/automation_error.hpp"
 #include "platform/base/expected.hpp"
 
 namespace vantorel {
@@ -28,9 +27,10 @@ Expected<> loadOdbcCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u1
 
 // The reason a load failed for the provider's failure, as LastErrorText gets it: the login
 // refusal, else every provider line numbered with its number, description and source, else the
-// failure's own text. Unnumbered, the provider lines go without their "Error #" heading.
+// failure's own text. Unnumbered, the provider lines go without their "Error #" heading. What
+// the model gives back to a load (a store of the user's defaults that cannot be read, a setting
+// a script left that does not convert, the schema question's failure) has no provider lines: it
+// reads as an "ADO Connection Error" with its text.
 std::u16string adoFailureText(const Failure& failure, bool numbered = true);
-// The reason a load failed for what the model raised.
-std::u16string adoFailureText(const AutomationError& error);
 
 }  // namespace vantorel

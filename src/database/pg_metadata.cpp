@@ -49,10 +49,12 @@ bool unsupportedPgType(std::u16string_view typeName) {
 
 namespace {
 
-void applyTypeName(AGPFields& fields, const PgMetadataField& column) {
+Expected<> applyTypeName(AGPFields& fields, const PgMetadataField& column) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(fields.count()); ++i) {
     AGPField& field = fields.at(i);
-    if (field.FldName() != column.Name) continue;
+    const Expected<std::u16string> name = field.tryFldName();
+    if (!name) return name.failure();
+    if (*name != column.Name) continue;
     AGProperties& bag = field.properties();
     bag.setting(kFldTypeName) = Variant(column.DataTypeName);
     if (unsupportedPgType(column.DataTypeName)) {
@@ -68,6 +70,7 @@ void applyTypeName(AGPFields& fields, const PgMetadataField& column) {
       bag.setting(kFldAdd) = Variant(false);
     }
   }
+  return {};
 }
 
 }  // namespace
@@ -191,12 +194,15 @@ Expected<> LoadFieldTypeNames(data::Connection& connection, AGPFields& Fields,
   const Expected<std::optional<std::vector<PgMetadataField>>> columns =
       readFieldTypeNames(connection, sTableName, schema, sSQL);
   if (!columns) return columns.failure();
-  if (*columns) applyFieldTypeNames(Fields, **columns);
+  if (*columns) return applyFieldTypeNames(Fields, **columns);
   return {};
 }
 
-void applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& columns) {
-  for (const PgMetadataField& column : columns) applyTypeName(Fields, column);
+Expected<> applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& columns) {
+  for (const PgMetadataField& column : columns) {
+    if (Expected<> applied = applyTypeName(Fields, column); !applied) return applied;
+  }
+  return {};
 }
 
 }  // namespace vantorel

@@ -66,8 +66,9 @@ std::u16string pgTypeName(std::u16string typname, std::u16string_view typcategor
 bool unsupportedPgType(std::u16string_view typeName);
 
 // Gives each field the type name of its column, by exact name; an unsupported one takes the
-// field out of generation, and an array out of the add and edit forms.
-void applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& columns);
+// field out of generation, and an array out of the add and edit forms. A field name a script
+// left that is no text is the failure, with the conversion's number and text.
+Expected<> applyFieldTypeNames(AGPFields& Fields, const std::vector<PgMetadataField>& columns);
 
 // Gives the fields of a table or view (sSQL empty) of the schema, or of a custom view (its query)
 // PostgreSQL's type names, and takes the types the generated pages cannot handle out of generation.

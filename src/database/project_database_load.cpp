@@ -69,8 +69,8 @@ DatabaseLoad copyLoadSettings(AGP& project, AGPDatabase& db) {
 }
 
 // Runs a loader. A failure comes back with the loader's reason, else the entry's own words. The
-// loaders turn what is raised below them into their failures; what is left is running out of
-// memory and the like, after which the caller discards what the load made.
+// loaders return what fails below them as their failures; what is left is running out of memory
+// and the like, after which the caller discards what the load made.
 template <typename Loader>
 Expected<> runLoader(Loader&& loader) {
   Failure unexplained{kLoadFailed, kNoReasonOfItsOwn};

@@ -11,8 +11,17 @@
 
 namespace vantorel {
 
-AGPField::AGPField() {
-  loadRegistryDefaults(properties(), installation().fieldKey, MissingDefault::TypedZero);
+AGPField::AGPField(EngineSession& session) : session_(&session) {
+  loadRegistryDefaults(session, properties(), installation().fieldKey, MissingDefault::TypedZero);
+}
+
+AGPField::AGPField(EngineSession& session, const RegistryDefaults& defaults) : session_(&session) {
+  defaults.applyTo(properties());
+}
+
+Expected<RegistryDefaults> AGPField::userDefaults(EngineSession& session) {
+  return RegistryDefaults::read(session, fieldCatalog(), installation().fieldKey,
+                                MissingDefault::TypedZero);
 }
 
 const SettingCatalog& AGPField::catalog() {
@@ -41,6 +50,9 @@ std::u16string AGPField::FldName() {
 }
 Expected<std::u16string> AGPField::tryFldName() {
   return tryToString(properties().setting(kFldName));
+}
+Expected<bool> AGPField::tryFldIsPrimaryKey() {
+  return tryToBool(properties().setting(kFldIsPrimaryKey));
 }
 void AGPField::setFldName(const std::u16string& value) {
   properties().setting(kFldName) = Variant(value);

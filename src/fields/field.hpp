@@ -8,7 +8,9 @@
 #include "fields/field_definition.hpp"
 #include "fields/field_settings.hpp"
 #include "fields/new_field_defaults.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
+#include "foundation/registry_defaults.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -20,8 +22,15 @@ class SettingCatalog;
 
 class AGPField final : public Object {
  public:
-  // Declares the settings and applies the current user's defaults for new fields.
-  AGPField();
+  // Declares the settings and applies the current user's defaults for new fields, read now in
+  // `session` outside a load (a script's CreateObject, a list's Add); a store that cannot be read
+  // raises.
+  explicit AGPField(EngineSession& session);
+  // A field a load makes, with the defaults the load read (userDefaults) before it made any.
+  AGPField(EngineSession& session, const RegistryDefaults& defaults);
+
+  // The current user's defaults for new fields (FieldKey); the store's failure.
+  static Expected<RegistryDefaults> userDefaults(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
 
@@ -63,6 +72,7 @@ class AGPField final : public Object {
     return tryToInteger(seq);
   }
   Expected<std::int16_t> tryFldType();
+  Expected<bool> tryFldIsPrimaryKey();
   std::u16string FldVar();
   void setFldVar(const std::u16string& value);
   // FldVar without its "x_" prefix; empty when FldVar is shorter than three characters.
@@ -82,6 +92,9 @@ class AGPField final : public Object {
   // setting it reads that does not convert is the failure, before anything is written.
   Expected<> LoadFldDefault(const NewFieldDefaults& defaults);
 
+  // The session the field was made in, whose reserved words its variable names keep clear of.
+  EngineSession& session() const noexcept { return *session_; }
+
   // The table whose field list holds the field, an AGPTable this layer cannot name (the model
   // hands it out typed: tableOf); nullptr for a field made on its own or deleted from its list.
   // The list sets and clears it, as a script may hold the field longer.
@@ -99,6 +112,7 @@ class AGPField final : public Object {
 
   void createProperties();
   static std::int16_t convertedSeq(const Variant& seq);
+  Ref<EngineSession> session_;
   Ref<AGProperties> properties_;
   Object* table_ = nullptr;
 };

@@ -60,7 +60,7 @@ Expected<> AGPField::LoadFldDefault(const NewFieldDefaults& defaults) {
           static_cast<void>(toLong(bag.setting(kFldSize)));
         }
         hasCaption = !toString(bag.setting(kFldCaption)).empty();
-        var = GetVarName(Variant(name), Variant(u"x_"));
+        var = GetVarName(*session_, Variant(name), Variant(u"x_"));
       });
       !read) {
     return read;

@@ -8,6 +8,7 @@
 #include "foundation/script_text.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
+#include "platform/automation/vb_errors.hpp"
 #include "platform/text/case_fold.hpp"
 #include "project/extension_cascade.hpp"
 #include "project/language.hpp"
@@ -49,17 +50,30 @@ const ClassInfo& AGPFields::classInfo() const noexcept {
   return MemberTable<AGPFields>::get(u"AGPFields");
 }
 
-bool AGPFields::add(const std::u16string& TblName, const std::u16string& Name) {
+template <class Make>
+bool AGPFields::addMade(const std::u16string& TblName, const std::u16string& Name, Make make) {
   // A name written straight into a field's FldName no longer matches its key; adding that
   // name again must not make a second field of it.
   return addNamed(
       Name, kFldName, HeldName::Refused,
-      [&](const std::u16string& stored) { return change(TblName, stored, Name); },
+      [&](const std::u16string& stored) { return change(TblName, stored, Name); }, make,
       [&](AGPField& field) {
         field.setFldName(Name);
         field.setOwningTable(table_);
       },
       &AGPField::setFldSeq, &AGPField::FldSeq);
+}
+
+bool AGPFields::add(const std::u16string& TblName, const std::u16string& Name) {
+  return addMade(TblName, Name, [&] { return makeRef<AGPField>(*session_); });
+}
+
+Expected<bool> AGPFields::addWithDefaults(const std::u16string& TblName, const std::u16string& Name,
+                                          const RegistryDefaults& defaults) {
+  if (appendsPastLastNumber(Name, kFldName)) {
+    return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
+  }
+  return addMade(TblName, Name, [&] { return makeRef<AGPField>(*session_, defaults); });
 }
 
 bool AGPFields::change(const std::u16string& TblName, const std::u16string& OldName,

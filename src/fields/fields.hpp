@@ -15,10 +15,10 @@ namespace vantorel {
 
 class AGPFields final : public NamedCollection<AGPField> {
  public:
-  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  // Transitional: a list made without a session is in the calling thread's.
   AGPFields();
-  // A table's list: the phrases its renames and deletions reach are the session's. The fields
-  // themselves keep no session: a load makes tens of thousands of them.
+  // A table's list, or one a script made: its fields are made in the session, and the phrases
+  // its renames and deletions reach are the session's.
   explicit AGPFields(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
@@ -27,8 +27,15 @@ class AGPFields final : public NamedCollection<AGPField> {
   const std::u16string& curName() const noexcept { return curName_; }
   std::int16_t curSeq() const noexcept { return curSeq_; }
 
-  // False, adding nothing, for an empty name or one held in any case.
+  // False, adding nothing, for an empty name or one held in any case. A new field reads the
+  // user's defaults, and a store that cannot be read raises.
   bool add(const std::u16string& TblName, const std::u16string& Name);
+  // The same for a load, whose new field takes the defaults the load read: what would raise (no
+  // number left for one more field) is the failure instead.
+  Expected<bool> addWithDefaults(const std::u16string& TblName, const std::u16string& Name,
+                                 const RegistryDefaults& defaults);
+  // Whether add of Name makes a new field.
+  bool addMakesNew(const std::u16string& Name) const { return addAppends(Name, kFldName); }
   // Renames OldName (any case) to NewName, keeping position and FldSeq; the field's phrases and
   // extension settings follow. False, changing nothing, when refused.
   bool change(const std::u16string& TblName, const std::u16string& OldName,
@@ -57,6 +64,9 @@ class AGPFields final : public NamedCollection<AGPField> {
 
  private:
   void makeCurrent(AGPField& field);
+  // Add with the new field made by `make`.
+  template <class Make>
+  bool addMade(const std::u16string& TblName, const std::u16string& Name, Make make);
 
   Ref<EngineSession> session_;
   Object* table_ = nullptr;

@@ -106,13 +106,13 @@ class ModelCollection : public Object {
     return true;
   }
 
-  // Add's new item, keyed `name` and numbered one past the last: `init(item)` gives it what it
-  // carries before it is keyed, `number(item, seq)` what it takes once it is held. Returns
-  // the number.
-  template <class Init, class Number>
-  std::int16_t appendNew(std::u16string_view name, Init init, Number number) {
+  // Add's new item, made by `make()` (in the collection's session), keyed `name` and numbered
+  // one past the last: `init(item)` gives it what it carries before it is keyed,
+  // `number(item, seq)` what it takes once it is held. Returns the number.
+  template <class Make, class Init, class Number>
+  std::int16_t appendNew(std::u16string_view name, Make make, Init init, Number number) {
     const std::int16_t seq = nextSeq(count());
-    auto item = makeRef<T>();
+    Ref<T> item = std::invoke(make);
     std::invoke(init, *item);
     append(item, name);
     std::invoke(number, *item, seq);

@@ -4,6 +4,7 @@
 // its own way (a name held already, what a rename carries along) is passed in.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,11 +29,11 @@ class NamedCollection : public ModelCollection<T> {
   // Add: "" is refused, and so may be a name held already, which is otherwise made current with
   // its number `seq(item)`. A name an item carries in its setting `nameRow`, written there
   // straight, is that item's: `rename(stored)` renames it rather than make a second one.
-  // Otherwise the new item is appended (`init` and `number` as appendNew takes them) and becomes
-  // current.
-  template <class Rename, class Init, class Number, class Seq>
+  // Otherwise the new item is appended (`make`, `init` and `number` as appendNew takes them) and
+  // becomes current.
+  template <class Rename, class Make, class Init, class Number, class Seq>
   bool addNamed(const std::u16string& name, SettingSlot nameRow, HeldName held, Rename rename,
-                Init init, Number number, Seq seq) {
+                Make make, Init init, Number number, Seq seq) {
     if (name.empty()) return false;
     if (T* existing = this->find(name)) {
       if (held == HeldName::Refused) return false;
@@ -42,8 +43,19 @@ class NamedCollection : public ModelCollection<T> {
     if (std::optional<std::u16string> stored = this->storedNameMatching(name, nameRow)) {
       return rename(*stored);
     }
-    setCurrent(name, this->appendNew(name, init, number));
+    setCurrent(name, this->appendNew(name, make, init, number));
     return true;
+  }
+
+  // Whether Add of `name` makes a new item: not refused, not an item held already, not the item
+  // that carries that name in its setting `nameRow`.
+  bool addAppends(const std::u16string& name, SettingSlot nameRow) const {
+    return !name.empty() && !this->find(name) && !this->storedNameMatching(name, nameRow);
+  }
+  // Whether it would make one where no number is left (nextSeq's overflow): what an Add that may
+  // not raise checks first.
+  bool appendsPastLastNumber(const std::u16string& name, SettingSlot nameRow) const {
+    return this->count() >= std::numeric_limits<std::int16_t>::max() && addAppends(name, nameRow);
   }
 
   // Change: "" on either side and a missing OldName are refused; a held NewName as `clash` says.

@@ -18,10 +18,10 @@ namespace vantorel {
 
 namespace {
 
-std::shared_ptr<const reg::RegKey> userHive(EngineSession& session) {
+Expected<std::shared_ptr<const reg::RegKey>> userHive(EngineSession& session) {
   Expected<std::shared_ptr<const reg::RegKey>> hive = session.registry.userHiveForDefaults();
-  if (!hive) throw AutomationError(26001, u"cRegistry", std::move(hive).failure().text);
-  return *hive;
+  if (!hive) return Failure{std::move(hive).failure().text, kRegistryError};
+  return hive;
 }
 
 Variant defaultOf(const reg::RegKey* key, const SettingRecord& row, MissingDefault missing) {
@@ -43,7 +43,8 @@ struct RegistryDefaultsCache {
     MissingDefault missing = MissingDefault::TypedZero;
     bool filled = false;
     std::shared_ptr<const reg::RegKey> hive;
-    std::vector<std::pair<SettingSlot, Variant>> values;
+    // Replaced, never changed: defaults handed out keep the values they were read with.
+    std::shared_ptr<const RegistryDefaults::Values> values;
   };
   std::vector<Entry> entries;
 };
@@ -66,11 +67,12 @@ const RegistryDefaultsCache::Entry& cached(EngineSession& session, const Setting
   if (!entry->filled || entry->hive != hive) {
     entry->filled = true;
     entry->hive = hive;
-    entry->values.clear();
+    auto values = std::make_shared<RegistryDefaults::Values>();
     const reg::RegKey* key = hive ? hive->findPath(userKey) : nullptr;
     for (SettingSlot s = 0; s < catalog.size(); ++s) {
-      if (catalog[s].regSave) entry->values.emplace_back(s, defaultOf(key, catalog[s], missing));
+      if (catalog[s].regSave) values->emplace_back(s, defaultOf(key, catalog[s], missing));
     }
+    entry->values = std::move(values);
   }
   return *entry;
 }
@@ -107,13 +109,30 @@ Variant typedZero(SettingType type) {
   return Variant();
 }
 
+Expected<RegistryDefaults> RegistryDefaults::read(EngineSession& session,
+                                                  const SettingCatalog& catalog,
+                                                  std::u16string_view userKey,
+                                                  MissingDefault missing) {
+  Expected<std::shared_ptr<const reg::RegKey>> hive = userHive(session);
+  if (!hive) return std::move(hive).failure();
+  return RegistryDefaults(cached(session, catalog, userKey, missing, *hive).values);
+}
+
+void RegistryDefaults::applyTo(AGProperties& bag) const {
+  for (const auto& [slot, value] : *values_) bag.setting(slot) = value;
+}
+
 void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16string_view userKey,
                           MissingDefault missing) {
-  std::shared_ptr<const reg::RegKey> hive = userHive(session);
+  Expected<std::shared_ptr<const reg::RegKey>> read = userHive(session);
+  if (!read) {
+    throw AutomationError(kRegistryError, kRegistryDefaultsSource, std::move(read).failure().text);
+  }
+  const std::shared_ptr<const reg::RegKey>& hive = *read;
   const SettingCatalog* catalog = bag.catalog();
   if (catalog) {
     const bool asDeclared = bag.matchesCatalog();
-    for (const auto& [slot, value] : cached(session, *catalog, userKey, missing, hive).values) {
+    for (const auto& [slot, value] : *cached(session, *catalog, userKey, missing, hive).values) {
       // A row whose declaration a caller edited is read by its own record below.
       if (asDeclared || bag.record(slot).regSave) bag.setting(slot) = value;
     }
@@ -130,11 +149,6 @@ void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16str
     }
   });
   for (auto& [slot, value] : others) bag.setValue(slot, std::move(value));
-}
-
-// Transitional: the thread's session, for callers not yet handed one.
-void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, MissingDefault missing) {
-  loadRegistryDefaults(projectContext(), bag, userKey, missing);
 }
 
 }  // namespace vantorel

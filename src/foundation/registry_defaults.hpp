@@ -1,9 +1,13 @@
 #pragma once
 // The current user's defaults for new objects: every RegSave setting of a bag read from one
 // registry key, value name = setting name, converted by the setting's type.
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/properties.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -16,13 +20,34 @@ enum class MissingDefault {
   TypedZero,
 };
 
-// Store failures raise as the registry accessor raises them. The converted defaults of a
-// catalog are kept in the session until the store changes, so making thousands of objects does
-// not read and convert the same values thousands of times.
+// The source a store that cannot be read is raised with.
+inline constexpr char16_t kRegistryDefaultsSource[] = u"cRegistry";
+
+// The defaults of one catalog's registry-saved settings as read once: what an operation that
+// makes many objects (a load) reads before it makes them and hands to each, so that a store
+// that cannot be read is the operation's failure rather than a constructor's raise.
+class RegistryDefaults {
+ public:
+  // The store's failure (26001 and its reason) when it cannot be read. The converted defaults
+  // of a catalog are kept in the session until the store changes, so making thousands of
+  // objects does not read and convert the same values thousands of times.
+  static Expected<RegistryDefaults> read(EngineSession& session, const SettingCatalog& catalog,
+                                         std::u16string_view userKey, MissingDefault missing);
+  // Into a bag declared from that catalog and not edited since (a new object's).
+  void applyTo(AGProperties& bag) const;
+
+  using Values = std::vector<std::pair<SettingSlot, Variant>>;
+
+ private:
+  explicit RegistryDefaults(std::shared_ptr<const Values> values) : values_(std::move(values)) {}
+
+  std::shared_ptr<const Values> values_;
+};
+
+// The same for any bag, read now: for an object made on its own (a script's CreateObject, a
+// list's Add). The store's failure raises (26001, source kRegistryDefaultsSource).
 void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16string_view userKey,
                           MissingDefault missing);
-// Transitional: the same in the thread's session.
-void loadRegistryDefaults(AGProperties& bag, std::u16string_view userKey, MissingDefault missing);
 
 // While one exists for a session, new objects there take their defaults from the store as it was
 // when the outermost one began, so a bulk load need not look at the store file for each of its

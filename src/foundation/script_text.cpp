@@ -66,11 +66,6 @@ Variant GetVarName(EngineSession& session, const Variant& name, const Variant& p
   return Variant(toString(prefix) + text);
 }
 
-// Transitional: the thread's session, for callers not yet handed one.
-Variant GetVarName(const Variant& name, const Variant& prefix) {
-  return GetVarName(projectContext(), name, prefix);
-}
-
 Variant QuoteStr(const Variant& text, const Variant& level) {
   const std::u16string s = StripQuotes(toString(text));
   double depth = 0;

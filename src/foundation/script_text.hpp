@@ -15,8 +15,6 @@ class EngineSession;
 // its code in the system code page (of its UTF-16 code unit when the code page lacks it), blanks
 // turned into "_", and "z" put in front when it would not start with a letter; then the prefix.
 Variant GetVarName(EngineSession& session, const Variant& name, const Variant& prefix);
-// Transitional: the same with the thread's session's keywords.
-Variant GetVarName(const Variant& name, const Variant& prefix);
 // The text without enclosing quotes; for a level above 0 wrapped in that many double quotes on
 // each side, with its own double quotes doubled.
 Variant QuoteStr(const Variant& text, const Variant& level);

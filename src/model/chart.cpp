@@ -53,8 +53,8 @@ const SettingCatalog& chartCatalog() {
   return catalog;
 }
 
-AGPChart::AGPChart() {
-  loadRegistryDefaults(properties(), installation().chartKey, MissingDefault::TypedZero);
+AGPChart::AGPChart(EngineSession& session) : session_(&session) {
+  loadRegistryDefaults(session, properties(), installation().chartKey, MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPChart::classInfo() const noexcept {
@@ -76,7 +76,7 @@ Variant AGPChart::SetV(const std::u16string& name, const std::u16string& value) 
 }
 
 AGPTrends& AGPChart::trendlines() {
-  if (!trendlines_) trendlines_ = makeRef<AGPTrends>();
+  if (!trendlines_) trendlines_ = makeRef<AGPTrends>(*session_);
   return *trendlines_;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/setting_catalog.hpp"
 #include "model/trends.hpp"
@@ -24,8 +25,9 @@ const SettingCatalog& chartCatalog();
 
 class AGPChart final : public Object {
  public:
-  // Declares the catalog and reads the registry defaults.
-  AGPChart();
+  // Declares the catalog and reads the user's defaults in `session`, the one its trendlines are
+  // made in; a store that cannot be read raises.
+  explicit AGPChart(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
 
@@ -47,6 +49,7 @@ class AGPChart final : public Object {
   void setChartCaption(const std::u16string& caption);
 
  private:
+  Ref<EngineSession> session_;
   Ref<AGProperties> properties_;
   Ref<AGPTrends> trendlines_;
 };

@@ -26,9 +26,10 @@ bool AGPCharts::add(const std::u16string& tblName, const std::u16string& name) {
   return addNamed(
       name, kChartName, HeldName::MadeCurrent,
       [&](const std::u16string& stored) { return change(tblName, stored, name); },
+      [&] { return makeRef<AGPChart>(*session_); },
       [&](AGPChart& chart) {
         chart.setChartName(name);
-        chart.setChartVar(itemVarName(name));
+        chart.setChartVar(itemVarName(*session_, name));
       },
       [&](AGPChart& chart, std::int16_t number) {
         chart.setChartSeq(number);
@@ -47,7 +48,7 @@ bool AGPCharts::change(const std::u16string& tblName, const std::u16string& oldN
       [&](AGPChart& chart) {
         stored = chart.chartName();
         items().changeKey(oldName, newName);
-        chart.setChartVar(itemVarName(newName));
+        chart.setChartVar(itemVarName(*session_, newName));
         return chart.chartSeq();
       },
       [&](AGPChart&) {

@@ -14,9 +14,10 @@ namespace vantorel {
 
 class AGPCharts final : public NamedCollection<AGPChart> {
  public:
-  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  // Transitional: a list made without a session is in the calling thread's.
   AGPCharts();
-  // A table's list: the menus and phrases its renames and deletions reach are the session's.
+  // A table's list, or one a script made: its charts are made in the session, and the menus and
+  // phrases its renames and deletions reach are the session's.
   explicit AGPCharts(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;

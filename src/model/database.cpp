@@ -62,7 +62,8 @@ static_assert(kSecuParentUserIDFld + 1 == 30);
 AGPDatabase::AGPDatabase() : AGPDatabase(*threadSession()) {}
 
 AGPDatabase::AGPDatabase(EngineSession& session) : session_(&session) {
-  loadRegistryDefaults(properties(), installation().databaseKey, MissingDefault::TypedZero);
+  loadRegistryDefaults(session, properties(), installation().databaseKey,
+                       MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPDatabase::classInfo() const noexcept {

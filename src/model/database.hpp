@@ -92,7 +92,7 @@ class AGPDatabase final : public Object {
   NewTableDefaults newTableDefaults();
 
   // Kept by database loading while it reads the tables of one schema.
-  Variant& schemaFilter() noexcept { return schemaFilter_; }
+  std::u16string& schemaFilter() noexcept { return schemaFilter_; }
 
   // A connection string as the project file in folder stored it, read as resolved (a file
   // named relative to the project file made absolute). A save into the same folder writes the
@@ -112,7 +112,7 @@ class AGPDatabase final : public Object {
   Ref<AGProperties> properties_;
   std::optional<StoredConnstr> storedConnstr_;
   Ref<AGPTables> tables_;
-  Variant schemaFilter_{std::u16string()};
+  std::u16string schemaFilter_;
   ProjectFieldSettings projectFieldSettings_;
 };
 

@@ -10,8 +10,8 @@ std::u16string seqText(std::int16_t seq) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string itemVarName(const std::u16string& name) {
-  return toString(GetVarName(Variant(name), Variant(u"")));
+std::u16string itemVarName(EngineSession& session, const std::u16string& name) {
+  return toString(GetVarName(session, Variant(name), Variant(u"")));
 }
 
 std::int16_t storedSeq(const Variant& value) noexcept {

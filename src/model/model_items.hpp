@@ -10,6 +10,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 // Runs one step of a cascade whose later steps must run even when this one fails.
 template <class F>
 void ignoringErrors(F&& step) noexcept {
@@ -21,8 +23,9 @@ void ignoringErrors(F&& step) noexcept {
 
 std::u16string seqText(std::int16_t seq);
 
-// The script variable name of a table or chart: its name made an identifier, no prefix.
-std::u16string itemVarName(const std::u16string& name);
+// The script variable name of a table or chart: its name made an identifier, no prefix, clear of
+// the session's reserved words.
+std::u16string itemVarName(EngineSession& session, const std::u16string& name);
 
 // A stored sequence number as a 16-bit integer; 0 when something else was stored there
 // through Properties, so that renumbering and teardown never stop at one bad value.

@@ -85,8 +85,19 @@ const SettingCatalog& tableCatalog() {
 }
 static_assert(kTblShowBlankListPage + 1 == 64);
 
-AGPTable::AGPTable() : session_(threadSession()) {
-  loadRegistryDefaults(properties(), installation().tableKey, MissingDefault::TypedZero);
+AGPTable::AGPTable() : AGPTable(*threadSession()) {}
+
+AGPTable::AGPTable(EngineSession& session) : session_(&session) {
+  loadRegistryDefaults(session, properties(), installation().tableKey, MissingDefault::TypedZero);
+}
+
+AGPTable::AGPTable(EngineSession& session, const RegistryDefaults& defaults) : session_(&session) {
+  defaults.applyTo(properties());
+}
+
+Expected<RegistryDefaults> AGPTable::userDefaults(EngineSession& session) {
+  return RegistryDefaults::read(session, tableCatalog(), installation().tableKey,
+                                MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPTable::classInfo() const noexcept {

@@ -12,10 +12,12 @@
 #include "foundation/control_items.hpp"
 #include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
+#include "foundation/registry_defaults.hpp"
 #include "foundation/setting_catalog.hpp"
 #include "model/charts.hpp"
 #include "model/new_table_defaults.hpp"
 #include "platform/automation/object.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -92,9 +94,17 @@ const SettingCatalog& tableCatalog();
 
 class AGPTable final : public Object {
  public:
-  // Declares the catalog and reads the registry defaults. A table made on its own (a script's
-  // CreateObject) is in the calling thread's session.
+  // Declares the catalog and reads the registry defaults. Transitional: a table made without a
+  // session is in the calling thread's.
   AGPTable();
+  // A table made in `session` outside a load (a script's CreateObject, a list's Add): the user's
+  // defaults are read now, and a store that cannot be read raises.
+  explicit AGPTable(EngineSession& session);
+  // A table a load makes, with the defaults the load read (userDefaults) before it made any.
+  AGPTable(EngineSession& session, const RegistryDefaults& defaults);
+
+  // The current user's defaults for new tables (TableKey); the store's failure.
+  static Expected<RegistryDefaults> userDefaults(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
 
@@ -124,9 +134,8 @@ class AGPTable final : public Object {
   void LoadTableDefault(const NewTableDefaults& defaults);
 
   // The session whose menus and phrases the table's charts and fields, and its TblGen, keep in
-  // step. A list gives the tables it adds its own, before their charts and fields are made.
+  // step: the one it was made in (a list makes its tables in its own).
   EngineSession& session() const noexcept { return *session_; }
-  void setSession(Ref<EngineSession> session) noexcept { session_ = std::move(session); }
 
   // The database whose table list holds the table; nullptr for a table made on its own or
   // deleted from its list. The list sets and clears it: a script may hold the table longer.

@@ -16,7 +16,7 @@ void AGPTable::LoadTableDefault(const NewTableDefaults& defaults) {
   const bool isReport = type == u"REPORT";
 
   bag.setting(kTblCaption) = Variant(NameToCaption(name));
-  bag.setting(kTblVar) = GetVarName(Variant(name), Variant(u""));
+  bag.setting(kTblVar) = GetVarName(*session_, Variant(name), Variant(u""));
   bag.setting(kTblDefault) = Variant(false);
   bag.setting(kTblList) = Variant(true);
   for (SettingSlot page : {kTblAdd, kTblView, kTblEdit, kTblDelete}) {

@@ -3,6 +3,7 @@
 #include "model/model_items.hpp"
 #include "model/name_links.hpp"
 #include "platform/automation/class_info.hpp"
+#include "platform/automation/vb_errors.hpp"
 #include "project/extension_cascade.hpp"
 #include "project/language.hpp"
 
@@ -28,13 +29,13 @@ void AGPTables::makeCurrent(AGPTable& table) {
   curSeq_ = table.tblSeq();
 }
 
-bool AGPTables::add(const std::u16string& name) {
+template <class Make>
+bool AGPTables::addMade(const std::u16string& name, Make make) {
   // A table renamed through its own TblName answers to that name.
   const bool added = addNamed(
       name, kTblName, HeldName::Refused,
-      [&](const std::u16string& stored) { return change(stored, name); },
+      [&](const std::u16string& stored) { return change(stored, name); }, make,
       [&](AGPTable& table) {
-        table.setSession(session_);
         table.setTblName(name);
         table.setDatabase(database_);
         table.properties().setWatch(&seqWatch_);
@@ -42,6 +43,18 @@ bool AGPTables::add(const std::u16string& name) {
       &AGPTable::setTblSeq, &AGPTable::tblSeq);
   noteNumberingChange();
   return added;
+}
+
+bool AGPTables::add(const std::u16string& name) {
+  return addMade(name, [&] { return makeRef<AGPTable>(*session_); });
+}
+
+Expected<bool> AGPTables::addWithDefaults(const std::u16string& name,
+                                          const RegistryDefaults& defaults) {
+  if (appendsPastLastNumber(name, kTblName)) {
+    return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
+  }
+  return addMade(name, [&] { return makeRef<AGPTable>(*session_, defaults); });
 }
 
 bool AGPTables::change(const std::u16string& oldName, const std::u16string& newName) {
@@ -53,7 +66,7 @@ bool AGPTables::change(const std::u16string& oldName, const std::u16string& newN
       [&](AGPTable& table) {
         stored = table.tblName();
         items().changeKey(oldName, newName);
-        table.setTblVar(itemVarName(newName));
+        table.setTblVar(itemVarName(*session_, newName));
         return table.tblSeq();
       },
       [&](AGPTable&) {

@@ -16,10 +16,10 @@ namespace vantorel {
 
 class AGPTables final : public NamedCollection<AGPTable> {
  public:
-  // A list made on its own (a script's CreateObject) is in the calling thread's session.
+  // Transitional: a list made without a session is in the calling thread's.
   AGPTables();
-  // A database's list: the tables it adds, and what their renames and deletions carry to the
-  // menus and phrases, are in the database's session.
+  // A database's list, or one a script made: the tables it adds, and what their renames and
+  // deletions carry to the menus and phrases, are in that session.
   explicit AGPTables(EngineSession& session);
   ~AGPTables() override;
   AGPTables(const AGPTables&) = delete;
@@ -37,8 +37,14 @@ class AGPTables final : public NamedCollection<AGPTable> {
   const std::u16string& curName() const noexcept { return curName_; }
   std::int16_t curSeq() const noexcept { return curSeq_; }
 
-  // False, changing nothing, for "" or a name held in any case.
+  // False, changing nothing, for "" or a name held in any case. A new table reads the user's
+  // defaults, and a store that cannot be read raises.
   bool add(const std::u16string& name);
+  // The same for a load, whose new table takes the defaults the load read: what would raise
+  // (no number left for one more table) is the failure instead.
+  Expected<bool> addWithDefaults(const std::u16string& name, const RegistryDefaults& defaults);
+  // Whether add(name) makes a new table.
+  bool addMakesNew(const std::u16string& name) const { return addAppends(name, kTblName); }
   // True for two equal names; False, changing nothing, for a missing OldName or a NewName that
   // another table holds.
   bool change(const std::u16string& oldName, const std::u16string& newName);
@@ -62,6 +68,9 @@ class AGPTables final : public NamedCollection<AGPTable> {
   void removeAll(const std::function<void(AGPTable&)>& before, const std::function<void()>& after);
 
  private:
+  // Add with the new table made by `make`.
+  template <class Make>
+  bool addMade(const std::u16string& name, Make make);
   // The deletion with its cascade; every step runs even when one before failed.
   void deleteTable(AGPTable& table);
   void makeCurrent(AGPTable& table);

@@ -28,8 +28,9 @@ const SettingCatalog& trendCatalog() {
 }
 static_assert(kTrendAlpha + 1 == 11);
 
-AGPTrend::AGPTrend() {
-  loadRegistryDefaults(properties(), installation().trendlineKey, MissingDefault::TypedZero);
+AGPTrend::AGPTrend(EngineSession& session) {
+  loadRegistryDefaults(session, properties(), installation().trendlineKey,
+                       MissingDefault::TypedZero);
 }
 
 const ClassInfo& AGPTrend::classInfo() const noexcept {

@@ -10,6 +10,8 @@
 
 namespace vantorel {
 
+class EngineSession;
+
 enum TrendSetting : SettingSlot {
   kTrendSeq,
   kTrendName,
@@ -28,8 +30,9 @@ const SettingCatalog& trendCatalog();
 
 class AGPTrend final : public Object {
  public:
-  // Declares the catalog and reads the registry defaults.
-  AGPTrend();
+  // Declares the catalog and reads the user's defaults in `session`; a store that cannot be
+  // read raises.
+  explicit AGPTrend(EngineSession& session);
 
   const ClassInfo& classInfo() const noexcept override;
 

@@ -17,6 +17,7 @@ bool AGPTrends::add(const std::u16string& name) {
   return addNamed(
       name, kTrendName, HeldName::MadeCurrent,
       [&](const std::u16string& stored) { return change(stored, name); },
+      [&] { return makeRef<AGPTrend>(*session_); },
       [&](AGPTrend& trend) { trend.setTrendName(name); }, &AGPTrend::setTrendSeq,
       &AGPTrend::trendSeq);
 }

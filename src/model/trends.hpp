@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/named_collection.hpp"
 #include "model/trend.hpp"
 
@@ -11,6 +12,9 @@ namespace vantorel {
 
 class AGPTrends final : public NamedCollection<AGPTrend> {
  public:
+  // A chart's list, or one a script made: its trendlines are made in that session.
+  explicit AGPTrends(EngineSession& session) : session_(&session) {}
+
   const ClassInfo& classInfo() const noexcept override;
 
   const std::u16string& curName() const noexcept { return curName_; }
@@ -27,6 +31,9 @@ class AGPTrends final : public NamedCollection<AGPTrend> {
   bool trendExist(const Variant& index) const { return holdsKey(index); }
   Ref<AGPTrend> item(const Variant& index);
   Ref<AGPTrend> seq(std::int16_t index) const;
+
+ private:
+  Ref<EngineSession> session_;
 };
 
 }  // namespace vantorel

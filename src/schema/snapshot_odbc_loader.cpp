@@ -82,97 +82,99 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
                                 const std::u16string& sPwd, const std::u16string& sConnStr,
                                 const std::u16string& sSchema, const std::u16string& sTableName) {
   const bool loadAll = sTableName.empty();
-  // The provider's failure ends the load in the loader's words.
+  // The provider's failure ends the load in the loader's words, as does the schema question's
+  // (which has no provider lines: see adoFailureText).
   const auto loadFailure = [](const Failure& failure) {
     return Failure{adoFailureText(failure), 3};
   };
-  try {
-    if (loadAll) Status(load.session).DispStatus(Variant(u"Connecting to Data Source..."));
-    const bool dsn = sDbType == u"ODBC" && sConnStr.empty();
-    Expected<data::Connection> opened =
-        data::Connection::open(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
-    if (!opened) return loadFailure(opened.failure());
-    data::Connection& cnn = *opened;
+  if (loadAll) Status(load.session).DispStatus(Variant(u"Connecting to Data Source..."));
+  const bool dsn = sDbType == u"ODBC" && sConnStr.empty();
+  Expected<data::Connection> opened =
+      data::Connection::open(dsn ? data::dsnConnectionString(sDbName, sUID, sPwd) : sConnStr);
+  if (!opened) return loadFailure(opened.failure());
+  data::Connection& cnn = *opened;
 
-    db_.DBName = sDbName;
-    db_.DBType = u"ODBC";
-    db_.DBPath.clear();
-    db_.DBUseServerMapPath = false;
-    db_.DBPhyPath.clear();
-    db_.DBUID = sUID;
-    db_.DBPwd = sPwd;
-    db_.DBConnstr = sConnStr;
-    const data::ProviderProperties& p = cnn.properties();
-    db_.DBADOVer = p.driverManagerVersion;
-    db_.DBDBMSName = recordedDbmsName(p.dbmsName);
-    db_.DBDBMSVer = p.dbmsVersion;
-    db_.DBOLEDBVer = p.driverOdbcVersion;
-    db_.DBProviderName = p.driverName;
-    db_.DBProviderVer = p.driverVersion;
-    dbmsName_ = toUpper(db_.DBDBMSName);
-    dbmsKind_ = GetDbmsType(dbmsName_);
+  db_.DBName = sDbName;
+  db_.DBType = u"ODBC";
+  db_.DBPath.clear();
+  db_.DBUseServerMapPath = false;
+  db_.DBPhyPath.clear();
+  db_.DBUID = sUID;
+  db_.DBPwd = sPwd;
+  db_.DBConnstr = sConnStr;
+  const data::ProviderProperties& p = cnn.properties();
+  db_.DBADOVer = p.driverManagerVersion;
+  db_.DBDBMSName = recordedDbmsName(p.dbmsName);
+  db_.DBDBMSVer = p.dbmsVersion;
+  db_.DBOLEDBVer = p.driverOdbcVersion;
+  db_.DBProviderName = p.driverName;
+  db_.DBProviderVer = p.driverVersion;
+  dbmsName_ = toUpper(db_.DBDBMSName);
+  dbmsKind_ = GetDbmsType(dbmsName_);
 
-    if (dbmsKind_ == kDbmsPostgreSql) {
-      if (sDbType == u"ODBC") {
-        load.pg = GetPgDsnInfo(sDbName);
-      } else if (!sConnStr.empty()) {
-        ParsePgConnStr(sConnStr, load.pg);
-      }
+  if (dbmsKind_ == kDbmsPostgreSql) {
+    if (sDbType == u"ODBC") {
+      load.pg = GetPgDsnInfo(sDbName);
+    } else if (!sConnStr.empty()) {
+      ParsePgConnStr(sConnStr, load.pg);
     }
-    // There is no native SQL Server provider to reopen an ODBC source through here; the open
-    // ODBC connection is what the native one falls back to.
-    load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
-
-    if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Database Tables/Views..."));
-    const Expected<std::vector<data::TableRow>> listed = data::listTables(cnn, {});
-    if (!listed) {
-      // Without the list nothing can be said about which tables exist.
-      db_.tableListError = adoFailureText(listed.failure());
-      return loadFailure(listed.failure());
-    }
-    const std::vector<data::TableRow>& rows = *listed;
-    if (dbmsKind_ == kDbmsOracle) {
-      oracleSchema_ =
-          !sSchema.empty() ? sSchema : ChooseOracleSchema(rows, u"", sUID, &askForOracleSchema);
-      db_.DBSchema = oracleSchema_;
-    }
-    // The model's own selection: the same rows, so the same tables, on every server.
-    const Expected<CatalogueFilter> filter = catalogueFilterFor(cnn, db_.DBDBMSName, oracleSchema_);
-    if (!filter) return loadFailure(filter.failure());
-    const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
-    Expected<BulkCatalogue> read =
-        loadAll ? BulkCatalogue::read(cnn, entries, dbmsKind_, load.catalogueInBulk)
-                : Expected<BulkCatalogue>(BulkCatalogue());
-    if (!read) return loadFailure(read.failure());
-    BulkCatalogue& catalogue = *read;
-    const auto total = static_cast<std::int32_t>(entries.size());
-    std::int32_t done = 0;
-    std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
-    for (const CatalogueEntry& entry : entries) {
-      const data::TableRow& row = entry.row;
-      if (!loadAll && row.name != sTableName) continue;
-      if (loadAll)
-        Status(load.session).DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
-      AGSchemaTable& tbl = tables.emplace_back();
-      tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
-      const Expected<TableDescription> d = catalogue.describe(cnn, row, dbmsKind_, load.quote);
-      if (!d && data::isConnectionLost(d.failure())) return loadFailure(d.failure());
-      recordTable(tbl, row, d, dbmsKind_, entry.notes);
-      ++done;
-      if (loadAll) Status(load.session).SetStatus(Variant(GetPercent(done, total)));
-      ui::yieldToHost();
-    }
-    if (loadAll) {
-      if (Expected<> unlisted = recordUnlisted(cnn, load); !unlisted) {
-        return loadFailure(unlisted.failure());
-      }
-    }
-    db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
-    return {};
-  } catch (const AutomationError& e) {
-    // What the model raised.
-    return Failure{adoFailureText(e), 3};
   }
+  // There is no native SQL Server provider to reopen an ODBC source through here; the open
+  // ODBC connection is what the native one falls back to.
+  load.quote = SetSqlQuote(load.sqlQuoteSetting, dbmsName_);
+
+  if (loadAll) Status(load.session).DispStatus(Variant(u"Loading Database Tables/Views..."));
+  const Expected<std::vector<data::TableRow>> listed = data::listTables(cnn, {});
+  if (!listed) {
+    // Without the list nothing can be said about which tables exist.
+    db_.tableListError = adoFailureText(listed.failure());
+    return loadFailure(listed.failure());
+  }
+  const std::vector<data::TableRow>& rows = *listed;
+  if (dbmsKind_ == kDbmsOracle) {
+    if (sSchema.empty()) {
+      // A question that could not be put ends the load as the provider's failures do.
+      Expected<std::u16string> chosen = ChooseOracleSchema(rows, u"", sUID, &askForOracleSchema);
+      if (!chosen) return loadFailure(chosen.failure());
+      oracleSchema_ = std::move(*chosen);
+    } else {
+      oracleSchema_ = sSchema;
+    }
+    db_.DBSchema = oracleSchema_;
+  }
+  // The model's own selection: the same rows, so the same tables, on every server.
+  const Expected<CatalogueFilter> filter = catalogueFilterFor(cnn, db_.DBDBMSName, oracleSchema_);
+  if (!filter) return loadFailure(filter.failure());
+  const std::vector<CatalogueEntry> entries = selectCatalogueRows(rows, *filter);
+  Expected<BulkCatalogue> read =
+      loadAll ? BulkCatalogue::read(cnn, entries, dbmsKind_, load.catalogueInBulk)
+              : Expected<BulkCatalogue>(BulkCatalogue());
+  if (!read) return loadFailure(read.failure());
+  BulkCatalogue& catalogue = *read;
+  const auto total = static_cast<std::int32_t>(entries.size());
+  std::int32_t done = 0;
+  std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
+  for (const CatalogueEntry& entry : entries) {
+    const data::TableRow& row = entry.row;
+    if (!loadAll && row.name != sTableName) continue;
+    if (loadAll)
+      Status(load.session).DispStatus(Variant(u"Loading " + row.type + u" " + row.name + u"..."));
+    AGSchemaTable& tbl = tables.emplace_back();
+    tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
+    const Expected<TableDescription> d = catalogue.describe(cnn, row, dbmsKind_, load.quote);
+    if (!d && data::isConnectionLost(d.failure())) return loadFailure(d.failure());
+    recordTable(tbl, row, d, dbmsKind_, entry.notes);
+    ++done;
+    if (loadAll) Status(load.session).SetStatus(Variant(GetPercent(done, total)));
+    ui::yieldToHost();
+  }
+  if (loadAll) {
+    if (Expected<> unlisted = recordUnlisted(cnn, load); !unlisted) {
+      return loadFailure(unlisted.failure());
+    }
+  }
+  db_.DBTblCnt = static_cast<std::int16_t>(tables.size() - 1);
+  return {};
 }
 
 Expected<> AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) {

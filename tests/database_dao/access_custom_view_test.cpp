@@ -269,7 +269,7 @@ TEST_F(AccessCustomView, ASynchronisationKeepsTheCustomView) {
   view.properties().setting(kTblCustomError) = Variant(u"stale");
   view.fields().at(0).properties().setting(kFldSourceTable) = Variant(u"elsewhere");
 
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
   const Expected<> read = loadLiveSchema(*snapshot, *agp_->DB(), u"");
   ASSERT_TRUE(read) << toUtf8(read.failure().text);
   const SyncOutcome outcome = RunSyncPasses(*agp_, snapshot);

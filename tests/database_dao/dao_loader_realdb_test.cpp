@@ -77,6 +77,7 @@ void expectViewLoaded(AGPTables& tables, const access::AccessQuery& query) {
 }
 
 TEST(DaoLoaderRealDb, EveryFileLoadsItsTablesSelectQueriesColumnsAndKeys) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const std::filesystem::path folder = test::sharedAccessFolder();
   const std::vector<std::filesystem::path> files = test::sharedAccessFiles(folder);
   EXPECT_GE(files.size(), 15u);
@@ -85,9 +86,9 @@ TEST(DaoLoaderRealDb, EveryFileLoadsItsTablesSelectQueriesColumnsAndKeys) {
     SCOPED_TRACE(path.string());
     const std::u16string phyPath = fromUtf8(path.string());
     testing::internal::CaptureStderr();
-    auto db = makeRef<AGPDatabase>();
+    auto db = makeRef<AGPDatabase>(*session);
     const std::int16_t result = LoadDAODB(*db, {path.filename().u16string(), phyPath});
-    ASSERT_EQ(result, 0) << toUtf8(projectContext().lastErrorText);
+    ASSERT_EQ(result, 0) << toUtf8(session->lastErrorText);
     // Every .accdb is "12.0", so that a custom view's connection names the newer provider.
     const std::u16string version = path.extension() == ".accdb"              ? u"12.0"
                                    : path.filename() == "queryTestV1997.mdb" ? u"3.0"

@@ -27,6 +27,7 @@ namespace {
 // A load started without the project (the database object's own loaders) quotes as the
 // database's last load did, whatever the setting and kind were then.
 TEST(DatabaseLoad, TheRecordedQuotesGiveBackTheSettingThatChoseThem) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const char16_t* settings[] = {
       u"", u"Square Bracket", u"Double Quote", u"Single Quote", u"Backquote", u"None"};
   const char16_t* kinds[] = {u"ACCESS", u"Microsoft SQL Server", u"MySQL", u"PostgreSQL", u"Oracle",
@@ -34,7 +35,7 @@ TEST(DatabaseLoad, TheRecordedQuotesGiveBackTheSettingThatChoseThem) {
   for (const char16_t* setting : settings) {
     for (const char16_t* dbms : kinds) {
       SCOPED_TRACE(toUtf8(setting) + " / " + toUtf8(dbms));
-      auto db = makeRef<AGPDatabase>();
+      auto db = makeRef<AGPDatabase>(*session);
       const SqlQuote chosen = SetSqlQuote(setting, dbms);
       AGProperties& bag = db->properties();
       bag.setting(kDBDBMSName) = Variant(std::u16string(dbms));
@@ -45,12 +46,13 @@ TEST(DatabaseLoad, TheRecordedQuotesGiveBackTheSettingThatChoseThem) {
     }
   }
   // Before any load the kind chooses.
-  EXPECT_EQ(recordedSqlQuoteSetting(*makeRef<AGPDatabase>()), u"");
+  EXPECT_EQ(recordedSqlQuoteSetting(*makeRef<AGPDatabase>(*session)), u"");
 }
 
 // The entry that started a load tells the user what the load went on past, and gives the
 // failure's reason as LastErrorText; a failure without one leaves the text as it was.
 TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   auto recording = std::make_shared<ui::RecordingBackend>();
   ui::setBackendForTesting(recording);
   struct Case {
@@ -64,13 +66,13 @@ TEST(DatabaseLoad, TheEntryShowsTheNoticesAndSetsTheReasonOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
-    DatabaseLoad load(projectContext());
+    DatabaseLoad load(*session);
     load.notices.add(Notice{u"Queries not loaded due to ADOX Error: x"});
     load.notices.add(Notice{u"second"});
-    projectContext().lastErrorText = u"before";
+    session->lastErrorText = u"before";
     recording->clearEvents();
-    EXPECT_EQ(reportLoad(projectContext(), load, c.outcome), c.result);
-    EXPECT_EQ(projectContext().lastErrorText, c.text);
+    EXPECT_EQ(reportLoad(*session, load, c.outcome), c.result);
+    EXPECT_EQ(session->lastErrorText, c.text);
     const auto said = recording->events(ui::RecordingBackend::Event::Kind::Asked);
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0].question.text, load.notices.items()[0].text);
@@ -101,7 +103,7 @@ TEST_F(DatabaseLoadNotices, TheEntryThatRanTheLoadShowsWhatItWentOnPast) {
       },
       [&] { LoadTable(*project, u"Table1"); },
       [&] {
-        EXPECT_EQ(LoadDAODB(*makeRef<AGPDatabase>(), {path, path}), 0);
+        EXPECT_EQ(LoadDAODB(*makeRef<AGPDatabase>(project->session()), {path, path}), 0);
       },
   };
   auto recording = std::make_shared<ui::RecordingBackend>();

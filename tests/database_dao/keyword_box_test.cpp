@@ -47,10 +47,10 @@ TEST_F(KeywordBox, LoadDBShowsTheKeywordFileFirstAndStillLoads) {
   const std::filesystem::path good = dir_.path() / "good.xml";
   std::ofstream(good, std::ios::binary)
       << "<Vantorel.keyword><keyword value='If'/></Vantorel.keyword>";
-  ASSERT_TRUE(SharedKeywords(projectContext()).load(fromUtf8(good.string())));
+  ASSERT_TRUE(SharedKeywords(agp_->session()).load(fromUtf8(good.string())));
   const std::u16string missing = fromUtf8((dir_.path() / "missing.xml").string());
-  SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"Keyword"), 1,
-              Variant(missing));
+  SetRegValue(agp_->session(), Variant(u"HKCU"), Variant(installation().generalKey),
+              Variant(u"Keyword"), 1, Variant(missing));
   rec_->clearEvents();
 
   const std::filesystem::path file =

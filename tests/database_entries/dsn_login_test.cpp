@@ -31,10 +31,12 @@ const std::string kCli = VANTOREL_CLI_PATH;
 class DsnLogin : public DatabaseTest {
  protected:
   void TearDown() override {
-    AGPMenus& menus = SharedMenus(projectContext());
+    AGPMenus& menus = SharedMenus(*session_);
     while (menus.Count() > 0) menus.DeleteMenu(menus.Item(1)->MenuId());
   }
   static std::u16string err(const AGP& p) { return p.session().lastErrorText; }
+  // The projects of every case share it, as they share the menus.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
 
 TEST_F(DsnLogin, TheStoredLoginOrABracedPasswordReachesLoadCustomViewsAndCheck) {
@@ -52,7 +54,7 @@ TEST_F(DsnLogin, TheStoredLoginOrABracedPasswordReachesLoadCustomViewsAndCheck) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const Ref<AGP> p = makeRef<AGP>();
+    const Ref<AGP> p = makeRef<AGP>(session_);
     p->AddProj(u"Shop");
     DatabaseLoadArguments a = loadArgumentsFor(databases(), c.kind, true, u"ODBC");
     a.sUID = c.uid;

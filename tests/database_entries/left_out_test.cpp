@@ -14,7 +14,6 @@
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
 #include "support/schema_script.hpp"
-#include "support/shared_menus.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -119,8 +118,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   const std::u16string user = database + u"_r";
   run(connection, {u"CREATE USER '" + user + u"'@'%' IDENTIFIED BY 'pw'",
                    u"GRANT SELECT ON `" + database + u"`.Album TO '" + user + u"'@'%'"});
-  clearMenus(projectContext());
-  Ref<AGP> agp = makeRef<AGP>();
+  Ref<AGP> agp = makeRef<AGP>(makeRef<EngineSession>());
   agp->AddProj(u"Reader");
   DatabaseLoadArguments a;
   a.sDbType = u"ODBC";
@@ -149,8 +147,7 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
   agp->UnLoadDB();
 
   // A user who may read the whole database hears that it is not there.
-  clearMenus(projectContext());
-  agp = makeRef<AGP>();
+  agp = makeRef<AGP>(makeRef<EngineSession>());
   agp->AddProj(u"Owner");
   a.sConnStr = connection;
   ASSERT_EQ(toUtf8(failureText(LoadDB(*agp, a))), "");
@@ -159,7 +156,6 @@ TEST_F(LeftOut, LoadTableOnMariaDbTellsARefusalFromAMissingTable) {
             std::string::npos)
       << toUtf8(agp->session().lastErrorText);
   agp->UnLoadDB();
-  clearMenus(projectContext());
 }
 
 }  // namespace

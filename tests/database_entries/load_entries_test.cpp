@@ -46,11 +46,11 @@ class LoadEntries : public DatabaseTest {
     DatabaseTest::SetUp();
     agp_ = makeRef<AGP>();
     agp_->AddProj(u"Shop");
-    clearMenus(projectContext());
+    clearMenus(agp_->session());
   }
   void TearDown() override {
     agp_->UnLoadDB();
-    clearMenus(projectContext());
+    clearMenus(agp_->session());
   }
   std::u16string err() const { return agp_->session().lastErrorText; }
   // AGP.LoadDB as a script calls it; LastErrorText after it.
@@ -69,9 +69,9 @@ class LoadEntries : public DatabaseTest {
     return t && toBool(t->properties().setting(kTblLoaded));
   }
   // The URLs of the "Table" links, in list order.
-  static std::vector<std::u16string> tableLinks() {
+  std::vector<std::u16string> tableLinks() const {
     std::vector<std::u16string> out;
-    for (const Ref<AGPMenu>& m : SharedMenus(projectContext()).items()) {
+    for (const Ref<AGPMenu>& m : SharedMenus(agp_->session()).items()) {
       if (m->MenuType() == u"Table") out.push_back(m->MenuUrl());
     }
     return out;
@@ -112,7 +112,7 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
     EXPECT_EQ(agp_->DBCnt(), 1);
     EXPECT_EQ(toString(agp_->DB()->properties().setting(kDBType)), c.storedType);
     EXPECT_EQ(agp_->session().statusText, u"Vantorel - Loading Database...");
-    EXPECT_EQ(Status(projectContext()).dialogHandle(), 0);
+    EXPECT_EQ(Status(agp_->session()).dialogHandle(), 0);
     for (const std::u16string& name : kShopLinks) EXPECT_TRUE(loaded(name)) << toUtf8(name);
     EXPECT_EQ(table(u"orders")->fields().count(), 4);
     EXPECT_EQ(sorted(tableLinks()), kShopLinks);
@@ -125,7 +125,7 @@ TEST_F(LoadEntries, EachKindLoadsOnceWithItsKeyAndMenus) {
 
     agp_->UnLoadDB();
     EXPECT_FALSE(agp_->DB());
-    EXPECT_EQ(SharedMenus(projectContext()).Count(), 0);
+    EXPECT_EQ(SharedMenus(agp_->session()).Count(), 0);
   }
 }
 
@@ -216,8 +216,8 @@ TEST_F(LoadEntries, FailedLoadsLeaveNoDatabaseAndALaterLoadWorks) {
     EXPECT_FALSE(agp_->DB());
     EXPECT_EQ(agp_->DBCnt(), 0);
     EXPECT_EQ(agp_->CurrentDbKey(), u"");
-    EXPECT_EQ(Status(projectContext()).dialogHandle(), 0);
-    EXPECT_EQ(SharedMenus(projectContext()).Count(), 0);
+    EXPECT_EQ(Status(agp_->session()).dialogHandle(), 0);
+    EXPECT_EQ(SharedMenus(agp_->session()).Count(), 0);
   }
   EXPECT_EQ(
       failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Postgres, true, u"ODBC"))),
@@ -251,7 +251,7 @@ TEST_F(LoadEntries, ADatabaseLeftInTheCollectionIsRefusedWithTheDisplayClosed) {
             u"support 1 db only!");
   EXPECT_FALSE(agp_->DB());
   EXPECT_EQ(agp_->CurrentDbKey(), u"");
-  EXPECT_EQ(Status(projectContext()).dialogHandle(), 0);
+  EXPECT_EQ(Status(agp_->session()).dialogHandle(), 0);
   agp_->databases().remove(Variant(u"left over"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(LoadEntries, DynamicLoadThenLoadTableAndUnload) {
     EXPECT_TRUE(agp_->UnLoadTable(u"orders"));
     EXPECT_EQ(orders.fields().count(), 0);
     EXPECT_EQ(orders.charts().count(), 0);
-    EXPECT_FALSE(SharedMenus(projectContext()).MenuHasTable(u"Chart", u"orders|Totals"));
+    EXPECT_FALSE(SharedMenus(agp_->session()).MenuHasTable(u"Chart", u"orders|Totals"));
     LoadTable(*agp_, u"orders");
     EXPECT_EQ(err(), u"");
     EXPECT_EQ(orders.fields().count(), 4);
@@ -368,10 +368,10 @@ TEST_F(LoadEntries, ChartsCopiedAfterALoadKeepTheirTrendlinesAndMenus) {
   ASSERT_TRUE(agp_->CopyChart(u"Sales", u"Sales 2", u"orders"));
   AGPChart& copy = *table(u"orders")->charts().item(Variant(u"Sales 2"));
   EXPECT_EQ(copy.trendlines().count(), 2);
-  EXPECT_TRUE(SharedMenus(projectContext()).MenuHasTable(u"Chart", u"orders|Sales 2"));
+  EXPECT_TRUE(SharedMenus(agp_->session()).MenuHasTable(u"Chart", u"orders|Sales 2"));
   // Unloading the database takes every menu entry with it; a new load makes them again.
   agp_->UnLoadDB();
-  EXPECT_EQ(SharedMenus(projectContext()).Count(), 0);
+  EXPECT_EQ(SharedMenus(agp_->session()).Count(), 0);
   ASSERT_TRUE(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB")));
   EXPECT_EQ(sorted(tableLinks()), kShopLinks);
 }
@@ -384,7 +384,7 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
       << "<Project><Database><Table><attribute name=\"Note\" default=\"none\"/>"
          "<Chart><attribute name=\"Colour\" default=\"red\"/></Chart></Table></Database>"
          "</Project>";
-  EngineSession& context = projectContext();
+  EngineSession& context = agp_->session();
   context.extensionsFolder = fromUtf8(folder.path().string());
   const std::u16string key = installation().extensionsKey + u"\\Notes";
   // The user's settings are the whole test program's: the projects that the host program makes
@@ -399,13 +399,16 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
     }
   } uninstall{key};
   const std::int32_t text = 1;  // a string value
-  SetRegValue(Variant(u"HKCU"), Variant(key), Variant(u"Name"), text, Variant(u"Notes"));
-  SetRegValue(Variant(u"HKCU"), Variant(key), Variant(u"Template"), text, Variant(u"notes.zip"));
-  SetRegValue(Variant(u"HKCU"), Variant(key), Variant(u"XmlFile"), text, Variant(u"notes.xml"));
+  SetRegValue(agp_->session(), Variant(u"HKCU"), Variant(key), Variant(u"Name"), text,
+              Variant(u"Notes"));
+  SetRegValue(agp_->session(), Variant(u"HKCU"), Variant(key), Variant(u"Template"), text,
+              Variant(u"notes.zip"));
+  SetRegValue(agp_->session(), Variant(u"HKCU"), Variant(key), Variant(u"XmlFile"), text,
+              Variant(u"notes.xml"));
 
   ASSERT_EQ(failureText(LoadDB(*agp_, loadArgumentsFor(databases(), Dbms::Sqlite, false, u"DB"))),
             u"");
-  ASSERT_NE(SharedExtensions(projectContext()).find(u"Notes"), nullptr);
+  ASSERT_NE(SharedExtensions(agp_->session()).find(u"Notes"), nullptr);
   EXPECT_EQ(toString(GetExtTblAtt(*agp_, u"Notes", u"orders", u"Note")), u"none");
   ASSERT_TRUE(agp_->LoadChart(u"Sales", u"orders"));
   EXPECT_EQ(toString(GetExtChartAtt(*agp_, u"Notes", u"orders", u"Sales", u"Colour")), u"red");
@@ -413,7 +416,7 @@ TEST_F(LoadEntries, InstalledExtensionsFollowLoadsChartsAndUnload) {
   ASSERT_TRUE(agp_->CopyChart(u"Sales", u"Sales 2", u"orders"));
   EXPECT_EQ(toString(GetExtChartAtt(*agp_, u"Notes", u"orders", u"Sales 2", u"Colour")), u"blue");
   agp_->UnLoadDB();
-  EXPECT_EQ(SharedExtensions(projectContext()).find(u"Notes"), nullptr);
+  EXPECT_EQ(SharedExtensions(agp_->session()).find(u"Notes"), nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "support/failure_text.hpp"
 #include "support/project_settings.hpp"
 #include "support/schema_script.hpp"
-#include "support/shared_menus.hpp"
 #include "support/site_pages.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -140,7 +139,6 @@ TEST_F(SyncAsNew, ASynchronisedProjectIsANewOneButForTheUsersSettings) {
   };
   for (const FreshCase& c : cases) {
     SCOPED_TRACE(dbmsName(c.kind));
-    clearMenus(projectContext());
     const std::u16string connection = freshDatabase(databases(), c.kind);
     run(connection, schema);
     const fs::path project = makeProject(connection, std::string(dbmsName(c.kind)) + "-synced");
@@ -222,8 +220,7 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
                    u"REVOKE ALL ON genre FROM " + database + u"_reader"});
   for (const bool listed : {true, false}) {
     SCOPED_TRACE(listed ? "listed" : "not in the model");
-    clearMenus(projectContext());
-    Ref<AGP> agp = makeRef<AGP>();
+    Ref<AGP> agp = makeRef<AGP>(makeRef<EngineSession>());
     agp->AddProj(u"Reader");
     DatabaseLoadArguments a;
     a.sDbType = u"ODBC";
@@ -238,7 +235,6 @@ TEST_F(SyncAsNew, LoadTableSaysWhyATableCouldNotBeRead) {
     EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
     agp->UnLoadDB();
   }
-  clearMenus(projectContext());
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "schema/difference_check.hpp"
 #include "support/failure_text.hpp"
 #include "support/schema_script.hpp"
-#include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/schema_entries.hpp"
 
@@ -88,15 +87,15 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
     const std::u16string connection = database(kind);
     for (const bool inBulk : {true, false}) {
       SCOPED_TRACE(std::string(dbmsName(kind)) + (inBulk ? " in bulk" : " table by table"));
-      Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-      projectContext().lastErrorText.clear();
-      DatabaseLoad load(db->session());
+      const Ref<EngineSession> session = makeRef<EngineSession>();
+      Ref<AGPDatabase> db = makeRef<AGPDatabase>(*session);
+      DatabaseLoad load(*session);
       load.catalogueInBulk = inBulk;
       ASSERT_EQ(
-          reportLoad(projectContext(), load,
+          reportLoad(*session, load,
                      loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connection, u"", u""})),
           0)
-          << toUtf8(projectContext().lastErrorText);
+          << toUtf8(session->lastErrorText);
       for (const Expected& e : kExpected) {
         if (e.dbms != kind) continue;
         SCOPED_TRACE(toUtf8(std::u16string(e.table) + u"." + e.field));
@@ -126,7 +125,6 @@ TEST_F(CatalogueFacts, BothLoadPathsTakeTheCataloguesWord) {
       }
     }
   }
-  clearMenus(projectContext());
 }
 
 // A view's column has its table's column's type and size.
@@ -147,15 +145,13 @@ TEST_F(CatalogueFacts, AViewsBitStringIsItsTablesColumn) {
       }
     }
   }
-  clearMenus(projectContext());
 }
 
 // The snapshot reads the same, so that a project loaded from such a database is up to date.
 TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
   for (const Dbms kind : {Dbms::Postgres, Dbms::MariaDb}) {
     SCOPED_TRACE(dbmsName(kind));
-    clearMenus(projectContext());
-    Ref<AGP> project = makeRef<AGP>();
+    Ref<AGP> project = makeRef<AGP>(makeRef<EngineSession>());
     project->AddProj(u"Facts");
     DatabaseLoadArguments arguments;
     arguments.sDbType = u"ODBC";
@@ -164,7 +160,6 @@ TEST_F(CatalogueFacts, TheCheckOfAProjectLoadedFromThemFindsNothing) {
     EXPECT_EQ(CheckDB(*project), 0) << toUtf8(project->session().lastErrorText);
     project->UnLoadDB();
   }
-  clearMenus(projectContext());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
-#include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
 #include "surface/schema_entries.hpp"
 
@@ -158,7 +157,6 @@ TEST_F(ColumnDefaults, EveryServerGivesItsDefaultsAndNoFormWritesAComputedColumn
       }
     }
   }
-  clearMenus(projectContext());
 }
 
 // A project whose forms write a computed column, as an earlier synchronisation left it: the
@@ -166,8 +164,7 @@ TEST_F(ColumnDefaults, EveryServerGivesItsDefaultsAndNoFormWritesAComputedColumn
 TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMendsIt) {
   for (const Dbms kind : kAllDbms) {
     SCOPED_TRACE(dbmsName(kind));
-    clearMenus(projectContext());
-    Ref<AGP> project = makeRef<AGP>();
+    Ref<AGP> project = makeRef<AGP>(makeRef<EngineSession>());
     project->AddProj(u"Defaults");
     DatabaseLoadArguments arguments;
     arguments.sDbType = u"ODBC";
@@ -189,7 +186,6 @@ TEST_F(ColumnDefaults, TheCheckCountsAFormThatWritesAComputedColumnAndASyncMends
     EXPECT_EQ(CheckDB(*project), 0);
     project->UnLoadDB();
   }
-  clearMenus(projectContext());
 }
 
 }  // namespace

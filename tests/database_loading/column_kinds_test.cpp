@@ -24,15 +24,15 @@ constexpr Dbms S = Dbms::Sqlite, P = Dbms::Postgres, M = Dbms::MariaDb;
 
 // The whole database, its catalogue read in bulk where the server allows it or table by table.
 Ref<AGPDatabase> loadWhole(const std::u16string& connectionString, bool inBulk) {
-  projectContext().lastErrorText.clear();
-  Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-  DatabaseLoad load(db->session());
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  Ref<AGPDatabase> db = makeRef<AGPDatabase>(*session);
+  DatabaseLoad load(*session);
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(
-      reportLoad(projectContext(), load,
+      reportLoad(*session, load,
                  loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})),
       0);
-  EXPECT_EQ(toUtf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(toUtf8(session->lastErrorText), "");
   return db;
 }
 

@@ -28,7 +28,7 @@ const std::u16string kLoginFailed =
     u"Vantorel: Unable to connect to Data Source! User ID / Password not valid!";
 
 struct Load {
-  Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+  Ref<AGPDatabase> db = makeRef<AGPDatabase>(*makeRef<EngineSession>());
   DatabaseLoad settings{db->session()};
   std::int16_t result = -1;
   std::u16string error;
@@ -55,9 +55,9 @@ class DatabaseLoader : public DatabaseTest {
   void SetUp() override { DatabaseTest::SetUp(); }
 
   void run(Load& load, const OdbcLoadArguments& arguments) {
-    load.result = reportLoad(projectContext(), load.settings,
+    load.result = reportLoad(load.db->session(), load.settings,
                              loadOdbcDatabase(load.settings, *load.db, arguments));
-    load.error = projectContext().lastErrorText;
+    load.error = load.db->session().lastErrorText;
   }
   Load whole(Dbms dbms, bool dynamic = false) {
     Load load;
@@ -232,11 +232,11 @@ TEST_F(DatabaseLoader, CustomViewsAddATableOrReportWhyNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.sql));
     Load load = whole(c.dbms);
-    projectContext().lastErrorText = u"left by an earlier call";
+    load.db->session().lastErrorText = u"left by an earlier call";
     const std::int16_t result =
         LoadADOCustomView(*load.db, connectionStringFor(databases(), c.dbms), c.name, c.sql);
     EXPECT_EQ(result, c.result);
-    const std::u16string& error = projectContext().lastErrorText;
+    const std::u16string& error = load.db->session().lastErrorText;
     AGPTable* table = load.table(c.name);
     if (c.result != 0) {
       EXPECT_NE(error.find(c.fields), std::u16string::npos) << toUtf8(error);
@@ -270,20 +270,21 @@ TEST_F(DatabaseLoader, TheDatabaseObjectsLoadsLeaveNoEarlierText) {
   const std::u16string sqlite = connectionStringFor(databases(), S);
   const std::u16string file = fromUtf8(
       (std::filesystem::path(VANTOREL_TEST_DATA) / "access" / "queryTestV2000.mdb").string());
-  const Ref<AGPDatabase> db = makeRef<AGPDatabase>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  const Ref<AGPDatabase> db = makeRef<AGPDatabase>(*session);
   const std::function<std::int16_t()> loads[] = {
       [&] {
         return LoadADODB(*db, {u"DB", u"", u"", u"", sqlite, u"", u""});
       },
       [&] { return LoadADOCustomView(*db, sqlite, u"cv", u"SELECT code FROM \"select\""); },
       [&] {
-        return LoadDAODB(*makeRef<AGPDatabase>(), {file, file});
+        return LoadDAODB(*makeRef<AGPDatabase>(*session), {file, file});
       },
   };
   for (std::size_t i = 0; i < std::size(loads); ++i) {
-    projectContext().lastErrorText = u"left by an earlier call";
+    session->lastErrorText = u"left by an earlier call";
     EXPECT_EQ(loads[i](), 0) << i;
-    EXPECT_EQ(toUtf8(projectContext().lastErrorText), "") << i;
+    EXPECT_EQ(toUtf8(session->lastErrorText), "") << i;
   }
 }
 

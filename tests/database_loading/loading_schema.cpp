@@ -105,16 +105,15 @@ std::vector<std::string> loadSettings(const std::u16string& connectionString, bo
 }  // namespace
 
 Ref<AGPDatabase> loadWholeDatabase(const std::u16string& connectionString, bool inBulk) {
-  EngineSession& context = projectContext();
-  context.lastErrorText.clear();
-  Ref<AGPDatabase> db = makeRef<AGPDatabase>();
-  DatabaseLoad load(db->session());
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  Ref<AGPDatabase> db = makeRef<AGPDatabase>(*session);
+  DatabaseLoad load(*session);
   load.catalogueInBulk = inBulk;
   EXPECT_EQ(
-      reportLoad(context, load,
+      reportLoad(*session, load,
                  loadOdbcDatabase(load, *db, {u"DB", u"", u"", u"", connectionString, u"", u""})),
       0);
-  EXPECT_EQ(toUtf8(context.lastErrorText), "");
+  EXPECT_EQ(toUtf8(session->lastErrorText), "");
   return db;
 }
 
@@ -129,7 +128,7 @@ void expectBulkLoadAsPerTable(const std::u16string& connectionString) {
 Ref<AGPTable> loadTable(TestDatabases& databases, const TableToLoad& what) {
   data::Connection connection =
       data::Connection::open(connectionStringFor(databases, what.dbms)).value();
-  Ref<AGPTable> table = makeRef<AGPTable>();
+  Ref<AGPTable> table = makeRef<AGPTable>(*makeRef<EngineSession>());
   table->setTblName(what.name);
   DatabaseLoad load(table->session());
   load.setDbmsName(connection.properties().dbmsName);

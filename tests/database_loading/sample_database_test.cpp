@@ -108,7 +108,7 @@ class SampleDatabaseRealDb : public DatabaseTest {
                 Ref<AGP> project = {}) {
     if (!project) {
       project = makeRef<AGP>();
-      project->setDB(makeRef<AGPDatabase>());
+      project->setDB(makeRef<AGPDatabase>(project->session()));
     }
     DatabaseLoad settings(project->session());
     settings.dynamicLoad = dynamic;

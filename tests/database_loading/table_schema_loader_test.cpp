@@ -232,14 +232,14 @@ TEST_F(TableSchemaLoader, ADynamicLoadOfTheWholeDatabaseOnlyRegisters) {
 TEST_F(TableSchemaLoader, TypeNamesOfAQueryAndAFailedLookup) {
   data::Connection connection =
       data::Connection::open(connectionStringFor(databases(), Dbms::Postgres)).value();
-  projectContext().lastErrorText = u"earlier";
   AGPTable& table = loaded(Dbms::Postgres, u"public", u"orders");
+  table.session().lastErrorText = u"earlier";
   AGPFields& fields = table.fields();
   // A lookup that fails keeps what the fields have and fails nothing.
   fields.find(u"tags")->properties().setting(kFldTypeName) = Variant(u"kept");
   LoadFieldTypeNames(connection, fields, u"cv", u"public", u"SELECT nothing FROM nowhere").value();
   EXPECT_EQ(text(fields.find(u"tags")->properties().setting(kFldTypeName)), u"kept");
-  EXPECT_EQ(projectContext().lastErrorText, u"earlier");
+  EXPECT_EQ(table.session().lastErrorText, u"earlier");
 
   LoadFieldTypeNames(connection, fields, u"cv", u"public", u"SELECT tags, code FROM public.orders")
       .value();

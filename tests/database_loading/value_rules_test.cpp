@@ -8,12 +8,14 @@
 #include "database/mysql_fields.hpp"
 #include "database/postgresql_fields.hpp"
 #include "fields/field_settings.hpp"
+#include "foundation/engine_session.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel {
 namespace {
 
 TEST(MySqlValueLists, TagValuesAndTheBooleanPairs) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   struct Case {
     const char16_t* typeRest;  // the type text after "enum" or "set"
     const char16_t* tagValues;
@@ -38,7 +40,7 @@ TEST(MySqlValueLists, TagValuesAndTheBooleanPairs) {
     SCOPED_TRACE(toUtf8(c.typeRest));
     const std::u16string values = MySQLTagValues(c.typeRest);
     EXPECT_EQ(toUtf8(values), toUtf8(c.tagValues));
-    Ref<AGPField> field = makeRef<AGPField>();
+    Ref<AGPField> field = makeRef<AGPField>(*session);
     field->properties().setting(kFldTagValues) = Variant(values);
     EXPECT_EQ(IsBoolTagValues(*field), c.isBool);
     // The same list without its last line end.

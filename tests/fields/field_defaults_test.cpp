@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fields/field.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -49,6 +50,7 @@ struct Case {
 };
 
 TEST(FieldDefaultsTest, ByTypeAndDatabase) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const Case cases[] = {
       {202, kPostgres, 5, true, false, 4, 50,
        u"TEXT|30|50||LIKE|True|True|True|True|None||FORMATTED TEXT"},
@@ -94,7 +96,7 @@ TEST(FieldDefaultsTest, ByTypeAndDatabase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + toUtf8(c.dbms));
     const NewFieldDefaults project = loadedProject(c.dbms, c.dateFormat);
-    auto field = makeRef<AGPField>();
+    auto field = makeRef<AGPField>(*session);
     field->setFldName(u"Col");
     field->let(u"FldType", Variant(c.type));
     field->let(u"FldSupport", Variant(c.supported));
@@ -109,8 +111,9 @@ TEST(FieldDefaultsTest, ByTypeAndDatabase) {
 }
 
 TEST(FieldDefaultsTest, FixedSettingsNamesAndChoices) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   const NewFieldDefaults project = loadedProject(kPostgres, 5, 3);
-  auto field = makeRef<AGPField>();
+  auto field = makeRef<AGPField>(*session);
   field->setFldName(u"unit_price");
   field->let(u"FldType", Variant(std::int16_t{11}));
   field->let(u"FldSupport", Variant(true));
@@ -152,7 +155,8 @@ TEST(FieldDefaultsTest, FixedSettingsNamesAndChoices) {
 }
 
 TEST(FieldDefaultsTest, UnreadableInputRefusesWithoutWriting) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   field->setFldName(u"A");
   field->properties().item(u"FldType")->setValue(Variant(u"text"));
   const Expected<> refused = field->LoadFldDefault({});

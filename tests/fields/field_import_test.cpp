@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fields/field.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/sql_quoting.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -31,6 +32,7 @@ std::u16string imported(AGPField& field) {
 }
 
 TEST(FieldImportTest, FromDaoDefinitions) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   struct Case {
     std::int16_t type;
     std::int32_t attributes;
@@ -54,7 +56,7 @@ TEST(FieldImportTest, FromDaoDefinitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    auto field = makeRef<AGPField>();
+    auto field = makeRef<AGPField>(*session);
     field->let(u"FldQuoteS", Variant(u"?"));
     field->let(u"FldQuoteE", Variant(u"?"));
     AccessFieldDefinition d;
@@ -75,6 +77,7 @@ TEST(FieldImportTest, FromDaoDefinitions) {
 }
 
 TEST(FieldImportTest, FromAdoDefinitions) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   struct Case {
     const char16_t* dbms;
     std::int16_t type;
@@ -112,7 +115,7 @@ TEST(FieldImportTest, FromAdoDefinitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + toUtf8(c.dbms));
-    auto field = makeRef<AGPField>();
+    auto field = makeRef<AGPField>(*session);
     field->let(u"FldQuoteS", Variant(u"?"));
     field->let(u"FldQuoteE", Variant(u"?"));
     field->let(u"FldTypeName", Variant(c.presetTypeName));
@@ -130,7 +133,8 @@ TEST(FieldImportTest, FromAdoDefinitions) {
 }
 
 TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   field->setFldName(u"Before");
   OdbcFieldDefinition d;
   d.Name = u"After";
@@ -174,9 +178,10 @@ TEST(FieldImportTest, RefusedDefinitionsWriteNothing) {
 // What a script hands over: DAO and ADO field objects read by property name, the provider
 // properties through Properties(name).Value.
 TEST(FieldImportTest, LateBoundFieldObjectsFromScript) {
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   auto script = makeRef<vbs::ScriptControl>();
   script->setLanguage(u"VBScript");
-  auto field = makeRef<AGPField>();
+  auto field = makeRef<AGPField>(*session);
   script->addObject(u"FIELD", Ref<Object>(field));
   script->addCode(
       u"Class Prop\r\n Public V\r\n Public Default Property Get Value() : Value = V : End "

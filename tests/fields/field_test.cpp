@@ -78,7 +78,8 @@ TEST(FieldTest, CatalogHoldsTheDeclaredRowsInOrder) {
 }
 
 TEST(FieldTest, NewFieldTakesTheUsersDefaults) {
-  auto bare = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto bare = makeRef<AGPField>(*session);
   EXPECT_EQ(bare->properties().count(), 121);
   EXPECT_TRUE(bare->get(u"FldMin").isEmpty());
   EXPECT_TRUE(bare->get(u"FldDefault").isEmpty());
@@ -91,13 +92,13 @@ TEST(FieldTest, NewFieldTakesTheUsersDefaults) {
   }
   EXPECT_EQ(bare->get(u"FldNumDigits").integerValue(), 0);
 
-  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldNumDigits"), 4,
-              Variant(std::int32_t{2}));
-  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldAlign"), 1,
+  SetRegValue(*session, Variant(u"HKCU"), Variant(installation().fieldKey),
+              Variant(u"FldNumDigits"), 4, Variant(std::int32_t{2}));
+  SetRegValue(*session, Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldAlign"), 1,
               Variant(u" 'right' "));
-  SetRegValue(Variant(u"HKCU"), Variant(installation().fieldKey), Variant(u"FldMemoMaxLength"), 1,
-              Variant(u"lots"));
-  auto field = makeRef<AGPField>();
+  SetRegValue(*session, Variant(u"HKCU"), Variant(installation().fieldKey),
+              Variant(u"FldMemoMaxLength"), 1, Variant(u"lots"));
+  auto field = makeRef<AGPField>(*session);
   EXPECT_EQ(field->get(u"FldNumDigits").integerValue(), 2);
   EXPECT_EQ(toString(field->get(u"FldAlign")), u"right");
   // A value that does not convert leaves the row empty.
@@ -105,7 +106,8 @@ TEST(FieldTest, NewFieldTakesTheUsersDefaults) {
 }
 
 TEST(FieldTest, GetVAndSetV) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   field->setFldName(u"Price");
   EXPECT_EQ(toString(field->GetV(u"fldname")), u"Price");
   EXPECT_EQ(toString(field->GetV(u"FldGenerate")), u"");  // nothing set yet
@@ -142,7 +144,8 @@ TEST(FieldTest, GetVAndSetV) {
 }
 
 TEST(FieldTest, KeyParmAndVariantRows) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   field->let(u"Key", Variant(u"Qty"));
   EXPECT_EQ(toString(field->get(u"FldName")), u"Qty");
   const struct {
@@ -164,7 +167,8 @@ TEST(FieldTest, KeyParmAndVariantRows) {
 }
 
 TEST(FieldTest, BadStoredValueRaisesAndStays) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   field->properties().item(u"FldSize")->setValue(Variant(u"big"));
   try {
     field->get(u"FldSize");
@@ -178,7 +182,8 @@ TEST(FieldTest, BadStoredValueRaisesAndStays) {
 // Every member by name: the interface order, and each catalog row read and written through
 // the member table with the row's own type.
 TEST(FieldTest, EveryMemberReachableByName) {
-  auto field = makeRef<AGPField>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto field = makeRef<AGPField>(*session);
   const ClassInfo& info = field->classInfo();
   std::vector<std::u16string> names;
   for (const MemberInfo& m : info.members()) names.push_back(m.name);

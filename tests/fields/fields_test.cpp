@@ -51,14 +51,14 @@ class RecordingCascade final : public ExtensionCascade {
 class FieldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SharedLanguage(projectContext()).InitSettings();
+    SharedLanguage(*session_).InitSettings();
     previous_ = Installed<ExtensionCascade>::install(&cascade_);
   }
   void TearDown() override { Installed<ExtensionCascade>::install(previous_); }
   ExtensionCascade* previous_ = nullptr;
   std::vector<std::u16string> phrases() const {
     std::vector<std::u16string> out;
-    AGPLanguage& l = SharedLanguage(projectContext());
+    AGPLanguage& l = SharedLanguage(*session_);
     for (std::int32_t i = 1; i <= l.FieldCount(); ++i) {
       const AGFieldPhrase p = l.FieldItem(i);
       out.push_back(p.LanguageId + u"/" + p.TableName + u"." + p.FieldName + u"." +
@@ -66,6 +66,7 @@ class FieldsTest : public ::testing::Test {
     }
     return out;
   }
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   RecordingCascade cascade_;
 };
 
@@ -93,7 +94,7 @@ TEST_F(FieldsTest, AddChangeDeleteKeepSeqAndCurrent) {
       {u"Delete", u"nope", u"", u"F", u"Id:1,Cost:2,2:3|Cost:3"},
       {u"Delete", u"", u"", u"F", u"Id:1,Cost:2,2:3|Cost:3"},
   };
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   for (const Step& s : steps) {
     SCOPED_TRACE(toUtf8(s.op + u" " + s.a + u" " + s.b));
     Variant r;
@@ -117,7 +118,7 @@ TEST_F(FieldsTest, AddChangeDeleteKeepSeqAndCurrent) {
 }
 
 TEST_F(FieldsTest, AddAfterDirectNameWrite) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   ASSERT_TRUE(fields->add(u"T", u"A"));
   fields->find(u"A")->let(u"Key", Variant(u"B"));
   // The key is still "A"; the field's own name "B" counts as existing.
@@ -128,8 +129,8 @@ TEST_F(FieldsTest, AddAfterDirectNameWrite) {
 }
 
 TEST_F(FieldsTest, PhrasesFollowRenameAndGoWithDelete) {
-  AGPLanguage& lang = SharedLanguage(projectContext());
-  auto fields = makeRef<AGPFields>();
+  AGPLanguage& lang = SharedLanguage(*session_);
+  auto fields = makeRef<AGPFields>(*session_);
   fields->add(u"Orders", u"Qty");
   fields->add(u"Orders", u"Price");
   lang.SetFieldPhrase(u"en", u"Orders", u"Qty", u"FldCaption", u"Quantity");
@@ -151,8 +152,8 @@ TEST_F(FieldsTest, PhrasesFollowRenameAndGoWithDelete) {
 // The save matches phrases to tables and fields without regard to case; the rename compared by
 // case, so phrases stored in another spelling were left under the old name and then dropped.
 TEST_F(FieldsTest, RenameMovesPhrasesStoredInAnotherCase) {
-  AGPLanguage& lang = SharedLanguage(projectContext());
-  auto fields = makeRef<AGPFields>();
+  AGPLanguage& lang = SharedLanguage(*session_);
+  auto fields = makeRef<AGPFields>(*session_);
   fields->add(u"Orders", u"Name");
   lang.SetFieldPhrase(u"en", u"orders", u"name", u"FldCaption", u"Customer");
   lang.SetFieldPhrase(u"de", u"ORDERS", u"Name", u"FldCaption", u"Kunde");
@@ -164,7 +165,7 @@ TEST_F(FieldsTest, RenameMovesPhrasesStoredInAnotherCase) {
 }
 
 TEST_F(FieldsTest, GapsInSeqNeitherFailNorSkip) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   for (const char16_t* n : {u"A", u"B", u"C", u"D"}) fields->add(u"T", n);
   fields->find(u"A")->setFldSeq(1);
   fields->find(u"B")->setFldSeq(5);
@@ -179,7 +180,7 @@ TEST_F(FieldsTest, GapsInSeqNeitherFailNorSkip) {
 
   for (const char16_t* n : {u"E", u"F"}) fields->add(u"T", n);
   fields->find(u"F")->setFldSeq(8);  // a duplicate of C's number
-  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"T", u"E", u"FldCaption", u"e");
+  SharedLanguage(*session_).SetFieldPhrase(u"en", u"T", u"E", u"FldCaption", u"e");
   cascade_.calls.clear();
   fields->removeAll(u"T");
   EXPECT_EQ(fields->count(), 0);
@@ -191,7 +192,7 @@ TEST_F(FieldsTest, GapsInSeqNeitherFailNorSkip) {
 // as text a script or a project file put there, or as another numeric kind; the first field
 // in position order wins a duplicate.
 TEST_F(FieldsTest, SeqReadsEveryStoredKindOfNumber) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   for (const char16_t* n : {u"A", u"B", u"C", u"D", u"E"}) fields->add(u"T", n);
   fields->find(u"B")->properties().item(u"FldSeq")->setValue(Variant(u"7"));
   fields->find(u"C")->properties().item(u"FldSeq")->setValue(Variant(std::int32_t{8}));
@@ -213,7 +214,7 @@ TEST_F(FieldsTest, SeqReadsEveryStoredKindOfNumber) {
 }
 
 TEST_F(FieldsTest, LookupsRefuseBadInputAndKeepCurrent) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   for (const char16_t* n : {u"A", u"2", u"C"}) fields->add(u"T", n);
   fields->setItem(Variant(u"a"));
   ASSERT_EQ(stateOf(*fields), u"A:1,2:2,C:3|A:1");
@@ -267,7 +268,7 @@ TEST_F(FieldsTest, LookupsRefuseBadInputAndKeepCurrent) {
 
 // Every member of the collection by name, with the kind of result the interface gives.
 TEST_F(FieldsTest, MembersByName) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   const struct {
     const char16_t* member;
     std::vector<Variant> args;
@@ -299,10 +300,10 @@ TEST_F(FieldsTest, MembersByName) {
 }
 
 TEST_F(FieldsTest, RefusedRenameChangesNothing) {
-  auto fields = makeRef<AGPFields>();
+  auto fields = makeRef<AGPFields>(*session_);
   fields->add(u"T", u"A");
   fields->add(u"T", u"B");
-  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"T", u"A", u"FldCaption", u"a");
+  SharedLanguage(*session_).SetFieldPhrase(u"en", u"T", u"A", u"FldCaption", u"a");
   fields->find(u"A")->properties().item(u"FldSeq")->setValue(Variant(u"junk"));
   cascade_.calls.clear();
   EXPECT_THROW(fields->change(u"T", u"A", u"Z"), AutomationError);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/properties.hpp"
 #include "foundation/reg_values.hpp"
 #include "foundation/registry_defaults.hpp"
@@ -151,7 +152,7 @@ TEST_F(RegistryDefaultsTest, ReadsRegSaveRowsAndFollowsTheStore) {
   };
   for (const Case& tc : cases) {
     auto bag = makeRef<AGProperties>(sampleCatalog());
-    loadRegistryDefaults(*bag, key, tc.missing);
+    loadRegistryDefaults(projectContext(), *bag, key, tc.missing);
     std::string seen;
     bag->forEachSetting([&](SettingSlot, const SettingRecord&, const Variant& v) {
       seen += (seen.empty() ? "[" : " [") + toUtf8(toString(v)) + "]";
@@ -161,7 +162,7 @@ TEST_F(RegistryDefaultsTest, ReadsRegSaveRowsAndFollowsTheStore) {
   // A changed store is seen by the next object.
   SetRegValue(u"HKCU", key, u"Width", 4, Variant(std::int32_t{25}));
   auto bag = makeRef<AGProperties>(sampleCatalog());
-  loadRegistryDefaults(*bag, key, MissingDefault::TypedZero);
+  loadRegistryDefaults(projectContext(), *bag, key, MissingDefault::TypedZero);
   EXPECT_EQ(bag->setting(2).type(), VarType::Integer);
   EXPECT_EQ(toLong(bag->setting(2)), 25);
 }
@@ -170,7 +171,7 @@ TEST_F(RegistryDefaultsTest, AScopeReadsTheStoreOnce) {
   const std::u16string key = u"Software\\Test\\Pinned";
   auto widthAfterCreation = [&] {
     auto bag = makeRef<AGProperties>(sampleCatalog());
-    loadRegistryDefaults(*bag, key, MissingDefault::TypedZero);
+    loadRegistryDefaults(projectContext(), *bag, key, MissingDefault::TypedZero);
     return toLong(bag->setting(2));
   };
   SetRegValue(u"HKCU", key, u"Width", 4, Variant(std::int32_t{1}));

@@ -77,13 +77,13 @@ TEST_F(ChartsTest, RenameAndDeleteCarryMenusPhrasesAndExtensions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.op + u" " + c.a + u" " + c.b));
     SetUp();
-    test::addMenu(u"Table", u"Orders");
-    test::addMenu(u"Chart", u"Orders|Sales");
-    test::addMenu(u"Chart", u"Orders|Costs");
-    test::addMenu(u"Chart", u"Orders|Sales", true);
-    SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
-    SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Costs", u"Caption", u"K");
-    auto charts = makeRef<AGPCharts>();
+    test::addMenu(*session_, u"Table", u"Orders");
+    test::addMenu(*session_, u"Chart", u"Orders|Sales");
+    test::addMenu(*session_, u"Chart", u"Orders|Costs");
+    test::addMenu(*session_, u"Chart", u"Orders|Sales", true);
+    SharedLanguage(*session_).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
+    SharedLanguage(*session_).SetChartPhrase(u"en", u"Orders", u"Costs", u"Caption", u"K");
+    auto charts = makeRef<AGPCharts>(*session_);
     for (const char16_t* name : {u"Sales", u"Costs", u"Stock"}) {
       ASSERT_TRUE(charts->add(u"Orders", name));
     }
@@ -94,14 +94,14 @@ TEST_F(ChartsTest, RenameAndDeleteCarryMenusPhrasesAndExtensions) {
             : charts->call(u"Delete", {Variant(u"Orders"), Variant(c.a)});
     EXPECT_EQ(toBool(r), c.result);
     EXPECT_EQ(toUtf8(chartState(*charts)), toUtf8(c.charts));
-    EXPECT_EQ(toUtf8(menuText()), toUtf8(c.menus));
-    EXPECT_EQ(toUtf8(phraseText()), toUtf8(c.phrases));
+    EXPECT_EQ(toUtf8(menuText(*session_)), toUtf8(c.menus));
+    EXPECT_EQ(toUtf8(phraseText(*session_)), toUtf8(c.phrases));
     EXPECT_EQ(toUtf8(joined(ext.calls)), toUtf8(c.ext));
   }
 }
 
 TEST_F(ChartsTest, AddNamesNumbersAndCaptions) {
-  auto charts = makeRef<AGPCharts>();
+  auto charts = makeRef<AGPCharts>(*session_);
   EXPECT_FALSE(charts->add(u"t", u""));
   EXPECT_EQ(charts->curSeq(), u"0");
   ASSERT_TRUE(charts->add(u"t", u"OrderDetails"));

@@ -33,18 +33,18 @@ class DatabasesTest : public test::ModelTest {
 };
 
 TEST_F(DatabasesTest, OneDatabaseOnly) {
-  auto dbs = makeRef<AGPDatabases>();
+  auto dbs = makeRef<AGPDatabases>(*session_);
   EXPECT_EQ(dbs->curSeq(), u"0");
-  projectContext().lastErrorText = u"old";
+  session_->lastErrorText = u"old";
   dbs->call(u"Add", {Variant(u"Main")});
-  EXPECT_EQ(projectContext().lastErrorText, u"");
+  EXPECT_EQ(session_->lastErrorText, u"");
   EXPECT_EQ(dbs->curSeq(), u"1");
   Ref<AGPDatabase> db = dbs->item(Variant(u"MAIN"));
   db->tables().add(u"Orders");
   for (const char16_t* name : {u"Other", u""}) {
     EXPECT_FALSE(dbs->add(name));
     dbs->call(u"Add", {Variant(name)});
-    EXPECT_EQ(projectContext().lastErrorText, u"support 1 db only!");
+    EXPECT_EQ(session_->lastErrorText, u"support 1 db only!");
     EXPECT_EQ(dbs->count(), 1);
     EXPECT_EQ(dbs->curName(), u"Main");
     EXPECT_EQ(dbs->item(Variant(std::int32_t{1})).get(), db.get());
@@ -53,7 +53,7 @@ TEST_F(DatabasesTest, OneDatabaseOnly) {
 }
 
 TEST_F(DatabasesTest, RenamedDatabaseIsStillRemoved) {
-  auto dbs = makeRef<AGPDatabases>();
+  auto dbs = makeRef<AGPDatabases>(*session_);
   ASSERT_TRUE(dbs->add(u"Main"));
   Ref<AGPDatabase> db = dbs->item(Variant(u"Main"));
   db->let(u"DBName", Variant(u"Renamed"));
@@ -93,7 +93,7 @@ TEST_F(DatabasesTest, RenamedDatabaseIsStillRemoved) {
 }
 
 TEST_F(DatabasesTest, SecDefaultIsTheSecurityOfNewTablesWhileTheDatabaseLives) {
-  auto db = makeRef<AGPDatabase>();
+  auto db = makeRef<AGPDatabase>(*session_);
   db->let(u"SecDefault", Variant(u"X"));
   ASSERT_TRUE(db->tables().add(u"T"));
   const Ref<AGPTable> table = db->tables().item(Variant(u"T"));
@@ -106,14 +106,14 @@ TEST_F(DatabasesTest, SecDefaultIsTheSecurityOfNewTablesWhileTheDatabaseLives) {
 }
 
 TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
-  auto dbs = makeRef<AGPDatabases>();
+  auto dbs = makeRef<AGPDatabases>(*session_);
   ASSERT_TRUE(dbs->add(u"Main"));
   {
     Ref<AGPDatabase> db = dbs->item(Variant(u"Main"));
     for (const char16_t* name : {u"A", u"B", u"C", u"D"}) {
       ASSERT_TRUE(db->tables().add(name));
-      test::addMenu(u"Table", name);
-      SharedLanguage(projectContext()).SetTablePhrase(u"en", name, u"Caption", name);
+      test::addMenu(*session_, u"Table", name);
+      SharedLanguage(*session_).SetTablePhrase(u"en", name, u"Caption", name);
     }
     db->tables().at(1).let(u"TblType", Variant(u"VIEW"));
     // A gap left by a script: every table still goes.
@@ -146,8 +146,8 @@ TEST_F(DatabasesTest, ReleaseUnloadsTablesUnderAProgressDisplay) {
                 " - Unloading Database...,Unloading  C...,75,Unloading  D...,50,"
                 "Unloading VIEW B...,25,Unloading  A...,0,close");
   EXPECT_EQ(toUtf8(joined(ext.calls)), "deleteTable:C,deleteTable:D,deleteTable:B,deleteTable:A");
-  EXPECT_EQ(test::menuText(), u"");
-  EXPECT_EQ(test::phraseText(), u"");
+  EXPECT_EQ(test::menuText(*session_), u"");
+  EXPECT_EQ(test::phraseText(*session_), u"");
 
   rec->clearEvents();
   ASSERT_TRUE(dbs->add(u"Empty"));

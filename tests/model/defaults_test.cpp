@@ -16,19 +16,19 @@
 namespace vantorel {
 namespace {
 
-Ref<Object> newTrend() {
-  auto charts = makeRef<AGPCharts>();
+Ref<Object> newTrend(EngineSession& session) {
+  auto charts = makeRef<AGPCharts>(session);
   charts->add(u"t", u"c");
   charts->at(0).trendlines().add(u"T1");
   return Ref<Object>(&charts->at(0).trendlines().at(0));
 }
-Ref<Object> newChart() {
-  auto charts = makeRef<AGPCharts>();
+Ref<Object> newChart(EngineSession& session) {
+  auto charts = makeRef<AGPCharts>(session);
   charts->add(u"t", u"c");
   return Ref<Object>(&charts->at(0));
 }
-Ref<Object> newTable() {
-  auto tables = makeRef<AGPTables>();
+Ref<Object> newTable(EngineSession& session) {
+  auto tables = makeRef<AGPTables>(session);
   tables->add(u"t");
   return Ref<Object>(&tables->at(0));
 }
@@ -36,13 +36,14 @@ Ref<Object> newTable() {
 TEST(DefaultsTest, RegSaveRowsReadTheUsersKeyByType) {
   struct Case {
     std::u16string Installation::*key;
-    std::function<Ref<Object>()> make;
+    std::function<Ref<Object>(EngineSession&)> make;
     const char16_t* name;
     std::int32_t regType;  // 0: no value stored
     Variant stored;
     VarType type;
     const char16_t* expected;
   };
+  const auto newDatabase = [](EngineSession& s) { return Ref<Object>(makeRef<AGPDatabase>(s)); };
   const std::vector<Case> cases = {
       {&Installation::tableKey, newTable, u"TblRecPerPage", 4, Variant(20), VarType::Integer,
        u"20"},
@@ -69,22 +70,22 @@ TEST(DefaultsTest, RegSaveRowsReadTheUsersKeyByType) {
        u"40"},
       {&Installation::trendlineKey, newTrend, u"TrendShow", 1, Variant(u"True"), VarType::Boolean,
        u"False"},
-      {&Installation::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
-       u"MaxUploadSize", 4, Variant(2048), VarType::Long, u"2048"},
-      {&Installation::databaseKey, [] { return Ref<Object>(makeRef<AGPDatabase>()); },
-       u"MaxUploadSize", 0, Variant(), VarType::Long, u"0"},
+      {&Installation::databaseKey, newDatabase, u"MaxUploadSize", 4, Variant(2048), VarType::Long,
+       u"2048"},
+      {&Installation::databaseKey, newDatabase, u"MaxUploadSize", 0, Variant(), VarType::Long, u"0"},
   };
+  const Ref<EngineSession> session = makeRef<EngineSession>();
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.name) + " " + std::to_string(c.regType));
-    test::clearUserKey(installation().*c.key);
+    test::clearUserKey(*session, installation().*c.key);
     if (c.regType != 0) {
-      SetRegValue(Variant(u"HKCU"), Variant(installation().*c.key), Variant(c.name), c.regType,
-                  c.stored);
+      SetRegValue(*session, Variant(u"HKCU"), Variant(installation().*c.key), Variant(c.name),
+                  c.regType, c.stored);
     }
-    const Variant v = c.make()->get(c.name);
+    const Variant v = c.make(*session)->get(c.name);
     EXPECT_EQ(v.type(), c.type);
     EXPECT_EQ(toString(v), c.expected);
-    test::clearUserKey(installation().*c.key);
+    test::clearUserKey(*session, installation().*c.key);
   }
 }
 

@@ -49,30 +49,30 @@ class CountedLink final : public Object {
   Variant rest_;
 };
 
-// The engine object(s) of one link, holding `inner` as a value.
-using Wrap = Variant (*)(const Variant& inner);
+// The engine object(s) of one link, made in the session, holding `inner` as a value.
+using Wrap = Variant (*)(EngineSession& session, const Variant& inner);
 
-Variant inPropertyValue(const Variant& inner) {
+Variant inPropertyValue(EngineSession&, const Variant& inner) {
   auto setting = makeRef<AGProperty>();
   setting->setValue(inner);
   return Variant(setting);
 }
 
-Variant inBagSetting(const Variant& inner) {
+Variant inBagSetting(EngineSession&, const Variant& inner) {
   auto bag = makeRef<AGProperties>();
   bag->item(u"Next")->setValue(inner);
   return Variant(bag);
 }
 
-Variant inTableBag(const Variant& inner) {
-  auto table = makeRef<AGPTable>();
+Variant inTableBag(EngineSession& session, const Variant& inner) {
+  auto table = makeRef<AGPTable>(session);
   table->properties().item(u"Next")->setValue(inner);
   return Variant(table);
 }
 
-Variant inDictionaryOfSetting(const Variant& inner) {
+Variant inDictionaryOfSetting(EngineSession& session, const Variant& inner) {
   Ref<Object> dictionary = vbs::createDictionary();
-  dictionary->call(u"Add", {Variant(u"next"), inPropertyValue(inner)});
+  dictionary->call(u"Add", {Variant(u"next"), inPropertyValue(session, inner)});
   return Variant(dictionary);
 }
 
@@ -116,7 +116,7 @@ TEST_P(LongChainReleaseTest, BuiltInCxx) {
   Terminations log;
   Variant head = Variant::nothing();
   for (std::int32_t place = chain.links; place >= 1; --place) {
-    head = chain.wrap(Variant(makeRef<CountedLink>(log, place, std::move(head))));
+    head = chain.wrap(*session_, Variant(makeRef<CountedLink>(log, place, std::move(head))));
   }
   ASSERT_EQ(log.count, 0);
   head.clear();

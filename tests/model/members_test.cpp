@@ -134,9 +134,9 @@ TEST_F(MembersTest, GetVAndSetVConvertByTheRowAndDeclareUnknownNames) {
     const char16_t* flag;    // a Boolean row
   };
   const std::vector<Class> classes = {
-      {Ref<Object>(makeRef<AGPDatabase>()), u"MaxUploadSize", u"UseDynamicUserLevel"},
-      {Ref<Object>(makeRef<AGPTable>()), u"TblRecPerPage", u"TblList"},
-      {Ref<Object>(makeRef<AGPChart>()), u"ChartWidth", u"ShowChart"},
+      {Ref<Object>(makeRef<AGPDatabase>(*session_)), u"MaxUploadSize", u"UseDynamicUserLevel"},
+      {Ref<Object>(makeRef<AGPTable>(*session_)), u"TblRecPerPage", u"TblList"},
+      {Ref<Object>(makeRef<AGPChart>(*session_)), u"ChartWidth", u"ShowChart"},
   };
   for (const Class& c : classes) {
     Object& o = *c.object;
@@ -175,7 +175,7 @@ TEST_F(MembersTest, GetVAndSetVConvertByTheRowAndDeclareUnknownNames) {
 }
 
 TEST_F(MembersTest, BadInputGivesAClearErrorAndChangesNothing) {
-  auto dbs = makeRef<AGPDatabases>();
+  auto dbs = makeRef<AGPDatabases>(*session_);
   ASSERT_TRUE(dbs->add(u"Main"));
   Ref<AGPDatabase> db = dbs->item(Variant(u"Main"));
   AGPTables& tables = db->tables();

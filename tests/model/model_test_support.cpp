@@ -42,20 +42,21 @@ bool CascadeLog::changeCustomScripts(EngineSession&, std::u16string_view o, std:
 }
 
 void ModelTest::SetUp() {
-  clearMenus(projectContext());
-  SharedLanguage(projectContext()).InitSettings();
+  clearMenus(*session_);
+  SharedLanguage(*session_).InitSettings();
 }
 
-void addMenu(const std::u16string& type, const std::u16string& url, bool custom) {
+void addMenu(EngineSession& session, const std::u16string& type, const std::u16string& url,
+             bool custom) {
   AGMenuFields f = AGPMenus::addDefaults();
   f.MenuType = type;
   f.MenuUrl = url;
   f.MenuCustomUrl = custom;
-  ASSERT_TRUE(SharedMenus(projectContext()).AddMenu(f));
+  ASSERT_TRUE(SharedMenus(session).AddMenu(f));
 }
 
-void clearUserKey(const std::u16string& key) {
-  cRegistry& reg = projectContext().registry;
+void clearUserKey(EngineSession& session, const std::u16string& key) {
+  cRegistry& reg = session.registry;
   reg.ClassKey(kHkeyCurrentUser);
   reg.SectionKey(key);
   if (reg.KeyExists()) reg.DeleteKey();
@@ -67,16 +68,16 @@ std::u16string joined(const std::vector<std::u16string>& parts) {
   return out;
 }
 
-std::u16string menuText() {
+std::u16string menuText(EngineSession& session) {
   std::vector<std::u16string> parts;
-  for (const Ref<AGPMenu>& m : SharedMenus(projectContext()).items()) {
+  for (const Ref<AGPMenu>& m : SharedMenus(session).items()) {
     parts.push_back(m->MenuType() + u":" + m->MenuUrl() + (m->MenuShow() ? u":1" : u":0"));
   }
   return joined(parts);
 }
 
-std::u16string phraseText() {
-  AGPLanguage& lang = SharedLanguage(projectContext());
+std::u16string phraseText(EngineSession& session) {
+  AGPLanguage& lang = SharedLanguage(session);
   std::vector<std::u16string> parts;
   for (std::int32_t i = 1; i <= lang.TableCount(); ++i) {
     const AGTablePhrase p = lang.TableItem(i);

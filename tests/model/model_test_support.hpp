@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "project/extension_cascade.hpp"
 
 namespace vantorel::test {
@@ -32,22 +33,25 @@ class CascadeLog final : public ExtensionCascade {
   ExtensionCascade* previous_;
 };
 
-// Empties the shared menus and phrase tables, and installs a cascade log.
+// A session of the test's own, its menus emptied and its phrase tables set up (again on each
+// SetUp), and a cascade log installed.
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   CascadeLog ext;
 };
 
-// Adds a shown menu entry; custom marks a free URL.
-void addMenu(const std::u16string& type, const std::u16string& url, bool custom = false);
-// The menu list as "Type:Url:shown" entries joined by ",", shown being 1 or 0.
-std::u16string menuText();
-// Every table, chart and field phrase as "T:table.attr=phrase", "C:table|chart.attr=phrase",
-// "F:table.field.attr=phrase", in table order, joined by ",".
-std::u16string phraseText();
+// Adds a shown menu entry to the session's menus; custom marks a free URL.
+void addMenu(EngineSession& session, const std::u16string& type, const std::u16string& url,
+             bool custom = false);
+// The session's menu list as "Type:Url:shown" entries joined by ",", shown being 1 or 0.
+std::u16string menuText(EngineSession& session);
+// Every table, chart and field phrase of the session as "T:table.attr=phrase",
+// "C:table|chart.attr=phrase", "F:table.field.attr=phrase", in table order, joined by ",".
+std::u16string phraseText(EngineSession& session);
 // Removes a key of the user's registry store with its values, if it exists.
-void clearUserKey(const std::u16string& key);
+void clearUserKey(EngineSession& session, const std::u16string& key);
 std::u16string joined(const std::vector<std::u16string>& parts);
 
 }  // namespace vantorel::test

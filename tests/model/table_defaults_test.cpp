@@ -33,10 +33,10 @@ TEST_F(TableDefaults, FollowTheKindAndKeepWhatAReportChose) {
       {u"table", u"q", u"BASIC", u"OrderDetails", u"rpt", false, true, false},
   };
   const NewTableDefaults admin{u"admin"};
-  test::addMenu(u"Table", u"OrderDetails");
+  test::addMenu(*session_, u"Table", u"OrderDetails");
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.type));
-    Ref<AGPTable> table = makeRef<AGPTable>();
+    Ref<AGPTable> table = makeRef<AGPTable>(*session_);
     AGProperties& bag = table->properties();
     table->setTblName(u"OrderDetails");
     bag.setting(kTblType) = Variant(c.type);
@@ -71,11 +71,11 @@ TEST_F(TableDefaults, FollowTheKindAndKeepWhatAReportChose) {
     EXPECT_EQ(toString(bag.setting(kTblReportType)), c.reportType);
   }
   // The bag is written directly: the table's menu entry stays as it was.
-  EXPECT_EQ(test::menuText(), u"Table:OrderDetails:1");
+  EXPECT_EQ(test::menuText(*session_), u"Table:OrderDetails:1");
 }
 
 TEST_F(TableDefaults, TakeTheNameAndSecurityOfTheMomentOfTheCall) {
-  Ref<AGPTable> table = makeRef<AGPTable>();
+  Ref<AGPTable> table = makeRef<AGPTable>(*session_);
   AGProperties& bag = table->properties();
   table->setTblName(u"ORDER_DETAILS");
   bag.setting(kTblType) = Variant(u"VIEW");
@@ -89,7 +89,8 @@ TEST_F(TableDefaults, TakeTheNameAndSecurityOfTheMomentOfTheCall) {
   table->LoadTableDefault(defaults);
   EXPECT_EQ(toString(bag.setting(kTblSecurity)), u"second");
   EXPECT_EQ(toString(bag.setting(kTblCaption)), u"select");
-  EXPECT_EQ(toString(bag.setting(kTblVar)), toString(GetVarName(Variant(u"select"), Variant(u""))));
+  EXPECT_EQ(toString(bag.setting(kTblVar)),
+            toString(GetVarName(table->session(), Variant(u"select"), Variant(u""))));
 }
 
 }  // namespace

@@ -38,18 +38,18 @@ class TablesTest : public test::ModelTest {
   // Customers, Orders (charts Sales and Costs, fields id and qty) and Items, with menus and
   // phrases that refer to Orders.
   Ref<AGPTables> build() {
-    test::addMenu(u"Table", u"Orders");
-    test::addMenu(u"Table", u"orders");
-    test::addMenu(u"Chart", u"Orders|Sales");
-    test::addMenu(u"Chart", u"Orders|Costs|x");
-    test::addMenu(u"Chart", u"OrdersX|Sales");
-    test::addMenu(u"Table", u"Orders", true);
-    AGPLanguage& lang = SharedLanguage(projectContext());
+    test::addMenu(*session_, u"Table", u"Orders");
+    test::addMenu(*session_, u"Table", u"orders");
+    test::addMenu(*session_, u"Chart", u"Orders|Sales");
+    test::addMenu(*session_, u"Chart", u"Orders|Costs|x");
+    test::addMenu(*session_, u"Chart", u"OrdersX|Sales");
+    test::addMenu(*session_, u"Table", u"Orders", true);
+    AGPLanguage& lang = SharedLanguage(*session_);
     lang.SetTablePhrase(u"en", u"Orders", u"Caption", u"O");
     lang.SetTablePhrase(u"en", u"Customers", u"Caption", u"C");
     lang.SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
     lang.SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
-    auto tables = makeRef<AGPTables>();
+    auto tables = makeRef<AGPTables>(*session_);
     for (const char16_t* name : {u"Customers", u"Orders", u"Items"}) {
       EXPECT_TRUE(tables->add(name));
     }
@@ -120,8 +120,8 @@ TEST_F(TablesTest, RenameAndDeleteCascades) {
                                         : tables->call(u"Delete", {Variant(c.a)});
     EXPECT_EQ(toBool(r), c.result);
     EXPECT_EQ(toUtf8(tableState(*tables)), toUtf8(c.tables));
-    EXPECT_EQ(toUtf8(menuText()), toUtf8(c.menus));
-    EXPECT_EQ(toUtf8(phraseText()), toUtf8(c.phrases));
+    EXPECT_EQ(toUtf8(menuText(*session_)), toUtf8(c.menus));
+    EXPECT_EQ(toUtf8(phraseText(*session_)), toUtf8(c.phrases));
     EXPECT_EQ(toUtf8(joined(ext.calls)), toUtf8(c.ext));
     if (c.op == u"change" && c.result && c.a != c.b) {
       AGPTable& t = *tables->find(c.b);
@@ -135,7 +135,7 @@ TEST_F(TablesTest, RenameAndDeleteCascades) {
 }
 
 TEST_F(TablesTest, PositionsKeysAndSequenceNumbers) {
-  auto tables = makeRef<AGPTables>();
+  auto tables = makeRef<AGPTables>(*session_);
   for (const char16_t* name : {u"A", u"B", u"2", u"D", u"E"}) ASSERT_TRUE(tables->add(name));
   ASSERT_TRUE(tables->remove(u"A"));
   ASSERT_TRUE(tables->remove(u"d"));
@@ -177,18 +177,18 @@ TEST_F(TablesTest, TblGenShowsAndHidesTheTablesEntries) {
       {u"Table", u"Orders"}, {u"Table", u"orders"}, {u"Chart", u"Orders|Sales"},
       {u"Chart", u"Orders"}, {u"Chart", u""},       {u"Chart", u"OrdersX|Sales"},
   };
-  for (const auto& [type, url] : entries) test::addMenu(type, url, url.empty());
-  auto tables = makeRef<AGPTables>();
+  for (const auto& [type, url] : entries) test::addMenu(*session_, type, url, url.empty());
+  auto tables = makeRef<AGPTables>(*session_);
   ASSERT_TRUE(tables->add(u"Orders"));
   tables->at(0).let(u"TblGen", Variant(false));
   EXPECT_FALSE(toBool(tables->at(0).get(u"TblGen")));
-  EXPECT_EQ(toUtf8(menuText()),
+  EXPECT_EQ(toUtf8(menuText(*session_)),
             "Table:Orders:0,Table:orders:1,Chart:Orders|Sales:0,Chart:Orders:0,Chart::1,"
             "Chart:OrdersX|Sales:1");
 }
 
 TEST_F(TablesTest, ReleaseDeletesChartsThenFieldsHighestFirstUnderTheCurrentName) {
-  auto table = makeRef<AGPTable>();
+  auto table = makeRef<AGPTable>(*session_);
   EXPECT_EQ(table->tblSeq(), 0);
   EXPECT_FALSE(table->tblGen());
   table->setTblName(u"Customers");
@@ -208,7 +208,7 @@ TEST_F(TablesTest, ReleaseDeletesChartsThenFieldsHighestFirstUnderTheCurrentName
 // A table knows its database only while the database's list holds it: a script may hold the
 // table, or the list, after a deletion or after the database went.
 TEST_F(TablesTest, ATableKnowsItsDatabaseWhileItsListHoldsIt) {
-  auto db = makeRef<AGPDatabase>();
+  auto db = makeRef<AGPDatabase>(*session_);
   for (const char16_t* name : {u"Orders", u"Items"}) ASSERT_TRUE(db->tables().add(name));
   const Ref<AGPTable> orders(db->tables().find(u"Orders"));
   const Ref<AGPTable> items(db->tables().find(u"Items"));
@@ -223,32 +223,29 @@ TEST_F(TablesTest, ATableKnowsItsDatabaseWhileItsListHoldsIt) {
   EXPECT_EQ(items->database(), nullptr);
   ASSERT_TRUE(list->add(u"Later"));
   EXPECT_EQ(list->find(u"Later")->database(), nullptr);
-  EXPECT_EQ(makeRef<AGPTable>()->database(), nullptr);
+  EXPECT_EQ(makeRef<AGPTable>(*session_)->database(), nullptr);
 }
 
 // A deletion reaches the menus and phrases of the session the database was made in, its charts'
-// and fields included, whatever session the thread has gone on to.
+// and fields included, and no other session's.
 TEST_F(TablesTest, ADeletionReachesTheSessionTheDatabaseWasMadeIn) {
-  const Ref<EngineSession> made = threadSession();
-  test::addMenu(u"Table", u"Orders");
-  SharedLanguage(projectContext()).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
-  SharedLanguage(projectContext()).SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
-  auto db = makeRef<AGPDatabase>(*made);
+  test::addMenu(*session_, u"Table", u"Orders");
+  SharedLanguage(*session_).SetChartPhrase(u"en", u"Orders", u"Sales", u"Caption", u"S");
+  SharedLanguage(*session_).SetFieldPhrase(u"en", u"Orders", u"qty", u"Caption", u"Q");
+  auto db = makeRef<AGPDatabase>(*session_);
   ASSERT_TRUE(db->tables().add(u"Orders"));
   db->tables().find(u"Orders")->charts().add(u"Orders", u"Sales");
   db->tables().find(u"Orders")->fields().add(u"Orders", u"qty");
-  const Ref<EngineSession> later = makeRef<EngineSession>();
-  useThreadSession(later);
-  SharedLanguage(projectContext()).SetTablePhrase(u"en", u"Orders", u"Caption", u"kept");
+  const Ref<EngineSession> other = makeRef<EngineSession>();
+  SharedLanguage(*other).SetTablePhrase(u"en", u"Orders", u"Caption", u"kept");
   ASSERT_TRUE(db->tables().remove(u"Orders"));
-  EXPECT_EQ(phraseText(), u"T:Orders.Caption=kept");
-  useThreadSession(made);
-  EXPECT_EQ(phraseText(), u"");
-  EXPECT_EQ(menuText(), u"");
+  EXPECT_EQ(phraseText(*other), u"T:Orders.Caption=kept");
+  EXPECT_EQ(phraseText(*session_), u"");
+  EXPECT_EQ(menuText(*session_), u"");
 }
 
 TEST_F(TablesTest, GapsAndRepeatsInSequenceNumbersSkipNothing) {
-  auto table = makeRef<AGPTable>();
+  auto table = makeRef<AGPTable>(*session_);
   table->setTblName(u"T");
   for (const char16_t* c : {u"a", u"b", u"c", u"d"}) table->charts().add(u"T", c);
   // Numbers a script set: a gap, a repeat and one that is no number at all.
@@ -261,7 +258,7 @@ TEST_F(TablesTest, GapsAndRepeatsInSequenceNumbersSkipNothing) {
   EXPECT_EQ(toUtf8(joined(ext.calls)),
             "deleteChart:T|c,deleteChart:T|a,deleteChart:T|b,deleteChart:T|d");
 
-  auto tables = makeRef<AGPTables>();
+  auto tables = makeRef<AGPTables>(*session_);
   for (const char16_t* name : {u"A", u"B", u"C", u"D"}) tables->add(name);
   tables->at(1).let(u"TblSeq", Variant(std::int16_t{9}));
   tables->at(2).let(u"TblSeq", Variant(std::int16_t{1}));

@@ -78,7 +78,8 @@ TEST(TrendsTest, AddChangeDeleteAndLookups) {
       {u"TrendExist", u"c", u"", u"T", u"GOAL:1,C:2,Target:3|Target:3"},
       {u"TrendExist", u"#3", u"", u"F", u"GOAL:1,C:2,Target:3|Target:3"},
   };
-  auto trends = makeRef<AGPTrends>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto trends = makeRef<AGPTrends>(*session);
   for (const Step& s : steps) {
     SCOPED_TRACE(toUtf8(s.op + u" " + s.a + u" " + s.b));
     EXPECT_EQ(toUtf8(run(*trends, s.op, s.a, s.b)), toUtf8(s.result));

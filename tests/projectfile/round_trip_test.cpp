@@ -33,7 +33,7 @@ class RoundTripTest : public test::ProjectFileTest {
     p.setting(kFldAutoIncrement) = Variant(key);
     p.setting(kFldSupport) = p.setting(kFldGenerate) = Variant(true);
     p.setting(kFldQuoteS) = p.setting(kFldQuoteE) = Variant(quote);
-    p.setting(kFldVar) = GetVarName(*session_, Variant(field.FldName()), Variant(u"x_"));
+    p.setting(kFldVar) = GetVarName(field.session(), Variant(field.FldName()), Variant(u"x_"));
     if (key) p.setting(kFldAdd) = Variant(false);
   }
 

@@ -71,32 +71,36 @@ void expectAccessFileAgrees(const std::filesystem::path& path) {
 }
 
 Ref<AGPSchema> snapshotOf(const std::u16string& connectionString) {
-  auto snapshot = makeRef<AGPSchema>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto snapshot = makeRef<AGPSchema>(*session);
   std::u16string name;
   LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString, u"", u"");
-  EXPECT_EQ(utf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(utf8(session->lastErrorText), "");
   EXPECT_EQ(name, u"DB");
   return snapshot;
 }
 
 Ref<AGPSchema> accessSnapshotOf(const std::u16string& phyPath) {
-  auto snapshot = makeRef<AGPSchema>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto snapshot = makeRef<AGPSchema>(*session);
   std::u16string name;
   LoadDB(*snapshot, name, u"ACCESS", phyPath, phyPath, false, u"", u"", u"", u"", u"");
-  EXPECT_EQ(utf8(projectContext().lastErrorText), "");
+  EXPECT_EQ(utf8(session->lastErrorText), "");
   return snapshot;
 }
 
 Ref<AGPDatabase> modelOf(const std::u16string& connectionString) {
-  auto db = makeRef<AGPDatabase>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto db = makeRef<AGPDatabase>(*session);
   EXPECT_EQ(LoadADODB(*db, {u"DB", u"", u"", u"", connectionString, u"", u""}), 0)
-      << utf8(projectContext().lastErrorText);
+      << utf8(session->lastErrorText);
   return db;
 }
 
 Ref<AGPDatabase> accessModelOf(const std::u16string& phyPath) {
-  auto db = makeRef<AGPDatabase>();
-  EXPECT_EQ(LoadDAODB(*db, {phyPath, phyPath}), 0) << utf8(projectContext().lastErrorText);
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  auto db = makeRef<AGPDatabase>(*session);
+  EXPECT_EQ(LoadDAODB(*db, {phyPath, phyPath}), 0) << utf8(session->lastErrorText);
   return db;
 }
 

@@ -34,6 +34,8 @@ std::string utf8(const std::u16string& text) {
 class SnapshotTest : public DatabaseTest {
  protected:
   std::u16string connectionString(Dbms dbms) { return connectionStringFor(databases(), dbms); }
+  // The session the test's own snapshots are made in.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
 };
 
 const AGSchemaTable* recordNamed(const std::vector<AGSchemaTable>& records, std::u16string_view n) {
@@ -191,11 +193,11 @@ TEST_F(SnapshotTest, TableWhoseReadIsRefusedIsListedWithTheProvidersMessage) {
 
 TEST_F(SnapshotTest, OneTableByName) {
   for (Dbms dbms : {Dbms::Sqlite, Dbms::Postgres, Dbms::MariaDb}) {
-    auto snapshot = makeRef<AGPSchema>();
+    auto snapshot = makeRef<AGPSchema>(*session_);
     std::u16string name;
     LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString(dbms), u"",
            u"order lines");
-    EXPECT_EQ(utf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(utf8(session_->lastErrorText), "");
     ASSERT_EQ(snapshot->tblcnt(), 1);
     EXPECT_EQ(snapshot->Tbl(1).TblName, u"order lines");
     EXPECT_EQ(snapshot->Tbl(1).TblKey, u"line\r\norder_id");
@@ -214,10 +216,10 @@ TEST_F(SnapshotTest, OdbcSourcesByNameOrByConnectionString) {
                         {u"", connectionString(Dbms::Sqlite)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.name));
-    auto snapshot = makeRef<AGPSchema>();
+    auto snapshot = makeRef<AGPSchema>(*session_);
     std::u16string name = c.name;
     LoadDB(*snapshot, name, u"odbc", u"", u"", false, u"", u"", c.connStr, u"", u"");
-    EXPECT_EQ(utf8(projectContext().lastErrorText), "");
+    EXPECT_EQ(utf8(session_->lastErrorText), "");
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(snapshot->database().DBName, c.name);
     EXPECT_EQ(snapshot->database().DBType, u"ODBC");
@@ -226,7 +228,7 @@ TEST_F(SnapshotTest, OdbcSourcesByNameOrByConnectionString) {
 }
 
 TEST_F(SnapshotTest, RecordsAreCopiesAndOutOfRangeRaises9) {
-  auto fresh = makeRef<AGPSchema>();
+  auto fresh = makeRef<AGPSchema>(*session_);
   EXPECT_EQ(fresh->tblcnt(), 0);
   EXPECT_FALSE(fresh->loaded());
   EXPECT_THROW(fresh->Tbl(0), AutomationError);
@@ -258,7 +260,7 @@ TEST_F(SnapshotTest, SecondLoadChangesNothingButTheMessage) {
   std::u16string name;
   LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Postgres), u"",
          u"");
-  EXPECT_EQ(projectContext().lastErrorText, u"database already loaded!");
+  EXPECT_EQ(snapshot->session().lastErrorText, u"database already loaded!");
   EXPECT_EQ(snapshot->tblcnt(), count);
   EXPECT_EQ(snapshot->database().DBConnstr, connectionString(Dbms::Sqlite));
 }
@@ -281,10 +283,10 @@ TEST_F(SnapshotTest, GuardsFailWithTheirMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.type));
-    auto snapshot = makeRef<AGPSchema>();
+    auto snapshot = makeRef<AGPSchema>(*session_);
     std::u16string name = c.name;
     LoadDB(*snapshot, name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
-    EXPECT_EQ(projectContext().lastErrorText, c.message);
+    EXPECT_EQ(session_->lastErrorText, c.message);
     EXPECT_EQ(name, c.nameAfter);
     EXPECT_FALSE(snapshot->loaded());
     EXPECT_EQ(snapshot->tblcnt(), 0);
@@ -311,10 +313,10 @@ TEST_F(SnapshotTest, UnreadableDatabasesFailWithAMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.path + c.connStr));
-    auto snapshot = makeRef<AGPSchema>();
+    auto snapshot = makeRef<AGPSchema>(*session_);
     std::u16string name;
     LoadDB(*snapshot, name, c.type, c.path, c.path, false, u"", u"", c.connStr, u"", u"");
-    const std::string message = utf8(projectContext().lastErrorText);
+    const std::string message = utf8(session_->lastErrorText);
     EXPECT_NE(message.find(c.messageHas), std::string::npos) << message;
     EXPECT_EQ(snapshot->tblcnt(), 0);
     if (c.type == std::u16string(u"ADO")) {
@@ -324,10 +326,10 @@ TEST_F(SnapshotTest, UnreadableDatabasesFailWithAMessage) {
 }
 
 TEST_F(SnapshotTest, AccessFileWithoutPhysicalPathIsAFailure) {
-  auto snapshot = makeRef<AGPSchema>();
+  auto snapshot = makeRef<AGPSchema>(*session_);
   std::u16string name;
   LoadDB(*snapshot, name, u"ACCESS", u"shop.mdb", u"", false, u"", u"", u"", u"", u"");
-  EXPECT_EQ(projectContext().lastErrorText,
+  EXPECT_EQ(session_->lastErrorText,
             u"Open MS Access database failed. Error: No database file was named.");
   EXPECT_FALSE(snapshot->loaded());
 }
@@ -353,10 +355,10 @@ TEST_F(SnapshotTest, CustomViewsAreDescribedWithoutRunning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.sql));
     const std::u16string cs = connectionString(c.dbms);
-    auto snapshot = makeRef<AGPSchema>();
+    auto snapshot = makeRef<AGPSchema>(*session_);
     snapshot->useDbmsName(data::Connection::open(cs).value().properties().dbmsName);
     EXPECT_EQ(LoadADOCustomView(*snapshot, cs, u"cv", c.sql), c.result);
-    const std::string message = utf8(projectContext().lastErrorText);
+    const std::string message = utf8(session_->lastErrorText);
     if (*c.messageHas) {
       EXPECT_NE(message.find(c.messageHas), std::string::npos) << message;
     } else {
@@ -395,7 +397,7 @@ TEST_F(SnapshotTest, ProgressOpensShowsEachObjectAndCloses) {
   EXPECT_EQ(rec->events().back().kind, Kind::Closed);
 
   rec->clearEvents();
-  auto one = makeRef<AGPSchema>();
+  auto one = makeRef<AGPSchema>(*session_);
   std::u16string name;
   LoadDB(*one, name, u"ADO", u"", u"", false, u"", u"", connectionString(Dbms::Sqlite), u"",
          u"customers");

@@ -41,7 +41,7 @@ class DifferenceCheck : public test::SchemaModelTest {
  protected:
   std::int16_t check(const std::vector<TableShape>& model, const std::vector<TableShape>& live) {
     for (const TableShape& t : model) addTable(t);
-    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
     for (const TableShape& t : live) test::addRecord(*snapshot, test::tableRecord(t));
     return tablesViews(*snapshot);
   }
@@ -144,7 +144,7 @@ TEST_F(DifferenceCheck, CountsEachKindOfChange) {
 TEST_F(DifferenceCheck, UnloadedTableCountsNothingAndTakesTheSchema) {
   AGPTable& stored = addTable(kOrders, false);
   stored.properties().setting(kTblSchema) = Variant(u"old");
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
   test::addRecord(*snapshot, test::tableRecord(with(kOrders, [](TableShape& t) {
     t.columns.pop_back();
     t.key = u"customer";
@@ -155,7 +155,7 @@ TEST_F(DifferenceCheck, UnloadedTableCountsNothingAndTakesTheSchema) {
 
 TEST_F(DifferenceCheck, UnreadColumnsCountOneChangedTableAtMost) {
   addTable(kOrders);
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
   AGSchemaTable rec = test::tableRecord(kOrders);
   rec.TblFldCnt = 0;
   rec.TblFields.fld.resize(1);
@@ -191,7 +191,7 @@ TEST_F(DifferenceCheck, TablesReadInPartCountTheirColumnsOnly) {
     TearDown();
     SetUp();
     for (const TableShape& t : c.model) addTable(t);
-    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
     AGSchemaTable rec = test::tableRecord(c.live[0]);
     rec.TblReadError = u"The indexes could not be read";
     test::addRecord(*snapshot, rec);
@@ -232,7 +232,7 @@ TEST_F(DifferenceCheck, PartialOrEmptySnapshotsAreRefused) {
     TearDown();
     SetUp();
     addTable(kOrders).properties().setting(kTblSchema) = Variant(u"kept");
-    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
     c.make(snapshot->database());
     EXPECT_EQ(tablesViews(*snapshot), -1) << c.what;
     EXPECT_NE(notes_.text().find(c.message), std::u16string::npos)
@@ -242,7 +242,7 @@ TEST_F(DifferenceCheck, PartialOrEmptySnapshotsAreRefused) {
 }
 
 TEST_F(DifferenceCheck, EmptyDatabaseAndEmptyModelAgree) {
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(agp_->session());
   EXPECT_EQ(tablesViews(*snapshot), 0);
   addTable({u"cv", u"CUSTOMVIEW", {kId}});
   EXPECT_EQ(tablesViews(*snapshot), 0);

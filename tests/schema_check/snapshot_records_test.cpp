@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/engine_session.hpp"
 #include "platform/automation/automation_error.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
@@ -16,7 +17,8 @@ auto raises(std::int32_t number) {
 }
 
 TEST(SnapshotRecords, TblHandsScriptsACopyOfTheRecord) {
-  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(*session);
   const auto tbl = [&](std::int16_t i) { return snapshot->call(u"Tbl", {Variant(i)}); };
   // Nothing is filled before a load.
   EXPECT_THAT([&] { tbl(0); }, raises(9));

@@ -50,7 +50,7 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
 
     // Unchanged: no question. A load fills in what the file lacked (the mail server), so the
     // project as loaded once is what later loads are compared with.
-    const Ref<AGP> same = makeRef<AGP>();
+    const Ref<AGP> same = makeRef<AGP>(session_);
     projects_.push_back(same);
     same->call(u"Load", {Variant(fromUtf8(saved.string()))});
     EXPECT_EQ(toUtf8(err()), "");
@@ -63,7 +63,7 @@ TEST_F(AutoSyncDb, ChangedDatabaseAsksAndKeepLeavesTheProject) {
       ui_->clearEvents();
       ui_->setUnattended(unattended);
       if (!unattended) ui_->queueAnswer(ui::Answer::Keep);
-      const Ref<AGP> again = makeRef<AGP>();
+      const Ref<AGP> again = makeRef<AGP>(session_);
       projects_.push_back(again);
       again->call(u"Load", {Variant(fromUtf8(saved.string()))});
       EXPECT_EQ(toUtf8(err()), "");

@@ -117,7 +117,7 @@ TEST_F(ChinookMutationsRealDb, EachScriptCounts) {
 // server: the check then finds nothing, and a table the scripts leave alone keeps its fields.
 // Unattended, no rename is paired, so the renamed table and column are dropped and added.
 TEST_F(ChinookMutationsRealDb, SynchronisingFollowsBothScripts) {
-  projectContext().reportFolder = fromUtf8((databases().folder() / "reports").string());
+  session_->reportFolder = fromUtf8((databases().folder() / "reports").string());
   for (const Dbms server : kAllDbms) {
     SCOPED_TRACE(dbmsName(server));
     const std::u16string cs = freshChinook(server, "chinook_sync");
@@ -171,7 +171,7 @@ const ChinookNames kChinookNames[] = {
 // the project's settings, the lookups that named them follow, and the tables the scripts leave
 // alone are unchanged in the saved file.
 TEST_F(ChinookMutationsRealDb, RenamesPairedByTheUserKeepTheirSettings) {
-  projectContext().reportFolder = fromUtf8((databases().folder() / "reports").string());
+  session_->reportFolder = fromUtf8((databases().folder() / "reports").string());
   for (const ChinookNames& n : kChinookNames) {
     SCOPED_TRACE(dbmsName(n.server));
     const std::u16string cs = freshChinook(n.server, "chinook_pairing");

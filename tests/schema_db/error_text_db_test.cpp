@@ -98,28 +98,28 @@ TEST_F(ErrorTextDb, SnapshotMembersSayTheirOutcome) {
     const Ref<AGP> p = loadProject(cs);
     const std::u16string dbmsName = toString(p->DB()->properties().setting(kDBDBMSName));
 
-    const Ref<AGPSchema> bad = makeRef<AGPSchema>();
+    const Ref<AGPSchema> bad = makeRef<AGPSchema>(*session_);
     bad->useDbmsName(dbmsName);
-    projectContext().lastErrorText = u"earlier";
+    session_->lastErrorText = u"earlier";
     EXPECT_EQ(LoadADOCustomView(*bad, cs, u"cv", std::u16string(kBadQuery)), 1);
     EXPECT_EQ(err(), u"Vantorel: " + bad->Tbl(1).TblReadError);
     EXPECT_NE(bad->Tbl(1).TblReadError, u"");
 
-    const Ref<AGPSchema> good = makeRef<AGPSchema>();
+    const Ref<AGPSchema> good = makeRef<AGPSchema>(*session_);
     good->useDbmsName(dbmsName);
-    projectContext().lastErrorText = u"earlier";
+    session_->lastErrorText = u"earlier";
     EXPECT_EQ(LoadADOCustomView(*good, cs, u"cv", u"SELECT id FROM notes"), 0);
     EXPECT_EQ(toUtf8(err()), "");
 
-    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>();
+    const Ref<AGPSchema> snapshot = makeRef<AGPSchema>(*session_);
     std::u16string name;
-    projectContext().lastErrorText = u"earlier";
+    session_->lastErrorText = u"earlier";
     LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
     EXPECT_EQ(toUtf8(err()), "");
     EXPECT_EQ(name, u"DB");
     LoadDB(*snapshot, name, u"ADO", u"", u"", false, u"", u"", cs, u"", u"");
     EXPECT_EQ(err(), u"database already loaded!");
-    const Ref<AGPSchema> unnamed = makeRef<AGPSchema>();
+    const Ref<AGPSchema> unnamed = makeRef<AGPSchema>(*session_);
     name.clear();
     LoadDB(*unnamed, name, u"ODBC", u"", u"", false, u"", u"", u"", u"", u"");
     EXPECT_EQ(err(), u"invalid DBName specified!");

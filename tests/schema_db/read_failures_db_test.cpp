@@ -61,7 +61,7 @@ class ReadFailuresDb : public SchemaDbTest {
   void SetUp() override {
     SchemaDbTest::SetUp();
     if (IsSkipped()) return;
-    projectContext().reportFolder = fromUtf8((databases().folder() / "reports").string());
+    session_->reportFolder = fromUtf8((databases().folder() / "reports").string());
   }
   void TearDown() override {
     ui::setBackendForTesting(nullptr);
@@ -163,7 +163,7 @@ TEST_F(ReadFailuresDb, AConnectionLostPartWayReadsNothing) {
     // The whole-database load of a new project keeps no database.
     const auto ui = trigger();
     ui::setBackendForTesting(ui);
-    const Ref<AGP> fresh = makeRef<AGP>();
+    const Ref<AGP> fresh = makeRef<AGP>(session_);
     fresh->AddProj(u"Fresh");
     DatabaseLoadArguments a;
     a.sDbType = u"DB";

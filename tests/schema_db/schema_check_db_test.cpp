@@ -148,7 +148,7 @@ TEST_F(SchemaCheckDb, AccessFileChecksClean) {
   const std::filesystem::path data = std::filesystem::path(VANTOREL_TEST_DATA) / "access";
   for (const char* file : {"queryTestV2000.mdb", "testIndexPropertiesV2000.mdb"}) {
     SCOPED_TRACE(file);
-    const Ref<AGP> p = makeRef<AGP>();
+    const Ref<AGP> p = makeRef<AGP>(session_);
     p->AddProj(u"Access");
     DatabaseLoadArguments a;
     a.sDbType = u"ACCESS";

@@ -5,7 +5,6 @@
 #include "model/database.hpp"
 #include "platform/text/unicode.hpp"
 #include "support/failure_text.hpp"
-#include "support/shared_menus.hpp"
 #include "surface/load_entries.hpp"
 
 namespace vantorel::test {
@@ -19,13 +18,11 @@ namespace {
 
 void SchemaDbTest::SetUp() {
   DatabaseTest::SetUp();
-  clearMenus(projectContext());
 }
 
 void SchemaDbTest::TearDown() {
   for (const Ref<AGP>& p : projects_) p->UnLoadDB();
   projects_.clear();
-  clearMenus(projectContext());
 }
 
 std::u16string SchemaDbTest::freshShop(Dbms server) {
@@ -54,7 +51,7 @@ std::vector<std::u16string> SchemaDbTest::retypeNotes(Dbms server) {
 }
 
 Ref<AGP> SchemaDbTest::loadProject(const std::u16string& connectionString) {
-  Ref<AGP> project = makeRef<AGP>();
+  Ref<AGP> project = makeRef<AGP>(session_);
   project->AddProj(u"Shop");
   DatabaseLoadArguments a;
   a.sDbType = u"DB";
@@ -65,7 +62,7 @@ Ref<AGP> SchemaDbTest::loadProject(const std::u16string& connectionString) {
 }
 
 std::u16string SchemaDbTest::err() const {
-  return projectContext().lastErrorText;
+  return session_->lastErrorText;
 }
 
 }  // namespace vantorel::test

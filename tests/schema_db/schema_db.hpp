@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "agp/agp.hpp"
+#include "foundation/engine_session.hpp"
 #include "support/schema_script.hpp"
 
 namespace vantorel::test {
@@ -21,14 +22,18 @@ class SchemaDbTest : public DatabaseTest {
   // A new database holding the shop (customers, orders, notes and the view order_totals); its
   // connection string.
   std::u16string freshShop(Dbms server);
-  // Loads the database into a new project (every table and view); the project.
+  // Loads the database into a new project of the test's session (every table and view); the
+  // project.
   Ref<AGP> loadProject(const std::u16string& connectionString);
 
   // The statements that give notes.body a new size.
   static std::vector<std::u16string> retypeNotes(Dbms server);
 
+  // The session's LastErrorText.
   std::u16string err() const;
 
+  // The session of the test's projects and snapshots: its menus, report folder and last error.
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
   int databases_ = 0;
   std::vector<Ref<AGP>> projects_;
 };

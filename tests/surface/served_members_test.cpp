@@ -23,8 +23,8 @@ namespace {
 
 TEST(ServedMembersTest, HeldObjectsAreTheOwnersOwn) {
   const Ref<EngineSession> session = makeRef<EngineSession>();
-  const auto table = makeRef<AGPTable>();
-  const auto chart = makeRef<AGPChart>();
+  const auto table = makeRef<AGPTable>(*session);
+  const auto chart = makeRef<AGPChart>(*session);
   const auto extension = makeRef<AGPExtension>(session);
   struct Case {
     Object* owner;
