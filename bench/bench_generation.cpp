@@ -367,8 +367,8 @@ BENCHMARK(BM_GenerateWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Regenerate(benchmark::State& state) {
   Fixture& f = fixture();
   const auto backups = [](const char16_t* on) {
-    SetRegValue(Variant(u"HKCU"), Variant(installation().generalKey), Variant(u"BackupFile"), 1,
-                Variant(on));
+    SetRegValue(*makeRef<EngineSession>(), Variant(u"HKCU"), Variant(installation().generalKey),
+                Variant(u"BackupFile"), 1, Variant(on));
   };
   f.clearSite();
   f.generate();

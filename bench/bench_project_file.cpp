@@ -221,8 +221,8 @@ BENCHMARK(BM_LoadFreshHeap)->Unit(benchmark::kMillisecond);
 void BM_BuildModelOnly(benchmark::State& state) {
   fixture();
   for (auto _ : state) {
-    const RegistryDefaultsScope pinned;  // as a load takes the defaults
     Ref<AGP> project = makeRef<AGP>();
+    const RegistryDefaultsScope pinned(project->session());  // as a load takes the defaults
     AGPDatabases& databases = project->databases();
     databases.add(u"bench");
     project->setDB(databases.item(Variant(u"bench")));

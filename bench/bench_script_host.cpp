@@ -136,9 +136,10 @@ int main(int argc, char** argv) {
   setenv("VANTOREL_HOME", home.string().c_str(), 1);
   const std::filesystem::path user = home / "usercode.vbs";
   std::ofstream(user, std::ios::binary) << vantorel::toUtf8(vantorel::userCode());
-  vantorel::SetRegValue(
-      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::installation().generalKey),
-      vantorel::Variant(u"USERCODE"), 1, vantorel::Variant(vantorel::fromUtf8(user.string())));
+  vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), vantorel::Variant(u"HKCU"),
+                        vantorel::Variant(vantorel::installation().generalKey),
+                        vantorel::Variant(u"USERCODE"), 1,
+                        vantorel::Variant(vantorel::fromUtf8(user.string())));
   const int rc = vantorel::bench::runWithRatios(argc, argv,
                                                 {{"BM_TemplateLines", "BM_CppLines", 10.0},
                                                  {"BM_HostInitialize", "BM_CompileCodeOnce", 4.0}});

@@ -177,9 +177,6 @@ std::string ProjectSession::sitePath(const std::u16string& path) {
 }
 
 bool ProjectSession::create() {
-  // Until every layer is handed the session of what it works for, what is still made without
-  // one (tables, fields, the generator's extension view) is made in the command's.
-  useThreadSession(session_);
   try {
     // Made by the class factory, as CreateObject makes it: the same set-up as for a script, in
     // the command's own session.

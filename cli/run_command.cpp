@@ -77,16 +77,11 @@ int runScript(int argc, char** argv) {
 
   ui::installInterruptHandler();
   InterruptWatch interruptWatch;
-  // The script's objects are made in the thread's session: what their steps with no operation of
-  // their own tell is said as it comes.
-  showSessionNotices(projectContext());
-
   // What the script creates (a project, its databases, a script host) belongs to the run's own
-  // engine session, through the engine and through WScript.CreateObject alike.
+  // engine session, through the engine and through WScript.CreateObject alike; what their steps
+  // with no operation of their own tell is said as it comes.
   const Ref<EngineSession> session = makeRef<EngineSession>();
-  // Until every layer is handed the session of what it works for, what is still made without
-  // one is made in the run's.
-  useThreadSession(session);
+  showSessionNotices(*session);
   vbs::WScriptOptions options;
   options.creationContext = session;
   std::error_code ec;

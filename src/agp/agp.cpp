@@ -40,7 +40,7 @@ void requireName(const std::u16string& name) {
 
 }  // namespace
 
-AGP::AGP() : AGP(threadSession()) {}
+AGP::AGP() : AGP(makeRef<EngineSession>()) {}
 
 AGP::AGP(Ref<EngineSession> shared) : session_(std::move(shared)) {
   InitProjProperties();

@@ -42,7 +42,7 @@ std::optional<std::int16_t> readSeq(AGPField& field) {
 
 }  // namespace
 
-AGPFields::AGPFields() : AGPFields(*threadSession()) {}
+AGPFields::AGPFields() : AGPFields(*makeRef<EngineSession>()) {}
 
 AGPFields::AGPFields(EngineSession& session) : session_(&session) {}
 

@@ -52,11 +52,6 @@ Expected<> AGPSettings::load(EngineSession& session) {
   return {};
 }
 
-// Transitional: the thread's session, for callers not yet handed one.
-Expected<> AGPSettings::load() {
-  return load(projectContext());
-}
-
 Expected<> AGPSettings::loadFrom(const std::u16string& path) {
   doc_.reset();
   auto doc = std::make_unique<xml::Document>();

@@ -37,8 +37,6 @@ class AGPSettings : public Object {
   // the session's accessor; shows nothing. A missing or malformed file leaves no document and
   // fails with the text the user is to be told.
   Expected<> load(EngineSession& session);
-  // Transitional: the same through the thread's session.
-  Expected<> load();
   // The setting's type name ("String" when its type is empty); empty when not found.
   std::u16string LoadSettingType(const std::u16string& Section, const std::u16string& Id) const;
   // The setting's value converted by its type (ConvertSetting); Empty when not found.

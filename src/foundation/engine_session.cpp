@@ -22,29 +22,4 @@ EngineSession::~EngineSession() {
   status = nullptr;
 }
 
-namespace {
-
-Ref<EngineSession>& threadSlot() {
-  thread_local Ref<EngineSession> session;
-  return session;
-}
-
-}  // namespace
-
-Ref<EngineSession> threadSession() {
-  return Ref<EngineSession>(&projectContext());
-}
-
-EngineSession& projectContext() {
-  Ref<EngineSession>& session = threadSlot();
-  if (!session) session = makeRef<EngineSession>();
-  return *session;
-}
-
-void useThreadSession(Ref<EngineSession> session) {
-  // The old one goes only after the slot holds the new one: what its shared objects release as
-  // they go reaches the thread's session, which must be a whole one.
-  Ref<EngineSession> old = std::exchange(threadSlot(), std::move(session));
-}
-
 }  // namespace vantorel

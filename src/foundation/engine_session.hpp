@@ -75,12 +75,6 @@ class EngineSession final : public CreationContext {
   ~EngineSession() override;
 };
 
-// The session of the calling thread, made on first use: what code not yet handed a session works
-// with. A host that starts afresh (a test) gives the thread a new one.
-EngineSession& projectContext();
-Ref<EngineSession> threadSession();
-void useThreadSession(Ref<EngineSession> session);
-
 // The shared object kept in one of the session's slots, made on first use.
 template <typename T, typename Slot>
 T& sharedObject(Ref<Slot>& slot) {

@@ -13,7 +13,8 @@ namespace vantorel {
 Ref<EngineSession> sessionOfCreator(CreationContext* context) {
   // Every context the engine hands its script engines is a session.
   if (auto* session = dynamic_cast<EngineSession*>(context)) return Ref<EngineSession>(session);
-  return threadSession();
+  // A creator without one (a host's own CreateObject) gets a session of the object's own.
+  return makeRef<EngineSession>();
 }
 
 void registerFoundationClasses(ClassFactory& factory) {

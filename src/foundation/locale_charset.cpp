@@ -49,11 +49,6 @@ void InitLocaleCharset(EngineSession& session) {
   session.systemCharset = toString(CodePageToCharset(session.systemCodePage));
 }
 
-// Transitional: the thread's session, for callers not yet handed one.
-void InitLocaleCharset() {
-  InitLocaleCharset(projectContext());
-}
-
 Variant CodePageToCharset(const Variant& codePage) {
   std::u16string text;
   try {

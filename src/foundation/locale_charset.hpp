@@ -11,8 +11,6 @@ class EngineSession;
 
 // Sets the session's systemCodePage and systemCharset from the system's code page.
 void InitLocaleCharset(EngineSession& session);
-// Transitional: the same in the thread's session.
-void InitLocaleCharset();
 // The charset name of a code page given as a number or as its decimal text (NULs and
 // surrounding blanks ignored): 1252 -> "iso-8859-1", 65001 -> "utf-8"; empty when unknown.
 Variant CodePageToCharset(const Variant& codePage);

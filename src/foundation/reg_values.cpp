@@ -57,26 +57,4 @@ Expected<> trySetRegValue(EngineSession& session, std::u16string_view hive,
   return registry.tryWrite(value);
 }
 
-// Transitional forms: the thread's session, for callers not yet handed one.
-
-Variant GetRegValue(const Variant& hive, const Variant& section, const Variant& valueName) {
-  return GetRegValue(projectContext(), hive, section, valueName);
-}
-
-void SetRegValue(const Variant& hive, const Variant& section, const Variant& valueName,
-                 std::int32_t valueType, const Variant& value) {
-  SetRegValue(projectContext(), hive, section, valueName, valueType, value);
-}
-
-Expected<Variant> tryGetRegValue(std::u16string_view hive, const std::u16string& section,
-                                 const std::u16string& valueName) {
-  return tryGetRegValue(projectContext(), hive, section, valueName);
-}
-
-Expected<> trySetRegValue(std::u16string_view hive, const std::u16string& section,
-                          const std::u16string& valueName, std::int32_t valueType,
-                          const Variant& value) {
-  return trySetRegValue(projectContext(), hive, section, valueName, valueType, value);
-}
-
 }  // namespace vantorel

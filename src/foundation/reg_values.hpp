@@ -31,14 +31,4 @@ Expected<> trySetRegValue(EngineSession& session, std::u16string_view hive,
                           const std::u16string& section, const std::u16string& valueName,
                           std::int32_t valueType, const Variant& value);
 
-// Transitional: the four above in the thread's session, for callers not yet handed one.
-Variant GetRegValue(const Variant& hive, const Variant& section, const Variant& valueName);
-void SetRegValue(const Variant& hive, const Variant& section, const Variant& valueName,
-                 std::int32_t valueType, const Variant& value);
-Expected<Variant> tryGetRegValue(std::u16string_view hive, const std::u16string& section,
-                                 const std::u16string& valueName);
-Expected<> trySetRegValue(std::u16string_view hive, const std::u16string& section,
-                          const std::u16string& valueName, std::int32_t valueType,
-                          const Variant& value);
-
 }  // namespace vantorel

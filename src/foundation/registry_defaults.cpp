@@ -82,8 +82,6 @@ const RegistryDefaultsCache::Entry& cached(EngineSession& session, const Setting
 RegistryDefaultsScope::RegistryDefaultsScope(EngineSession& session)
     : session_(&session), outermost_(session.registry.pinUserHive()) {}
 
-// Transitional: the thread's session, for callers not yet handed one.
-RegistryDefaultsScope::RegistryDefaultsScope() : RegistryDefaultsScope(projectContext()) {}
 
 RegistryDefaultsScope::~RegistryDefaultsScope() {
   if (outermost_) session_->registry.unpinUserHive();

@@ -55,8 +55,6 @@ void loadRegistryDefaults(EngineSession& session, AGProperties& bag, std::u16str
 class RegistryDefaultsScope {
  public:
   explicit RegistryDefaultsScope(EngineSession& session);
-  // Transitional: pins the thread's session.
-  RegistryDefaultsScope();
   ~RegistryDefaultsScope();
   RegistryDefaultsScope(const RegistryDefaultsScope&) = delete;
   RegistryDefaultsScope& operator=(const RegistryDefaultsScope&) = delete;

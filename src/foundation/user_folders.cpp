@@ -24,9 +24,4 @@ void MakeBackupAndReportFolders(EngineSession& session, const std::u16string& us
   static_cast<void>(fs::makeFolders(session.reportFolder));
 }
 
-// Transitional: the thread's session, for callers not yet handed one.
-void MakeBackupAndReportFolders(const std::u16string& userDataFolder) {
-  MakeBackupAndReportFolders(projectContext(), userDataFolder);
-}
-
 }  // namespace vantorel

@@ -12,7 +12,5 @@ class EngineSession;
 // The backup folder holds copies of project files, passwords included: a folder made here is
 // for its owner only.
 void MakeBackupAndReportFolders(EngineSession& session, const std::u16string& userDataFolder);
-// Transitional: the same in the thread's session.
-void MakeBackupAndReportFolders(const std::u16string& userDataFolder);
 
 }  // namespace vantorel

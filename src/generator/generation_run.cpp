@@ -23,7 +23,8 @@ GenerationRun::GenerationRun(AGP& proj, NoticeList& entryNotices)
       fileCache(&SharedFileCache(proj.session())),
       extensionControls(makeRef<AGPControls>()),
       notices(entryNotices),
-      proj_(proj) {}
+      proj_(proj),
+      userSettings_(proj.session()) {}
 
 GenerationRun::GenerationRun(AGP& proj) : GenerationRun(proj, ownNotices_) {
   ownNotices_.handEachTo(proj.session().notices);

@@ -9,7 +9,7 @@
 
 namespace vantorel {
 
-AGPCharts::AGPCharts() : AGPCharts(*threadSession()) {}
+AGPCharts::AGPCharts() : AGPCharts(*makeRef<EngineSession>()) {}
 
 AGPCharts::AGPCharts(EngineSession& session) : session_(&session) {}
 

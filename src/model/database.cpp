@@ -59,7 +59,7 @@ const SettingCatalog& databaseCatalog() {
 }
 static_assert(kSecuParentUserIDFld + 1 == 30);
 
-AGPDatabase::AGPDatabase() : AGPDatabase(*threadSession()) {}
+AGPDatabase::AGPDatabase() : AGPDatabase(*makeRef<EngineSession>()) {}
 
 AGPDatabase::AGPDatabase(EngineSession& session) : session_(&session) {
   loadRegistryDefaults(session, properties(), installation().databaseKey,

@@ -6,7 +6,7 @@
 
 namespace vantorel {
 
-AGPDatabases::AGPDatabases() : AGPDatabases(*threadSession()) {}
+AGPDatabases::AGPDatabases() : AGPDatabases(*makeRef<EngineSession>()) {}
 
 AGPDatabases::AGPDatabases(EngineSession& session) : session_(&session) {}
 

@@ -85,7 +85,7 @@ const SettingCatalog& tableCatalog() {
 }
 static_assert(kTblShowBlankListPage + 1 == 64);
 
-AGPTable::AGPTable() : AGPTable(*threadSession()) {}
+AGPTable::AGPTable() : AGPTable(*makeRef<EngineSession>()) {}
 
 AGPTable::AGPTable(EngineSession& session) : session_(&session) {
   loadRegistryDefaults(session, properties(), installation().tableKey, MissingDefault::TypedZero);

@@ -9,7 +9,7 @@
 
 namespace vantorel {
 
-AGPTables::AGPTables() : AGPTables(*threadSession()) {}
+AGPTables::AGPTables() : AGPTables(*makeRef<EngineSession>()) {}
 
 AGPTables::AGPTables(EngineSession& session) : session_(&session) {}
 

@@ -7,7 +7,7 @@
 
 namespace vantorel {
 
-AGPSchema::AGPSchema() : AGPSchema(*threadSession()) {}
+AGPSchema::AGPSchema() : AGPSchema(*makeRef<EngineSession>()) {}
 
 AGPSchema::AGPSchema(EngineSession& session) : session_(&session) {}
 

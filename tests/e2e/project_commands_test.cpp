@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/host_run.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
@@ -73,7 +74,7 @@ class ProjectCommands : public ::testing::Test {
     fs::copy_file(kSource / "examples" / "shop" / "shop.sqlite", folder() / "shop.sqlite");
   }
   void TearDown() override {
-    vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
+    vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), vantorel::Variant(u"HKCU"),
                           vantorel::Variant(vantorel::installation().generalKey),
                           vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"False"));
   }
@@ -355,7 +356,7 @@ TEST_F(ProjectCommands, ARegenerationNamesWhatItLeftAndBacksUpOnlyWhenAsked) {
   }
   EXPECT_FALSE(fs::exists(folder() / "site" / "images.bak"));
 
-  vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
+  vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), vantorel::Variant(u"HKCU"),
                         vantorel::Variant(vantorel::installation().generalKey),
                         vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"True"));
   const std::string before = readFile(folder() / "site" / "default.asp");
@@ -402,10 +403,9 @@ TEST(BuildData, TheDataFolderIsTheBuildsOwnAndWhole) {
   const fs::path relative = data.lexically_relative(kSource / "data");
   ASSERT_FALSE(relative.empty()) << data;
   EXPECT_EQ(*relative.begin(), "..") << data;
-  for (const char* file :
-       {"machine.reg", "keywords.xml", "settings.xml", "codebase.xml", "templates/sample.zip",
-        "templates/usercode.vbs", "languages/lang.xml", "extensions/AboutPage.zip",
-        "extensions/AboutPage.xml"}) {
+  for (const char* file : {"machine.reg", "keywords.xml", "settings.xml", "codebase.xml",
+                           "templates/sample.zip", "templates/usercode.vbs", "languages/lang.xml",
+                           "extensions/AboutPage.zip", "extensions/AboutPage.xml"}) {
     EXPECT_TRUE(fs::is_regular_file(data / file)) << file;
   }
 }
@@ -418,10 +418,10 @@ TEST(BuildData, TheShopScriptFailsWithoutItsExtension) {
   fs::copy(VANTOREL_DATA_DIR, data, fs::copy_options::recursive);
   fs::remove_all(data / "extensions");
   const fs::path project = dir.path() / "shop.vtp";
-  const HostExit e = runHost(
-      {"run", (kSource / "examples" / "shop" / "shop.vbs").string(), project.string()}, {},
-      {"VANTOREL_DATA=" + data.string(), "VANTOREL_DATA_DIR=" + data.string(),
-       "VANTOREL_HOME=" + (dir.path() / "home").string()});
+  const HostExit e =
+      runHost({"run", (kSource / "examples" / "shop" / "shop.vbs").string(), project.string()}, {},
+              {"VANTOREL_DATA=" + data.string(), "VANTOREL_DATA_DIR=" + data.string(),
+               "VANTOREL_HOME=" + (dir.path() / "home").string()});
   EXPECT_EQ(e.code, 1);
   EXPECT_NE(e.out.find("The extension AboutPage could not be added"), std::string::npos) << e.out;
   EXPECT_EQ(e.out.find("Saved"), std::string::npos) << e.out;

@@ -9,6 +9,7 @@
 
 #include "agp/agp.hpp"
 #include "e2e/host_run.hpp"
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant_convert.hpp"
@@ -53,11 +54,13 @@ class ScriptMembers : public ::testing::Test {
   }
   static void setUserValue(const std::u16string& key, const char16_t* name,
                            const std::u16string& value) {
-    vantorel::SetRegValue(Variant(u"HKCU"), Variant(key), Variant(name), 1, Variant(value));
+    vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), Variant(u"HKCU"),
+                          Variant(key), Variant(name), 1, Variant(value));
   }
   static std::string userValue(const std::u16string& key, const char16_t* name) {
     return vantorel::toUtf8(
-        vantorel::toString(vantorel::GetRegValue(Variant(u"HKCU"), Variant(key), Variant(name))));
+        vantorel::toString(vantorel::GetRegValue(*vantorel::makeRef<vantorel::EngineSession>(),
+                                                 Variant(u"HKCU"), Variant(key), Variant(name))));
   }
 
   vantorel::test::TempDir dir_;

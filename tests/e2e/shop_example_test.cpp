@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
@@ -82,7 +83,7 @@ TEST(ShopExample, BuildsTheProjectAndGeneratesItsSite) {
 
   // Outputs that cannot be written used to leave their old text behind a run that said
   // "Generated" and exited 0. Each is now named with the system's reason and the run fails.
-  vantorel::SetRegValue(vantorel::Variant(u"HKCU"),
+  vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), vantorel::Variant(u"HKCU"),
                         vantorel::Variant(vantorel::installation().generalKey),
                         vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(u"True"));
   fs::create_directories(site / "Orderslist.asp.bak" / "in the way");
@@ -127,10 +128,10 @@ TEST(ShopExample, ASettingChangedByScriptReachesTheSite) {
   ASSERT_NE(before.find("Discontinued"), std::string::npos);
 
   output.clear();
-  ASSERT_EQ(run(cli + " run " + (kSource / "examples/shop/edit_settings.vbs").string() + " " +
-                    project,
-                output),
-            0)
+  ASSERT_EQ(
+      run(cli + " run " + (kSource / "examples/shop/edit_settings.vbs").string() + " " + project,
+          output),
+      0)
       << output;
   EXPECT_EQ(output, "Saved " + project + "\n");
   output.clear();

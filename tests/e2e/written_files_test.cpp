@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine_session.hpp"
 #include "foundation/installation.hpp"
 #include "foundation/reg_values.hpp"
 #include "platform/automation/variant.hpp"
@@ -36,9 +37,10 @@ std::vector<std::string> contents(const fs::path& folder) {
 }
 
 void setBackups(bool on) {
-  vantorel::SetRegValue(
-      vantorel::Variant(u"HKCU"), vantorel::Variant(vantorel::installation().generalKey),
-      vantorel::Variant(u"BackupFile"), 1, vantorel::Variant(on ? u"True" : u"False"));
+  vantorel::SetRegValue(*vantorel::makeRef<vantorel::EngineSession>(), vantorel::Variant(u"HKCU"),
+                        vantorel::Variant(vantorel::installation().generalKey),
+                        vantorel::Variant(u"BackupFile"), 1,
+                        vantorel::Variant(on ? u"True" : u"False"));
 }
 
 class WrittenFiles : public ::testing::Test {

@@ -53,7 +53,7 @@ class ExtensionOperationsTest : public test::ProjectFileTest {
  protected:
   void SetUp() override {
     test::ProjectFileTest::SetUp();
-    proj_ = makeRef<AGP>();
+    proj_ = makeRef<AGP>(session_);
     proj_->session().extensionsFolder = exts();
     test::writeFile(work() / "exts" / "cal.xml", kDeclarations);
   }

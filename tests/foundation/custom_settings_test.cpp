@@ -131,7 +131,7 @@ TEST_F(CustomSettingsTest, UnloadableFilesShowTheMessageAndFindNothing) {
     ASSERT_TRUE(settings->hasDocument());
     rec->clearEvents();
     // The box comes from LoadSettings, which reads the file the registry names.
-    SetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+    SetRegValue(settings->session(), Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
                 Variant(std::u16string(u"ConfigFile")), kRegSz, Variant(path));
     EXPECT_FALSE(settings->call(u"LoadSettings", {}).boolValue());
     EXPECT_FALSE(settings->hasDocument());
@@ -146,16 +146,16 @@ TEST_F(CustomSettingsTest, UnloadableFilesShowTheMessageAndFindNothing) {
 
 TEST_F(CustomSettingsTest, TheLoaderItselfShowsNothing) {
   const std::u16string missing = fs::fromNative(dir.path() / "missing.xml");
-  SetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+  SetRegValue(settings->session(), Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
               Variant(std::u16string(u"ConfigFile")), kRegSz, Variant(missing));
-  const Expected<> loaded = settings->load();
+  const Expected<> loaded = settings->load(settings->session());
   ASSERT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.failure().text,
             u"Unable to load custom setting file: '" + missing + u"'. Please check.");
-  SetRegValue(Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
+  SetRegValue(settings->session(), Variant(std::u16string(u"HKCU")), Variant(settingsKey()),
               Variant(std::u16string(u"ConfigFile")), kRegSz,
               Variant(write("good.xml", kSettingsFile)));
-  EXPECT_TRUE(settings->load().ok());
+  EXPECT_TRUE(settings->load(settings->session()).ok());
   EXPECT_TRUE(boxTexts().empty());
 }
 

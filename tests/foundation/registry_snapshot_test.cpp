@@ -17,20 +17,23 @@ namespace {
 class RegistrySnapshotTest : public test::RegistryTest {
  protected:
   const std::u16string key_ = u"Software\\Test\\Snapshot";
-  std::u16string read(const char16_t* name) { return toString(GetRegValue(u"HKCU", key_, name)); }
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
+  std::u16string read(const char16_t* name) {
+    return toString(GetRegValue(*session_, u"HKCU", key_, name));
+  }
 };
 
 TEST_F(RegistrySnapshotTest, ReadsInAScopeTakeTheSnapshotUntilAWrite) {
-  SetRegValue(u"HKCU", key_, u"Keyword", 1, Variant(u"words.xml"));
+  SetRegValue(*session_, u"HKCU", key_, u"Keyword", 1, Variant(u"words.xml"));
   const std::string stored = test::readFile(userFile());
   {
-    RegistryDefaultsScope load;
+    RegistryDefaultsScope load(*session_);
     EXPECT_EQ(read(u"Keyword"), u"words.xml");
     // Another program empties the store meanwhile: the load goes on with what it read.
     std::filesystem::remove(userFile());
     EXPECT_EQ(read(u"Keyword"), u"words.xml");
     // A write of the load's own is seen by the reads after it.
-    SetRegValue(u"HKCU", key_, u"Other", 1, Variant(u"x"));
+    SetRegValue(*session_, u"HKCU", key_, u"Other", 1, Variant(u"x"));
     EXPECT_EQ(read(u"Keyword"), u"");
     EXPECT_EQ(read(u"Other"), u"x");
   }
@@ -38,20 +41,20 @@ TEST_F(RegistrySnapshotTest, ReadsInAScopeTakeTheSnapshotUntilAWrite) {
   EXPECT_EQ(read(u"Keyword"), u"words.xml");
   {
     // A new scope starts from the store as it is now.
-    RegistryDefaultsScope next;
+    RegistryDefaultsScope next(*session_);
     std::filesystem::remove(userFile());
     EXPECT_EQ(read(u"Keyword"), u"");
   }
 }
 
 TEST_F(RegistrySnapshotTest, AScopePinsOnlyTheSessionItWasGiven) {
-  SetRegValue(u"HKCU", key_, u"Keyword", 1, Variant(u"words.xml"));
+  SetRegValue(*session_, u"HKCU", key_, u"Keyword", 1, Variant(u"words.xml"));
   const Ref<EngineSession> loading = makeRef<EngineSession>();
   const RegistryDefaultsScope load(*loading);
   EXPECT_EQ(toString(GetRegValue(*loading, u"HKCU", key_, u"Keyword")), u"words.xml");
   std::filesystem::remove(userFile());
   EXPECT_EQ(toString(GetRegValue(*loading, u"HKCU", key_, u"Keyword")), u"words.xml");
-  // The thread's own session is not loading: it reads the store as it is.
+  // Another session is not loading: it reads the store as it is.
   EXPECT_EQ(read(u"Keyword"), u"");
 }
 

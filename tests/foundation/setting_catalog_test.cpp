@@ -33,8 +33,9 @@ class Sample final : public Object {
   const std::u16string& name() { return bag_->setting(0).stringValue(); }
   const ClassInfo& classInfo() const noexcept override {
     static const ClassInfo info(u"Sample", [](ClassInfo& c) {
-      ClassBuilder<Sample>(c).settings<&Sample::properties>(sampleCatalog()).get<&Sample::name>(
-          u"Name");
+      ClassBuilder<Sample>(c)
+          .settings<&Sample::properties>(sampleCatalog())
+          .get<&Sample::name>(u"Name");
     });
     return info;
   }
@@ -136,12 +137,15 @@ TEST(SettingCatalog, GetVAndSetVDeclareUnknownNames) {
   EXPECT_EQ(getSettingText(*bag, u"").stringValue(), u"");
 }
 
-class RegistryDefaultsTest : public test::RegistryTest {};
+class RegistryDefaultsTest : public test::RegistryTest {
+ protected:
+  const Ref<EngineSession> session_ = makeRef<EngineSession>();
+};
 
 TEST_F(RegistryDefaultsTest, ReadsRegSaveRowsAndFollowsTheStore) {
   const std::u16string key = u"Software\\Test\\Sample";
-  SetRegValue(u"HKCU", key, u"Shown", 1, Variant(u"True"));
-  SetRegValue(u"HKCU", key, u"Name", 1, Variant(u"not a default"));
+  SetRegValue(*session_, u"HKCU", key, u"Shown", 1, Variant(u"True"));
+  SetRegValue(*session_, u"HKCU", key, u"Name", 1, Variant(u"not a default"));
   struct Case {
     MissingDefault missing;
     const char* expected;  // Name Shown Width Title
@@ -152,7 +156,7 @@ TEST_F(RegistryDefaultsTest, ReadsRegSaveRowsAndFollowsTheStore) {
   };
   for (const Case& tc : cases) {
     auto bag = makeRef<AGProperties>(sampleCatalog());
-    loadRegistryDefaults(projectContext(), *bag, key, tc.missing);
+    loadRegistryDefaults(*session_, *bag, key, tc.missing);
     std::string seen;
     bag->forEachSetting([&](SettingSlot, const SettingRecord&, const Variant& v) {
       seen += (seen.empty() ? "[" : " [") + toUtf8(toString(v)) + "]";
@@ -160,9 +164,9 @@ TEST_F(RegistryDefaultsTest, ReadsRegSaveRowsAndFollowsTheStore) {
     EXPECT_EQ(seen, tc.expected);
   }
   // A changed store is seen by the next object.
-  SetRegValue(u"HKCU", key, u"Width", 4, Variant(std::int32_t{25}));
+  SetRegValue(*session_, u"HKCU", key, u"Width", 4, Variant(std::int32_t{25}));
   auto bag = makeRef<AGProperties>(sampleCatalog());
-  loadRegistryDefaults(projectContext(), *bag, key, MissingDefault::TypedZero);
+  loadRegistryDefaults(*session_, *bag, key, MissingDefault::TypedZero);
   EXPECT_EQ(bag->setting(2).type(), VarType::Integer);
   EXPECT_EQ(toLong(bag->setting(2)), 25);
 }
@@ -171,16 +175,16 @@ TEST_F(RegistryDefaultsTest, AScopeReadsTheStoreOnce) {
   const std::u16string key = u"Software\\Test\\Pinned";
   auto widthAfterCreation = [&] {
     auto bag = makeRef<AGProperties>(sampleCatalog());
-    loadRegistryDefaults(projectContext(), *bag, key, MissingDefault::TypedZero);
+    loadRegistryDefaults(*session_, *bag, key, MissingDefault::TypedZero);
     return toLong(bag->setting(2));
   };
-  SetRegValue(u"HKCU", key, u"Width", 4, Variant(std::int32_t{1}));
+  SetRegValue(*session_, u"HKCU", key, u"Width", 4, Variant(std::int32_t{1}));
   {
-    RegistryDefaultsScope outer;
+    RegistryDefaultsScope outer(*session_);
     EXPECT_EQ(widthAfterCreation(), 1);
     {
-      RegistryDefaultsScope inner;
-      SetRegValue(u"HKCU", key, u"Width", 4, Variant(std::int32_t{2}));
+      RegistryDefaultsScope inner(*session_);
+      SetRegValue(*session_, u"HKCU", key, u"Width", 4, Variant(std::int32_t{2}));
     }
     // The inner scope's end does not unpin the outer one.
     EXPECT_EQ(widthAfterCreation(), 1);
