@@ -152,6 +152,26 @@ const ValueCase kValueCases[] = {
      "c", "1"},
     {"i = 0\nDo While True\n i = i + 1\n If i = 4 Then Exit Do\nLoop", "i", "4"},
     {"x = \"b\"\nSelect Case x\n Case \"a\"\n r = 1\nEnd Select", "IsEmpty(r)", "True"},
+    // Select Case over constants of one kind: the first Case holding the value, whatever kind
+    // of subject meets them.
+    {"Function P(x)\n Select Case x\n  Case 1, 3\n   P = \"a\"\n  Case 3, 202\n   P = \"b\"\n"
+     "  Case Else\n   P = \"e\"\n End Select\nEnd Function",
+     "P(3) & P(CInt(202)) & P(202) & P(\"3\") & P(3.0) & P(\" 3\") & P(Empty) & P(True) & "
+     "P(CByte(1)) & P(7)",
+     "abbaaaeeae"},
+    {"Function W(x)\n Select Case x\n  Case \"on\", \"yes\"\n   W = \"t\"\n"
+     "  Case \"yes\", \"1\", \"3\"\n   W = \"u\"\n  Case Else\n   W = \"e\"\n End Select\n"
+     "End Function",
+     "W(\"yes\") & W(\"YES\") & W(1) & W(3) & W(3.0) & W(\"on \") & W(Empty) & W(True) & W(\"\")",
+     "teuuueeee"},
+    {"Function M(x)\n three = 3\n Select Case x\n  Case 1, three\n   M = \"a\"\n"
+     "  Case Else\n   M = \"e\"\n End Select\nEnd Function",
+     "M(3) & M(\"3\") & M(2)", "aee"},
+    // One argument of a builtin read in place, or as an object's default value.
+    {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
+     "Set o = New D\nDim a(2)",
+     "LCase(o) & UCase(\"x\" & o) & Len(o) & IsArray(a) & VarType(a) & IsObject(o) & Len(3.5)",
+     "abcXABC3True8204True3"},
     {"Class C\n Public hits\nEnd Class\nSet o = New C\nFunction Get1()\n n = n + 1\n Set Get1 = "
      "o\nEnd Function\n"
      "Dim n\nWith Get1()\n .hits = 1\n .hits = .hits + 1\nEnd With",
