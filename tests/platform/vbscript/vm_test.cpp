@@ -167,6 +167,12 @@ const ValueCase kValueCases[] = {
     {"Function M(x)\n three = 3\n Select Case x\n  Case 1, three\n   M = \"a\"\n"
      "  Case Else\n   M = \"e\"\n End Select\nEnd Function",
      "M(3) & M(\"3\") & M(2)", "aee"},
+    // `x & ""` of each kind of value: text as it is, anything else as the operator makes it.
+    {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
+     "Set o = New D\ns = \"xy\"\nn = Null",
+     "(s & \"\") & VarType(n & \"\") & (3 & \"\") & VarType(Empty & \"\") & "
+     "LenB(ChrB(65) & \"\") & (o & \"\") & VarType(3.5 & \"\") & (True & \"\")",
+     "xy8381AbC8True"},
     // One argument of a builtin read in place, or as an object's default value.
     {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
      "Set o = New D\nDim a(2)",

@@ -188,6 +188,8 @@ template <ArgShape kShape>
     new (&slot) Variant(a.expr->eval(f));
   } else if (step == ArgStep::Constant) {
     new (&slot) Variant(*a.constant);
+  } else if (step == ArgStep::Variable) {
+    new (&slot) Variant(*a.variable.get(f));
   } else if (step == ArgStep::Reference) {
     new (&slot) Variant();
     ++built;
@@ -812,6 +814,15 @@ Flow CallStmtNode::exec(Frame& f) {
   return Flow::Normal;
 }
 
+[[gnu::always_inline]] inline const Variant* MemberNode::objectInPlace(Frame& f) const {
+  if (objectVariable_.kind == VariableSlot::Kind::Global) {
+    const GlobalEntry& entry = f.global(objectVariable_.slot);
+    return entry.kind == EntryKind::Variable || entry.kind == EntryKind::Object ? &entry.value
+                                                                                : nullptr;
+  }
+  return objectVariable_.get(f);
+}
+
 Variant MemberNode::eval(Frame& f) {
   // A method of a script object held by a variable, the commonest member call: the object
   // and its member as the last call found them, the arguments straight into the frame. A
@@ -861,15 +872,6 @@ Variant MemberNode::eval(Frame& f) {
     if (!indexesValue(*o, e)) throw;
   }
   return indexValue(o->invoke(cachedId_, kInvokeGet, CallArgs()), buf.args());
-}
-
-const Variant* MemberNode::objectInPlace(Frame& f) const {
-  if (objectVariable_.kind == VariableSlot::Kind::Global) {
-    const GlobalEntry& entry = f.global(objectVariable_.slot);
-    return entry.kind == EntryKind::Variable || entry.kind == EntryKind::Object ? &entry.value
-                                                                                : nullptr;
-  }
-  return objectVariable_.get(f);
 }
 
 bool MemberNode::indexesValue(Object& o, const AutomationError& e) const {

@@ -722,9 +722,19 @@ struct CompareConstNode final : ExprNode {
 template <BinaryFn Fn>
 struct BinaryNode final : ExprNode {
   BinaryNode(SourcePos p, ExprNodePtr l, ExprNodePtr r)
-      : ExprNode(p), left(std::move(l)), right(std::move(r)) {}
+      : ExprNode(p), left(std::move(l)), right(std::move(r)) {
+    if constexpr (kIsOp<Fn, &opConcat>) {
+      const Variant* literal = fixedValue(*right);
+      joinsNothing = literal && literal->isString() && literal->stringValue().empty();
+    }
+  }
   Variant eval(Frame& f) override {
     Variant a = left->eval(f);
+    // `x & ""`, as templates turn a setting into text: text is its own result, shared as the
+    // operator would share it.
+    if constexpr (kIsOp<Fn, &opConcat>) {
+      if (joinsNothing && a.isString() && !a.hasOddByte()) return a;
+    }
     Variant b = right->eval(f);
     return Fn(a, b);
   }
@@ -740,6 +750,7 @@ struct BinaryNode final : ExprNode {
     return conditionTrue(Fn(a, b));
   }
   ExprNodePtr left, right;
+  bool joinsNothing = false;  // & with the empty text literal on the right
 };
 
 // a & b & c ...: a chain of & built into one string. Text and whole numbers are measured and
