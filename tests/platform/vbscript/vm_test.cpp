@@ -167,6 +167,17 @@ const ValueCase kValueCases[] = {
     {"Function M(x)\n three = 3\n Select Case x\n  Case 1, three\n   M = \"a\"\n"
      "  Case Else\n   M = \"e\"\n End Select\nEnd Function",
      "M(3) & M(\"3\") & M(2)", "aee"},
+    // And and Or of comparisons as conditions: Null holds neither way, and both sides run.
+    {"Function T(x)\n calls = calls & x\n T = x\nEnd Function\nDim calls\nn = Null\n"
+     "If 1 = 1 And n = 1 Then r = r & \"a\" Else r = r & \"b\"\n"
+     "If 1 = 2 Or n = 1 Then r = r & \"c\" Else r = r & \"d\"\n"
+     "If n = 1 Or 2 > 1 Then r = r & \"e\" Else r = r & \"f\"\n"
+     "If T(1) = 2 And T(2) = 2 Then r = r & \"g\" Else r = r & \"h\"\n"
+     "If T(3) = 3 Or T(4) = 0 Then r = r & \"i\"\n"
+     "If Not (n = 1 And 1 = 1) Then r = r & \"j\" Else r = r & \"k\"\n"
+     "Set o = Nothing\nIf o Is Nothing And \"a\" < \"b\" Or n <> 2 Then r = r & \"l\"\n"
+     "Do While T(5) = 6 Or calls = \"x\"\nLoop",
+     "r & calls", "bdehikl12345"},
     // `x & ""` of each kind of value: text as it is, anything else as the operator makes it.
     {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
      "Set o = New D\ns = \"xy\"\nn = Null",
