@@ -50,5 +50,20 @@ TEST(MemberCallSites, OneSiteFollowsEachObjectItMeets) {
   }
 }
 
+// A native member's arguments are the caller's variables or values of their own, and its object
+// answers the call even when evaluating an argument lets go of the variable that held it; a
+// named object is read where the engine holds it.
+TEST(MemberCallSites, NativeCallsKeepTheirObjectAndPassTheirArguments) {
+  Engine engine;
+  engine.addObject(u"d", makeRef<Dictionary>(), false);
+  Module m = engine.globalModule();
+  m.addCode(
+      u"d.Add \"k\", 1\nSet v = d\n"
+      u"Function F()\n Set v = Nothing\n F = \"k\"\nEnd Function\n"
+      u"k = \"a\"\nd.Add k, 2\nk = \"b\"\nd.Add k, k & \"!\"\n");
+  EXPECT_EQ(toUtf8(toString(m.eval(u"v.Exists(F()) & (v Is Nothing)"))), "TrueTrue");
+  EXPECT_EQ(toUtf8(toString(m.eval(u"d.Count & d.Item(\"a\") & d(k) & d.Keys()(1)"))), "32b!a");
+}
+
 }  // namespace
 }  // namespace vantorel::vbs

@@ -152,6 +152,43 @@ const ValueCase kValueCases[] = {
      "c", "1"},
     {"i = 0\nDo While True\n i = i + 1\n If i = 4 Then Exit Do\nLoop", "i", "4"},
     {"x = \"b\"\nSelect Case x\n Case \"a\"\n r = 1\nEnd Select", "IsEmpty(r)", "True"},
+    // Select Case over constants of one kind: the first Case holding the value, whatever kind
+    // of subject meets them.
+    {"Function P(x)\n Select Case x\n  Case 1, 3\n   P = \"a\"\n  Case 3, 202\n   P = \"b\"\n"
+     "  Case Else\n   P = \"e\"\n End Select\nEnd Function",
+     "P(3) & P(CInt(202)) & P(202) & P(\"3\") & P(3.0) & P(\" 3\") & P(Empty) & P(True) & "
+     "P(CByte(1)) & P(7)",
+     "abbaaaeeae"},
+    {"Function W(x)\n Select Case x\n  Case \"on\", \"yes\"\n   W = \"t\"\n"
+     "  Case \"yes\", \"1\", \"3\"\n   W = \"u\"\n  Case Else\n   W = \"e\"\n End Select\n"
+     "End Function",
+     "W(\"yes\") & W(\"YES\") & W(1) & W(3) & W(3.0) & W(\"on \") & W(Empty) & W(True) & W(\"\")",
+     "teuuueeee"},
+    {"Function M(x)\n three = 3\n Select Case x\n  Case 1, three\n   M = \"a\"\n"
+     "  Case Else\n   M = \"e\"\n End Select\nEnd Function",
+     "M(3) & M(\"3\") & M(2)", "aee"},
+    // And and Or of comparisons as conditions: Null holds neither way, and both sides run.
+    {"Function T(x)\n calls = calls & x\n T = x\nEnd Function\nDim calls\nn = Null\n"
+     "If 1 = 1 And n = 1 Then r = r & \"a\" Else r = r & \"b\"\n"
+     "If 1 = 2 Or n = 1 Then r = r & \"c\" Else r = r & \"d\"\n"
+     "If n = 1 Or 2 > 1 Then r = r & \"e\" Else r = r & \"f\"\n"
+     "If T(1) = 2 And T(2) = 2 Then r = r & \"g\" Else r = r & \"h\"\n"
+     "If T(3) = 3 Or T(4) = 0 Then r = r & \"i\"\n"
+     "If Not (n = 1 And 1 = 1) Then r = r & \"j\" Else r = r & \"k\"\n"
+     "Set o = Nothing\nIf o Is Nothing And \"a\" < \"b\" Or n <> 2 Then r = r & \"l\"\n"
+     "Do While T(5) = 6 Or calls = \"x\"\nLoop",
+     "r & calls", "bdehikl12345"},
+    // `x & ""` of each kind of value: text as it is, anything else as the operator makes it.
+    {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
+     "Set o = New D\ns = \"xy\"\nn = Null",
+     "(s & \"\") & VarType(n & \"\") & (3 & \"\") & VarType(Empty & \"\") & "
+     "LenB(ChrB(65) & \"\") & (o & \"\") & VarType(3.5 & \"\") & (True & \"\")",
+     "xy8381AbC8True"},
+    // One argument of a builtin read in place, or as an object's default value.
+    {"Class D\n Public Default Property Get V\n  V = \"AbC\"\n End Property\nEnd Class\n"
+     "Set o = New D\nDim a(2)",
+     "LCase(o) & UCase(\"x\" & o) & Len(o) & IsArray(a) & VarType(a) & IsObject(o) & Len(3.5)",
+     "abcXABC3True8204True3"},
     {"Class C\n Public hits\nEnd Class\nSet o = New C\nFunction Get1()\n n = n + 1\n Set Get1 = "
      "o\nEnd Function\n"
      "Dim n\nWith Get1()\n .hits = 1\n .hits = .hits + 1\nEnd With",

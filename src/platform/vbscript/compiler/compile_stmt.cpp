@@ -290,6 +290,7 @@ StmtNodePtr Compiler::stmt(const Stmt& s) {
       }
       node->hasElse = sel.hasElse;
       block(sel.elseBody, node->elseBody);
+      node->finish();
       return node;
     }
     case StmtKind::For: {

@@ -188,6 +188,8 @@ template <ArgShape kShape>
     new (&slot) Variant(a.expr->eval(f));
   } else if (step == ArgStep::Constant) {
     new (&slot) Variant(*a.constant);
+  } else if (step == ArgStep::Variable) {
+    new (&slot) Variant(*a.variable.get(f));
   } else if (step == ArgStep::Reference) {
     new (&slot) Variant();
     ++built;
@@ -812,6 +814,15 @@ Flow CallStmtNode::exec(Frame& f) {
   return Flow::Normal;
 }
 
+[[gnu::always_inline]] inline const Variant* MemberNode::objectInPlace(Frame& f) const {
+  if (objectVariable_.kind == VariableSlot::Kind::Global) {
+    const GlobalEntry& entry = f.global(objectVariable_.slot);
+    return entry.kind == EntryKind::Variable || entry.kind == EntryKind::Object ? &entry.value
+                                                                                : nullptr;
+  }
+  return objectVariable_.get(f);
+}
+
 Variant MemberNode::eval(Frame& f) {
   // A method of a script object held by a variable, the commonest member call: the object
   // and its member as the last call found them, the arguments straight into the frame. A
@@ -822,8 +833,24 @@ Variant MemberNode::eval(Frame& f) {
       return args.call(f, *cachedProc_, so->globals(), so);
     }
   }
-  Ref<Object> keep;
-  Object* o = target(f, keep);
+  // The object read where it stands when a variable or a named object holds it, as most member
+  // calls of templates find it; only its count changes.
+  Variant held;
+  const Variant* v = objectInPlace(f);
+  if (!v) {
+    held = object->eval(f);
+    v = &held;
+  }
+  // A member of Nothing is "Object required" as much as a member of a number is.
+  if (!v->isObject() || v->isNothing()) raiseNamed(vberr::kObjectRequired, objectName);
+  Object* o = v->objectValue();
+  const Ref<Object> keep(o);  // the arguments or the call may assign the variable
+  if (&o->classInfo() != cachedClass_) resolve(*o);
+  if (cachedRead_) {
+    // A property read, the commonest, takes nothing to pass.
+    if (args.count == 0) return cachedRead_(*o, CallArgs());
+    return callNative(f, *o);
+  }
   if (cachedMember_) {
     const ClassMember& m = *cachedMember_;
     auto& so = static_cast<ScriptObject&>(*o);
@@ -835,23 +862,73 @@ Variant MemberNode::eval(Frame& f) {
     args.storeBack(f, buf, m.kind == ClassMember::Kind::Method ? m.method : m.get);
     return r;
   }
+  // An object that answers calls itself.
   ArgBuffer buf(args.size());
   args.prepare(f, buf);
-  // A native member's entry point as resolved for the class, or the object's own invoke.
-  const auto call = [&] {
-    return cachedRead_ ? cachedRead_(*o, buf.args())
-                       : o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
-  };
-  if (args.size() == 0) return call();
+  if (args.size() == 0) return o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
   try {
-    return call();
+    return o->invoke(cachedId_, kInvokeMethod | kInvokeGet, buf.args());
   } catch (const AutomationError& e) {
-    // o.Items(0) where Items takes no index: the index applies to the property's value.
-    const MemberInfo* mi = o->classInfo().member(cachedId_);
-    if (vbErrorNumber(e.number()) != vberr::kWrongArgumentCount || !mi || !mi->get || mi->method)
-      throw;
+    if (!indexesValue(*o, e)) throw;
   }
   return indexValue(o->invoke(cachedId_, kInvokeGet, CallArgs()), buf.args());
+}
+
+bool MemberNode::indexesValue(Object& o, const AutomationError& e) const {
+  // o.Items(0) where Items takes no index: the index applies to the property's value.
+  const MemberInfo* mi = o.classInfo().member(cachedId_);
+  return vbErrorNumber(e.number()) == vberr::kWrongArgumentCount && mi && mi->get && !mi->method;
+}
+
+namespace {
+
+// The arguments of a native member's call, each the caller's variable or a temporary, put as a
+// script call puts them for by-reference parameters; the temporaries built go with it.
+class NativeArgs {
+ public:
+  static constexpr std::size_t kInline = 8;
+  NativeArgs() = default;
+  ~NativeArgs() {
+    for (std::size_t i = 0; i < built; ++i) temps()[i].~Variant();
+  }
+  NativeArgs(const NativeArgs&) = delete;
+  NativeArgs& operator=(const NativeArgs&) = delete;
+  Variant* temps() { return reinterpret_cast<Variant*>(temps_); }
+  CallArgs args(std::size_t n) const { return CallArgs(std::span<Variant* const>(ptrs, n)); }
+  Variant* ptrs[kInline];
+  std::size_t built = 0;
+
+ private:
+  alignas(Variant) unsigned char temps_[kInline * sizeof(Variant)];
+};
+
+}  // namespace
+
+Variant MemberNode::callNative(Frame& f, Object& o) const {
+  const std::size_t n = args.count;
+  if (n > NativeArgs::kInline) [[unlikely]] {
+    ArgBuffer buf(n);
+    args.prepare(f, buf);
+    try {
+      return cachedRead_(o, buf.args());
+    } catch (const AutomationError& e) {
+      if (!indexesValue(o, e)) throw;
+    }
+    return indexValue(o.invoke(cachedId_, kInvokeGet, CallArgs()), buf.args());
+  }
+  NativeArgs buf;
+  const ArgList::Arg* const list = args.items.data();
+  Variant* const temps = buf.temps();
+  while (buf.built != n) {
+    const std::size_t i = buf.built;
+    passArgument<ArgShape::Many>(f, list[i], 0, temps[i], buf.ptrs[i], buf.built);
+  }
+  try {
+    return cachedRead_(o, buf.args(n));
+  } catch (const AutomationError& e) {
+    if (!indexesValue(o, e)) throw;
+  }
+  return indexValue(o.invoke(cachedId_, kInvokeGet, CallArgs()), buf.args(n));
 }
 
 void MemberNode::assign(Frame& f, Variant v, bool isSet) {
@@ -869,9 +946,19 @@ void MemberNode::assign(Frame& f, Variant v, bool isSet) {
 }
 
 Variant BuiltinCallNode::eval(Frame& f) {
-  const auto n = static_cast<std::int32_t>(args.size());
-  if (n < fn->minArgs || (fn->maxArgs >= 0 && n > fn->maxArgs)) {
-    raiseNamed(vberr::kWrongArgumentCount, fn->name);
+  if (!countFits) raiseNamed(vberr::kWrongArgumentCount, fn->name);
+  // One argument, as most builtins take: a literal, or a variable holding no object or array, is
+  // read where it stands, as prepareReadOnly reads it; anything else is a value of its own.
+  if (args.count == 1 && args.items[0].mode != ArgMode::Missing) {
+    const ArgList::Arg& a = args.items[0];
+    const Variant* v = a.constant ? a.constant : a.variable.get(f);
+    if (v && !v->isObject() && !v->isArray()) {
+      Variant* shared = const_cast<Variant*>(v);  // CallArgs hands out Variant&; builtins only read
+      return fn->call(f.rt->state, CallArgs(std::span<Variant* const>(&shared, 1)));
+    }
+    Variant value = v ? *v : a.expr->eval(f);
+    Variant* held = &value;
+    return fn->call(f.rt->state, CallArgs(std::span<Variant* const>(&held, 1)));
   }
   ArgBuffer buf(args.size());
   args.prepareReadOnly(f, buf);

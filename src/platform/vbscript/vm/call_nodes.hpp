@@ -318,6 +318,14 @@ struct MemberNode final : ExprNode {
   Procedure* cachedSub_ = nullptr;  // cachedProc_ when it is a Sub, which a statement calls
   // The script object the fast path may call: the variable holds it, of the cached class.
   ScriptObject* cachedTarget(Frame& f) const;
+  // The object's variable, or the named object's entry, read in place; null when the object is
+  // an expression's value (or the name holds no variable now).
+  const Variant* objectInPlace(Frame& f) const;
+  // A native member through its kept entry point, with one or more arguments put as for
+  // by-reference parameters.
+  Variant callNative(Frame& f, Object& o) const;
+  // Whether e, raised by a call with arguments, means they index the member's value instead.
+  bool indexesValue(Object& o, const AutomationError& e) const;
 };
 
 // `object.Method args` as a statement where object is a local, parameter, field or module-level
@@ -337,11 +345,16 @@ StmtNodePtr callStatement(SourcePos pos, ExprNodePtr call);
 
 struct BuiltinCallNode final : ExprNode {
   BuiltinCallNode(SourcePos p, const BuiltinFunction* f, ArgList a)
-      : ExprNode(p), fn(f), args(std::move(a)) {}
+      : ExprNode(p),
+        fn(f),
+        args(std::move(a)),
+        countFits(static_cast<std::int32_t>(args.size()) >= f->minArgs &&
+                  (f->maxArgs < 0 || static_cast<std::int32_t>(args.size()) <= f->maxArgs)) {}
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
   const BuiltinFunction* fn;
   ArgList args;
+  bool countFits;  // the function takes as many arguments as the call gives, known when compiled
 };
 
 // UBound(v) or LBound(v) of a variable holding an array: the bound is read in place, as a loop

@@ -29,9 +29,10 @@ Variant ConcatNode::eval(Frame& f) {
   const std::size_t total = pieces.total;
   const auto joined = [&](std::size_t count) {
     detail::checkStringLength(total);
-    std::u16string out(total, u'\0');
-    char16_t* at = out.data();
-    for (std::size_t i = 0; i < count; ++i) at = detail::putUnits(at, texts[i]);
+    // Reserved, not filled: a join of a long text would write its units twice.
+    std::u16string out;
+    out.reserve(total);
+    for (std::size_t i = 0; i < count; ++i) out.append(texts[i]);
     return Variant(std::move(out));
   };
   if (quick == n) return joined(n);

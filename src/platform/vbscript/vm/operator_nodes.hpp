@@ -486,6 +486,7 @@ struct CompareNode final : ExprNode {
     if (wholeNumbers(f, result)) return result;
     return testGeneral(f);
   }
+  bool givesTruth() const override { return true; }
   [[gnu::always_inline]] bool wholeNumbers(Frame& f, bool& result) const {
     std::int64_t i, j;
     bool iInteger, jInteger;
@@ -558,6 +559,7 @@ struct CompareBoundNode final : ExprNode {
     }
     return general.test(f);
   }
+  bool givesTruth() const override { return true; }
   CompareNode<C, Slow> general;  // the same comparison, left a variable, right the bound's call
 
  private:
@@ -694,6 +696,7 @@ struct CompareConstNode final : ExprNode {
     return testGeneral(f);
   }
   [[gnu::noinline]] bool testGeneral(Frame& f) { return compute(f, opfast::Truth{}); }
+  bool givesTruth() const override { return true; }
   // The literal as a whole number, for a node that makes the comparison in place.
   std::int64_t wholeLiteral() const { return yWhole_; }
   template <class Sink>
@@ -722,15 +725,37 @@ struct CompareConstNode final : ExprNode {
 template <BinaryFn Fn>
 struct BinaryNode final : ExprNode {
   BinaryNode(SourcePos p, ExprNodePtr l, ExprNodePtr r)
-      : ExprNode(p), left(std::move(l)), right(std::move(r)) {}
+      : ExprNode(p), left(std::move(l)), right(std::move(r)) {
+    if constexpr (kIsOp<Fn, &opConcat>) {
+      const Variant* literal = fixedValue(*right);
+      joinsNothing = literal && literal->isString() && literal->stringValue().empty();
+    }
+    if constexpr (kIsOp<Fn, &opAnd> || kIsOp<Fn, &opOr>) {
+      truthOperands = left->givesTruth() && right->givesTruth();
+    }
+  }
   Variant eval(Frame& f) override {
     Variant a = left->eval(f);
+    // `x & ""`, as templates turn a setting into text: text is its own result, shared as the
+    // operator would share it.
+    if constexpr (kIsOp<Fn, &opConcat>) {
+      if (joinsNothing && a.isString() && !a.hasOddByte()) return a;
+    }
     Variant b = right->eval(f);
     return Fn(a, b);
   }
   // And and Or of two Booleans (`If a = 1 And Not b Then`) answer at once; both sides still run,
   // as VBScript evaluates both.
   bool test(Frame& f) override {
+    if constexpr (kIsOp<Fn, &opAnd> || kIsOp<Fn, &opOr>) {
+      // Of Booleans and Nulls, And holds when both sides hold and Or when either does (Null
+      // holds neither way); both sides still run, in order, as VBScript evaluates both.
+      if (truthOperands) {
+        const bool a = left->test(f);
+        const bool b = right->test(f);
+        return kIsOp<Fn, &opAnd> ? a && b : a || b;
+      }
+    }
     Variant a = left->eval(f);
     Variant b = right->eval(f);
     if constexpr (kIsOp<Fn, &opAnd> || kIsOp<Fn, &opOr>) {
@@ -739,7 +764,10 @@ struct BinaryNode final : ExprNode {
     }
     return conditionTrue(Fn(a, b));
   }
+  bool givesTruth() const override { return truthOperands; }
   ExprNodePtr left, right;
+  bool joinsNothing = false;   // & with the empty text literal on the right
+  bool truthOperands = false;  // And or Or of two comparisons
 };
 
 // a & b & c ...: a chain of & built into one string. Text and whole numbers are measured and
@@ -791,6 +819,7 @@ struct LiteralCompareNode final : ExprNode {
     }
     return conditionTrue(compare(value));
   }
+  bool givesTruth() const override { return true; }
   Operand other;
   Variant literal;
   bool literalLeft;
@@ -814,6 +843,7 @@ struct IsNode final : ExprNode {
     Variant b = right->eval(f);
     return Variant(opIs(a, b));
   }
+  bool givesTruth() const override { return true; }
   ExprNodePtr left, right;
 };
 

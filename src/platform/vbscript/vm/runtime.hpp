@@ -109,6 +109,9 @@ struct ExprNode {
   virtual bool evalInt(Frame&, std::int64_t&, bool&) { return false; }
   // Whether evalInt may answer at all, decided once when the code is compiled.
   virtual bool hasIntPath() const { return false; }
+  // Whether every value is a Boolean or Null (a comparison), asked when code is compiled: And and
+  // Or of two such then test each side instead of building their values.
+  virtual bool givesTruth() const { return false; }
   // The node as whole-number arithmetic (whole_arith_node.hpp), asked when code is compiled.
   virtual const WholeArithBase* asWholeArith() const { return nullptr; }
   // The value as a whole number when it is an Integer or a Long; anything else is built in

@@ -225,6 +225,26 @@ Flow IfNode::execBranches(Frame& f) {
   return elseBody.run(f);
 }
 
+void SelectNode::finish() {
+  bool allWhole = true;
+  bool allText = true;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> whole;
+  std::vector<std::pair<std::u16string_view, std::uint32_t>> text;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    for (const CaseValue& v : cases[i].first) {
+      std::int64_t number = 0;
+      bool integer = false;
+      allWhole = allWhole && v.constant && opfast::smallInt(*v.constant, number, integer);
+      allText = allText && v.constant && v.constant->isString();
+      if (allWhole) whole.emplace_back(number, index);
+      if (allText) text.emplace_back(v.constant->stringValue(), index);
+    }
+  }
+  if (allWhole) wholeValues = std::move(whole);
+  if (allText) textValues = std::move(text);
+}
+
 namespace {
 
 // The Case that matches the subject, run; Case Else when none does.
@@ -234,6 +254,21 @@ Flow runMatchingCase(Frame& f, SelectNode& node, const Variant& s) {
   std::int64_t wholeSubject = 0;
   bool integer = false;
   const bool whole = opfast::smallInt(s, wholeSubject, integer);
+  // Constants of the subject's own kind only: the first equal one is the Case, as the loop
+  // below would find it.
+  if (whole && !node.wholeValues.empty()) {
+    for (const auto& [value, index] : node.wholeValues) {
+      if (value == wholeSubject) return node.cases[index].second.run(f);
+    }
+    return node.hasElse ? node.elseBody.run(f) : Flow::Normal;
+  }
+  if (textSubject && !node.textValues.empty()) {
+    const std::u16string_view text = s.stringValue();
+    for (const auto& [value, index] : node.textValues) {
+      if (value == text) return node.cases[index].second.run(f);
+    }
+    return node.hasElse ? node.elseBody.run(f) : Flow::Normal;
+  }
   for (auto& [values, body] : node.cases) {
     for (SelectNode::CaseValue& v : values) {
       if (const Variant* c = v.constant) {

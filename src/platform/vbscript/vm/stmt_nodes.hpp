@@ -1,5 +1,6 @@
 #pragma once
 // Statement nodes: assignment, declarations of arrays, control flow, error handling.
+#include <string_view>
 #include <vector>
 
 #include "platform/vbscript/vm/call_nodes.hpp"
@@ -227,6 +228,12 @@ struct SelectNode final : StmtNode {
   std::vector<std::pair<std::vector<CaseValue>, BlockNode>> cases;
   bool hasElse = false;
   BlockNode elseBody;
+  // When every Case value is a whole-number constant, or every one a text constant (type codes,
+  // keywords), each with the number of its Case in order: a subject of that kind is looked for
+  // in one flat list. Built by finish(), once the cases are in.
+  std::vector<std::pair<std::int64_t, std::uint32_t>> wholeValues;
+  std::vector<std::pair<std::u16string_view, std::uint32_t>> textValues;
+  void finish();
 };
 
 struct ForNode final : StmtNode {
