@@ -71,7 +71,7 @@ class AccessDatabaseLoad {
       const Expected<bool> added = addLoadedTable(load_, tables_, name);
       if (!added) return modelFailure(added.failure());
       if (!*added) return {};
-      Ref<AGPTable> table = tables_.item(Variant(name));
+      Ref<AGPTable> table = tables_.named(name);
       table->properties().setting(kTblType) = Variant(std::u16string(u"TABLE"));
       table->properties().setting(kTblLoaded) = Variant(false);
       const Expected<access::AccessTable> definition = file_.readTable(name);
@@ -80,11 +80,11 @@ class AccessDatabaseLoad {
         return modelStep(LoadTbl_DAO(load_, *table, *definition, loadAll_));
       return {};
     }
-    if (name != tableName_ || !tables_.tableExist(Variant(name))) return {};
+    if (name != tableName_ || !tables_.find(name)) return {};
     const Expected<access::AccessTable> definition = file_.readTable(name);
     if (!definition) return fileFailure(definition.failure());
     if (!definition->columns.empty()) {
-      return modelStep(LoadTbl_DAO(load_, *tables_.item(Variant(name)), *definition, loadAll_));
+      return modelStep(LoadTbl_DAO(load_, *tables_.named(name), *definition, loadAll_));
     }
     return {};
   }
@@ -98,7 +98,7 @@ class AccessDatabaseLoad {
       const Expected<bool> added = addLoadedTable(load_, tables_, name);
       if (!added) return modelFailure(added.failure());
       if (*added) {
-        Ref<AGPTable> view = tables_.item(Variant(name));
+        Ref<AGPTable> view = tables_.named(name);
         view->properties().setting(kTblType) = Variant(std::u16string(u"VIEW"));
         view->properties().setting(kTblLoaded) = Variant(false);
         if (Expected<> loaded = modelStep(LoadView_DAO(load_, *view, definition, loadAll_));
@@ -106,15 +106,15 @@ class AccessDatabaseLoad {
           return loaded;
         }
       }
-    } else if (tables_.tableExist(Variant(name))) {
+    } else if (tables_.find(name)) {
       if (Expected<> loaded =
-              modelStep(LoadView_DAO(load_, *tables_.item(Variant(name)), definition, loadAll_));
+              modelStep(LoadView_DAO(load_, *tables_.named(name), definition, loadAll_));
           !loaded) {
         return loaded;
       }
     }
-    if (!tables_.tableExist(Variant(name))) return {};
-    Ref<AGPTable> view = tables_.item(Variant(name));
+    if (!tables_.find(name)) return {};
+    Ref<AGPTable> view = tables_.named(name);
     view->properties().setting(kTblSQL) = Variant(definition.sql);
     return modelStep(SetupViewKey(database_, *view, definition));
   }

@@ -33,7 +33,7 @@ Expected<> addFields(DatabaseLoad& load, AGPTable& table,
     if (!*added) continue;
     // A field just made takes every definition the file gives; one it refused would keep its
     // user defaults, and the table would still load.
-    if (Ref<AGPField> field = fields.item(Variant(column->name))) {
+    if (Ref<AGPField> field = fields.named(column->name)) {
       static_cast<void>(field->LoadFld_DAO(daoFieldDefinition(*column), load.fieldDefaults()));
     }
   }
@@ -44,13 +44,13 @@ void applyIndex(AGPTable& table, const access::AccessIndex& index) {
   AGPFields& fields = table.fields();
   if (index.primary()) {
     for (const std::u16string& name : index.fields) {
-      if (Ref<AGPField> field = fields.item(Variant(name))) field->setFldIsPrimaryKey(true);
+      if (Ref<AGPField> field = fields.named(name)) field->setFldIsPrimaryKey(true);
     }
     table.properties().setting(kTblKey) =
         Variant(toString(SortLines(Variant(join(index.fields, u"\r\n")))));
   }
   if (index.fields.size() == 1 && index.unique) {
-    if (Ref<AGPField> field = fields.item(Variant(index.fields.front()))) {
+    if (Ref<AGPField> field = fields.named(index.fields.front())) {
       field->properties().setting(kFldUniqueIdx) = Variant(true);
     }
   }

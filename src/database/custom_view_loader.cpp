@@ -72,7 +72,7 @@ template <typename Fill>
 Expected<> addCustomViewField(DatabaseLoad& load, AGPTable& table, const std::u16string& name,
                               bool duplicate, const Fill& fill) {
   AGPFields& fields = table.fields();
-  if (duplicate || fields.fieldExist(Variant(name))) {
+  if (duplicate || fields.find(name)) {
     table.properties().setting(kTblGen) = Variant(false);
     table.properties().setting(kTblCustomError) = Variant(duplicateColumnText(name));
     return {};

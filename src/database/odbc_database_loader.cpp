@@ -184,11 +184,11 @@ class OdbcDatabaseLoad {
         const Expected<bool> added = addLoadedTable(load_, tables, row.name);
         if (!added) return added.failure();
         if (*added) {
-          tables.item(Variant(row.name))->properties().setting(kTblLoaded) = Variant(false);
+          tables.named(row.name)->properties().setting(kTblLoaded) = Variant(false);
         }
       }
-      if (tables.tableExist(Variant(row.name))) {
-        Ref<AGPTable> table = tables.item(Variant(row.name));
+      if (tables.find(row.name)) {
+        Ref<AGPTable> table = tables.named(row.name);
         if (Expected<> loaded = Load_ADO(load_, *table, cnn, row, bLoadAll_, &catalogue); !loaded) {
           return loaded;
         }
@@ -205,12 +205,12 @@ class OdbcDatabaseLoad {
   // table keeps the server's refusal as its error instead of passing for one that is not there.
   Expected<> loadUnlisted(data::Connection& cnn) {
     AGPTables& tables = db_.tables();
-    if (kind_ != kDbmsMySql || !tables.tableExist(Variant(a_.sTableName))) return {};
+    if (kind_ != kDbmsMySql || !tables.find(a_.sTableName)) return {};
     const data::TableRow row{u"", u"", a_.sTableName, u"TABLE", u""};
     const std::optional<Expected<TableDescription>> d =
         describeUnlistedTable(cnn, row, kind_, load_.quote);
     if (!d) return {};
-    Ref<AGPTable> table = tables.item(Variant(a_.sTableName));
+    Ref<AGPTable> table = tables.named(a_.sTableName);
     if (*d) return Load_ADO(load_, *table, cnn, row, false, nullptr);
     if (data::isConnectionLost(d->failure())) return d->failure();
     table->properties().setting(kTblError) = Variant(d->failure().text);
@@ -276,10 +276,10 @@ Expected<> addCustomView(DatabaseLoad& load, AGPDatabase& db, const std::u16stri
   const Expected<bool> added = addLoadedTable(load, tables, sTableName);
   if (!added) return failed(added.failure());
   if (!*added) {
-    if (!tables.tableExist(Variant(sTableName))) return Failure{u"", 1};
+    if (!tables.find(sTableName)) return Failure{u"", 1};
     return Failure{productTitle() + u": Table/View " + sTableName + u" already exists!", 1};
   }
-  Ref<AGPTable> table = tables.item(Variant(sTableName));
+  Ref<AGPTable> table = tables.named(sTableName);
   table->properties().setting(kTblLoaded) = Variant(false);
   Expected<> outcome = fill(*table);
   if (!outcome) tables.remove(sTableName);

@@ -176,7 +176,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
   if (added) {
     if (!tables.add(sTableName)) {
       // The project's names ignore letter case: say which table holds the name.
-      const Ref<AGPTable> holder = tables.item(Variant(sTableName));
+      const Ref<AGPTable> holder = tables.named(sTableName);
       if (holder) {
         return Failure{titledMessage(
             u"Table " + sTableName + u" cannot be added: the project has " + holder->tblType() +
@@ -184,7 +184,7 @@ Expected<> loadTable(AGP& project, const std::u16string& sTableName, LoadResult&
       }
       return Failure{titledMessage(u"Table " + sTableName + u" cannot be added!")};
     }
-    table = tables.item(Variant(sTableName));
+    table = tables.named(sTableName);
     table->properties().setting(kTblGen) = Variant(false);
     table->properties().setting(kTblLoaded) = Variant(false);
   }

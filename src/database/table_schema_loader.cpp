@@ -87,7 +87,7 @@ class ModelTableSink {
   // letter case, which is reported rather than dropped unseen.
   Expected<AGPField*> addField(const ColumnDescription& c, const std::u16string& tableName) {
     AGPFields& fields = table_.fields();
-    if (c.duplicate || fields.fieldExist(Variant(c.column.name))) {
+    if (c.duplicate || fields.find(c.column.name)) {
       bag_.setting(kTblGen) = Variant(false);
       bag_.setting(kTblError) = Variant(duplicateColumnText(c.column.name));
       return nullptr;

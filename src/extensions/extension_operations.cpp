@@ -179,7 +179,7 @@ Ref<AGPExtension> RegisterExtension(EngineSession& session, const std::u16string
                                     const std::u16string& xmlFile) {
   AGPExtensions& list = SharedExtensions(session);
   if (!list.add(name)) return nullptr;
-  Ref<AGPExtension> extension = list.item(Variant(name));
+  Ref<AGPExtension> extension = list.named(name);
   if (!extension) return nullptr;
   extension->setTemplateFile(templateFile);
   extension->setXmlFile(xmlFile);

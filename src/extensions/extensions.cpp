@@ -196,7 +196,11 @@ bool AGPExtensions::remove(const Variant& index) {
 }
 
 Ref<AGPExtension> AGPExtensions::item(const Variant& index) {
-  AGPExtension* extension = find(indexText(index));
+  return named(indexText(index));
+}
+
+Ref<AGPExtension> AGPExtensions::named(std::u16string_view name) {
+  AGPExtension* extension = find(name);
   if (!extension) return nullptr;
   curName_ = extension->name();
   curSeq_ = extension->seq();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "extensions/ext_entries.hpp"
@@ -138,6 +139,9 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
   bool extensionExist(const Variant& index) const { return holdsKey(index); }
   // Looked up as a key whatever the index's type; the found extension becomes current.
   Ref<AGPExtension> item(const Variant& index);
+  // Item for a name: the extension under that key (any case), made current; nullptr for a
+  // missing name or "".
+  Ref<AGPExtension> named(std::u16string_view name);
   Ref<AGPExtension> seq(std::int16_t index) const;
   // True once the last extension was deleted (or a project file said it has none), until one
   // is added: the project then wants none of the installed ones.

@@ -84,10 +84,10 @@ std::u16string customScriptCode(AGP& proj, const std::u16string& scriptType,
   const std::u16string kind = toLower(codeType);
   if ((kind == u"table" || kind == u"field") && proj.DB()) {
     AGPTables& tables = proj.DB()->tables();
-    if (tables.tableExist(Variant(l1Key))) {
-      const Ref<AGPTable> table = tables.item(Variant(l1Key));
-      if (kind == u"field" && table && table->fields().fieldExist(Variant(l2Key))) {
-        table->fields().item(Variant(l2Key));
+    if (tables.find(l1Key)) {
+      const Ref<AGPTable> table = tables.named(l1Key);
+      if (kind == u"field" && table && table->fields().find(l2Key)) {
+        table->fields().named(l2Key);
       }
     }
   }

@@ -143,7 +143,14 @@ void AGPFields::setTable(Object* table) noexcept {
 }
 
 Ref<AGPField> AGPFields::item(const Variant& Index) {
-  AGPField* field = lookup(Index);
+  return foundItem(lookup(Index));
+}
+
+Ref<AGPField> AGPFields::named(std::u16string_view name) {
+  return foundItem(find(name));
+}
+
+Ref<AGPField> AGPFields::foundItem(AGPField* field) {
   if (!field) return nullptr;
   makeCurrent(*field);
   return Ref<AGPField>(field);

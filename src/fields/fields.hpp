@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fields/field.hpp"
 #include "foundation/engine_session.hpp"
@@ -50,6 +51,9 @@ class AGPFields final : public NamedCollection<AGPField> {
   // By position (a number, from 1) or name (a text, any case); the found field becomes current.
   // Nothing when there is none; the current field then stays.
   Ref<AGPField> item(const Variant& Index);
+  // Item for a name: the field under that key (any case), made current; nullptr for a missing
+  // name or "", the current field then staying.
+  Ref<AGPField> named(std::u16string_view name);
   // The first field in position order whose FldSeq is Index; the current field stays.
   Ref<AGPField> seq(std::int16_t Index) const;
   void setItem(const Variant& Index);
@@ -63,6 +67,8 @@ class AGPFields final : public NamedCollection<AGPField> {
   void setTable(Object* table) noexcept;
 
  private:
+  // What item and named give for what they found: the field, made current, or nullptr.
+  Ref<AGPField> foundItem(AGPField* field);
   void makeCurrent(AGPField& field);
   // Add with the new field made by `make`.
   template <class Make>

@@ -93,7 +93,7 @@ PageOutcome generatePage(GenerationRun& run, PageKind kind, AGPTable* table, AGP
   const std::u16string& script = compiledText(run, compiledPath, *stamp);
 
   if (kind == PageKind::Table) {
-    databaseTables(proj).item(Variant(table->tblName()));
+    databaseTables(proj).named(table->tblName());
   } else if (kind == PageKind::Field) {
     if (!run.currentTable) {
       RaiseGenError(run.session(), productTitle() + u": Field " + field->FldName() +

@@ -88,7 +88,14 @@ void AGPCharts::deleteAll(std::u16string_view tblName) {
 }
 
 Ref<AGPChart> AGPCharts::item(const Variant& index) {
-  AGPChart* chart = lookup(index);
+  return foundItem(lookup(index));
+}
+
+Ref<AGPChart> AGPCharts::named(std::u16string_view name) {
+  return foundItem(find(name));
+}
+
+Ref<AGPChart> AGPCharts::foundItem(AGPChart* chart) {
   if (!chart) return nullptr;
   curName_ = chart->chartName();
   curSeq_ = chart->chartSeq();

@@ -35,6 +35,9 @@ class AGPCharts final : public NamedCollection<AGPChart> {
   bool remove(const std::u16string& tblName, const Variant& index);
   bool chartExist(const Variant& index) const { return holdsKey(index); }
   Ref<AGPChart> item(const Variant& index);
+  // Item for a name: the chart under that key (any case), made current; nullptr for a missing
+  // name or "", the current chart then staying.
+  Ref<AGPChart> named(std::u16string_view name);
   Ref<AGPChart> seq(std::int16_t index) const;
 
   // Deletes every chart, highest ChartSeq first, each with its cascade. Unlike a walk of Seq 1
@@ -42,6 +45,8 @@ class AGPCharts final : public NamedCollection<AGPChart> {
   void deleteAll(std::u16string_view tblName);
 
  private:
+  // What item and named give for what they found: the chart, made current, or nullptr.
+  Ref<AGPChart> foundItem(AGPChart* chart);
   // The deletion with its cascade; every step runs even when one before failed.
   void deleteChart(std::u16string_view tblName, AGPChart& chart);
 

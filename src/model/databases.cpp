@@ -30,12 +30,7 @@ bool AGPDatabases::add(const std::u16string& name) {
 }
 
 std::size_t AGPDatabases::resolve(const Variant& index) const {
-  if (index.isString()) {
-    if (AGPDatabase* db = find(index.stringValue())) {
-      if (auto pos = positionOf(*db)) return *pos;
-    }
-    throw AutomationError(collection_error::kKeyNotFound, u"Key not found.");
-  }
+  if (index.isString()) return *positionOf(keyed(index.stringValue()));
   AGPDatabase* found = lookup(index);
   if (!found) {
     // Other kinds of index raise the collection's own error.
@@ -49,8 +44,21 @@ void AGPDatabases::remove(const Variant& index) {
   removeAt(resolve(index));
 }
 
+AGPDatabase& AGPDatabases::keyed(std::u16string_view name) const {
+  AGPDatabase* db = find(name);
+  if (!db) throw AutomationError(collection_error::kKeyNotFound, u"Key not found.");
+  return *db;
+}
+
 Ref<AGPDatabase> AGPDatabases::item(const Variant& index) {
-  AGPDatabase& db = at(resolve(index));
+  return madeCurrent(at(resolve(index)));
+}
+
+Ref<AGPDatabase> AGPDatabases::named(std::u16string_view name) {
+  return madeCurrent(keyed(name));
+}
+
+Ref<AGPDatabase> AGPDatabases::madeCurrent(AGPDatabase& db) {
   curName_ = db.dbName();
   return Ref<AGPDatabase>(&db);
 }

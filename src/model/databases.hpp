@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/model_collection.hpp"
 #include "model/database.hpp"
@@ -36,10 +37,16 @@ class AGPDatabases final : public ModelCollection<AGPDatabase> {
   bool removeDatabase(const AGPDatabase& db) { return removeItem(db); }
   // By key or position, made current; a missing one raises as remove does.
   Ref<AGPDatabase> item(const Variant& index);
+  // Item for a name: the database under that key (any case), made current; a missing name or
+  // "" raises "Key not found." as item does.
+  Ref<AGPDatabase> named(std::u16string_view name);
 
  private:
   // The 0-based position Index names; raises for a missing key or a position out of range.
   std::size_t resolve(const Variant& index) const;
+  // The database under a key; raises "Key not found." for a missing one.
+  AGPDatabase& keyed(std::u16string_view name) const;
+  Ref<AGPDatabase> madeCurrent(AGPDatabase& db);
 
   Ref<EngineSession> session_;
   std::u16string curName_;

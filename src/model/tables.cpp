@@ -121,7 +121,14 @@ void AGPTables::removeAll(const std::function<void(AGPTable&)>& before,
 }
 
 Ref<AGPTable> AGPTables::item(const Variant& index) {
-  AGPTable* table = lookup(index);
+  return foundItem(lookup(index));
+}
+
+Ref<AGPTable> AGPTables::named(std::u16string_view name) {
+  return foundItem(find(name));
+}
+
+Ref<AGPTable> AGPTables::foundItem(AGPTable* table) {
   if (!table) return nullptr;
   makeCurrent(*table);
   return Ref<AGPTable>(table);

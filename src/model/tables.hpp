@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/named_collection.hpp"
@@ -52,6 +53,9 @@ class AGPTables final : public NamedCollection<AGPTable> {
   // The index as text, looked up as a key; a number is a name, never a position.
   bool tableExist(const Variant& index) const { return holdsKey(index); }
   Ref<AGPTable> item(const Variant& index);
+  // Item for a name: the table under that key (any case), made current; nullptr for a missing
+  // name or "", the current table then staying.
+  Ref<AGPTable> named(std::u16string_view name);
   Ref<AGPTable> seq(std::int16_t index) const;
   void setItem(const Variant& index);
   void setSeq(std::int16_t index);
@@ -68,6 +72,8 @@ class AGPTables final : public NamedCollection<AGPTable> {
   void removeAll(const std::function<void(AGPTable&)>& before, const std::function<void()>& after);
 
  private:
+  // What item and named give for what they found: the table, made current, or nullptr.
+  Ref<AGPTable> foundItem(AGPTable* table);
   // Add with the new table made by `make`.
   template <class Make>
   bool addMade(const std::u16string& name, Make make);

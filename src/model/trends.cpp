@@ -43,7 +43,14 @@ bool AGPTrends::remove(const Variant& index) {
 }
 
 Ref<AGPTrend> AGPTrends::item(const Variant& index) {
-  AGPTrend* trend = lookup(index);
+  return foundItem(lookup(index));
+}
+
+Ref<AGPTrend> AGPTrends::named(std::u16string_view name) {
+  return foundItem(find(name));
+}
+
+Ref<AGPTrend> AGPTrends::foundItem(AGPTrend* trend) {
   if (!trend) return nullptr;
   curName_ = trend->trendName();
   curSeq_ = trend->trendSeq();

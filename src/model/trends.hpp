@@ -3,6 +3,7 @@
 // to case, numbered 1 to Count in their TrendSeq.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/engine_session.hpp"
 #include "foundation/named_collection.hpp"
@@ -30,9 +31,14 @@ class AGPTrends final : public NamedCollection<AGPTrend> {
   // The index as text, looked up as a key.
   bool trendExist(const Variant& index) const { return holdsKey(index); }
   Ref<AGPTrend> item(const Variant& index);
+  // Item for a name: the trendline under that key (any case), made current; nullptr for a
+  // missing name or "", the current trendline then staying.
+  Ref<AGPTrend> named(std::u16string_view name);
   Ref<AGPTrend> seq(std::int16_t index) const;
 
  private:
+  // What item and named give for what they found: the trend, made current, or nullptr.
+  Ref<AGPTrend> foundItem(AGPTrend* trend);
   Ref<EngineSession> session_;
 };
 

@@ -358,7 +358,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
     if (name.empty()) name = u"zt_db";
     AGPDatabases& databases = project_.databases();
     databases.add(name);
-    project_.setDB(databases.item(Variant(name)));
+    project_.setDB(databases.named(name));
     project_.setCurrentDbKey(name);
     loadTagAttributes(project_.session(), tag, project_.DB()->properties(), notes_);
     opened.readChildren = true;
@@ -396,7 +396,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
     }
     AGPCharts& charts = table->charts();
     const Ref<AGPChart> chart =
-        charts.add(table->tblName(), name) ? charts.item(Variant(name)) : Ref<AGPChart>();
+        charts.add(table->tblName(), name) ? charts.named(name) : Ref<AGPChart>();
     if (!chart) {
       dropped(tag, u"a chart of that name is read already");
       return opened;
@@ -415,17 +415,17 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
       return opened;
     }
     AGPCharts& charts = table->charts();
-    if (charts.curName().empty() || !charts.chartExist(Variant(charts.curName()))) {
+    if (charts.curName().empty() || !charts.find(charts.curName())) {
       dropped(tag, u"no chart before it");
       return opened;
     }
-    const Ref<AGPChart> chart = charts.item(Variant(charts.curName()));
+    const Ref<AGPChart> chart = charts.named(charts.curName());
     AGPTrends& trends = chart->trendlines();
     if (!trends.add(name)) {
       dropped(tag, u"a trend line of that name is read already");
       return opened;
     }
-    if (const Ref<AGPTrend> trend = trends.item(Variant(name))) {
+    if (const Ref<AGPTrend> trend = trends.named(name)) {
       loadTagAttributes(project_.session(), tag, trend->properties(), notes_);
     }
   } else if (xml::nameEqualsAscii(rawName, "field")) {

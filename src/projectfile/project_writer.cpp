@@ -336,7 +336,7 @@ void writeAllPhrases(ProjectMarkup& m, const AGPLanguage& language, const AGPMen
   writePhrases<AGChartPhrase>(m, language, "ChartPhrase", language.ChartCount(),
                               &AGPLanguage::ChartItem, [&](const AGChartPhrase& r) {
                                 AGPTable* table = tables.find(r.TableName);
-                                return table && table->charts().chartExist(Variant(r.ChartName));
+                                return table && table->charts().find(r.ChartName);
                               });
   writePhrases<AGFieldPhrase>(m, language, "FieldPhrase", language.FieldCount(),
                               &AGPLanguage::FieldItem, [&](const AGFieldPhrase& r) {

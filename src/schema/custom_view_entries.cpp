@@ -94,7 +94,7 @@ Expected<> addCustomViewSteps(AGP& project, const std::u16string& sTableName,
     if (failure.text.empty()) failure.text = u"Load Database failed!";
     return std::move(failure);
   }
-  const Ref<AGPTable> table = tables.item(Variant(sTableName));
+  const Ref<AGPTable> table = tables.named(sTableName);
   if (!table || table->fields().count() == 0) {
     // A query without columns gives nothing to show; a custom view without fields would be
     // taken by every later check as one whose columns all vanished.
@@ -122,9 +122,9 @@ Expected<bool> changeCustomViewToView(AGP& project, const std::u16string& Source
                                       const std::u16string& TargetName) {
   if (SourceName.empty() || TargetName.empty()) return false;
   const Ref<AGPDatabase> db = project.DB();
-  if (!db || !db->tables().tableExist(Variant(SourceName))) return false;
+  if (!db || !db->tables().find(SourceName)) return false;
   AGPTables& tables = db->tables();
-  const Ref<AGPTable> table = tables.item(Variant(SourceName));
+  const Ref<AGPTable> table = tables.named(SourceName);
   AGProperties& bag = table->properties();
   if (settingAsText(bag.setting(kTblType)) != u"CUSTOMVIEW") {
     return Failure{titledMessage(u"source table is not a custom view!")};

@@ -56,7 +56,7 @@ std::int16_t countOrSay(Expected<std::int16_t> checked, CheckNotes& notes) {
 
 Expected<std::int16_t> checkCustomView(AGP& project, const std::u16string& sTable,
                                        CheckNotes& notes) {
-  const Ref<AGPTable> table = project.DB()->tables().item(Variant(sTable));
+  const Ref<AGPTable> table = project.DB()->tables().named(sTable);
   if (!table) return std::int16_t{0};
   AGProperties& bag = table->properties();
   const Expected<std::u16string> sql = trySettingText(bag.setting(kTblCustomSQL));
@@ -88,7 +88,7 @@ Expected<std::int16_t> checkCustomView(AGP& project, const std::u16string& sTabl
 
 Expected<std::int16_t> checkReport(AGP& project, const std::u16string& sTable, CheckNotes& notes) {
   AGPTables& tables = project.DB()->tables();
-  const Ref<AGPTable> report = tables.item(Variant(sTable));
+  const Ref<AGPTable> report = tables.named(sTable);
   if (!report) return std::int16_t{0};
   const Expected<std::u16string> sourceName =
       trySettingText(report->properties().setting(kTblRptSrc));

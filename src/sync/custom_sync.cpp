@@ -114,7 +114,7 @@ void copySource(AGPField& target, AGPField& source) {
 }  // namespace
 
 void SyncCustom(SyncRun& run, const std::u16string& sTable) {
-  Ref<AGPTable> view = run.db.tables().item(Variant(sTable));
+  Ref<AGPTable> view = run.db.tables().named(sTable);
   if (!view) return;
   // The view's own snapshot, dropped when this call ends.
   const Ref<AGPSchema> columns = makeRef<AGPSchema>(run.session);
@@ -142,7 +142,7 @@ void SyncCustom(SyncRun& run, const std::u16string& sTable) {
 
 void SyncReport(SyncRun& run, const std::u16string& sTable) {
   AGPTables& tables = run.db.tables();
-  Ref<AGPTable> report = tables.item(Variant(sTable));
+  Ref<AGPTable> report = tables.named(sTable);
   if (!report) return;
   const std::u16string sourceName = settingAsText(report->properties().setting(kTblRptSrc));
   const std::u16string title = productTitle();
@@ -191,10 +191,10 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
   for (const Ref<AGPField>& sf : fieldsOf(*source)) {
     if (settingAsBool(sf->properties().setting(kFldSync))) continue;
     Ref<AGPField> rf;
-    if (fields.fieldExist(Variant(sf->FldName()))) {
+    if (fields.find(sf->FldName())) {
       // The source's column changed its type: the report's field takes the new definition and
       // keeps the user's settings, instead of being deleted now and added with defaults later.
-      rf = fields.item(Variant(sf->FldName()));
+      rf = fields.named(sf->FldName());
       if (!rf || settingAsBool(rf->properties().setting(kFldSync))) continue;
       const std::u16string message =
           u"Change type from " + typeText(rf->FldType()) + u" to " + typeText(sf->FldType());
@@ -202,7 +202,7 @@ void SyncReport(SyncRun& run, const std::u16string& sTable) {
       run.log.AddSyncLog(u"C", u"Field", name, rf->FldName(), message);
       CopyFieldDefinition(*rf, *sf, nullptr);
     } else if (fields.add(name, sf->FldName())) {
-      rf = fields.item(Variant(sf->FldName()));
+      rf = fields.named(sf->FldName());
       if (!rf) continue;
       rf->properties().setting(kFldSyncMessage) = Variant(u"Add field");
       run.log.AddSyncLog(u"A", u"Field", name, rf->FldName(), u"Add field");

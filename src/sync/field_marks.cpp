@@ -126,8 +126,8 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
   for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
     const AGSchemaField& sf = rec.TblFields.fld[j];
     Ref<AGPField> field;
-    if (fields.fieldExist(Variant(sf.FldName))) {
-      field = fields.item(Variant(sf.FldName));
+    if (fields.find(sf.FldName)) {
+      field = fields.named(sf.FldName);
       if (!field || field->FldType() == sf.FldType) continue;
       const std::u16string message = std::u16string(texts.typeChanged) +
                                      typeText(field->FldType()) + u" to " + typeText(sf.FldType);
@@ -135,7 +135,7 @@ void followColumns(SyncRun& run, AGPTable& table, const AGSchemaTable& rec,
       field->properties().setting(kFldSyncMessage) = Variant(message);
       run.log.AddSyncLog(u"C", u"Field", name, field->FldName(), message);
     } else if (fields.add(name, sf.FldName)) {
-      field = fields.item(Variant(sf.FldName));
+      field = fields.named(sf.FldName);
       if (!field) continue;
       field->properties().setting(kFldSyncMessage) = Variant(std::u16string(texts.added));
       run.log.AddSyncLog(u"A", u"Field", name, field->FldName(), std::u16string(texts.added));

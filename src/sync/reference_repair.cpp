@@ -79,7 +79,7 @@ struct Changes {
 Changes readChanges(const SyncRun& run) {
   Changes c;
   AGPTables& tables = run.db.tables();
-  auto exists = [&](const std::u16string& name) { return tables.tableExist(Variant(name)); };
+  auto exists = [&](const std::u16string& name) { return tables.find(name) != nullptr; };
   for (const SyncLogEntry& e : run.log.entries()) {
     if (e.action == u"C" && !e.oldValue.empty() && exists(e.oldValue)) {
       if (e.field.empty()) {
@@ -93,8 +93,8 @@ Changes readChanges(const SyncRun& run) {
       const bool tableGone = !exists(e.table);
       if (tableGone) c.deletedTables.insert(e.table);
       if (!e.field.empty()) {
-        Ref<AGPTable> table = tableGone ? Ref<AGPTable>() : tables.item(Variant(e.table));
-        if (!table || !table->fields().fieldExist(Variant(e.field))) {
+        Ref<AGPTable> table = tableGone ? Ref<AGPTable>() : tables.named(e.table);
+        if (!table || !table->fields().find(e.field)) {
           c.deletedFields.insert(fieldKey(e.table, e.field));
         }
       }
@@ -301,7 +301,7 @@ class SettingsRepair {
  private:
   void rename(SettingSlot slot, std::u16string_view setting, const std::u16string& from,
               const std::u16string& to, const std::u16string& table) {
-    Ref<AGPTable> named = run_.db.tables().item(Variant(table));
+    Ref<AGPTable> named = run_.db.tables().named(table);
     run_.log.AddSyncLog(u"C", named ? named->tblType() : std::u16string(u"TABLE"), table, u"",
                         u"Rename " + std::u16string(owner_) + u" setting " +
                             std::u16string(setting) + u" from " + from + u" to " + to);

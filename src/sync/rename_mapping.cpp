@@ -152,7 +152,7 @@ void mapTables(SyncRun& run, std::u16string_view type, const std::u16string& lab
     // Only a rename that happened is recorded; a refused one leaves both objects to the next
     // pass, which adds the new one and removes the old.
     if (!tables.change(chosen[k], newNames[k])) continue;
-    Ref<AGPTable> table = tables.item(Variant(newNames[k]));
+    Ref<AGPTable> table = tables.named(newNames[k]);
     if (table) recordTableRename(run, *table, chosen[k], newNames[k]);
   }
 }

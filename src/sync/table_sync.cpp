@@ -80,8 +80,8 @@ class TablePass {
   void addOrRetype(const AGSchemaTable& rec) {
     // Nothing is known of its columns: a table that cannot be read is not built from nothing.
     if (!rec.TblReadError.empty()) return;
-    if (tables_.tableExist(Variant(rec.TblName))) {
-      Ref<AGPTable> table = tables_.item(Variant(rec.TblName));
+    if (tables_.find(rec.TblName)) {
+      Ref<AGPTable> table = tables_.named(rec.TblName);
       if (!table) return;
       const std::u16string oldType = table->tblType();
       if (oldType == rec.TblType) return;
@@ -109,7 +109,7 @@ class TablePass {
         table->setTblGen(generated);
       }
     } else if (tables_.add(rec.TblName)) {
-      Ref<AGPTable> table = tables_.item(Variant(rec.TblName));
+      Ref<AGPTable> table = tables_.named(rec.TblName);
       if (!table) return;
       const std::u16string message = u"Add " + rec.TblType;
       table->properties().setting(kTblSyncMessage) = Variant(message);
@@ -259,7 +259,7 @@ class TablePass {
     for (std::size_t j = 1, m = fieldRecordCount(rec); j <= m; ++j) {
       const AGSchemaField& sf = rec.TblFields.fld[j];
       if (!fields.add(name, sf.FldName)) continue;
-      Ref<AGPField> field = fields.item(Variant(sf.FldName));
+      Ref<AGPField> field = fields.named(sf.FldName);
       if (!field) continue;
       field->properties().setting(kFldSyncMessage) = Variant(u"New field");
       run_.log.AddSyncLog(u"A", u"Field", name, field->FldName(), u"New field");

@@ -92,6 +92,22 @@ TEST_F(DatabasesTest, RenamedDatabaseIsStillRemoved) {
   EXPECT_EQ(dbs->count(), 0);
 }
 
+TEST_F(DatabasesTest, NamedRaisesForAMissingNameAsItemDoes) {
+  auto dbs = makeRef<AGPDatabases>(*session_);
+  ASSERT_TRUE(dbs->add(u"Main"));
+  EXPECT_EQ(dbs->named(u"mAIN").get(), &dbs->at(0));
+  for (const char16_t* name : {u"Nope", u""}) {
+    SCOPED_TRACE(toUtf8(name));
+    try {
+      dbs->named(name);
+      ADD_FAILURE() << "found a database";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(static_cast<std::uint32_t>(e.number()), 0x80000501u);
+    }
+    EXPECT_EQ(dbs->curName(), u"Main");
+  }
+}
+
 TEST_F(DatabasesTest, SecDefaultIsTheSecurityOfNewTablesWhileTheDatabaseLives) {
   auto db = makeRef<AGPDatabase>(*session_);
   db->let(u"SecDefault", Variant(u"X"));

@@ -172,6 +172,30 @@ TEST_F(TablesTest, PositionsKeysAndSequenceNumbers) {
   }
 }
 
+TEST_F(TablesTest, NamedFindsTheTableUnderItsKeyInAnyCase) {
+  auto tables = makeRef<AGPTables>(*session_);
+  for (const char16_t* name : {u"A", u"B", u"2"}) ASSERT_TRUE(tables->add(name));
+  struct Case {
+    const char16_t* name;
+    const char16_t* found;  // "" when there is none
+    const char16_t* current;
+  };
+  const std::vector<Case> cases = {
+      {u"B", u"B", u"B"},
+      {u"a", u"A", u"A"},
+      // A number in a name is text, never a position.
+      {u"2", u"2", u"2"},
+      {u"Nope", u"", u"2"},
+      {u"", u"", u"2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    const Ref<AGPTable> table = tables->named(c.name);
+    EXPECT_EQ(toUtf8(table ? table->tblName() : u""), toUtf8(c.found));
+    EXPECT_EQ(toUtf8(tables->curName()), toUtf8(c.current));
+  }
+}
+
 TEST_F(TablesTest, TblGenShowsAndHidesTheTablesEntries) {
   const std::vector<std::pair<std::u16string, std::u16string>> entries = {
       {u"Table", u"Orders"}, {u"Table", u"orders"}, {u"Chart", u"Orders|Sales"},
