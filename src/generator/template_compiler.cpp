@@ -203,11 +203,10 @@ std::u16string WriteTempTemplate(EngineSession& session, TemplateFolders& folder
 Expected<> ParseToScript(EngineSession& session, TemplateCompileState& state,
                          std::u16string_view text, NoticeList& tell) {
   if (!state.arrays) state.reset();
-  const std::optional<TemplateParseError> error =
+  Expected<> translated =
       templates::translateTemplateText(session, text, *state.arrays, *state.body, state.textCount);
-  if (!error) return {};
-  templates::tellParseError(*error, tell);
-  return Failure{error->message};
+  if (!translated) templates::tellParseFailure(translated.failure(), text, tell);
+  return translated;
 }
 
 void BuildTemplateScript(GenerationRun& run, const AGPControl& control,

@@ -1,6 +1,5 @@
 #include "surface/script_host_entries.hpp"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,10 +70,10 @@ std::u16string hostBuildNewCode(AGScript& host, const std::u16string& sId,
 }
 
 void parserParse(AGParser& parser, const std::u16string& sSrc) {
-  if (const std::optional<TemplateParseError> error = parser.parse(sSrc)) {
+  if (Expected<> parsed = parser.parse(sSrc); !parsed) {
     NoticeList shown(&tryShowNotice);
-    templates::tellParseError(*error, shown);
-    sessionServed(parser).lastErrorText = error->message;
+    templates::tellParseFailure(parsed.failure(), sSrc, shown);
+    sessionServed(parser).lastErrorText = std::move(parsed).failure().text;
   }
 }
 

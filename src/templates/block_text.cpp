@@ -2,8 +2,10 @@
 // "~" block, and the line and column of a malformed marker.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text/case_fold.hpp"
@@ -127,8 +129,8 @@ std::u16string_view trailingIndent(std::u16string_view text) noexcept {
   return text.substr(n);
 }
 
-std::u16string blockErrorMessage(std::u16string_view what, std::u16string_view source,
-                                 std::size_t prefixLength) {
+Failure blockFailure(std::u16string_view what, std::int32_t number, std::u16string_view source,
+                     std::size_t prefixLength) {
   const std::u16string_view prefix = source.substr(0, prefixLength);
   std::size_t lineCount = 1;
   for (std::size_t at = prefix.find(kCrLf); at != kNotFound; at = prefix.find(kCrLf, at + 2)) {
@@ -153,7 +155,10 @@ std::u16string blockErrorMessage(std::u16string_view what, std::u16string_view s
     message += kCrLf;
     message += line;
   }
-  return message;
+  Failure failure{.text = std::move(message), .number = number};
+  failure.place.line = static_cast<std::int64_t>(lineCount);
+  failure.place.column = static_cast<std::int64_t>(lines.back().size());
+  return failure;
 }
 
 }  // namespace vantorel::templates

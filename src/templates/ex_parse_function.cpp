@@ -67,9 +67,10 @@ ExParseResult runExParseFunction(AGP& proj, const std::u16string& text, NoticeLi
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
-  if (const auto error = templates::translateTemplateText(session, text, *arrays, *body, count)) {
-    templates::tellParseError(*error, tell);
-    return {{text, Failure{error->message}}, std::move(setUp)};
+  if (Expected<> translated = templates::translateTemplateText(session, text, *arrays, *body, count);
+      !translated) {
+    templates::tellParseFailure(translated.failure(), text, tell);
+    return {{text, std::move(translated).failure()}, std::move(setUp)};
   }
   const std::u16string crLf = u"\r\n";
   const std::u16string function =

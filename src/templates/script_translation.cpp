@@ -18,15 +18,13 @@ constexpr std::u16string_view kCrLf = u"\r\n";
 
 }  // namespace
 
-std::optional<TemplateParseError> translateSystemSource(EngineSession& session,
-                                                        std::u16string_view source, bool multiline,
-                                                        bool indent,
-                                                        std::u16string_view functionName,
-                                                        std::u16string& out) {
+Expected<> translateSystemSource(EngineSession& session, std::u16string_view source,
+                                 bool multiline, bool indent, std::u16string_view functionName,
+                                 std::u16string& out) {
   const Ref<AGParser> parser = makeRef<AGParser>(Ref<EngineSession>(&session));
-  if (std::optional<TemplateParseError> error = parser->parse(std::u16string(source))) {
+  if (Expected<> parsed = parser->parse(std::u16string(source)); !parsed) {
     out.assign(source);
-    return error;
+    return parsed;
   }
   const std::u16string n(functionName);
   const std::u16string append = n + u" = " + n + u" & ";
@@ -65,7 +63,7 @@ std::optional<TemplateParseError> translateSystemSource(EngineSession& session,
     }
     out += kCrLf;
   }
-  return std::nullopt;
+  return {};
 }
 
 std::u16string wrapSystemFunction(std::u16string_view name, std::u16string_view parm,
@@ -95,13 +93,11 @@ std::u16string wrapSystemFunction(std::u16string_view name, std::u16string_view 
   return out;
 }
 
-std::optional<TemplateParseError> translateTemplateText(EngineSession& session,
-                                                        std::u16string_view text,
-                                                        AGPStringBuilder& arrays,
-                                                        AGPStringBuilder& body,
-                                                        std::int32_t& textCount) {
+Expected<> translateTemplateText(EngineSession& session, std::u16string_view text,
+                                 AGPStringBuilder& arrays, AGPStringBuilder& body,
+                                 std::int32_t& textCount) {
   const Ref<AGParser> parser = makeRef<AGParser>(Ref<EngineSession>(&session));
-  if (std::optional<TemplateParseError> error = parser->parse(std::u16string(text))) return error;
+  if (Expected<> parsed = parser->parse(std::u16string(text)); !parsed) return parsed;
   const auto line = [](AGPStringBuilder& to, std::u16string_view s) {
     to.appendText(s);
     to.appendText(kCrLf);
@@ -144,7 +140,7 @@ std::optional<TemplateParseError> translateTemplateText(EngineSession& session,
         break;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace vantorel::templates

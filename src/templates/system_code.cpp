@@ -2,6 +2,7 @@
 // the list files named in the user's settings with their sources, prefix and suffix files.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/status.hpp"
@@ -99,15 +100,17 @@ ScriptOutcome AGScript::loadSystemCode(NoticeList& tell) {
   for (const ListEntry& e : *entries) {
     const std::u16string source = readScriptFile(folder + e.value, tell);
     std::u16string piece;
-    const std::optional<TemplateParseError> error = templates::translateSystemSource(
+    Expected<> translated = templates::translateSystemSource(
         *session_, source, e.multiline, e.indent, e.function ? e.id : std::u16string(), piece);
     if (e.function)
       piece = templates::wrapSystemFunction(e.id, e.parm, piece, prefix, suffix, e.override);
-    if (error) {
-      templates::tellParseError(*error, tell);
-      std::u16string message = e.value + u": " + error->message;
-      writeDiagnostic(e.value, piece + std::u16string(kCrLf) + message);
-      return Failure{std::move(message)};
+    if (!translated) {
+      templates::tellParseFailure(translated.failure(), source, tell);
+      Failure failure = std::move(translated).failure();
+      failure.text = e.value + u": " + failure.text;
+      failure.place.file = folder + e.value;
+      writeDiagnostic(e.value, piece + std::u16string(kCrLf) + failure.text);
+      return failure;
     }
     (e.function ? functionCode : classCode) += piece;
     if (ScriptOutcome compiled =

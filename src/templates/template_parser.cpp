@@ -124,21 +124,22 @@ void AGParser::appendText(std::size_t start, std::size_t length) {
   blockId_ = Count();
 }
 
-TemplateParseError AGParser::failAt(std::u16string_view what, std::size_t prefixLength) const {
-  return {templates::blockErrorMessage(what, source_, prefixLength), {}};
+Failure AGParser::failAt(std::u16string_view what, std::int32_t number,
+                         std::size_t prefixLength) const {
+  return templates::blockFailure(what, number, source_, prefixLength);
 }
 
-std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
+Expected<> AGParser::parse(const std::u16string& sSrc) {
   source_ = sSrc;
   blocks_.assign(1, AGBlock());
   blockId_ = 0;
   const std::u16string_view src(source_);
   // Positions are 32-bit for scripts; a text beyond that is refused rather than miscounted.
   if (src.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 8)) {
-    return TemplateParseError{u"***Template text too large (" +
-                                  toU16(static_cast<long long>(src.size())) +
-                                  u" characters)! Generation failed!",
-                              {}};
+    return Failure{.text = u"***Template text too large (" +
+                           toU16(static_cast<long long>(src.size())) +
+                           u" characters)! Generation failed!",
+                   .number = templates::kTextTooLarge};
   }
   std::size_t pos = 0;
   std::size_t tag = templates::findMarker(src, kBlockOpen, 0);
@@ -160,18 +161,10 @@ std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
       nested = found.nestedOpen;
     }
     if (end == kNotFound) {
-      return failAt(u"Incomplete Block", tag + 1);
+      return failAt(u"Incomplete Block", templates::kIncompleteBlock, tag + 1);
     }
     if (nested != kNotFound) {
-      std::u16string shown = u"Nested Block: ";
-      if (src.size() > kMaxShownSource) {
-        shown.append(src.substr(0, kMaxShownSource)).append(u"...");
-      } else {
-        shown.append(src);
-      }
-      TemplateParseError error = failAt(u"Nested Blocks found", nested + 1);
-      error.shown = std::move(shown);
-      return error;
+      return failAt(u"Nested Blocks found", templates::kNestedBlocks, nested + 1);
     }
     const std::int32_t type = typeOfKind(kind);
     const std::size_t start = type == kBlockCode ? contentStart : contentStart + 1;
@@ -179,7 +172,7 @@ std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
     // An expression block without an expression compiles into a broken script whose error
     // would name a line of the compiled function, not of the template.
     if (needsExpression(type) && isBlank(src.substr(start, length))) {
-      return failAt(u"Empty Block", tag + 1);
+      return failAt(u"Empty Block", templates::kEmptyBlock, tag + 1);
     }
     AGBlock& b = blocks_.emplace_back();
     b.BlockType = type;
@@ -204,13 +197,20 @@ std::optional<TemplateParseError> AGParser::parse(const std::u16string& sSrc) {
     tag = templates::findMarker(src, kBlockOpen, pos);
   }
   if (pos < src.size()) appendText(pos, src.size() - pos);
-  return std::nullopt;
+  return {};
 }
 
 namespace templates {
 
-void tellParseError(const TemplateParseError& error, NoticeList& tell) {
-  if (!error.shown.empty()) tell.add(Notice{error.shown});
+void tellParseFailure(const Failure& failure, std::u16string_view source, NoticeList& tell) {
+  if (failure.number != kNestedBlocks) return;
+  std::u16string shown = u"Nested Block: ";
+  if (source.size() > kMaxShownSource) {
+    shown.append(source.substr(0, kMaxShownSource)).append(u"...");
+  } else {
+    shown.append(source);
+  }
+  tell.add(Notice{std::move(shown)});
 }
 
 }  // namespace templates

@@ -6,7 +6,6 @@
 // block, or an "=", "~" or "$" block without an expression) stops the parse with a message
 // naming its line and column (UTF-16 code units, from 1).
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "foundation/notice.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
+#include "platform/base/expected.hpp"
 
 namespace vantorel {
 
@@ -37,13 +37,6 @@ struct AGBlock {
   std::u16string_view BlockIndent;
 };
 
-// Why a parse stopped: the message LastErrorText gets, and for a nested block the text of the
-// box that shows the source at once.
-struct TemplateParseError {
-  std::u16string message;
-  std::u16string shown;
-};
-
 class AGParser final : public Object {
  public:
   // A parser of the session: its members report into the session's LastErrorText.
@@ -64,8 +57,10 @@ class AGParser final : public Object {
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(blocks_.size()) - 1; }
 
   // AGParser.Parse, showing nothing and leaving LastErrorText alone (the surface reports it):
-  // the error when the text does not parse (the blocks before the fault are kept).
-  std::optional<TemplateParseError> parse(const std::u16string& sSrc);
+  // the failure when the text does not parse (the blocks before the fault are kept): its text is
+  // the message LastErrorText gets, its number one of the parse failure numbers below, its place
+  // the offending character's line and column.
+  Expected<> parse(const std::u16string& sSrc);
 
   // For engine callers: the block at 1..Count (index 0 is the empty record) and its content.
   const AGBlock& block(std::int32_t index) const;
@@ -75,7 +70,7 @@ class AGParser final : public Object {
  private:
   const AGBlock& current() const noexcept;
   void appendText(std::size_t start, std::size_t length);
-  TemplateParseError failAt(std::u16string_view what, std::size_t prefixLength) const;
+  Failure failAt(std::u16string_view what, std::int32_t number, std::size_t prefixLength) const;
 
   Ref<EngineSession> session_;
   std::u16string source_;
@@ -85,17 +80,25 @@ class AGParser final : public Object {
 
 namespace templates {
 
+// Failure numbers of a parse, for callers that tell them apart.
+inline constexpr std::int32_t kIncompleteBlock = 1;  // an opener without a closer
+inline constexpr std::int32_t kNestedBlocks = 2;     // an opener inside a block
+inline constexpr std::int32_t kEmptyBlock = 3;       // an expression block without an expression
+inline constexpr std::int32_t kTextTooLarge = 4;     // beyond what 32-bit positions count
+
 // The name of the function a code block declares at the start of one of its lines (after a line
 // break, indented with blanks only); empty when it declares none that way.
 std::u16string_view declaredFunctionName(std::u16string_view content);
 // The run of blanks and tabs that ends the text.
 std::u16string_view trailingIndent(std::u16string_view text) noexcept;
 // "***<what> at line N column C! Generation failed!" with the last lines (up to eleven) of the
-// source's first `prefixLength` characters, the last of which ends at the offending character.
-std::u16string blockErrorMessage(std::u16string_view what, std::u16string_view source,
-                                 std::size_t prefixLength);
-// The box a nested block shows at once goes to tell; the message is the caller's to pass on.
-void tellParseError(const TemplateParseError& error, NoticeList& tell);
+// source's first `prefixLength` characters, the last of which ends at the offending character;
+// line N, column C is the failure's place.
+Failure blockFailure(std::u16string_view what, std::int32_t number, std::u16string_view source,
+                     std::size_t prefixLength);
+// For a nested block, the box that shows the source it was found in goes to tell; the failure's
+// text is the caller's to pass on.
+void tellParseFailure(const Failure& failure, std::u16string_view source, NoticeList& tell);
 
 }  // namespace templates
 

@@ -28,8 +28,8 @@ class BuiltinCodeTest : public test::ScriptHostTest {
     Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
     Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
     std::int32_t count = 0;
-    EXPECT_EQ(templates::translateTemplateText(project_->session(), text, *arrays, *body, count),
-              std::nullopt);
+    EXPECT_TRUE(
+        templates::translateTemplateText(project_->session(), text, *arrays, *body, count).ok());
     return u"Function " + name + u"()\r\nIf bHandleTemplateError Then On Error Resume Next\r\n" +
            u"Dim ztAr(" + toString(Variant(count)) + u")\r\nDim ztSB\r\n" +
            u"Set ztSB = New StringBuilder\r\nCall zt_SetLocale()\r\nDim SYSTEMFUNCTIONS\r\n" +

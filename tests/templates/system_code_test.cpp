@@ -45,9 +45,9 @@ TEST(SystemSourceTranslationTest, EachBlockKindBecomesOneLine) {
   const Ref<EngineSession> session = makeRef<EngineSession>();
   for (const Case& c : cases) {
     std::u16string out;
-    EXPECT_EQ(templates::translateSystemSource(*session, c.source, c.multiline, c.indent,
-                                               c.function, out),
-              std::nullopt);
+    EXPECT_TRUE(templates::translateSystemSource(*session, c.source, c.multiline, c.indent,
+                                                 c.function, out)
+                    .ok());
     EXPECT_EQ(toUtf8(out), c.lines) << toUtf8(c.source);
   }
 }
@@ -87,8 +87,7 @@ TEST(TemplateTextTranslationTest, BlocksBecomeArrayLinesAndOutputStatements) {
     Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
     Ref<AGPStringBuilder> body = makeRef<AGPStringBuilder>();
     std::int32_t count = 0;
-    EXPECT_EQ(templates::translateTemplateText(*session, c.text, *arrays, *body, count),
-              std::nullopt);
+    EXPECT_TRUE(templates::translateTemplateText(*session, c.text, *arrays, *body, count).ok());
     EXPECT_EQ(toUtf8(toString(arrays->toString())), c.arrays) << toUtf8(c.text);
     EXPECT_EQ(toUtf8(toString(body->toString())), c.body) << toUtf8(c.text);
   }
@@ -96,11 +95,11 @@ TEST(TemplateTextTranslationTest, BlocksBecomeArrayLinesAndOutputStatements) {
   session->lastErrorText = u"earlier";
   Ref<AGPStringBuilder> arrays = makeRef<AGPStringBuilder>();
   std::int32_t count = 0;
-  const auto error =
+  const Expected<> translated =
       templates::translateTemplateText(*session, u"x<!--##=a", *arrays, *arrays, count);
-  ASSERT_TRUE(error);
+  ASSERT_FALSE(translated);
   EXPECT_EQ(toUtf8(session->lastErrorText), "earlier");
-  EXPECT_EQ(toUtf8(error->message.substr(0, 31)), "***Incomplete Block at line 1 c");
+  EXPECT_EQ(toUtf8(translated.failure().text.substr(0, 31)), "***Incomplete Block at line 1 c");
   EXPECT_EQ(toUtf8(toString(arrays->toString())), "");
 }
 

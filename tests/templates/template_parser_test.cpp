@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,29 @@ TEST(TemplateParserTest, MalformedMarkersNameTheirLineAndColumn) {
     }
   }
   ui::setBackendForTesting(nullptr);
+}
+
+TEST(TemplateParserTest, AFailureCarriesItsKindAndPlace) {
+  struct Case {
+    std::u16string source;
+    std::int32_t number;
+    std::int64_t line;
+    std::int64_t column;
+  };
+  const std::vector<Case> cases = {
+      {u"x\r\ny<!--##=a<!--##=b##-->", templates::kNestedBlocks, 2, 10},
+      {u"ab\r\n\r\n  <!--## x", templates::kIncompleteBlock, 3, 3},
+      {u"<!--##=x##--><!--##$##-->", templates::kEmptyBlock, 1, 14},
+  };
+  const Ref<EngineSession> session = makeRef<EngineSession>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.source));
+    const Expected<> parsed = makeRef<AGParser>(session)->parse(c.source);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.failure().number, c.number);
+    EXPECT_EQ(parsed.failure().place.line, c.line);
+    EXPECT_EQ(parsed.failure().place.column, c.column);
+  }
 }
 
 TEST(TemplateParserTest, CursorThroughTheMemberTable) {
