@@ -8,7 +8,6 @@
 #include "foundation/script_text.hpp"
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
-#include "platform/automation/vb_errors.hpp"
 #include "platform/text/case_fold.hpp"
 #include "project/extension_cascade.hpp"
 #include "project/language.hpp"
@@ -70,9 +69,7 @@ bool AGPFields::add(const std::u16string& TblName, const std::u16string& Name) {
 
 Expected<bool> AGPFields::addWithDefaults(const std::u16string& TblName, const std::u16string& Name,
                                           const RegistryDefaults& defaults) {
-  if (appendsPastLastNumber(Name, kFldName)) {
-    return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
-  }
+  if (Expected<> left = numberLeftFor(Name, kFldName); !left) return std::move(left).failure();
   return addMade(TblName, Name, [&] { return makeRef<AGPField>(*session_, defaults); });
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/automation/automation_error.hpp"
+#include "platform/automation/vb_errors.hpp"
 #include "platform/automation/variant_convert.hpp"
 
 namespace vantorel {
@@ -30,9 +31,22 @@ std::u16string storedText(const Variant& value) {
   return text ? std::move(*text) : std::u16string();
 }
 
+namespace {
+
+bool seqsExhausted(std::int32_t count) noexcept {
+  return count >= std::numeric_limits<std::int16_t>::max();
+}
+
+}  // namespace
+
 std::int16_t nextSeq(std::int32_t count) {
-  if (count >= std::numeric_limits<std::int16_t>::max()) raiseVbError(vberr::kOverflow);
+  if (seqsExhausted(count)) raiseVbError(vberr::kOverflow);
   return static_cast<std::int16_t>(count + 1);
+}
+
+Expected<> seqLeftAfter(std::int32_t count) {
+  if (!seqsExhausted(count)) return {};
+  return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
 }
 
 std::int16_t lowerSeq(std::int16_t seq) noexcept {

@@ -20,6 +20,7 @@
 
 #include "foundation/setting_catalog.hpp"
 #include "foundation/super_collection.hpp"
+#include "platform/base/expected.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/text/case_fold.hpp"
@@ -39,6 +40,8 @@ std::optional<std::int32_t> itemPosition(const Variant& index, std::int32_t coun
 
 // A 16-bit sequence number one higher, for appending; raises overflow when the range is full.
 std::int16_t nextSeq(std::int32_t count);
+// The same overflow as a failure, for an append that may not raise; none while a number is left.
+Expected<> seqLeftAfter(std::int32_t count);
 // One lower, for renumbering after a deletion; the bottom of the range stays.
 std::int16_t lowerSeq(std::int16_t seq) noexcept;
 

@@ -4,7 +4,6 @@
 // its own way (a name held already, what a rename carries along) is passed in.
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,10 +51,11 @@ class NamedCollection : public ModelCollection<T> {
   bool addAppends(const std::u16string& name, SettingSlot nameRow) const {
     return !name.empty() && !this->find(name) && !this->storedNameMatching(name, nameRow);
   }
-  // Whether it would make one where no number is left (nextSeq's overflow): what an Add that may
-  // not raise checks first.
-  bool appendsPastLastNumber(const std::u16string& name, SettingSlot nameRow) const {
-    return this->count() >= std::numeric_limits<std::int16_t>::max() && addAppends(name, nameRow);
+  // Fails when it would make one where no number is left (nextSeq's overflow): what an Add that
+  // may not raise checks first.
+  Expected<> numberLeftFor(const std::u16string& name, SettingSlot nameRow) const {
+    if (!addAppends(name, nameRow)) return {};
+    return seqLeftAfter(this->count());
   }
 
   // Change: "" on either side and a missing OldName are refused; a held NewName as `clash` says.

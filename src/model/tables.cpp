@@ -3,7 +3,6 @@
 #include "model/model_items.hpp"
 #include "model/name_links.hpp"
 #include "platform/automation/class_info.hpp"
-#include "platform/automation/vb_errors.hpp"
 #include "project/extension_cascade.hpp"
 #include "project/language.hpp"
 
@@ -51,9 +50,7 @@ bool AGPTables::add(const std::u16string& name) {
 
 Expected<bool> AGPTables::addWithDefaults(const std::u16string& name,
                                           const RegistryDefaults& defaults) {
-  if (appendsPastLastNumber(name, kTblName)) {
-    return Failure{vbErrorDescription(vberr::kOverflow), vberr::kOverflow};
-  }
+  if (Expected<> left = numberLeftFor(name, kTblName); !left) return std::move(left).failure();
   return addMade(name, [&] { return makeRef<AGPTable>(*session_, defaults); });
 }
 
