@@ -12,25 +12,11 @@
 #include "foundation/engine_session.hpp"
 #include "foundation/model_collection.hpp"
 #include "foundation/properties.hpp"
+#include "foundation/session_link.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 
 namespace vantorel {
-
-// The session an object of an extension tree works in. The session's own list and everything
-// below it only point to it, since the session holds them; an object a script makes holds its
-// creator's session.
-class ExtensionSession {
- public:
-  explicit ExtensionSession(Ref<EngineSession> held)
-      : held_(std::move(held)), session_(held_.get()) {}
-  explicit ExtensionSession(EngineSession& within) noexcept : session_(&within) {}
-  EngineSession& get() const noexcept { return *session_; }
-
- private:
-  Ref<EngineSession> held_;
-  EngineSession* session_;
-};
 
 class AGPExtDb final : public Object {
  public:
@@ -66,7 +52,7 @@ class AGPExtDbs final : public ModelCollection<AGPExtDb> {
   Ref<AGPExtDb> item(const Variant& index);
 
  private:
-  ExtensionSession session_;
+  SessionLink session_;
   std::u16string curName_;
 };
 
@@ -83,7 +69,7 @@ class AGPExtProj final : public Object {
   AGProperties& properties() const { return *properties_; }
 
  private:
-  ExtensionSession session_;
+  SessionLink session_;
   Ref<AGProperties> properties_;
   Ref<AGPExtDbs> dbs_;
   std::u16string curDbName_;
@@ -117,7 +103,7 @@ class AGPExtension final : public Object {
   void setUntypedBecause(std::u16string why) { untypedBecause_ = std::move(why); }
 
  private:
-  ExtensionSession session_;
+  SessionLink session_;
   Ref<AGProperties> properties_;
   Ref<AGPExtProj> proj_;
   std::u16string untypedBecause_;
@@ -152,7 +138,7 @@ class AGPExtensions final : public ModelCollection<AGPExtension> {
   std::set<std::u16string>& conditionWarnings() noexcept { return conditionWarnings_; }
 
  private:
-  ExtensionSession session_;
+  SessionLink session_;
   std::set<std::u16string> conditionWarnings_;
   std::u16string curName_;
   std::int16_t curSeq_ = 0;

@@ -34,10 +34,9 @@ std::u16string configFilePath(EngineSession& session) {
 
 AGPSettings::AGPSettings() : AGPSettings(makeRef<EngineSession>()) {}
 
-AGPSettings::AGPSettings(Ref<EngineSession> session)
-    : heldSession_(std::move(session)), session_(heldSession_.get()) {}
+AGPSettings::AGPSettings(Ref<EngineSession> session) : session_(std::move(session)) {}
 
-AGPSettings::AGPSettings(OwnedBy owner) noexcept : session_(&owner.session) {}
+AGPSettings::AGPSettings(OwnedBy owner) noexcept : session_(owner.session) {}
 
 AGPSettings::~AGPSettings() = default;
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/session_link.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/base/expected.hpp"
@@ -31,7 +32,7 @@ class AGPSettings : public Object {
   const ClassInfo& classInfo() const noexcept override;
 
   // The session whose store LoadSettings reads.
-  EngineSession& session() const noexcept { return *session_; }
+  EngineSession& session() const noexcept { return session_.get(); }
 
   // Re-reads the file named by the registry value "ConfigFile" under settingsKey(), read through
   // the session's accessor; shows nothing. A missing or malformed file leaves no document and
@@ -62,9 +63,7 @@ class AGPSettings : public Object {
   };
   bool find(const std::u16string& section, const std::u16string& id, Found& found) const;
 
-  // Empty for the session's own settings.
-  Ref<EngineSession> heldSession_;
-  EngineSession* session_;
+  SessionLink session_;
   std::unique_ptr<xml::Document> doc_;
 };
 

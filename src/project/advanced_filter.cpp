@@ -52,10 +52,9 @@ std::optional<std::u16string> textOf(const Variant& v) {
 
 }  // namespace
 
-AGPFilter::AGPFilter(Ref<EngineSession> session)
-    : heldSession_(std::move(session)), session_(heldSession_.get()) {}
+AGPFilter::AGPFilter(Ref<EngineSession> session) : session_(std::move(session)) {}
 
-AGPFilter::AGPFilter(OwnedBy owner) noexcept : session_(&owner.session) {}
+AGPFilter::AGPFilter(OwnedBy owner) noexcept : session_(owner.session) {}
 
 const ClassInfo& AGPFilter::classInfo() const noexcept {
   return MemberTable<AGPFilter>::get(u"AGPFilter");
@@ -123,7 +122,7 @@ Expected<> AGPFilter::tryLoad() {
   options_.clear();
 
   const std::u16string root = registryKey();
-  cRegistry& registry = session_->registry;
+  cRegistry& registry = session_.get().registry;
   const std::vector<std::u16string> groups = subkeysOf(registry, root);
   if (groups.empty()) return {};
   groupCount_ = static_cast<std::int32_t>(groups.size());
@@ -145,11 +144,11 @@ Expected<> AGPFilter::tryLoad() {
       option.GroupName = group;
       option.OptionName = names[k];
       Expected<std::u16string> expression =
-          readOptionValue(*session_, optionKey, group, names[k], u"EvalString", &tryToString);
+          readOptionValue(session_.get(), optionKey, group, names[k], u"EvalString", &tryToString);
       if (!expression) return std::move(expression).failure();
       option.EvalString = std::move(*expression);
       const Expected<std::int32_t> order =
-          readOptionValue(*session_, optionKey, group, names[k], u"Order", &tryToLong);
+          readOptionValue(session_.get(), optionKey, group, names[k], u"Order", &tryToLong);
       if (!order) return order.failure();
       option.Order = *order;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/engine_session.hpp"
+#include "foundation/session_link.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/ref.hpp"
 #include "platform/automation/variant.hpp"
@@ -67,10 +68,8 @@ class AGPFilter final : public Object {
 
   const FilterOption* findOption(const Variant& groupName, const Variant& order) const;
 
-  // Empty for the session's own filter.
-  Ref<EngineSession> heldSession_;
   // Whose settings store load reads.
-  EngineSession* session_;
+  SessionLink session_;
   std::vector<std::u16string> groupNames_;
   std::vector<FilterOption> options_;
   std::int32_t groupCount_ = 0;

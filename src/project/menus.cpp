@@ -31,12 +31,10 @@ std::u16string baseName(const xml::Node& node) {
 }  // namespace
 
 AGPMenus::AGPMenus(Ref<EngineSession> session)
-    : heldSession_(std::move(session)),
-      session_(heldSession_.get()),
-      language_(&SharedLanguage(*session_)) {}
+    : session_(std::move(session)), language_(&SharedLanguage(session_.get())) {}
 
 AGPMenus::AGPMenus(OwnedBy owner)
-    : session_(&owner.session), language_(&SharedLanguage(owner.session)) {}
+    : session_(owner.session), language_(&SharedLanguage(owner.session)) {}
 
 const ClassInfo& AGPMenus::classInfo() const noexcept {
   return MemberTable<AGPMenus>::get(u"AGPMenus");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/engine_session.hpp"
+#include "foundation/session_link.hpp"
 #include "platform/automation/class_factory.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
@@ -26,7 +27,7 @@ class AGPMenus final : public Object {
   explicit AGPMenus(Ref<EngineSession> session);
   const ClassInfo& classInfo() const noexcept override;
 
-  EngineSession& session() const noexcept { return *session_; }
+  EngineSession& session() const noexcept { return session_.get(); }
 
   // The values AddMenu takes for arguments left out: id and parent -1 (choose an id, top level),
   // shown, display order -1, everything else 0, False or empty.
@@ -95,9 +96,7 @@ class AGPMenus final : public Object {
   };
   explicit AGPMenus(OwnedBy owner);
 
-  // Empty for the session's own list.
-  Ref<EngineSession> heldSession_;
-  EngineSession* session_;
+  SessionLink session_;
   // Held apart from the session, which the session's own list does not hold.
   Ref<AGPLanguage> language_;
   std::vector<Ref<AGPMenu>> items_;
