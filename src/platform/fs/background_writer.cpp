@@ -10,9 +10,16 @@ BackgroundWriter::~BackgroundWriter() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    idle_ = false;
   }
-  changed_.notify_all();
+  work_.notify_one();
   thread_.join();
+}
+
+bool BackgroundWriter::rouse() {
+  if (!idle_) return false;
+  idle_ = false;
+  return true;
 }
 
 void BackgroundWriter::post(std::function<void()> task) {
@@ -27,31 +34,55 @@ void BackgroundWriter::post(std::function<void()> task) {
       return;
     }
   }
-  changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+  if (unfinished_ >= kMaxQueued) {
+    if (rouse()) work_.notify_one();
+    ++waiting_;
+    done_.wait(lock, [this] { return unfinished_ < kMaxQueued; });
+    --waiting_;
+  }
   queue_.push_back(std::move(task));
+  ++unfinished_;
+  const bool wake = queue_.size() >= kWakeBatch && rouse();
   lock.unlock();
-  changed_.notify_all();
+  if (wake) work_.notify_one();
 }
 
 void BackgroundWriter::wait() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !running_; });
+  if (unfinished_ == 0) return;
+  if (rouse()) work_.notify_one();
+  ++waiting_;
+  done_.wait(lock, [this] { return unfinished_ == 0; });
+  --waiting_;
+}
+
+void BackgroundWriter::finishOne() {
+  std::unique_lock lock(mutex_);
+  --unfinished_;
+  const bool someoneWaits = waiting_ > 0;
+  lock.unlock();
+  if (someoneWaits) done_.notify_all();
 }
 
 void BackgroundWriter::run() {
+  std::deque<std::function<void()>> batch;
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-    if (queue_.empty()) return;  // stopping, with nothing left to run
-    std::function<void()> task = std::move(queue_.front());
-    queue_.pop_front();
-    running_ = true;
+    if (queue_.empty()) {
+      if (stopping_) return;
+      idle_ = true;
+      work_.wait(lock, [this] { return !idle_; });
+      continue;
+    }
+    batch.swap(queue_);
     lock.unlock();
-    changed_.notify_all();  // room in the queue
-    task();
+    for (std::function<void()>& task : batch) {
+      task();
+      task = nullptr;  // its bytes go now, not with the batch
+      finishOne();
+    }
+    batch.clear();
     lock.lock();
-    running_ = false;
-    changed_.notify_all();  // perhaps idle now
   }
 }
 

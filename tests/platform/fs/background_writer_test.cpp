@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,34 @@ TEST(BackgroundWriter, TheDestructorRunsWhatIsQueued) {
     for (int i = 0; i < 100; ++i) writer.post([&ran] { ++ran; });
   }
   EXPECT_EQ(ran.load(), 100);
+}
+
+TEST(BackgroundWriter, WaitRunsAQueueShorterThanABatch) {
+  BackgroundWriter writer;
+  int ran = 0;
+  for (int i = 0; i < 3; ++i) writer.post([&ran] { ++ran; });
+  writer.wait();
+  EXPECT_EQ(ran, 3);
+}
+
+TEST(BackgroundWriter, PostingWaitsWhileTheQueuedAndRunningTasksFillTheQueue) {
+  BackgroundWriter writer;
+  std::atomic<bool> released = false;
+  writer.post([&released] {
+    while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (std::size_t i = 1; i < BackgroundWriter::kMaxQueued; ++i) writer.post([] {});
+  std::atomic<bool> posted = false;
+  std::thread poster([&] {
+    writer.post([] {});
+    posted = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(posted);
+  released = true;
+  poster.join();
+  writer.wait();
+  EXPECT_TRUE(posted);
 }
 
 TEST(BackgroundWriter, WaitWithNothingPostedReturns) {
