@@ -22,23 +22,33 @@ bool BackgroundWriter::rouse() {
   return true;
 }
 
+void BackgroundWriter::takeFinished(std::vector<std::function<void()>>& into) {
+  for (std::function<void()>& task : finished_) into.push_back(std::move(task));
+  finished_.clear();
+}
+
 void BackgroundWriter::post(std::function<void()> task) {
+  std::vector<std::function<void()>> ran;  // destroyed after the lock is released
+  ran.reserve(kMaxQueued);
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) {
     try {
+      finished_.reserve(kMaxQueued);
       thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       // No thread to be had: the work runs here, still in order, as nothing is queued.
       lock.unlock();
       task();
       return;
     }
   }
+  takeFinished(ran);
   if (unfinished_ >= kMaxQueued) {
     if (rouse()) work_.notify_one();
     ++waiting_;
     done_.wait(lock, [this] { return unfinished_ < kMaxQueued; });
     --waiting_;
+    takeFinished(ran);
   }
   queue_.push_back(std::move(task));
   ++unfinished_;
@@ -48,16 +58,21 @@ void BackgroundWriter::post(std::function<void()> task) {
 }
 
 void BackgroundWriter::wait() {
+  std::vector<std::function<void()>> ran;  // destroyed after the lock is released
+  ran.reserve(kMaxQueued);
   std::unique_lock lock(mutex_);
-  if (unfinished_ == 0) return;
-  if (rouse()) work_.notify_one();
-  ++waiting_;
-  done_.wait(lock, [this] { return unfinished_ == 0; });
-  --waiting_;
+  if (unfinished_ > 0) {
+    if (rouse()) work_.notify_one();
+    ++waiting_;
+    done_.wait(lock, [this] { return unfinished_ == 0; });
+    --waiting_;
+  }
+  takeFinished(ran);
 }
 
-void BackgroundWriter::finishOne() {
+void BackgroundWriter::finish(std::function<void()>&& task) noexcept {
   std::unique_lock lock(mutex_);
+  finished_.push_back(std::move(task));  // within the room kept: unfinished_ counted it
   --unfinished_;
   const bool someoneWaits = waiting_ > 0;
   lock.unlock();
@@ -78,8 +93,7 @@ void BackgroundWriter::run() {
     lock.unlock();
     for (std::function<void()>& task : batch) {
       task();
-      task = nullptr;  // its bytes go now, not with the batch
-      finishOne();
+      finish(std::move(task));
     }
     batch.clear();
     lock.lock();

@@ -5,12 +5,16 @@
 // Waking a sleeping thread costs the kernel about as much as the file it would write, so the
 // work is handed over in batches: the thread sleeps until kWakeBatch tasks are queued (or
 // someone waits for them), then runs everything queued, and is told nothing while it runs.
+// A task that has run goes back to the thread that posted it to be destroyed: what it holds
+// was allocated there, and freeing it on the writer's thread would contend for the allocator's
+// lock of the other thread's memory at every page.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vantorel::fs {
 
@@ -22,8 +26,8 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  // Queues the task; waits while kMaxQueued tasks are queued or running, so that the bytes they
-  // hold stay bounded. The task must not throw.
+  // Queues the task; waits while kMaxQueued tasks are held (queued, running, or run and not yet
+  // destroyed), so that the bytes they hold stay bounded. The task must not throw.
   void post(std::function<void()> task);
   // Returns once every task posted so far has run.
   void wait();
@@ -35,12 +39,17 @@ class BackgroundWriter {
   void run();
   // Wakes the thread if it sleeps; true when the caller is to notify it, after unlocking.
   bool rouse();
-  void finishOne();
+  // Moves the tasks that have run into `into`, to be destroyed once the lock is released.
+  void takeFinished(std::vector<std::function<void()>>& into);
+  void finish(std::function<void()>&& task) noexcept;
 
   std::mutex mutex_;
   std::condition_variable work_;  // the thread waits here for work
   std::condition_variable done_;  // posters and wait() wait here for tasks to finish
   std::deque<std::function<void()>> queue_;
+  // Run, to be destroyed by a poster; room for kMaxQueued is kept, so the writer's thread never
+  // allocates to put one here.
+  std::vector<std::function<void()>> finished_;
   std::size_t unfinished_ = 0;  // posted and not yet run to the end, queued or not
   std::size_t waiting_ = 0;     // threads waiting on done_
   bool idle_ = false;           // the thread sleeps and no one has woken it yet

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,26 @@ TEST(BackgroundWriter, PostingWaitsWhileTheQueuedAndRunningTasksFillTheQueue) {
   poster.join();
   writer.wait();
   EXPECT_TRUE(posted);
+}
+
+// What a task holds was allocated by the posting thread and is freed there too.
+TEST(BackgroundWriter, TasksAreDestroyedOnThePostingThread) {
+  std::mutex mutex;
+  std::vector<std::thread::id> destroyedOn;
+  {
+    BackgroundWriter writer;
+    for (std::size_t i = 0; i < BackgroundWriter::kMaxQueued * 3; ++i) {
+      const std::shared_ptr<int> held(new int(0), [&](const int* p) {
+        const std::lock_guard lock(mutex);
+        destroyedOn.push_back(std::this_thread::get_id());
+        delete p;
+      });
+      writer.post([held] { ++*held; });
+    }
+    writer.wait();
+  }
+  ASSERT_EQ(destroyedOn.size(), BackgroundWriter::kMaxQueued * 3);
+  for (const std::thread::id id : destroyedOn) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST(BackgroundWriter, WaitWithNothingPostedReturns) {
