@@ -23,13 +23,13 @@ bool BackgroundWriter::rouse() {
 }
 
 void BackgroundWriter::takeFinished(std::vector<std::function<void()>>& into) {
+  into.reserve(into.size() + finished_.size());
   for (std::function<void()>& task : finished_) into.push_back(std::move(task));
   finished_.clear();
 }
 
 void BackgroundWriter::post(std::function<void()> task) {
   std::vector<std::function<void()>> ran;  // destroyed after the lock is released
-  ran.reserve(kMaxQueued);
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) {
     try {
@@ -58,8 +58,6 @@ void BackgroundWriter::post(std::function<void()> task) {
 }
 
 void BackgroundWriter::wait() {
-  std::vector<std::function<void()>> ran;  // destroyed after the lock is released
-  ran.reserve(kMaxQueued);
   std::unique_lock lock(mutex_);
   if (unfinished_ > 0) {
     if (rouse()) work_.notify_one();
@@ -67,7 +65,8 @@ void BackgroundWriter::wait() {
     done_.wait(lock, [this] { return unfinished_ == 0; });
     --waiting_;
   }
-  takeFinished(ran);
+  // Destroyed here: the thread has nothing left to run, so no one waits for the lock.
+  finished_.clear();
 }
 
 void BackgroundWriter::finish(std::function<void()>&& task) noexcept {

@@ -39,7 +39,8 @@ class BackgroundWriter {
   void run();
   // Wakes the thread if it sleeps; true when the caller is to notify it, after unlocking.
   bool rouse();
-  // Moves the tasks that have run into `into`, to be destroyed once the lock is released.
+  // Moves the tasks that have run into `into`, to be destroyed once the lock is released; on
+  // failing to allocate, throws and leaves them.
   void takeFinished(std::vector<std::function<void()>>& into);
   void finish(std::function<void()>&& task) noexcept;
 
