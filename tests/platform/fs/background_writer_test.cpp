@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -36,6 +39,54 @@ TEST(BackgroundWriter, TheDestructorRunsWhatIsQueued) {
     for (int i = 0; i < 100; ++i) writer.post([&ran] { ++ran; });
   }
   EXPECT_EQ(ran.load(), 100);
+}
+
+TEST(BackgroundWriter, WaitRunsAQueueShorterThanABatch) {
+  BackgroundWriter writer;
+  int ran = 0;
+  for (int i = 0; i < 3; ++i) writer.post([&ran] { ++ran; });
+  writer.wait();
+  EXPECT_EQ(ran, 3);
+}
+
+TEST(BackgroundWriter, PostingWaitsWhileTheQueuedAndRunningTasksFillTheQueue) {
+  BackgroundWriter writer;
+  std::atomic<bool> released = false;
+  writer.post([&released] {
+    while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (std::size_t i = 1; i < BackgroundWriter::kMaxQueued; ++i) writer.post([] {});
+  std::atomic<bool> posted = false;
+  std::thread poster([&] {
+    writer.post([] {});
+    posted = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(posted);
+  released = true;
+  poster.join();
+  writer.wait();
+  EXPECT_TRUE(posted);
+}
+
+// What a task holds was allocated by the posting thread and is freed there too.
+TEST(BackgroundWriter, TasksAreDestroyedOnThePostingThread) {
+  std::mutex mutex;
+  std::vector<std::thread::id> destroyedOn;
+  {
+    BackgroundWriter writer;
+    for (std::size_t i = 0; i < BackgroundWriter::kMaxQueued * 3; ++i) {
+      const std::shared_ptr<int> held(new int(0), [&](const int* p) {
+        const std::lock_guard lock(mutex);
+        destroyedOn.push_back(std::this_thread::get_id());
+        delete p;
+      });
+      writer.post([held] { ++*held; });
+    }
+    writer.wait();
+  }
+  ASSERT_EQ(destroyedOn.size(), BackgroundWriter::kMaxQueued * 3);
+  for (const std::thread::id id : destroyedOn) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST(BackgroundWriter, WaitWithNothingPostedReturns) {
