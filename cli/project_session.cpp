@@ -168,9 +168,12 @@ void ProjectSession::reportTableNotes() {
 std::string ProjectSession::sitePath(const std::u16string& path) {
   const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {
-    const std::filesystem::path root = fs::toNative(destination).lexically_normal();
+    if (siteRoot_.empty() || siteRootOf_ != destination) {
+      siteRoot_ = fs::toNative(destination).lexically_normal();
+      siteRootOf_ = destination;
+    }
     const std::filesystem::path file = fs::toNative(path).lexically_normal();
-    const std::filesystem::path relative = file.lexically_relative(root);
+    const std::filesystem::path relative = file.lexically_relative(siteRoot_);
     if (!relative.empty() && *relative.begin() != "..") return relative.string();
   }
   return toUtf8(path);
