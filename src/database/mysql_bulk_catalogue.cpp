@@ -2,6 +2,7 @@
 // database at once: one query for the columns, one for the indexes, and a few that ask whether
 // the user may read the tables.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "database/load_steps.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/data/query.hpp"
-#include "platform/text/strings.hpp"
 #include "platform/text/unicode.hpp"
 
 namespace vantorel {
@@ -90,11 +90,10 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
   // The values the facts column joins, in their order.
   enum : std::size_t { kKey, kNullable, kExtra, kCharset, kCollation, kNoDefault, kFactCount };
   std::u16string facts;
-  std::vector<std::u16string> fact;
+  std::array<std::u16string_view, kFactCount> fact;
   bool unread = false;
   Expected<> read = forEachTextRow<5>(statement, [&](auto& text) {
-    fact = split(text[kFacts], u"|");
-    if (fact.size() != kFactCount) {
+    if (!splitFacts(text[kFacts], fact)) {
       unread = true;
       return;
     }
@@ -117,7 +116,7 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     column.signature = reading.signature(facts);
     column.columnDefault = sqlColumnDefault(text[kDefault]);
     column.facts = mySqlColumnFacts(fact[kNullable], fact[kExtra]);
-    column.mysql = mySqlColumnType(std::move(text[kType]), std::move(fact[kKey]));
+    column.mysql = mySqlColumnType(std::move(text[kType]), std::u16string(fact[kKey]));
   });
   if (!read) return read;
   if (unread) return Failure{u"the catalogue's facts of a column could not be read"};

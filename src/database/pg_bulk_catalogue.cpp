@@ -9,7 +9,6 @@
 #include "database/bulk_tables.hpp"
 #include "database/pg_metadata.hpp"
 #include "database/postgresql_fields.hpp"
-#include "platform/text/strings.hpp"
 
 namespace vantorel {
 
@@ -100,23 +99,32 @@ char16_t defaultKind(const std::u16string& def) {
 
 Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>& schemas,
                        BulkReading& reading) {
-  std::vector<std::u16string> fact;
+  std::array<std::u16string_view, kColumnFacts> fact;
   bool unread = false;
+  // The rows come a table at a time: the table is looked up when the row's table changes.
+  std::u16string schema, name;
+  std::size_t at = 0;
+  std::u16string facts;
   Expected<> read =
       forEachRow<7>(cnn, kColumnsQuery, schemas, u"c.oid, a.attnum", [&](auto& text) {
-        fact = split(text[5], u"|");
-        if (fact.size() != kColumnFacts) {
+        if (!splitFacts(text[5], fact)) {
           unread = true;
           return;
         }
-        BulkTable& table = reading.table(text[0], text[1]);
+        if (reading.tables().empty() || text[0] != schema || text[1] != name) {
+          BulkTable& found = reading.table(text[0], text[1]);
+          at = static_cast<std::size_t>(&found - reading.tables().data());
+          schema = text[0];
+          name = text[1];
+        }
+        BulkTable& table = reading.tables()[at];
         BulkColumn column;
         column.name = std::move(text[2]);
         const std::u16string& def = text[6];
         // The column's facts but the last two, each followed by "|", then the default's kind and
         // whether the table has a key.
-        std::u16string facts;
-        for (std::size_t i = 0; i < 8; ++i) facts += fact[i] + u'|';
+        facts.clear();
+        for (std::size_t i = 0; i < 8; ++i) (facts += fact[i]) += u'|';
         facts += defaultKind(def);
         facts += fact[9];
         // Names the driver might read apart are described apart.
