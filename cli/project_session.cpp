@@ -1,8 +1,11 @@
 #include "project_session.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "agp/agp.hpp"
@@ -165,12 +168,43 @@ void ProjectSession::reportTableNotes() {
   }
 }
 
+namespace {
+
+// The part of file after root and a separator when that part has nothing a normal form would
+// change (no empty, "." or ".." element) and root is a normal form that ends in a name: then it
+// is file's path relative to root.
+std::optional<std::string> plainlyBelow(const std::string& file, const std::string& root) {
+  if (root.empty() || root.back() == '/' || root == "." || root == "..") return std::nullopt;
+  if (file.size() <= root.size() + 1 || file.compare(0, root.size(), root) != 0 ||
+      file[root.size()] != '/') {
+    return std::nullopt;
+  }
+  const std::string_view rest = std::string_view(file).substr(root.size() + 1);
+  for (std::size_t from = 0; from <= rest.size();) {
+    const std::size_t cut = std::min(rest.find('/', from), rest.size());
+    const std::string_view element = rest.substr(from, cut - from);
+    if (element.empty() || element == "." || element == "..") return std::nullopt;
+    from = cut + 1;
+  }
+  return std::string(rest);
+}
+
+}  // namespace
+
 std::string ProjectSession::sitePath(const std::u16string& path) {
   const std::u16string destination = project_ ? project_->Destination() : releasedDestination_;
   if (!destination.empty()) {
-    const std::filesystem::path root = fs::toNative(destination).lexically_normal();
-    const std::filesystem::path file = fs::toNative(path).lexically_normal();
-    const std::filesystem::path relative = file.lexically_relative(root);
+    if (siteRoot_.empty() || siteRootOf_ != destination) {
+      siteRoot_ = fs::toNative(destination).lexically_normal();
+      siteRootOf_ = destination;
+    }
+    const std::filesystem::path native = fs::toNative(path);
+    // A check lists thousands of outputs, nearly all plainly below the destination.
+    if (std::optional<std::string> below = plainlyBelow(native.native(), siteRoot_.native())) {
+      return std::move(*below);
+    }
+    const std::filesystem::path file = native.lexically_normal();
+    const std::filesystem::path relative = file.lexically_relative(siteRoot_);
     if (!relative.empty() && *relative.begin() != "..") return relative.string();
   }
   return toUtf8(path);

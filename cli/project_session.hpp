@@ -1,6 +1,7 @@
 #pragma once
 // What the commands that work on a project share: a project object, made as a script makes it,
 // with the project file loaded, driven through the engine's own functions.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -93,6 +94,10 @@ class ProjectSession {
   Ref<EngineSession> session_;
   Ref<AGP> project_;
   std::u16string releasedDestination_;  // the project's Destination when it was released
+  // The destination sitePath last saw and its normal form: a check lists thousands of paths
+  // below the same one.
+  std::u16string siteRootOf_;
+  std::filesystem::path siteRoot_;
   // The load's warning that the database could not be read; empty when it was, or was not tried.
   std::u16string unreadableDatabase_;
 };

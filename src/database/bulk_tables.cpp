@@ -2,6 +2,17 @@
 
 namespace vantorel {
 
+bool splitFacts(std::u16string_view text, std::span<std::u16string_view> parts) {
+  std::size_t count = 0;
+  for (std::size_t from = 0;; ++count) {
+    const std::size_t bar = text.find(u'|', from);
+    if (count == parts.size()) return false;
+    parts[count] = text.substr(from, bar == std::u16string_view::npos ? bar : bar - from);
+    if (bar == std::u16string_view::npos) return count + 1 == parts.size();
+    from = bar + 1;
+  }
+}
+
 BulkTable& BulkReading::table(const std::u16string& schema, const std::u16string& name) {
   const auto [it, fresh] = index_.try_emplace({schema, name}, tables_.size());
   if (fresh) {

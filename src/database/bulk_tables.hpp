@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,10 @@ struct BulkTable {
   // driver's catalogue calls would (an index over an expression, ...): read on its own.
   bool onItsOwn = false;
 };
+
+// The values of a catalogue query's column that joins several with "|", into parts; false
+// unless there are exactly parts.size() of them. The parts point into text.
+bool splitFacts(std::u16string_view text, std::span<std::u16string_view> parts);
 
 class BulkReading {
  public:

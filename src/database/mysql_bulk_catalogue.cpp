@@ -2,6 +2,7 @@
 // database at once: one query for the columns, one for the indexes, and a few that ask whether
 // the user may read the tables.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ namespace {
 // Every table of the database but the catalogue's views, which are read one by one: left out
 // by name, a test of the name alone that the server makes before it opens a view (asking it
 // for the tables' types instead costs it a look at every table). Invisible columns are left
-// out of SELECT *; a table with one is read on its own.
+// out of SELECT *; a table with one is read on its own. The column's small facts come as one
+// text, joined by "|" in this order: key, nullable, extra, character set, collation (those two
+// empty where none) and whether it has no default: the driver hands over each value of a row on
+// its own, so the fewer the values, the less its work a row.
 constexpr std::u16string_view kColumnsQuery =
-    u"SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA,"
-    u" c.CHARACTER_SET_NAME, c.COLLATION_NAME, c.COLUMN_DEFAULT IS NULL, c.COLUMN_TYPE,"
-    u" c.COLUMN_DEFAULT"
+    u"SELECT c.TABLE_NAME, c.COLUMN_NAME,"
+    u" CONCAT_WS('|', c.COLUMN_KEY, c.IS_NULLABLE, c.EXTRA, IFNULL(c.CHARACTER_SET_NAME, ''),"
+    u" IFNULL(c.COLLATION_NAME, ''), c.COLUMN_DEFAULT IS NULL) AS FACTS,"
+    u" c.COLUMN_TYPE, c.COLUMN_DEFAULT"
     u" FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = DATABASE()";
 constexpr std::u16string_view kColumnsOrder = u" ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
 
@@ -81,41 +86,40 @@ Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>&
     columns.clear();
   };
   // The query's columns by name; the type and the default, of unbounded length, come last.
-  enum : std::size_t {
-    kTable,
-    kColumn,
-    kKey,
-    kNullable,
-    kExtra,
-    kCharset,
-    kCollation,
-    kNoDefault,
-    kType,
-    kDefault
-  };
+  enum : std::size_t { kTable, kColumn, kFacts, kType, kDefault };
+  // The values the facts column joins, in their order.
+  enum : std::size_t { kKey, kNullable, kExtra, kCharset, kCollation, kNoDefault, kFactCount };
   std::u16string facts;
-  Expected<> read = forEachTextRow<10>(statement, [&](auto& text) {
+  std::array<std::u16string_view, kFactCount> fact;
+  bool unread = false;
+  Expected<> read = forEachTextRow<5>(statement, [&](auto& text) {
+    if (!splitFacts(text[kFacts], fact)) {
+      unread = true;
+      return;
+    }
     if (columns.empty() || text[kTable] != tableName) {
       handOver();
       tableName = text[kTable];
       plainTable = plainName(tableName);
       invisible = false;
     }
-    if (text[kExtra].find(u"INVISIBLE") != std::u16string::npos) invisible = true;
+    if (fact[kExtra].find(u"INVISIBLE") != std::u16string::npos) invisible = true;
     BulkColumn& column = columns.emplace_back();
     column.name = std::move(text[kColumn]);
-    facts.clear();
-    for (const std::size_t i : {kType, kKey, kNullable, kExtra, kCharset, kCollation, kNoDefault}) {
-      (facts += text[i]) += u'|';
-    }
+    // The type, then each small fact, each followed by "|".
+    facts = text[kType];
+    facts += u'|';
+    facts += text[kFacts];
+    facts += u'|';
     if (!plainTable) (facts += tableName) += u'|';
     if (!plainName(column.name)) facts += column.name;
     column.signature = reading.signature(facts);
     column.columnDefault = sqlColumnDefault(text[kDefault]);
-    column.facts = mySqlColumnFacts(text[kNullable], text[kExtra]);
-    column.mysql = mySqlColumnType(std::move(text[kType]), std::move(text[kKey]));
+    column.facts = mySqlColumnFacts(fact[kNullable], fact[kExtra]);
+    column.mysql = mySqlColumnType(std::move(text[kType]), std::u16string(fact[kKey]));
   });
   if (!read) return read;
+  if (unread) return Failure{u"the catalogue's facts of a column could not be read"};
   handOver();
   return {};
 }

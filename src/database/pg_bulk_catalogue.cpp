@@ -14,19 +14,22 @@ namespace vantorel {
 
 namespace {
 
-// Partitioned tables are listed as tables, so they are read as such. Every column but the
-// default is of a type the driver states a small size for, so that all of them are bound and
-// come a block of rows at a time (TextRows binds the columns before the first it cannot bind),
-// with the same text as before: numbers as their decimal digits, the one-letter codes as text.
-// The default, of any length, comes last and is read value by value.
+// Partitioned tables are listed as tables, so they are read as such. The column's small facts
+// come as one text, the values joined by "|" in this order: type oid, type modifier, NOT NULL,
+// identity, generated, collation oid, the type's NOT NULL, the table's kind, whether it may be
+// read and whether it has a key; numbers as their decimal digits, the one-letter codes as text,
+// as each came as a column of its own. The driver hands over each value of a row on its own,
+// so the fewer the values, the less its work a row. Every column but the default is of a type
+// the driver states a small size for, so that all of them are bound and come a block of rows at
+// a time (TextRows binds the columns before the first it cannot bind). The default, of any
+// length, comes last and is read value by value.
 constexpr std::u16string_view kColumnsQuery =
     u"SELECT n.nspname, c.relname, a.attname, t.typname, t.typcategory,"
-    u" a.atttypid::int8, a.atttypmod, a.attnotnull::int, a.attidentity::varchar(1),"
-    u" a.attgenerated::varchar(1), a.attcollation::int8, t.typnotnull::int,"
-    u" c.relkind::varchar(1),"
-    u" pg_catalog.has_table_privilege(c.oid, 'SELECT')::int AS readable,"
+    u" concat_ws('|', a.atttypid, a.atttypmod, a.attnotnull::int, a.attidentity,"
+    u" a.attgenerated, a.attcollation, t.typnotnull::int, c.relkind,"
+    u" pg_catalog.has_table_privilege(c.oid, 'SELECT')::int,"
     u" EXISTS (SELECT 1 FROM pg_catalog.pg_index k WHERE k.indrelid = c.oid AND k.indisprimary)"
-    u"::int AS keyed,"
+    u"::int)::varchar(200) AS facts,"
     u" pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS def"
     u" FROM pg_catalog.pg_class c"
     u" JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
@@ -34,6 +37,9 @@ constexpr std::u16string_view kColumnsQuery =
     u" JOIN pg_catalog.pg_type t ON t.oid = a.atttypid"
     u" LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum"
     u" WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped";
+
+// The number of values the query's facts column joins.
+constexpr std::size_t kColumnFacts = 10;
 
 // Each index's columns in key order; an expression has no column name. An index over part of the
 // rows (WHERE ...) is not plain: the driver's statistics call it unique, the table on its own
@@ -93,27 +99,49 @@ char16_t defaultKind(const std::u16string& def) {
 
 Expected<> readColumns(data::Connection& cnn, const std::vector<std::u16string>& schemas,
                        BulkReading& reading) {
-  return forEachRow<16>(cnn, kColumnsQuery, schemas, u"c.oid, a.attnum", [&](auto& text) {
-    BulkTable& table = reading.table(text[0], text[1]);
-    BulkColumn column;
-    column.name = std::move(text[2]);
-    const std::u16string& def = text[15];
-    std::u16string facts;
-    for (int i = 5; i <= 12; ++i) facts += text[i] + u'|';
-    facts += defaultKind(def);
-    facts += text[14];
-    // Names the driver might read apart are described apart.
-    if (!plainName(table.schema) || !plainName(table.name)) {
-      facts += u"|" + table.schema + u"." + table.name;
-    }
-    if (!plainName(column.name)) facts += u"|" + column.name;
-    column.signature = reading.signature(facts);
-    column.columnDefault = postgreSqlDefault(def);
-    column.facts = postgreSqlColumnFacts(text[3], text[6], text[9], text[11]);
-    column.pgTypeName = pgTypeName(std::move(text[3]), text[4]);
-    table.readable = text[13] == u"1";
-    table.columns.push_back(std::move(column));
-  });
+  std::array<std::u16string_view, kColumnFacts> fact;
+  bool unread = false;
+  // The rows come a table at a time: the table is looked up when the row's table changes.
+  std::u16string schema, name;
+  std::size_t at = 0;
+  std::u16string facts;
+  Expected<> read =
+      forEachRow<7>(cnn, kColumnsQuery, schemas, u"c.oid, a.attnum", [&](auto& text) {
+        if (!splitFacts(text[5], fact)) {
+          unread = true;
+          return;
+        }
+        if (reading.tables().empty() || text[0] != schema || text[1] != name) {
+          BulkTable& found = reading.table(text[0], text[1]);
+          at = static_cast<std::size_t>(&found - reading.tables().data());
+          schema = text[0];
+          name = text[1];
+        }
+        BulkTable& table = reading.tables()[at];
+        BulkColumn column;
+        column.name = std::move(text[2]);
+        const std::u16string& def = text[6];
+        // The column's facts but the last two, each followed by "|", then the default's kind and
+        // whether the table has a key.
+        facts.clear();
+        for (std::size_t i = 0; i < 8; ++i) (facts += fact[i]) += u'|';
+        facts += defaultKind(def);
+        facts += fact[9];
+        // Names the driver might read apart are described apart.
+        if (!plainName(table.schema) || !plainName(table.name)) {
+          facts += u"|" + table.schema + u"." + table.name;
+        }
+        if (!plainName(column.name)) facts += u"|" + column.name;
+        column.signature = reading.signature(facts);
+        column.columnDefault = postgreSqlDefault(def);
+        column.facts = postgreSqlColumnFacts(text[3], fact[1], fact[4], fact[6]);
+        column.pgTypeName = pgTypeName(std::move(text[3]), text[4]);
+        table.readable = fact[8] == u"1";
+        table.columns.push_back(std::move(column));
+      });
+  if (!read) return read;
+  if (unread) return Failure{u"the catalogue's facts of a column could not be read"};
+  return {};
 }
 
 Expected<> readIndexes(data::Connection& cnn, const std::vector<std::u16string>& schemas,

@@ -9,6 +9,7 @@
 #include "foundation/engine_session.hpp"
 #include "foundation/product.hpp"
 #include "foundation/value_conversion.hpp"
+#include "generator/condition_terms.hpp"
 #include "generator/generation_run.hpp"
 #include "generator/run_end.hpp"
 #include "generator/run_warnings.hpp"
@@ -27,8 +28,6 @@
 namespace vantorel {
 
 namespace {
-
-constexpr std::u16string_view kFunctionPrefix = u"function/";
 
 enum class Order { Less, Equal, Greater, Unordered };
 
@@ -133,23 +132,6 @@ Expected<Variant> runScriptFunction(GenerationRun& run, const std::u16string& na
   return std::move(result.value);
 }
 
-struct Term {
-  bool function = false;
-  std::vector<std::u16string> parts;
-};
-
-Term splitTerm(std::u16string_view raw) {
-  Term term;
-  std::u16string_view text = trimBlanks(raw);
-  if (text.size() >= kFunctionPrefix.size() &&
-      equalsNoCase(text.substr(0, kFunctionPrefix.size()), kFunctionPrefix)) {
-    term.function = true;
-    text = trimBlanks(text.substr(kFunctionPrefix.size()));
-  }
-  term.parts = split(text, u"/");
-  return term;
-}
-
 // A setting term's left side and the bag its "%" references read; nullptr bag when the term
 // holds without comparing.
 struct SettingSide {
@@ -212,8 +194,8 @@ Expected<bool> anyValueHolds(GenerationRun& run, std::u16string_view raw, std::u
 
 // The left side is read once per term, so a script function runs once however many values
 // the term lists.
-Expected<bool> evalTerm(GenerationRun& run, std::u16string_view raw) {
-  const Term term = splitTerm(raw);
+Expected<bool> evalTerm(GenerationRun& run, const ConditionTerm& term) {
+  const std::u16string_view raw = term.raw;
   if (term.parts.size() != 4) {
     if (trimBlanks(raw).empty()) return true;
     return holdsUnread(run, raw, u"is not of the form object/attribute/operator/values");
@@ -221,7 +203,7 @@ Expected<bool> evalTerm(GenerationRun& run, std::u16string_view raw) {
   const std::u16string& object = term.parts[0];
   const std::u16string& attribute = term.parts[1];
   const std::u16string& op = term.parts[2];
-  const std::vector<std::u16string> values = split(term.parts[3], u"|");
+  const std::vector<std::u16string>& values = term.values;
 
   if (term.function) {
     const Variant type(attribute);
@@ -277,7 +259,7 @@ bool EvalCtrlCond(GenerationRun& run, std::u16string_view cond) {
   std::u16string reason;
   std::optional<Failure> failed;
   try {
-    for (const std::u16string& term : split(cond, u",")) {
+    for (const ConditionTerm& term : run.conditionTerms.of(cond)) {
       Expected<bool> holds = evalTerm(run, term);
       if (!holds) {
         failed = std::move(holds).failure();

@@ -171,8 +171,11 @@ std::int16_t GenerateFieldFiles(GenerationRun& run, AGPField& field, bool checkO
   AGPControls& controls = *run.templateControls;
   const std::u16string fldParm = field.FldParm();
   for (std::int32_t i = 1; i <= controls.Count(); ++i) {
+    // The other controls are passed over by their type alone; a field control becomes the
+    // list's current one (Item), as the scripts its condition and page run may read.
+    const Ref<AGPControl>& listed = controls.items()[static_cast<std::size_t>(i - 1)];
+    if (!listed || !equalsNoCase(listed->CtrlType(), u"field")) continue;
     const Ref<AGPControl> control = controls.Item(Variant(i));
-    if (!control || !equalsNoCase(control->CtrlType(), u"field")) continue;
     const CurrentControlScope scope(run, control);
     if (!EvalCtrlCond(run, control->CtrlCond())) continue;
     const std::u16string name = GetOutputFileName(proj, *control, run.currentTableVar, fldParm);
@@ -191,6 +194,8 @@ std::int16_t GenerateFieldFiles(GenerationRun& run, AGPField& field, bool checkO
     if (!page.result) run.failure = std::move(page.result).failure();
     if (page.written) WriteLog(path);
   }
+  // The list's current control is left at the last, as when the walk took each in turn.
+  if (controls.Count() > 0) controls.Item(Variant(controls.Count()));
   return checkOnly ? count : std::int16_t{0};
 }
 

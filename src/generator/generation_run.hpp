@@ -19,6 +19,7 @@
 
 #include "foundation/notice.hpp"
 #include "foundation/registry_defaults.hpp"
+#include "generator/condition_terms.hpp"
 #include "generator/table_condition_memo.hpp"
 #include "generator/template_compiler.hpp"
 #include "generator/template_folders.hpp"
@@ -155,6 +156,9 @@ class GenerationRun {
   // The check pass's answers of table conditions, which its rebuilt lists ask again; none in a
   // generation pass, whose pages may change what a condition reads.
   std::optional<TableConditionMemo> tableConditions;
+
+  // The conditions' texts taken apart, each on its first use in the run.
+  ConditionTerms conditionTerms;
 
   // The warnings given so far (WarnOnce): a condition met for every table is named once.
   std::set<std::u16string> warnings;

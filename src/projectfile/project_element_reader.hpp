@@ -15,6 +15,7 @@
 #include "platform/automation/ref.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/xml/attributes.hpp"
+#include "projectfile/attribute_texts.hpp"
 #include "projectfile/project_file_seams.hpp"
 
 namespace vantorel {
@@ -37,9 +38,10 @@ struct ElementTag {
 enum class UnconvertedValue { Emptied, KeptAsText };
 
 // Copies the tag's attributes into the bag as LoadNodeAttribs does; what it cannot take as
-// written is said to notes.
+// written is said to notes. Texts, when given, makes the text values (see AttributeTexts).
 void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperties& props,
-                       LoadNotes* notes, UnconvertedValue unconverted = UnconvertedValue::Emptied);
+                       LoadNotes* notes, UnconvertedValue unconverted = UnconvertedValue::Emptied,
+                       AttributeTexts* texts = nullptr);
 
 // The attributes of a tag read from `text` that a later save can write again: one whose name is
 // no XML name or whose value holds a character XML cannot hold is left out and said to notes
@@ -95,6 +97,8 @@ class ProjectElementReader {
   AGP& project_;
   LoadNotes* notes_;
   TableProgress* progress_;
+  // The texts of the model elements' attributes, shared across the load.
+  AttributeTexts texts_;
   // The extension whose element is being read.
   std::unique_ptr<ProjectExtensionStore::StoredExtension> stored_;
 };

@@ -3,6 +3,9 @@
 // snapshot's own rules; and the columns of one custom view's query.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/access_custom_view.hpp"
@@ -179,14 +182,22 @@ Expected<> AGPSchema::LoadADODB(DatabaseLoad& load, const std::u16string& sDbTyp
 
 Expected<> AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& load) {
   std::vector<AGSchemaTable>& tables = db_.Tables.Tbl;
+  // The names listed, as written and by kind without case, so that each stored object is looked
+  // for once rather than against every table; a table read below joins them.
+  std::unordered_set<std::u16string> exactNames;
+  std::unordered_map<std::u16string, std::unordered_set<std::u16string, NoCaseHash, NoCaseEqual>>
+      namesOfKind;
+  const auto note = [&](const AGSchemaTable& tbl) {
+    exactNames.insert(tbl.TblName);
+    namesOfKind[tbl.TblType].insert(tbl.TblName);
+  };
+  for (auto tbl = tables.begin() + 1; tbl < tables.end(); ++tbl) note(*tbl);
   for (const StoredObject& object : expected_) {
     // A name the list holds as the other kind is that object now (a table replaced by a view
     // of its name): reading it again as the stored kind would give the name twice.
-    const bool listed =
-        std::any_of(tables.begin() + 1, tables.end(), [&](const AGSchemaTable& tbl) {
-          return (tbl.TblType == object.type && equalsNoCase(tbl.TblName, object.name)) ||
-                 tbl.TblName == object.name;
-        });
+    const auto ofKind = namesOfKind.find(object.type);
+    const bool listed = exactNames.contains(object.name) ||
+                        (ofKind != namesOfKind.end() && ofKind->second.contains(object.name));
     if (listed) continue;
     const data::TableRow row{u"", object.schema, object.name, object.type, u""};
     const std::optional<Expected<TableDescription>> d =
@@ -196,6 +207,7 @@ Expected<> AGPSchema::recordUnlisted(data::Connection& cnn, const DatabaseLoad& 
     AGSchemaTable& tbl = tables.emplace_back();
     tbl.TblSeq = static_cast<std::int16_t>(tables.size() - 1);
     recordTable(tbl, row, *d, dbmsKind_);
+    note(tbl);
   }
   return {};
 }

@@ -3,10 +3,13 @@
 // per-table reading what it cannot render exactly.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/bulk_catalogue.hpp"
+#include "database/bulk_tables.hpp"
 #include "database/catalogue_selection.hpp"
 #include "database_loading/loading_schema.hpp"
 #include "foundation/engine_session.hpp"
@@ -129,6 +132,29 @@ TEST_F(BulkCatalogueLoad, LeavesToEachTablesOwnReadingWhatItCannotRenderExactly)
     };
     for (const std::u16string& name : c.inBulk) EXPECT_TRUE(held(name)) << toUtf8(name);
     for (const std::u16string& name : c.onTheirOwn) EXPECT_FALSE(held(name)) << toUtf8(name);
+  }
+}
+
+TEST(BulkFacts, AJoinedValueIsTakenApartOnlyIntoTheCountExpected) {
+  struct Case {
+    std::u16string_view text;
+    bool splits;
+    std::array<std::u16string_view, 3> parts;
+  };
+  const Case cases[] = {
+      {u"23|-1|r", true, {u"23", u"-1", u"r"}},
+      {u"||", true, {u"", u"", u""}},
+      {u"PRI|NO|", true, {u"PRI", u"NO", u""}},
+      {u"23|-1", false, {}},
+      {u"23|-1|r|1", false, {}},
+      {u"", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::u16string_view, 3> parts;
+    ASSERT_EQ(splitFacts(c.text, parts), c.splits) << toUtf8(c.text);
+    if (c.splits) {
+      EXPECT_EQ(parts, c.parts) << toUtf8(c.text);
+    }
   }
 }
 

@@ -53,5 +53,24 @@ TEST_F(GenerationRunTest, CheckMeetsATableMovedOntoAFreeNumberOnceAndListsWhatIs
   SetUp();
 }
 
+TEST_F(GenerationRunTest, AFieldControlsConditionSeesItselfAsTheCurrentControl) {
+  // The walk passes over the other controls by their type; the field control's condition still
+  // finds the list's current control at its own place (the sixth of controlFile's).
+  Files files = defaultFiles();
+  std::string text = controlFile("<control id=\"fn\" type=\"function\" ifiles=\"fn.vbs\"/>\r\n");
+  const std::string plain = "ofile=\"fld\" oext=\"asp\" ";
+  text.replace(text.find(plain), plain.size(), plain + "cond=\"function/AtFld/boolean/eq/true\" ");
+  files["control.xml"] = text;
+  files["fn.vbs"] =
+      "Function AtFld()\r\nAtFld = (Controls.curIndex = 6 And "
+      "Controls.Item(Controls.curIndex).CtrlID = \"fld\")\r\nEnd Function\r\n";
+  writeTemplate(files);
+  std::vector<SiteOutput> outputs;
+  ASSERT_EQ(u8(test::failureText(checkSiteForHost(*proj_, {}, &outputs))), "");
+  std::set<std::string> walked;
+  for (const SiteOutput& o : outputs) walked.insert(fsys::path(u8(o.path)).filename().string());
+  EXPECT_EQ(walked.count("Orders_Totalfld.asp"), 1u);
+}
+
 }  // namespace
 }  // namespace vantorel::test
