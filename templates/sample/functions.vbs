@@ -380,7 +380,7 @@ Function FieldsWith(ByVal sFlag)
 End Function
 
 Function FieldsWithWalk(ByVal sFlag)
-  Dim list(), n, f, generated
+  Dim list(), n, f, generated, showing, keep
   If sFlag = "" Then
     FieldsWithWalk = FieldsOf(TABLE)
     Exit Function
@@ -389,10 +389,17 @@ Function FieldsWithWalk(ByVal sFlag)
   generated = FieldsWith("")
   n = 0
   ReDim list(UBound(generated) + 1)
+  ' Whether a field is a password is asked only of the fields the flag puts before the visitor:
+  ' it looks the field up again in its source table.
+  showing = IsShowingFlag(sFlag)
   For Each f In generated
-    If IsOn(f.GetV(sFlag)) And Not (IsShowingFlag(sFlag) And IsPasswordField(f)) Then
-      Set list(n) = f
-      n = n + 1
+    If IsOn(f.GetV(sFlag)) Then
+      keep = True
+      If showing Then keep = Not IsPasswordField(f)
+      If keep Then
+        Set list(n) = f
+        n = n + 1
+      End If
     End If
   Next
   If n = 0 Then
