@@ -62,6 +62,9 @@ class AGP final : public Object {
   // custom settings file (section "Project") with that file's type and value, which is returned.
   // The empty name raises 5 and declares nothing.
   Variant GetV(const std::u16string& Name);
+  // GetV of a script's argument (its text, as a string parameter takes it), quicker for a
+  // string read again: templates read the same settings hundreds of times a page.
+  Variant settingNamed(const Variant& name);
   // Stores the value converted to the setting's type; an undeclared name is declared as GetV
   // does and gets the value unconverted. Always Empty. The empty name raises 5.
   Variant SetV(const std::u16string& Name, const Variant& Value);
@@ -156,6 +159,8 @@ class AGP final : public Object {
   void ClearProperties();
   void MakeFolderPath(const std::u16string& path);
   void ClearSecurityTable();
+  // An undeclared name, declared from the custom settings file; its value there.
+  Variant declareFromSettingsFile(const std::u16string& name);
 
   Ref<EngineSession> session_;
   std::int32_t lhWnd_ = 0;
@@ -164,7 +169,7 @@ class AGP final : public Object {
   bool syncKeepAnswer_ = false;
   std::int16_t unloadThreshold_ = 0;
   Ref<AGProperties> properties_;
-  SettingSlotMemo settingSlots_;  // GetV's names, which templates read hundreds of times a page
+  SettingSlotMemo settingSlots_;  // settingNamed's names
   Ref<AGPDatabases> databases_;
   Ref<AGPDatabase> db_;
   Ref<AGControlItems> controlList_;

@@ -11,6 +11,8 @@ namespace vantorel {
 // "String" setting (RegSave False, RegFormat 0, FileSave True, Sync True) holding "", and ""
 // is returned.
 Variant getSettingText(AGProperties& bag, std::u16string_view name);
+// A stored value as getSettingText gives it.
+Variant storedSettingText(const Variant& value);
 // Stores value converted by the setting's declared type (ConvertSetting); a name the bag lacks
 // is declared as GetV declares it and the value stored unconverted.
 void setSettingConverted(AGProperties& bag, std::u16string_view name, const Variant& value);
