@@ -125,13 +125,8 @@ Variant AGP::GetV(const std::u16string& Name) {
   return declareFromSettingsFile(Name);
 }
 
-Variant AGP::settingNamed(const Variant& name) {
+Variant AGP::settingNamedFirst(const Variant& name) {
   AGProperties& bag = properties();
-  if (name.isString()) {
-    if (const std::optional<KeptSetting> kept = settingSlots_.find(bag, name)) {
-      return convertSetting(bag.value(kept->slot), kept->conversion);
-    }
-  }
   const Variant text = settingName(name);
   requireName(text.stringValue());
   if (const std::optional<SettingSlot> slot = bag.slotOf(text.stringValue())) {
