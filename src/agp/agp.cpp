@@ -119,13 +119,29 @@ void AGP::setProjErr(const std::u16string& text) {
 Variant AGP::GetV(const std::u16string& Name) {
   requireName(Name);
   AGProperties& bag = properties();
-  if (const std::optional<SettingSlot> slot = settingSlots_.slotOf(bag, Name)) {
+  if (const std::optional<SettingSlot> slot = bag.slotOf(Name)) {
     return convertSetting(bag.value(*slot), bag.record(*slot).conversion);
   }
-  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", Name);
-  Variant value = SharedSettings(session()).LoadSettingValue(u"Project", Name);
-  bag.add(Name, type, false, 0, true, true);
-  bag.setValue(*bag.slotOf(Name), value);
+  return declareFromSettingsFile(Name);
+}
+
+Variant AGP::settingNamedFirst(const Variant& name) {
+  AGProperties& bag = properties();
+  const Variant text = settingName(name);
+  requireName(text.stringValue());
+  if (const std::optional<SettingSlot> slot = bag.slotOf(text.stringValue())) {
+    settingSlots_.keep(bag, text, *slot);
+    return convertSetting(bag.value(*slot), bag.record(*slot).conversion);
+  }
+  return declareFromSettingsFile(text.stringValue());
+}
+
+Variant AGP::declareFromSettingsFile(const std::u16string& name) {
+  AGProperties& bag = properties();
+  const std::u16string type = SharedSettings(session()).LoadSettingType(u"Project", name);
+  Variant value = SharedSettings(session()).LoadSettingValue(u"Project", name);
+  bag.add(name, type, false, 0, true, true);
+  bag.setValue(*bag.slotOf(name), value);
   return value;
 }
 

@@ -7,6 +7,7 @@
 // Load, GenScript, LoadDB, CheckDB, the extensions ...) are that layer's functions of an AGP&,
 // which the automation surface (src/surface/project_members.cpp) gives scripts as members.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/control_items.hpp"
@@ -14,6 +15,7 @@
 #include "foundation/properties.hpp"
 #include "foundation/setting_slot_memo.hpp"
 #include "foundation/template_lookup.hpp"
+#include "foundation/value_conversion.hpp"
 #include "platform/automation/object.hpp"
 #include "platform/automation/variant.hpp"
 #include "platform/base/expected.hpp"
@@ -62,6 +64,16 @@ class AGP final : public Object {
   // custom settings file (section "Project") with that file's type and value, which is returned.
   // The empty name raises 5 and declares nothing.
   Variant GetV(const std::u16string& Name);
+  // GetV of a script's argument (its text, as a string parameter takes it), quicker for a
+  // string read again: templates read the same settings hundreds of times a page.
+  Variant settingNamed(const Variant& name) {
+    if (properties_ && name.isString()) {
+      if (const std::optional<KeptSetting> kept = settingSlots_.find(*properties_, name)) {
+        return convertSetting(properties_->value(kept->slot), kept->conversion);
+      }
+    }
+    return settingNamedFirst(name);
+  }
   // Stores the value converted to the setting's type; an undeclared name is declared as GetV
   // does and gets the value unconverted. Always Empty. The empty name raises 5.
   Variant SetV(const std::u16string& Name, const Variant& Value);
@@ -156,6 +168,10 @@ class AGP final : public Object {
   void ClearProperties();
   void MakeFolderPath(const std::u16string& path);
   void ClearSecurityTable();
+  // settingNamed of a name not kept, or not kept for the bag's declarations now.
+  Variant settingNamedFirst(const Variant& name);
+  // An undeclared name, declared from the custom settings file; its value there.
+  Variant declareFromSettingsFile(const std::u16string& name);
 
   Ref<EngineSession> session_;
   std::int32_t lhWnd_ = 0;
@@ -164,7 +180,7 @@ class AGP final : public Object {
   bool syncKeepAnswer_ = false;
   std::int16_t unloadThreshold_ = 0;
   Ref<AGProperties> properties_;
-  SettingSlotMemo settingSlots_;  // GetV's names, which templates read hundreds of times a page
+  SettingSlotMemo settingSlots_;  // settingNamed's names
   Ref<AGPDatabases> databases_;
   Ref<AGPDatabase> db_;
   Ref<AGControlItems> controlList_;

@@ -152,6 +152,7 @@ const SettingRecord& AGProperties::recordOfChangedBag(SettingSlot slot) const no
 }
 
 SettingRecord& AGProperties::editRecord(SettingSlot slot) {
+  ++declarations_;
   noteDeclarationChange();
   const SettingSlot fixed = catalogSize();
   if (slot >= fixed) return side_->added[slot - fixed];
@@ -206,6 +207,7 @@ const Variant* AGProperties::findValue(std::u16string_view name) const {
 }
 
 SettingSlot AGProperties::appendSlot(SettingRecord record) {
+  ++declarations_;
   Side& s = side();
   const auto slot = static_cast<SettingSlot>(values_.size());
   s.added.push_back(std::move(record));
@@ -240,6 +242,7 @@ bool AGProperties::remove(std::u16string_view name) {
   if (name.empty()) return false;
   std::optional<SettingSlot> slot = slotOf(name);
   if (!slot) return false;
+  ++declarations_;
   noteDeclarationChange();
   Side& s = side();
   if (*slot >= catalogSize()) s.addedByName.erase(NameSlots::hashOf(name), *slot);
@@ -269,6 +272,7 @@ const Variant& AGProperties::settingOfChangedBag(SettingSlot catalogRow) const {
 }
 
 void AGProperties::reset() {
+  ++declarations_;
   noteDeclarationChange();
   side_.reset();
   values_.assign(catalogSize(), Variant());

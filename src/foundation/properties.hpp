@@ -147,6 +147,10 @@ class AGProperties final : public Object {
   Ref<Enumerator> newEnum() override;
 
   const SettingCatalog* catalog() const noexcept { return catalog_; }
+  // Counts the changes of what the bag declares (a setting added or deleted, a declaration
+  // edited, the bag reset), never of values: a slot found for a name stays that name's while
+  // the count stands.
+  std::uint64_t declarations() const noexcept { return declarations_; }
   // The bag reports its changes of watch->row to watch from now on; nullptr stops it. The
   // watch must outlive the bag's reporting to it.
   void setWatch(SettingWatch* watch) noexcept { watch_ = watch; }
@@ -179,6 +183,7 @@ class AGProperties final : public Object {
   std::vector<Variant> values_;  // one per slot, catalog rows first
   std::unique_ptr<Side> side_;   // only bags that differ from their catalog have one
   SettingWatch* watch_ = nullptr;
+  std::uint64_t declarations_ = 0;
 };
 
 // The setting name a script's index stands for; nullopt when the value has no text (Null, an

@@ -31,14 +31,15 @@ Variant inType(const Variant& v, SettingType type) {
 
 }  // namespace
 
+Variant storedSettingText(const Variant& value) {
+  // Joined to "" as a script would: Null gives the empty text, not an error.
+  // Text is shared, not copied: templates read names and captions all the time.
+  if (value.isString() && !value.hasOddByte()) return value;
+  return Variant(value.isNull() ? std::u16string() : toString(value));
+}
+
 Variant getSettingText(AGProperties& bag, std::u16string_view name) {
-  if (std::optional<SettingSlot> slot = bag.slotOf(name)) {
-    // Joined to "" as a script would: Null gives the empty text, not an error.
-    const Variant& value = bag.value(*slot);
-    // Text is shared, not copied: templates read names and captions all the time.
-    if (value.isString() && !value.hasOddByte()) return value;
-    return Variant(value.isNull() ? std::u16string() : toString(value));
-  }
+  if (std::optional<SettingSlot> slot = bag.slotOf(name)) return storedSettingText(bag.value(*slot));
   if (std::optional<SettingSlot> added = bag.declare(name)) bag.setValue(*added, Variant(u""));
   return Variant(u"");
 }

@@ -1,42 +1,49 @@
 #pragma once
-// The slots a bag's settings were last found at, by the address of the name asked for: a
-// script's literal name keeps its text in one place for the whole run, so a template that
-// reads the same setting on every page finds it without hashing the name. Every answer is
-// checked against the bag (the slot is live and declared under exactly that name), so a text
-// that reuses an address, a deleted setting or a bag declared anew only costs the look-up.
+// The slots a bag's settings were last found at, by the string of the name asked for: a
+// script's name (a literal, or a variable passing one on) keeps its text in one string for the
+// whole run, so a template that reads the same setting on every page finds it without hashing
+// the name. An entry holds the name's string, so that its address names that text alone, and
+// the bag's count of declarations, so that a setting declared, deleted or edited since only
+// costs the look-up.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "foundation/properties.hpp"
+#include "foundation/setting_site.hpp"
 
 namespace vantorel {
 
 class SettingSlotMemo {
  public:
-  // bag.slotOf(name), remembered for the name's address when it is the declared name itself.
-  std::optional<SettingSlot> slotOf(const AGProperties& bag, std::u16string_view name) {
-    Entry& e = entries_[indexOf(name.data())];
-    if (e.text == name.data() && e.size == name.size() && bag.declaredExactlyAs(e.slot, name)) {
-      return e.slot;
+  // What bag.slotOf(name's text) found last, if it still holds; name is a string.
+  std::optional<KeptSetting> find(const AGProperties& bag, const Variant& name) const noexcept {
+    const Entry& e = entries_[indexOf(name)];
+    if (e.bag != &bag || e.declarations != bag.declarations() || !e.name.isString() ||
+        &e.name.stringValue() != &name.stringValue()) {
+      return std::nullopt;
     }
-    const std::optional<SettingSlot> slot = bag.slotOf(name);
-    if (slot && bag.declaredExactlyAs(*slot, name)) e = Entry{name.data(), name.size(), *slot};
-    return slot;
+    return KeptSetting{e.slot, e.conversion};
+  }
+  // Keeps the slot bag.slotOf(name's text) gives; name is a string.
+  void keep(const AGProperties& bag, const Variant& name, SettingSlot slot) {
+    entries_[indexOf(name)] =
+        Entry{name, &bag, bag.declarations(), slot, bag.record(slot).conversion};
   }
 
  private:
   struct Entry {
-    const char16_t* text = nullptr;
-    std::size_t size = 0;
+    Variant name;
+    const AGProperties* bag = nullptr;
+    std::uint64_t declarations = 0;
     SettingSlot slot = 0;
+    SettingConversion conversion = SettingConversion::AsIs;
   };
   static constexpr std::size_t kBits = 8;
 
-  static std::size_t indexOf(const char16_t* text) noexcept {
-    const auto address = reinterpret_cast<std::uintptr_t>(text);
+  static std::size_t indexOf(const Variant& name) noexcept {
+    const auto address = reinterpret_cast<std::uintptr_t>(&name.stringValue());
     return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
   }
 

@@ -18,15 +18,6 @@ SettingConversion conversionOfLowered(std::u16string_view type, bool stripString
   return SettingConversion::AsIs;
 }
 
-// Whether StripQuotes would give the text back unchanged.
-bool nothingToStrip(std::u16string_view text) noexcept {
-  if (text.empty()) return true;
-  const char16_t first = text.front();
-  const char16_t last = text.back();
-  if (first == u' ' || last == u' ') return false;
-  return text.size() < 2 || (first != u'"' && first != u'\'') || last != first;
-}
-
 // The value converted; the failure of a value that does not convert.
 Expected<Variant> converted(const Variant& value, SettingConversion conversion) {
   const auto held = [](auto got) -> Expected<Variant> {
@@ -60,27 +51,6 @@ Variant orEmpty(Expected<Variant> value) {
   return value ? std::move(*value) : Variant();
 }
 
-// The value when converting it would give it back as it is.
-bool alreadyConverted(const Variant& value, SettingConversion conversion) noexcept {
-  switch (conversion) {
-    case SettingConversion::Boolean:
-      return value.type() == VarType::Boolean;
-    case SettingConversion::Integer:
-      return value.type() == VarType::Integer;
-    case SettingConversion::Long:
-      return value.type() == VarType::Long;
-    case SettingConversion::Single:
-      return value.type() == VarType::Single;
-    case SettingConversion::Double:
-      return value.type() == VarType::Double;
-    case SettingConversion::Unquoted:
-      return value.isString() && !value.hasOddByte() && nothingToStrip(value.stringValue());
-    case SettingConversion::AsIs:
-      break;
-  }
-  return true;
-}
-
 Variant convertByType(const Variant& value, const Variant& typeName, bool stripStringQuotes) {
   // A Null type name matches no type, so the value passes unchanged.
   std::u16string type;
@@ -102,8 +72,7 @@ SettingConversion settingConversionOf(std::u16string_view typeName) {
   return conversionOfLowered(toLower(typeName), true);
 }
 
-Variant convertSetting(const Variant& value, SettingConversion conversion) {
-  if (alreadyConverted(value, conversion)) return value;
+Variant convertedSetting(const Variant& value, SettingConversion conversion) {
   return orEmpty(converted(value, conversion));
 }
 

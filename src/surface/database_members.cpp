@@ -41,7 +41,7 @@ void installDatabaseTables() noexcept {
   static const ClassInfo& database = describeClass(u"AGPDatabase", [](ClassInfo& c) {
     ClassBuilder<T>(c)
         .get<&heldObject<&T::properties>>(u"Properties")
-        .method<&settingText<T>>(u"GetV")
+        .method<&settingText<T>, &settingTextAtSite<T>>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .get<&heldObject<&T::tables>>(u"Tables")
         .prop<&T::dbName, &T::setDbName>(u"Key")

@@ -12,6 +12,7 @@
 #include "platform/automation/variant_convert.hpp"
 #include "surface/install_table.hpp"
 #include "surface/list_members.hpp"
+#include "surface/setting_text.hpp"
 #include "surface/surface_tables.hpp"
 
 namespace vantorel::surface {
@@ -100,7 +101,7 @@ void installFieldTables() noexcept {
     }
     ClassBuilder<T>(c)
         .get<&T::Properties>(u"Properties")
-        .method<&T::GetV>(u"GetV")
+        .method<&T::GetV, &settingTextAtSite<T>>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .prop<&T::Key, &T::setKey>(u"Key")
         .settings<&T::properties>(rows)

@@ -54,7 +54,7 @@ void installModelTables() noexcept {
     using T = AGPTable;
     ClassBuilder<T> b(c);
     b.get<&heldObject<&T::properties>>(u"Properties")
-        .method<&settingText<T>>(u"GetV")
+        .method<&settingText<T>, &settingTextAtSite<T>>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .get<&heldObject<&T::charts>>(u"Charts")
         .get<&heldObject<&T::fields>>(u"Fields")

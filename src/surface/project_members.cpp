@@ -42,6 +42,12 @@ namespace vantorel::surface {
 
 namespace {
 
+// GetV as a call site that keeps a memo calls it: the project keeps the slots its names found
+// itself, for every site that passes the same string.
+Variant projectSettingAtSite(AGP& project, const Variant& name, CallSiteMemo&) {
+  return project.settingNamed(name);
+}
+
 // Scripts pass the path by reference; the project file only reads it. A save the lock refuses
 // raises, leaving LastErrorText as it was; otherwise the text is emptied, then holds a failed
 // component check.
@@ -199,7 +205,7 @@ void installProjectTables() noexcept {
         .get<&heldObject<&T::MenuList>>(u"MenuList")
         .get<&T::DBCnt>(u"DBCnt")
         .get<&heldObject<&T::properties>>(u"Properties")
-        .method<&T::GetV>(u"GetV")
+        .method<&T::GetV, &projectSettingAtSite>(u"GetV")
         .method<&T::SetV>(u"SetV")
         .get<&heldObject<&T::Language>>(u"Language")
         .prop<&T::lhWnd, &T::setLhWnd>(u"hwnd")

@@ -10,6 +10,7 @@
 
 #include "agp/agp.hpp"
 #include "agp/agp_classes.hpp"
+#include "fields/field.hpp"
 #include "foundation/engine_session.hpp"
 #include "foundation/registry_test_support.hpp"
 #include "foundation/script_text.hpp"
@@ -22,6 +23,7 @@
 #include "platform/automation/class_info.hpp"
 #include "platform/automation/variant_convert.hpp"
 #include "platform/text/unicode.hpp"
+#include "platform/vbscript/engine.hpp"
 #include "project/language.hpp"
 #include "project/menus.hpp"
 #include "project/project_catalogue.hpp"
@@ -179,6 +181,91 @@ TEST_F(AgpMembersTest, GetVFollowsTheDeclaredTypeAsChanged) {
     const Variant read = agp_->GetV(c.name);
     EXPECT_EQ(std::to_string(static_cast<int>(read.type())) + ":" + toUtf8(toString(read)), c.read)
         << toUtf8(c.name) << " as " << toUtf8(c.type);
+  }
+}
+
+// A script's call site that reads a setting by a literal name keeps the slot the name found;
+// it must read what GetV reads, for each project and field it meets in turn, after every change
+// a template or a load may make between its reads.
+TEST_F(AgpMembersTest, LiteralNamesReadAsGetVAtEveryCallSite) {
+  agp_->AddProj(u"My Shop");
+  const Ref<AGP> other = makeRef<AGP>(session_);
+  other->AddProj(u"Other");
+  const Ref<AGPField> plain = makeRef<AGPField>(*session_);
+  const Ref<AGPField> changed = makeRef<AGPField>(*session_);
+  plain->SetV(u"FldCaption", u"One");
+  plain->SetV(u"FldName", u"Id");
+  changed->properties().remove(u"FldCaption");
+  const std::u16string later = u"Declared later";
+  vbs::Engine engine;
+  vbs::Module m = engine.globalModule();
+  m.addCode(
+      u"Function Typed(v)\n Typed = VarType(v) & \":\" & v\nEnd Function\n"
+      u"Function Later(o)\n Later = Typed(o.GetV(\"Declared later\"))\nEnd Function\n"
+      u"Function Cased(o)\n Cased = Typed(o.GetV(\"DECLARED LATER\"))\nEnd Function\n"
+      u"Function Row(o)\n Row = Typed(o.GetV(\"ProjName\"))\nEnd Function\n"
+      u"Function Caption(o)\n Caption = Typed(o.GetV(\"FldCaption\"))\nEnd Function\n"
+      u"Function Unnamed(o)\n On Error Resume Next\n Dim v: v = o.GetV(\"\")\n"
+      u" Unnamed = \"error \" & Err.Number\nEnd Function\n"
+      // One site that meets two names in turn, passed on by a variable.
+      u"Function ByName(o, n)\n ByName = Typed(o.GetV(n))\nEnd Function\n"
+      u"Function Pair(o)\n Pair = ByName(o, \"ProjName\") & \",\" & ByName(o, \"Declared later\")\n"
+      u"End Function\n"
+      u"Function Flag(o)\n Flag = ByName(o, \"FldCaption\") & \",\" & ByName(o, \"FldName\")\n"
+      u"End Function\n");
+  struct Step {
+    std::function<void()> change;
+    const char16_t* function;
+    Ref<Object> object;
+    std::string read;  // each of two reads, as "vartype:text"
+  };
+  const auto none = [] {};
+  const Step steps[] = {
+      {none, u"Row", agp_, "8:My Shop"},
+      {none, u"Row", other, "8:Other"},
+      {none, u"Row", agp_, "8:My Shop"},
+      {[&] { agp_->SetV(later, Variant(u"a")); }, u"Later", agp_, "8:a"},
+      {none, u"Cased", agp_, "8:a"},
+      {none, u"Later", other, "0:"},  // declared there by the first read
+      {none, u"Later", agp_, "8:a"},
+      {none, u"Pair", agp_, "8:My Shop,8:a"},
+      {none, u"Pair", other, "8:Other,0:"},
+      {[&] { agp_->SetV(u"ProjName", Variant(u"Other Shop")); }, u"Row", agp_, "8:Other Shop"},
+      {[&] { agp_->SetV(later, Variant(std::int32_t{4})); }, u"Cased", agp_, "3:4"},
+      {[&] {
+         agp_->properties().remove(later);
+         agp_->SetV(later, Variant(u"b"));
+       },
+       u"Later", agp_, "8:b"},
+      {none, u"Pair", agp_, "8:Other Shop,8:b"},
+      {[&] {
+         const Ref<AGProperty> setting = agp_->properties().item(later);
+         setting->setDataType(u"Integer");
+         setting->setValue(Variant(u"12"));
+       },
+       u"Cased", agp_, "2:12"},
+      {none, u"Pair", agp_, "8:Other Shop,2:12"},
+      {[&] { agp_->DeleteProj(); }, u"Later", agp_, "0:"},
+      {[&] { agp_->setProjName(u"New"); }, u"Row", agp_, "8:New"},
+      {none, u"Unnamed", agp_, "error 5"},
+      {none, u"Caption", plain, "8:One"},
+      {none, u"Caption", changed, "8:"},  // declared again, empty
+      {none, u"Caption", plain, "8:One"},
+      {none, u"Flag", changed, "8:,8:"},
+      {none, u"Flag", plain, "8:One,8:Id"},
+      {[&] { changed->SetV(u"FldCaption", u"Two"); }, u"Caption", changed, "8:Two"},
+      {none, u"Flag", changed, "8:Two,8:"},
+      {[&] { plain->properties().remove(u"FldCaption"); }, u"Caption", plain, "8:"},
+      {none, u"Later", plain, "8:"},
+      {[&] { changed->SetV(later, u"x"); }, u"Later", changed, "8:x"},
+      {none, u"Later", plain, "8:"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(toUtf8(toString(m.run(step.function, {{Variant(step.object)}}))), step.read)
+          << toUtf8(step.function);
+    }
   }
 }
 

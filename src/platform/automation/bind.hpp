@@ -209,6 +209,17 @@ Variant thunk(Object& self, CallArgs args) {
   (std::make_index_sequence<n>());
 }
 
+// T::Fn(const Variant& argument, CallSiteMemo&), or Fn(T&, argument, memo), as a SiteThunk.
+template <auto Fn>
+Variant siteThunk(Object& self, const Variant& argument, CallSiteMemo& memo) {
+  auto& obj = static_cast<typename FnTraits<decltype(Fn)>::Class&>(self);
+  if constexpr (std::is_member_function_pointer_v<decltype(Fn)>) {
+    return (obj.*Fn)(argument, memo);
+  } else {
+    return Fn(obj, argument, memo);
+  }
+}
+
 template <auto Fn>
 Ref<Enumerator> enumThunk(Object& self) {
   using T = typename FnTraits<decltype(Fn)>::Class;
@@ -249,12 +260,21 @@ class ClassBuilder {
   }
   template <auto Fn>
   ClassBuilder& method(std::u16string_view name) {
-    info_.define(name).method = &bind_detail::thunk<Fn>;
+    return rawMethod(name, &bind_detail::thunk<Fn>);
+  }
+  // A method of one argument, and AtSite (T&, const Variant& argument, CallSiteMemo&) for the
+  // script call sites that keep a memo for it: what it gives must be what Fn gives.
+  template <auto Fn, auto AtSite>
+  ClassBuilder& method(std::u16string_view name) {
+    rawMethod(name, &bind_detail::thunk<Fn>);
+    info_.define(name).siteMethod = &bind_detail::siteThunk<AtSite>;
     return *this;
   }
   // For members whose arguments need hand work (variadic lists, mixed kinds).
   ClassBuilder& rawMethod(std::u16string_view name, MethodThunk thunk) {
-    info_.define(name).method = thunk;
+    MemberInfo& m = info_.define(name);
+    m.method = thunk;
+    m.siteMethod = nullptr;
     return *this;
   }
   ClassBuilder& rawGet(std::u16string_view name, MethodThunk thunk) {

@@ -52,7 +52,7 @@ BoundRead ClassInfo::boundRead(DispId id) const noexcept {
   const MemberInfo* m = id == kDispIdNewEnum ? nullptr : member(id);
   if (!m) return {};
   // The order invoke tries them in for Method | Get.
-  if (m->method) return {m->method, nullptr, nullptr, 0};
+  if (m->method) return {m->method, nullptr, nullptr, 0, m->siteMethod};
   if (m->get) return {nullptr, m->get, nullptr, 0};
   if (m->slotGet) return {nullptr, nullptr, m->slotGet, m->slot};
   return {};

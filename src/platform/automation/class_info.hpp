@@ -19,6 +19,29 @@ using EnumThunk = Ref<Enumerator> (*)(Object& self);
 // One entry point serving many members, told apart by the member's slot (a settings catalog row).
 using SlotThunk = Variant (*)(Object& self, CallArgs args, std::uint32_t slot);
 
+// What a method called with one argument derived from it, kept by the call site: a template
+// passes the same name there on every call, mostly as a literal, so a name found once stays
+// found while the argument is the same text (argument holds it, so its address names it alone)
+// and the owner the method checks (held too) and its stamp say nothing has changed. The call
+// site knows nothing of what is kept; it starts empty and is emptied when the site's class
+// changes.
+struct CallSiteMemo {
+  Variant argument;
+  Ref<Object> holder;
+  const void* owner = nullptr;
+  std::uint64_t stamp = 0;
+  std::uint32_t slot = 0;
+  std::uint32_t detail = 0;
+
+  // The argument is the text kept (the same string, not an equal one).
+  bool isArgument(const Variant& v) const noexcept {
+    return v.isString() && argument.isString() && &v.stringValue() == &argument.stringValue();
+  }
+};
+// A method's entry point for a call of one argument, a literal or a variable's value; reads the
+// argument only.
+using SiteThunk = Variant (*)(Object& self, const Variant& argument, CallSiteMemo& memo);
+
 struct MemberInfo {
   std::u16string name;
   DispId id = kDispIdUnknown;
@@ -28,6 +51,7 @@ struct MemberInfo {
   MethodThunk set = nullptr;    // index arguments, then the object
   SlotThunk slotGet = nullptr;  // used when get is null
   SlotThunk slotLet = nullptr;  // used when let and set are null
+  SiteThunk siteMethod = nullptr;  // method, for a call site that keeps a memo
   std::uint32_t slot = 0;
 };
 
@@ -40,6 +64,7 @@ struct BoundRead {
   MethodThunk get = nullptr;
   SlotThunk slotGet = nullptr;
   std::uint32_t slot = 0;
+  SiteThunk siteMethod = nullptr;  // the method's own way for one argument, if it has one
 
   explicit operator bool() const noexcept { return method || get || slotGet; }
   Variant operator()(Object& self, CallArgs args) const {

@@ -693,6 +693,7 @@ void MemberNode::forgetClass() {
   cachedSub_ = nullptr;
   cachedId_ = kDispIdUnknown;
   cachedRead_ = BoundRead{};
+  siteMemo_ = CallSiteMemo{};
 }
 
 void MemberNode::resolve(Object& o) {
@@ -849,6 +850,13 @@ Variant MemberNode::eval(Frame& f) {
   if (cachedRead_) {
     // A property read, the commonest, takes nothing to pass.
     if (args.count == 0) return cachedRead_(*o, CallArgs());
+    if (cachedRead_.siteMethod && args.count == 1) {
+      if (literal_) return cachedRead_.siteMethod(*o, *literal_, siteMemo_);
+      if (const Variant* v = args.items[0].variable.get(f)) {
+        const Variant value = *v;  // the call may assign the variable
+        return cachedRead_.siteMethod(*o, value, siteMemo_);
+      }
+    }
     return callNative(f, *o);
   }
   if (cachedMember_) {

@@ -280,7 +280,10 @@ struct MemberNode final : ExprNode {
         name(std::move(n)),
         args(std::move(a)),
         allowPrivate(privateAccess),
-        objectVariable_(VariableSlot::of(*object, /*plainOnly=*/false)) {}
+        objectVariable_(VariableSlot::of(*object, /*plainOnly=*/false)),
+        literal_(args.count == 1 && args.items[0].mode != ArgMode::Missing
+                     ? args.items[0].constant
+                     : nullptr) {}
   Variant eval(Frame& f) override;
   void run(Frame& f) override;
   void assign(Frame& f, Variant v, bool isSet) override;
@@ -311,6 +314,10 @@ struct MemberNode final : ExprNode {
   const ClassInfo* cachedClass_ = nullptr;
   DispId cachedId_ = kDispIdUnknown;
   BoundRead cachedRead_;  // a native member's entry point for a call or a read
+  // The one argument when it is a literal or constant. A native method called with one literal
+  // or plain variable may keep what it derives from it in siteMemo_ (emptied with the cache).
+  const Variant* literal_;
+  CallSiteMemo siteMemo_;
   const ClassMember* cachedMember_ = nullptr;
   // The procedure the cached member runs when called with this many arguments; null when the
   // call takes the general way (a field, Let or Set, another count).
