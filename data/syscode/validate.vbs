@@ -77,7 +77,9 @@ Function zt_ValidateTableVars()
         zt_ValidateTableVars = False
         Exit Function
       End If
-      at = InStr(1, seen, "|" & key & "|", vbTextCompare)
+      ' Compared in lower case as bytes: a search without regard to case goes character by
+      ' character, and the list grows with every table.
+      at = InStr(seen, "|" & LCase(key) & "|")
       If at > 0 Then
         PROJ.ProjErr = "Tables '" & names(UBound(Split(Left(seen, at), "|")) - 1) & "' and '" & _
           tbl.TblName & "' have the same script variable name (" & key & ")." & _
@@ -85,7 +87,7 @@ Function zt_ValidateTableVars()
         zt_ValidateTableVars = False
         Exit Function
       End If
-      seen = seen & key & "|"
+      seen = seen & LCase(key) & "|"
       ReDim Preserve names(UBound(names) + 1)
       names(UBound(names)) = tbl.TblName
     End If
