@@ -15,7 +15,6 @@
 #include "platform/automation/ref.hpp"
 #include "platform/base/expected.hpp"
 #include "platform/xml/attributes.hpp"
-#include "projectfile/attribute_texts.hpp"
 #include "projectfile/project_file_seams.hpp"
 
 namespace vantorel {
@@ -38,10 +37,9 @@ struct ElementTag {
 enum class UnconvertedValue { Emptied, KeptAsText };
 
 // Copies the tag's attributes into the bag as LoadNodeAttribs does; what it cannot take as
-// written is said to notes. Texts, when given, makes the text values (see AttributeTexts).
+// written is said to notes.
 void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperties& props,
-                       LoadNotes* notes, UnconvertedValue unconverted = UnconvertedValue::Emptied,
-                       AttributeTexts* texts = nullptr);
+                       LoadNotes* notes, UnconvertedValue unconverted = UnconvertedValue::Emptied);
 
 // The attributes of a tag read from `text` that a later save can write again: one whose name is
 // no XML name or whose value holds a character XML cannot hold is left out and said to notes
@@ -97,8 +95,6 @@ class ProjectElementReader {
   AGP& project_;
   LoadNotes* notes_;
   TableProgress* progress_;
-  // The texts of the model elements' attributes, shared across the load.
-  AttributeTexts texts_;
   // The extension whose element is being read.
   std::unique_ptr<ProjectExtensionStore::StoredExtension> stored_;
 };

@@ -360,8 +360,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
     databases.add(name);
     project_.setDB(databases.named(name));
     project_.setCurrentDbKey(name);
-    loadTagAttributes(project_.session(), tag, project_.DB()->properties(), notes_,
-                      UnconvertedValue::Emptied, &texts_);
+    loadTagAttributes(project_.session(), tag, project_.DB()->properties(), notes_);
     opened.readChildren = true;
   } else if (xml::nameEqualsAscii(rawName, "table")) {
     AGPDatabase* database = project_.DB().get();
@@ -380,7 +379,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
     // The file's attributes follow; a security the file leaves out is none.
     table.LoadTableDefault(NewTableDefaults{});
     AGProperties& props = table.properties();
-    loadTagAttributes(project_.session(), tag, props, notes_, UnconvertedValue::Emptied, &texts_);
+    loadTagAttributes(project_.session(), tag, props, notes_);
     props.setting(kTblVar) = GetVarName(project_.session(), props.setting(kTblName), Variant(u""));
     const Variant& reportType = props.setting(kTblReportType);
     if (reportType.isString() && reportType.stringValue() == u"list") {
@@ -403,7 +402,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
       return opened;
     }
     AGProperties& props = chart->properties();
-    loadTagAttributes(project_.session(), tag, props, notes_, UnconvertedValue::Emptied, &texts_);
+    loadTagAttributes(project_.session(), tag, props, notes_);
     props.setting(kChartVar) =
         GetVarName(project_.session(), props.setting(kChartName), Variant(u""));
     opened.readChildren = true;
@@ -427,8 +426,7 @@ Expected<ProjectElementReader::Opened> ProjectElementReader::open(const ElementT
       return opened;
     }
     if (const Ref<AGPTrend> trend = trends.named(name)) {
-      loadTagAttributes(project_.session(), tag, trend->properties(), notes_,
-                        UnconvertedValue::Emptied, &texts_);
+      loadTagAttributes(project_.session(), tag, trend->properties(), notes_);
     }
   } else if (xml::nameEqualsAscii(rawName, "field")) {
     readField(tag);
@@ -453,7 +451,7 @@ void ProjectElementReader::readField(const ElementTag& tag) {
     return;
   }
   AGProperties& props = field->properties();
-  loadTagAttributes(project_.session(), tag, props, notes_, UnconvertedValue::Emptied, &texts_);
+  loadTagAttributes(project_.session(), tag, props, notes_);
   props.setting(kFldVar) = GetVarName(project_.session(), props.setting(kFldName), Variant(u"x_"));
   const std::int16_t kind =
       GetDbmsType(settingAsText(project_.DB()->properties().setting(kDBDBMSName)));
@@ -661,7 +659,7 @@ void LoadNodeAttribs(EngineSession& session, const xml::Node& node, AGProperties
 }
 
 void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperties& props,
-                       LoadNotes* notes, UnconvertedValue unconverted, AttributeTexts* texts) {
+                       LoadNotes* notes, UnconvertedValue unconverted) {
   const bool projectElement = xml::nameEqualsAscii(tag.name, "project");
   // While every row of the bag's catalog is in place (in every new model object), a name
   // written as the catalog declares it is found by that spelling; any other name, and every
@@ -700,7 +698,7 @@ void loadTagAttributes(EngineSession& session, const ElementTag& tag, AGProperti
           continue;
         }
       } else if (rule == AttributeRule::Plain) {
-        props.setValue(*slot, texts ? texts->text(raw) : Variant(fromUtf8(raw)));
+        props.setValue(*slot, Variant(fromUtf8(raw)));
         continue;
       }
       std::u16string value = fromUtf8(raw);
