@@ -52,7 +52,7 @@ void setSettingConverted(AGProperties& bag, std::u16string_view name, const Vari
   }
 }
 
-Variant readSetting(const AGProperties& bag, SettingSlot row) {
+Variant readSettingConverted(const AGProperties& bag, SettingSlot row) {
   return inType(bag.setting(row), (*bag.catalog())[row].type);
 }
 

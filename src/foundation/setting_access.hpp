@@ -17,9 +17,8 @@ Variant storedSettingText(const Variant& value);
 // is declared as GetV declares it and the value stored unconverted.
 void setSettingConverted(AGProperties& bag, std::u16string_view name, const Variant& value);
 
-// A catalog row's value in the row's type: a string, a Boolean, a 16- or 32-bit integer, a
-// Single or a Double, by VBScript's conversions (so a stored text that is no number raises 13).
-Variant readSetting(const AGProperties& bag, SettingSlot row);
+// readSetting of a value not yet in the row's type.
+Variant readSettingConverted(const AGProperties& bag, SettingSlot row);
 // Whether the value is already in the type, so that readSetting gives it back as it is.
 inline bool holdsSettingType(const Variant& v, SettingType type) noexcept {
   switch (type) {
@@ -40,12 +39,14 @@ inline bool holdsSettingType(const Variant& v, SettingType type) noexcept {
   }
   return true;
 }
-// readSetting without a call for a value already in the row's type, as most are: templates
-// read the typed properties of every field on every page.
-inline Variant readSettingQuickly(const AGProperties& bag, SettingSlot row) {
+// A catalog row's value in the row's type: a string, a Boolean, a 16- or 32-bit integer, a
+// Single or a Double, by VBScript's conversions (so a stored text that is no number raises 13).
+// A value already in the type, as most are, comes back without a call: templates read the
+// typed properties of every field on every page.
+inline Variant readSetting(const AGProperties& bag, SettingSlot row) {
   const Variant& v = bag.setting(row);
   if (holdsSettingType(v, (*bag.catalog())[row].type)) return v;
-  return readSetting(bag, row);
+  return readSettingConverted(bag, row);
 }
 // Converts value to the row's type and stores it.
 void writeSetting(AGProperties& bag, SettingSlot row, const Variant& value);

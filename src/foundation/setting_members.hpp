@@ -17,7 +17,7 @@ AGProperties& bagOf(Object& self) {
 template <auto Bag>
 Variant getThunk(Object& self, CallArgs args, std::uint32_t row) {
   if (args.size() != 0) bind_detail::raiseWrongArgumentCount();
-  return readSettingQuickly(bagOf<Bag>(self), row);
+  return readSetting(bagOf<Bag>(self), row);
 }
 
 template <auto Bag>
